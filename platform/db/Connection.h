@@ -1,0 +1,127 @@
+#pragma once
+// A libpq connection. SQL takes named parameters (":Name", case-insensitive,
+// a name may repeat); values are always sent bound, never spliced.
+#include "platform/db/DbError.h"
+#include "platform/db/Result.h"
+#include <QObject>
+#include <QVariantMap>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+
+struct pg_conn;
+typedef struct pg_conn PGconn;
+class QSocketNotifier;
+
+namespace korvel::db {
+
+struct ConnectionParams {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password; // kept in memory only
+    QString sslmode = QStringLiteral("prefer");
+    int connectTimeoutSec = 10;
+    QString applicationName = QStringLiteral("ZOLI_KORVEL");
+
+    // The same settings on another database (the server's "postgres", an archive...).
+    ConnectionParams withDatabase(const QString& db) const {
+        ConnectionParams p = *this;
+        p.database = db;
+        return p;
+    }
+};
+
+// Ordered named parameters: {{"F_C","C"},{"Num",12}}.
+using Params = QList<QPair<QString, QVariant>>;
+
+// Cancels the statement running on a connection; safe from any thread.
+class CancelHandle {
+public:
+    CancelHandle() = default;
+    bool cancel() const; // true when the request reached the server
+    bool isValid() const { return bool(m_state); }
+
+private:
+    friend class Connection;
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    void open(const ConnectionParams& params); // throws DbError
+    void close();
+    bool isOpen() const;
+    const ConnectionParams& params() const { return m_params; }
+    QString databaseName() const { return m_params.database; }
+    int backendPid() const;
+
+    // Runs one statement with named parameters. timeoutMs > 0 cancels it after that long.
+    Result exec(const QString& sql, const Params& params = {}, int timeoutMs = 0);
+    Result exec(const QString& sql, const QVariantMap& params, int timeoutMs = 0);
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {}, int timeoutMs = 0);
+    // Sends text unchanged through the simple-query protocol (several statements,
+    // function bodies, no parameter processing). Returns the last result.
+    Result execSimple(const QString& sql, int timeoutMs = 0);
+
+    // Transactions nest: the outer level is BEGIN/COMMIT, inner ones are savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+    bool inTransaction() const;
+
+    CancelHandle cancelHandle() const;
+
+    // Asynchronous execution on the main thread's event loop; one at a time.
+    // The result or error arrives through finished()/failed(). Cancel with cancelAsync().
+    void execAsync(const QString& sql, const Params& params = {});
+    bool isBusy() const { return m_async; }
+    void cancelAsync();
+
+    // LISTEN on a channel (lower case); notifications come through notification().
+    void listen(const QString& channel);
+    void unlisten(const QString& channel);
+    // Reads what is pending on the socket and emits notification() for each.
+    void pollNotifications();
+
+    // Server notices (RAISE NOTICE...) collected since the last call.
+    QStringList takeNotices();
+
+    PGconn* raw() const { return m_conn; }
+
+    // ":Name" → "$n" with the ordered list of distinct names; "::" casts, quoted text,
+    // quoted identifiers, comments and dollar-quoted bodies are left alone.
+    static QString translateNamed(const QString& sql, QStringList* names);
+
+signals:
+    void notification(const QString& channel, const QString& payload);
+    void finished(const korvel::db::Result& result);
+    void failed(const korvel::db::DbError& error);
+
+private:
+    Result run(const QString& sql, const QStringList& names, const Params& params, int timeoutMs, bool simple);
+    Result collect(int timeoutMs, const QString& sql);
+    [[noreturn]] void throwConnError(const QString& sql);
+    void onSocketReadable();
+    void ensureOpen() const;
+    void dispatchNotifies();
+
+    PGconn* m_conn = nullptr;
+    ConnectionParams m_params;
+    int m_depth = 0;
+    bool m_async = false;
+    QString m_asyncSql;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QStringList m_notices;
+    std::shared_ptr<CancelHandle::State> m_cancel;
+};
+
+} // namespace korvel::db

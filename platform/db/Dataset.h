@@ -1,0 +1,256 @@
+#pragma once
+// The stand-in for the original's query datasets, with their vocabulary:
+// Open, Close, Refresh, Locate, Edit, Append, Insert, Post, Cancel, Delete,
+// RecordCount, FieldByName, ParamByName, State. Rows live in memory; edits go back
+// to the server as UPDATE / INSERT / DELETE by the row's original key values.
+// Without a connection it is an in-memory dataset with the same interface.
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+#include <QAbstractTableModel>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+namespace korvel::db {
+
+class Dataset;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+
+enum class FieldKind { Data, Calculated };
+
+// One field of a dataset. Its objectName is the dataset's name followed by the field
+// name (as "Operation_Lig1N_Lot"); FieldName() is the column name.
+class Field : public QObject {
+    Q_OBJECT
+public:
+    Field(Dataset* ds, int index, const QString& name, QMetaType type, FieldKind kind, unsigned typeOid);
+
+    const QString& FieldName() const { return m_name; }
+    int index() const { return m_index; }
+    QMetaType type() const { return m_type; }
+    unsigned typeOid() const { return m_oid; }
+    FieldKind kind() const { return m_kind; }
+    bool isNumeric() const;
+
+    QVariant Value() const;
+    void setValue(const QVariant& v); // the dataset must be in Edit or Insert state (or CalcFields)
+    QVariant OldValue() const;       // value as fetched (before this edit)
+    bool IsNull() const { return Value().isNull(); }
+    void Clear() { setValue(QVariant()); }
+
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    Money AsMoney() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;
+    QDate AsDate() const;
+
+    bool Visible = true;
+    bool ReadOnly = false;
+    bool Required = false;
+    QString DisplayLabel;
+    QString DisplayFormat;
+
+private:
+    Dataset* m_ds;
+    int m_index;
+    QString m_name;
+    QMetaType m_type;
+    FieldKind m_kind;
+    unsigned m_oid;
+};
+
+// A parameter of the dataset's SQL (":Name").
+class Param {
+public:
+    QString Name;
+    QVariant Value;
+    void setValue(const QVariant& v) { Value = v; }
+    QString AsString() const { return Value.toString(); }
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    explicit Dataset(QObject* parent = nullptr, Connection* conn = nullptr);
+    ~Dataset() override;
+
+    void setConnection(Connection* conn) { m_conn = conn; }
+    Connection* connection() const { return m_conn; }
+    void setSQL(const QString& sql);
+    const QString& SQL() const { return m_sql; }
+    // The table edits are written to, and its key; found from the query when not set.
+    void setUpdateTable(const QString& table) { m_updateTable = table; }
+    void setKeyFields(const QString& semicolonList);
+    QString updateTable() const { return m_updateTable; }
+    QStringList keyFields() const { return m_keyFields; }
+    // Columns that the server computes and that are never written.
+    void setReadOnlyFields(const QString& semicolonList);
+
+    Param& ParamByName(const QString& name);
+    bool hasParam(const QString& name) const;
+    QList<Param>& Params() { return m_params; }
+
+    // In-memory datasets declare their fields before opening (or CreateDataSet).
+    void addField(const QString& name, QMetaType type);
+    void addCalcField(const QString& name, QMetaType type);
+    void CreateDataSet(); // opens an in-memory dataset with no rows
+    void EmptyDataSet();
+
+    void Open();
+    void Close();
+    void Refresh(); // re-runs the query, keeping the current row by key when possible
+    bool Active() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool on) { on ? Open() : Close(); }
+    DataSetState State() const { return m_state; }
+    bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+    bool isExecuting() const { return m_executing; }
+
+    int RecordCount() const;
+    int RecNo() const { return m_cur + 1; } // 1-based, 0 when empty
+    void setRecNo(int recNo);
+    bool IsEmpty() const { return RecordCount() == 0; }
+    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_eof; }
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveBy(int n);
+
+    int FieldCount() const { return int(m_fields.size()); }
+    Field* Fields(int i) const { return m_fields[i]; }
+    Field* FindField(const QString& name) const; // case-insensitive, nullptr when absent
+    Field* FieldByName(const QString& name) const; // throws DbError when absent
+    QVariant FieldValues(const QString& name) const { return FieldByName(name)->Value(); }
+    QStringList fieldNames() const;
+
+    bool Locate(const QString& semicolonFields, const QVariantList& values, bool caseInsensitive = false,
+                bool partialKey = false);
+    QVariant Lookup(const QString& semicolonFields, const QVariantList& values, const QString& resultField);
+
+    // A local filter: rows for which it returns false are hidden.
+    void setFilter(std::function<bool(Dataset&)> filter);
+    void setFiltered(bool on);
+    bool Filtered() const { return m_filtered; }
+
+    void Edit();
+    void Append();
+    void Insert();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode(); // posts a pending edit
+
+    // Master-detail: when the master scrolls or refreshes, the parameters named in
+    // `semicolonParams` take the master's fields of the same names and the detail reopens.
+    void setMaster(Dataset* master, const QString& semicolonParams);
+    Dataset* master() const { return m_master; }
+    QList<Dataset*> details() const { return m_details; }
+
+    // Events, as the original's handlers. A handler that throws aborts the action.
+    std::function<void(Dataset&)> BeforeOpen, AfterOpen, BeforePost, AfterPost, BeforeEdit, BeforeInsert,
+        OnNewRecord, AfterInsert, BeforeDelete, AfterDelete, AfterScroll, OnCalcFields, AfterCancel,
+        AfterRefresh, BeforeRefresh;
+
+    // The row values of row r (visible order) - for models and tests.
+    QVariant valueAt(int visibleRow, int fieldIndex) const;
+    // Sets a field of a visible row and posts it (used by the grid model).
+    void setValueAt(int visibleRow, int fieldIndex, const QVariant& v);
+
+    // Bookmarks: the index of the current row in the full row list.
+    using Bookmark = int;
+    Bookmark GetBookmark() const;
+    void GotoBookmark(Bookmark b);
+
+    void DisableControls() { ++m_disabled; }
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disabled > 0; }
+
+signals:
+    void dataChanged();          // the whole set changed (open, refresh, close, filter)
+    void rowChanged(int visibleRow); // one row's values changed
+    void rowInserted(int visibleRow);
+    void rowRemoved(int visibleRow);
+    void currentChanged(int visibleRow);
+    void stateChanged();
+
+private:
+    friend class Field;
+    struct Row {
+        QVector<QVariant> values;
+        QVector<QVariant> original;
+    };
+
+    void checkActive() const;
+    void buildFields(const Result& r);
+    void loadRows(const Result& r);
+    void rebuildVisible();
+    void setCurrent(int visibleIdx, bool fireScroll = true);
+    void afterScrollHappened();
+    void computeCalc(Row& row);
+    void resolveUpdateTarget();
+    Params boundParams() const;
+    void writeInsert(Row& row);
+    void writeUpdate(Row& row);
+    void writeDelete(const Row& row);
+    void applyReturned(Row& row, const Result& r);
+    QVariant& bufferValue(int fieldIndex);
+    const QVariant& currentValue(int fieldIndex) const;
+    void masterMoved();
+    bool rowMatches(const Row& row, const QList<int>& idx, const QVariantList& values, bool ci, bool partial) const;
+
+    Connection* m_conn = nullptr;
+    QString m_sql;
+    QString m_updateTable;
+    QStringList m_keyFields;
+    QStringList m_readOnlyFields;
+    bool m_targetResolved = false;
+    QList<Param> m_params;
+    std::vector<Field*> m_fields;
+    QVector<QPair<QString, QMetaType>> m_declared;     // in-memory declarations
+    QVector<QPair<QString, QMetaType>> m_declaredCalc; // calculated fields
+    QVector<Row> m_rows;
+    QVector<int> m_visible; // indexes into m_rows
+    int m_cur = -1;         // index into m_visible
+    Row m_buffer;           // edit / insert buffer
+    int m_insertAt = -1;    // visible index of the row being inserted
+    DataSetState m_state = DataSetState::Inactive;
+    bool m_bof = true, m_eof = true;
+    bool m_executing = false;
+    bool m_memory = false;
+    bool m_filtered = false;
+    std::function<bool(Dataset&)> m_filter;
+    QPointer<Dataset> m_master;
+    QStringList m_masterParams;
+    QList<Dataset*> m_details;
+    int m_disabled = 0;
+    int m_scrollDepth = 0;
+};
+
+// A table model over a dataset, for grids. Shows visible fields, edits through the dataset.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(Dataset* ds, QObject* parent = nullptr);
+    Dataset* dataset() const { return m_ds; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Field* fieldAt(int column) const;
+    int columnOf(const QString& fieldName) const;
+
+private:
+    void rebuildColumns();
+    QPointer<Dataset> m_ds;
+    QVector<int> m_cols; // field indexes of visible fields
+};
+
+} // namespace korvel::db

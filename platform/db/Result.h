@@ -1,0 +1,54 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace korvel::db {
+
+// The rows of one statement, values already converted: NUMERIC → korvel::Decimal
+// (exact), int2/4 → int, int8 → qint64, bool, float, date/time/timestamp → Qt types,
+// bytea → QByteArray, text-like → QString; SQL NULL → a null QVariant of the column type.
+class Result {
+public:
+    struct Column {
+        QString name;
+        unsigned int typeOid = 0;
+        unsigned int tableOid = 0; // 0 when the column is computed
+        int tableColumn = 0;       // attribute number in that table
+    };
+
+    Result() = default;
+    int rowCount() const { return int(m_rows.size()); }
+    int columnCount() const { return int(m_columns.size()); }
+    const QVector<Column>& columns() const { return m_columns; }
+    int columnIndex(const QString& name) const; // case-insensitive, -1 when absent
+    const QVariant& value(int row, int col) const { return m_rows[row][col]; }
+    QVariant value(int row, const QString& name) const;
+    const QVector<QVariant>& row(int r) const { return m_rows[r]; }
+    qint64 affectedRows() const { return m_affected; }
+    QString commandTag() const { return m_tag; }
+
+    // Builds a result from libpq's; used by Connection.
+    static Result fromPg(void* pgresult);
+    static QVariant convert(unsigned int oid, const char* text, int len, bool isNull);
+    static QMetaType metaTypeFor(unsigned int oid);
+
+private:
+    QVector<Column> m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    qint64 m_affected = 0;
+    QString m_tag;
+};
+
+// Well-known type oids.
+namespace oid {
+constexpr unsigned Bool = 16, Bytea = 17, Char = 18, Name = 19, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25,
+                   Oid = 26, Float4 = 700, Float8 = 701, Bpchar = 1042, Varchar = 1043, Date = 1082,
+                   Time = 1083, Timestamp = 1114, TimestampTz = 1184, Numeric = 1700, Uuid = 2950;
+}
+
+} // namespace korvel::db
+
+Q_DECLARE_METATYPE(korvel::db::Result)
