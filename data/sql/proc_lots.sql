@@ -270,14 +270,15 @@ BEGIN
     -- Goods leave (sale invoice, supplier return): chosen lots first, then
     -- first expiry first.
     FOR g IN
-        SELECT l.Ref, coalesce(l.Num_Achat_Vente, -1) AS NAV, coalesce(btrim(l.N_Lot), '')::citext AS lot,
-               l.Peremp, coalesce(l.Taxe_tva, 0) AS tva, coalesce(l.Prix_Achat, 0) AS pa, sum(l.Qte) AS Q
-          FROM Operation_Lig l
-          JOIN unnest(p_refs, p_navs) AS r(ref, nav)
-            ON l.Ref = r.ref AND coalesce(l.Num_Achat_Vente, -1) = r.nav
-         WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND l.Stocker = 0
-         GROUP BY 1, 2, 3, 4, 5, 6
-         ORDER BY 1, 2, (coalesce(btrim(l.N_Lot), '') = ''), 3, 4, 5, 6
+        SELECT s.* FROM (
+            SELECT l.Ref, coalesce(l.Num_Achat_Vente, -1) AS NAV, coalesce(btrim(l.N_Lot), '')::citext AS lot,
+                   l.Peremp, coalesce(l.Taxe_tva, 0) AS tva, coalesce(l.Prix_Achat, 0) AS pa, sum(l.Qte) AS Q
+              FROM Operation_Lig l
+              JOIN unnest(p_refs, p_navs) AS r(ref, nav)
+                ON l.Ref = r.ref AND coalesce(l.Num_Achat_Vente, -1) = r.nav
+             WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND l.Stocker = 0
+             GROUP BY 1, 2, 3, 4, 5, 6) s
+         ORDER BY s.Ref, s.NAV, (s.lot = ''), s.lot, s.Peremp, s.tva, s.pa
     LOOP
         reste := g.Q;
         FOR k IN
