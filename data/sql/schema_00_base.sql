@@ -10,7 +10,7 @@ CREATE EXTENSION IF NOT EXISTS unaccent;
 GO
 -- Database-level properties (checkpoint of the installer, maintenance dates...).
 CREATE TABLE IF NOT EXISTS korvel_proprietes (
-    nom citext PRIMARY KEY,
+    nom text PRIMARY KEY,
     valeur text
 );
 GO
