@@ -48,7 +48,9 @@ QString schemaScriptText() {
     return script;
 }
 
-QStringList schemaBatches() { return db::ScriptRunner::split(schemaScriptText()); }
+QStringList schemaBatches() {
+    return db::ScriptRunner::split(schemaScriptText());
+}
 
 QString checkpointPrefix(int version, int batchCount) {
     return QStringLiteral("%1:%2:").arg(version).arg(batchCount);
@@ -73,7 +75,9 @@ bool schemaIsCurrent(db::Connection& conn, int version) {
     return v.toBool();
 }
 
-QString defaultAdminPassword() { return QStringLiteral("Admin"); }
+QString defaultAdminPassword() {
+    return QStringLiteral("Admin");
+}
 
 QString initialAdminPassword() {
     QSettings s;
@@ -120,7 +124,8 @@ InstallResult SchemaInstaller::install(db::Connection& conn, const InstallOption
         if (options.pump) options.pump();
     };
     poll();
-    while (!worker.wait(QDeadlineTimer(100))) poll();
+    while (!worker.wait(QDeadlineTimer(100)))
+        poll();
     poll();
 
     result.startIndex = worker.FDebut;

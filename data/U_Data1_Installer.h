@@ -73,6 +73,7 @@ public:
 // Runs a migration script statement batch by batch, going on after errors:
 // "SQL: <error>" per failing batch, "ERREUR SQL: <error>" when the run had to
 // stop, and "Erreurs: <n>" at the end. Throws when the script is missing.
-QStringList runMigration(db::Connection& conn, const QString& resourcePath = QStringLiteral(":/sql/migration.sql"));
+QStringList runMigration(db::Connection& conn,
+                         const QString& resourcePath = QStringLiteral(":/sql/migration.sql"));
 
 } // namespace korvel::data

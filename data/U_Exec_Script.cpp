@@ -12,7 +12,9 @@ namespace korvel::data {
 namespace {
 const QString kCheckpoint = QStringLiteral("Korvel_Maj_Point");
 
-QString backupMarker(int version) { return QStringLiteral("Korvel_Sauvegarde_Avant_v%1").arg(version); }
+QString backupMarker(int version) {
+    return QStringLiteral("Korvel_Sauvegarde_Avant_v%1").arg(version);
+}
 } // namespace
 
 TExec_Script::TExec_Script(const db::ConnectionParams& params, int version, const QStringList& lots,
@@ -78,10 +80,9 @@ void TExec_Script::execute(db::Connection& c) {
 
     c.execSimple(QStringLiteral("CREATE TABLE IF NOT EXISTS korvel_proprietes (nom text PRIMARY KEY, "
                                 "valeur text)"));
-    const QString stored =
-        c.scalar(QStringLiteral("SELECT valeur FROM korvel_proprietes WHERE nom = :n"),
-                 {{QStringLiteral("n"), kCheckpoint}})
-            .toString();
+    const QString stored = c.scalar(QStringLiteral("SELECT valeur FROM korvel_proprietes WHERE nom = :n"),
+                                    {{QStringLiteral("n"), kCheckpoint}})
+                               .toString();
     const int start = resumeIndex(stored, FVersion, count);
     FDebut = start;
     FFait = start;
@@ -128,7 +129,8 @@ void TExec_Script::sauvegarder(db::Connection& c) {
     if (!hasData) return;
 
     setTexte(QStringLiteral("Sauvegarde avant mise a jour de la base..."));
-    const QString stamp = c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYYMMDD_HH24MISS')")).toString();
+    const QString stamp =
+        c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYYMMDD_HH24MISS')")).toString();
     QString safeBase = base;
     safeBase.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     const QString file = QDir(m_backup.folder)
@@ -149,7 +151,8 @@ void TExec_Script::sauvegarder(db::Connection& c) {
         env.insert(QStringLiteral("PGSSLMODE"), FParams.sslmode);
         env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(FParams.connectTimeoutSec));
         p.setProcessEnvironment(env);
-        p.start(m_backup.program, {QStringLiteral("-Fc"), QStringLiteral("--no-password"), QStringLiteral("-f"), file});
+        p.start(m_backup.program,
+                {QStringLiteral("-Fc"), QStringLiteral("--no-password"), QStringLiteral("-f"), file});
         if (!p.waitForStarted(30000)) {
             error = p.errorString();
         } else {

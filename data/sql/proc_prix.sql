@@ -191,23 +191,25 @@ CREATE OR REPLACE FUNCTION F_Timbre(p_date timestamp, p_ttc numeric, p_mode text
 RETURNS numeric(19,2)
 LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
-    t numeric;
     ttc numeric := coalesce(p_ttc, 0);
+    t numeric(19,2) := 0;
 BEGIN
     IF p_mode IS NULL OR lower(btrim(p_mode)) <> 'espece' THEN
-        RETURN 0;
+        RETURN t;
     END IF;
     IF p_date IS NOT NULL AND p_date < TIMESTAMP '2025-01-01' THEN
         t := round(ttc / 100, 0);
-        IF t < 20 THEN RETURN 0; END IF;
-        IF t >= 10000 THEN RETURN 10000; END IF;
+        IF t < 20 THEN
+            t := 0;
+        ELSIF t >= 10000 THEN
+            t := 10000;
+        END IF;
         RETURN t;
     END IF;
-    IF ttc <= 300 THEN
-        RETURN 0;
+    IF ttc > 300 THEN
+        t := greatest(round(ttc * CASE WHEN ttc <= 30000 THEN 1 WHEN ttc <= 100000 THEN 1.5 ELSE 2 END / 100, 0), 5);
     END IF;
-    t := round(ttc * CASE WHEN ttc <= 30000 THEN 1 WHEN ttc <= 100000 THEN 1.5 ELSE 2 END / 100, 0);
-    RETURN greatest(t, 5);
+    RETURN t;
 END
 $$;
 GO

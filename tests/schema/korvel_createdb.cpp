@@ -12,7 +12,8 @@
 
 using namespace korvel;
 
-static QString setting(const QProcessEnvironment& env, const char* ours, const char* libpq, const QString& def) {
+static QString setting(const QProcessEnvironment& env, const char* ours, const char* libpq,
+                       const QString& def) {
     const QString a = env.value(QString::fromLatin1(ours));
     if (!a.isEmpty()) return a;
     const QString b = env.value(QString::fromLatin1(libpq));
@@ -42,16 +43,18 @@ int main(int argc, char** argv) {
     try {
         db::Connection server;
         server.open(p.withDatabase(QStringLiteral("postgres")));
-        const bool exists = server
-                                .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = :n)"),
-                                        {{QStringLiteral("n"), name}})
-                                .toBool();
+        const bool exists =
+            server
+                .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = :n)"),
+                        {{QStringLiteral("n"), name}})
+                .toBool();
         if (!exists) {
             // A database name cannot be bound: it is quoted by the server itself.
             const QString sql =
                 server
-                    .scalar(QStringLiteral("SELECT format('CREATE DATABASE %I TEMPLATE template0 ENCODING ''UTF8''', "
-                                           "CAST(:n AS text))"),
+                    .scalar(QStringLiteral(
+                                "SELECT format('CREATE DATABASE %I TEMPLATE template0 ENCODING ''UTF8''', "
+                                "CAST(:n AS text))"),
                             {{QStringLiteral("n"), name}})
                     .toString();
             server.execSimple(sql);

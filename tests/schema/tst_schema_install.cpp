@@ -18,17 +18,18 @@ void markOutdated(db::Connection& c) {
 
 // Every row of every business table, in a stable order.
 QString dataFingerprint(db::Connection& c) {
-    const db::Result tables = c.exec(QStringLiteral(
-        "SELECT c.relname::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = 'public' AND c.relkind = 'r' "
-        "AND c.relname NOT IN ('ev', 'ev_attente', 'korvel_proprietes') ORDER BY 1"));
+    const db::Result tables = c.exec(
+        QStringLiteral("SELECT c.relname::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname = 'public' AND c.relkind = 'r' "
+                       "AND c.relname NOT IN ('ev', 'ev_attente', 'korvel_proprietes') ORDER BY 1"));
     QString all;
     for (int i = 0; i < tables.rowCount(); ++i) {
         const QString t = tables.value(i, 0).toString();
         // t is a catalogue name; format() quotes it.
         const QString sql =
-            c.scalar(QStringLiteral("SELECT format('SELECT coalesce(string_agg(x::text, ''|'' ORDER BY x::text), '''') "
-                                    "FROM %I x', CAST(:t AS text))"),
+            c.scalar(QStringLiteral(
+                         "SELECT format('SELECT coalesce(string_agg(x::text, ''|'' ORDER BY x::text), '''') "
+                         "FROM %I x', CAST(:t AS text))"),
                      {{QStringLiteral("t"), t}})
                 .toString();
         all += t + QLatin1Char('=') + c.scalar(sql).toString() + QLatin1Char('\n');
@@ -37,7 +38,8 @@ QString dataFingerprint(db::Connection& c) {
 }
 
 QString checkpoint(db::Connection& c) {
-    return c.scalar(QStringLiteral("SELECT valeur FROM korvel_proprietes WHERE nom = 'Korvel_Maj_Point'")).toString();
+    return c.scalar(QStringLiteral("SELECT valeur FROM korvel_proprietes WHERE nom = 'Korvel_Maj_Point'"))
+        .toString();
 }
 
 } // namespace
@@ -69,7 +71,8 @@ private slots:
         const QStringList batches = data::schemaBatches();
         QVERIFY(batches.size() > 50);
         QVERIFY(batches.last().contains(QLatin1String("KORVEL_VERSION 49")));
-        for (const QString& b : batches) QVERIFY(!b.trimmed().isEmpty());
+        for (const QString& b : batches)
+            QVERIFY(!b.trimmed().isEmpty());
     }
 
     void versionMarkerIsExact_data() {
@@ -85,12 +88,14 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(bool, current);
         test::TestDb db(test::schemaTemplate());
-        const QString body = db.conn()
-                                 .scalar(QStringLiteral("SELECT format('CREATE OR REPLACE FUNCTION p_korvel_version() "
-                                                        "RETURNS TABLE (version text) LANGUAGE sql AS $f$ SELECT %L::text $f$', "
-                                                        "CAST(:m AS text))"),
-                                         {{QStringLiteral("m"), marker}})
-                                 .toString();
+        const QString body =
+            db.conn()
+                .scalar(
+                    QStringLiteral("SELECT format('CREATE OR REPLACE FUNCTION p_korvel_version() "
+                                   "RETURNS TABLE (version text) LANGUAGE sql AS $f$ SELECT %L::text $f$', "
+                                   "CAST(:m AS text))"),
+                    {{QStringLiteral("m"), marker}})
+                .toString();
         db.conn().execSimple(body);
         QCOMPARE(data::schemaIsCurrent(db.conn()), current);
     }
@@ -127,9 +132,9 @@ private slots:
         QCOMPARE(r.batchesRun, r.batchCount);
         QVERIFY(data::schemaIsCurrent(db.conn()));
         QCOMPARE(dataFingerprint(db.conn()), before);
-        QVERIFY(db.conn().scalar(QStringLiteral("SELECT max(date_ev)::text FROM ev")).toString() > stampBefore);
-        QCOMPARE(checkpoint(db.conn()),
-                 QStringLiteral("49:%1:%2").arg(r.batchCount).arg(r.batchCount - 1));
+        QVERIFY(db.conn().scalar(QStringLiteral("SELECT max(date_ev)::text FROM ev")).toString() >
+                stampBefore);
+        QCOMPARE(checkpoint(db.conn()), QStringLiteral("49:%1:%2").arg(r.batchCount).arg(r.batchCount - 1));
         QVERIFY(!texts.isEmpty());
         for (const QString& t : texts)
             QVERIFY2(t.startsWith(QLatin1String("Mise a jour de la base, ne pas fermer...")), qPrintable(t));
@@ -138,11 +143,12 @@ private slots:
 
     void newUserGetsLaterRights() {
         test::TestDb db(test::schemaTemplate());
-        db.conn().execSimple(QStringLiteral("INSERT INTO utilisateur (utilisateur, style, admin) VALUES ('ali', 'x', 0)"));
+        db.conn().execSimple(
+            QStringLiteral("INSERT INTO utilisateur (utilisateur, style, admin) VALUES ('ali', 'x', 0)"));
         markOutdated(db.conn());
         data::SchemaInstaller::install(db.conn());
-        const db::Result r = db.conn().exec(QStringLiteral(
-            "SELECT count(*), sum(valide) FROM utilisateur_tache WHERE utilisateur = 'ali'"));
+        const db::Result r = db.conn().exec(
+            QStringLiteral("SELECT count(*), sum(valide) FROM utilisateur_tache WHERE utilisateur = 'ali'"));
         QCOMPARE(r.value(0, 0).toInt(), 9);
         QCOMPARE(r.value(0, 1).toInt(), 0);
     }
@@ -184,7 +190,8 @@ private slots:
         test::TestDb db;
         const int n = int(data::schemaBatches().size());
         const QString value = stored.contains(QLatin1String("%2")) ? stored.arg(n).arg(n - 1) : stored.arg(n);
-        db.conn().execSimple(QStringLiteral("CREATE TABLE korvel_proprietes (nom text PRIMARY KEY, valeur text)"));
+        db.conn().execSimple(
+            QStringLiteral("CREATE TABLE korvel_proprietes (nom text PRIMARY KEY, valeur text)"));
         db.conn().exec(QStringLiteral("INSERT INTO korvel_proprietes VALUES ('Korvel_Maj_Point', :v)"),
                        {{QStringLiteral("v"), value}});
         const data::InstallResult r = data::SchemaInstaller::install(db.conn());

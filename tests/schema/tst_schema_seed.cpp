@@ -63,22 +63,53 @@ private slots:
         QTest::addColumn<QString>("col");
         QTest::addColumn<QString>("expected");
         const QList<QPair<const char*, const char*>> values = {
-            {"societe", "ZOLI SOFT"}, {"port_email", "465"}, {"port_email_2", "465"},
-            {"taxe_tva", "19.0000"}, {"marge_prix_01", "10.0000"}, {"marge_prix_04", "4.0000"},
-            {"marge_prix_05", "30.0000"}, {"marge_prix_10", "55.0000"}, {"libelle_prix_01", "G"},
-            {"libelle_prix_02", "SG"}, {"libelle_prix_03", "D"}, {"libelle_prix_04", "SD"},
-            {"libelle_prix_05", "Prix_05"}, {"libelle_prix_10", "Prix_10"}, {"nombre_prix", "4"},
-            {"methode_prix_achat", "Dernier Prix"}, {"reduction_fact_route", "100.0000"},
-            {"prix_vente_arivage", "1"}, {"default_stock_min", "5.0000"}, {"mois_perem", "3"},
-            {"prix_vente_par_lot", "0"}, {"prix_lot_ttc", "1"}, {"prix_lot_achat_ttc", "0"},
-            {"seuil_tva_especes", "1000000.0000"}, {"nb_decimales", "2"}, {"sauvgarde_fermeture", "1"},
-            {"archive_directory_1", "D:\\ZOLI_KORVEL\\ARCHIVE1\\"}, {"archive_directory_2", "\\"},
-            {"top_ligne", "200"}, {"jour_prelevement", "0"}, {"ocr", "1"}, {"nombre_jour_modifier", "16"},
-            {"limite_avoir", "150"}, {"nbr_jours_credit", "-1"}, {"can_delete", "0"},
-            {"commande_auto", "1"}, {"saisie_rapide", "1"}, {"save_pdf", "0"}, {"activer_style", "0"},
-            {"validation_proc", "1"}, {"solde_ttc", "0"}, {"menu_fixe", "0"},
-            {"gemini_model", "gemini-3.1-flash-lite"}, {"adresse", "<null>"}, {"gmail_password", "<null>"}};
-        for (const auto& [c, v] : values) QTest::newRow(c) << QString::fromLatin1(c) << QString::fromUtf8(v);
+            {"societe", "ZOLI SOFT"},
+            {"port_email", "465"},
+            {"port_email_2", "465"},
+            {"taxe_tva", "19.0000"},
+            {"marge_prix_01", "10.0000"},
+            {"marge_prix_04", "4.0000"},
+            {"marge_prix_05", "30.0000"},
+            {"marge_prix_10", "55.0000"},
+            {"libelle_prix_01", "G"},
+            {"libelle_prix_02", "SG"},
+            {"libelle_prix_03", "D"},
+            {"libelle_prix_04", "SD"},
+            {"libelle_prix_05", "Prix_05"},
+            {"libelle_prix_10", "Prix_10"},
+            {"nombre_prix", "4"},
+            {"methode_prix_achat", "Dernier Prix"},
+            {"reduction_fact_route", "100.0000"},
+            {"prix_vente_arivage", "1"},
+            {"default_stock_min", "5.0000"},
+            {"mois_perem", "3"},
+            {"prix_vente_par_lot", "0"},
+            {"prix_lot_ttc", "1"},
+            {"prix_lot_achat_ttc", "0"},
+            {"seuil_tva_especes", "1000000.0000"},
+            {"nb_decimales", "2"},
+            {"sauvgarde_fermeture", "1"},
+            {"archive_directory_1", "D:\\ZOLI_KORVEL\\ARCHIVE1\\"},
+            {"archive_directory_2", "\\"},
+            {"top_ligne", "200"},
+            {"jour_prelevement", "0"},
+            {"ocr", "1"},
+            {"nombre_jour_modifier", "16"},
+            {"limite_avoir", "150"},
+            {"nbr_jours_credit", "-1"},
+            {"can_delete", "0"},
+            {"commande_auto", "1"},
+            {"saisie_rapide", "1"},
+            {"save_pdf", "0"},
+            {"activer_style", "0"},
+            {"validation_proc", "1"},
+            {"solde_ttc", "0"},
+            {"menu_fixe", "0"},
+            {"gemini_model", "gemini-3.1-flash-lite"},
+            {"adresse", "<null>"},
+            {"gmail_password", "<null>"}};
+        for (const auto& [c, v] : values)
+            QTest::newRow(c) << QString::fromLatin1(c) << QString::fromUtf8(v);
     }
     void settingsRow() {
         QFETCH(QString, col);
@@ -106,32 +137,36 @@ private slots:
     void adminRights() {
         // The 112 rights of a new database, then the nine the script gives every user.
         QCOMPARE(m_db->conn().scalar(QStringLiteral("SELECT count(*) FROM utilisateur_tache")).toInt(), 121);
-        QCOMPARE(m_db->conn()
-                     .scalar(QStringLiteral("SELECT count(*) FROM utilisateur_tache WHERE utilisateur = 'Admin' "
-                                            "AND valide = 1"))
-                     .toInt(),
-                 121);
-        const QStringList missing = column(QStringLiteral(
-            "SELECT tache FROM tache_explication t WHERE NOT EXISTS "
-            "(SELECT 1 FROM utilisateur_tache u WHERE u.tache = t.tache) ORDER BY tache"));
+        QCOMPARE(
+            m_db->conn()
+                .scalar(QStringLiteral("SELECT count(*) FROM utilisateur_tache WHERE utilisateur = 'Admin' "
+                                       "AND valide = 1"))
+                .toInt(),
+            121);
+        const QStringList missing = column(
+            QStringLiteral("SELECT tache FROM tache_explication t WHERE NOT EXISTS "
+                           "(SELECT 1 FROM utilisateur_tache u WHERE u.tache = t.tache) ORDER BY tache"));
         QCOMPARE(missing, (QStringList{"B_Articles_S", "B_Produit_perimes"}));
-        QCOMPARE(m_db->conn()
-                     .scalar(QStringLiteral("SELECT count(*) FROM utilisateur_tache u JOIN tache_explication t "
-                                            "ON t.tache = u.tache WHERE u.button_ar = t.explication"))
-                     .toInt(),
-                 121);
+        QCOMPARE(
+            m_db->conn()
+                .scalar(QStringLiteral("SELECT count(*) FROM utilisateur_tache u JOIN tache_explication t "
+                                       "ON t.tache = u.tache WHERE u.button_ar = t.explication"))
+                .toInt(),
+            121);
     }
 
     void vocabulary() {
         QCOMPARE(m_db->conn().scalar(QStringLiteral("SELECT count(*) FROM tache_explication")).toInt(), 123);
-        const QStringList unused = column(QStringLiteral(
-            "SELECT tache FROM tache_explication WHERE explication = 'غير مستعملة في هذه النسخة' ORDER BY tache"));
+        const QStringList unused =
+            column(QStringLiteral("SELECT tache FROM tache_explication WHERE explication = 'غير مستعملة في "
+                                  "هذه النسخة' ORDER BY tache::text COLLATE \"C\""));
         QCOMPARE(unused, (QStringList{"B_Articles_S", "B_G29", "B_Produit_perimes", "B_Restore_Style",
                                       "B_Restore_base_Flash_Disk", "B_Sauvgarger_Base_Flash_Disk",
                                       "B_ZOLI_DESKTOP", "Rechercher_FA"}));
-        QCOMPARE(column(QStringLiteral("SELECT explication FROM tache_explication WHERE tache IN "
-                                       "('B_Stocks', 'B_Fidelite') ORDER BY tache")),
-                 (QStringList{QStringLiteral("بطاقات الوفاء وإعداداتها"), QStringLiteral("المخزون حسب اللوت")}));
+        QCOMPARE(
+            column(QStringLiteral("SELECT explication FROM tache_explication WHERE tache IN "
+                                  "('B_Stocks', 'B_Fidelite') ORDER BY tache")),
+            (QStringList{QStringLiteral("بطاقات الوفاء وإعداداتها"), QStringLiteral("المخزون حسب اللوت")}));
         QCOMPARE(m_db->conn()
                      .scalar(QStringLiteral("SELECT count(*) FROM tache_explication WHERE explication = ''"))
                      .toInt(),
@@ -139,14 +174,16 @@ private slots:
     }
 
     void everyTableHasItsStamp() {
-        const QStringList withoutStamp = column(QStringLiteral(
-            "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = 'public' AND c.relkind = 'r' "
-            "AND c.relname NOT IN ('ev', 'ev_attente', 'korvel_proprietes') "
-            "AND (NOT EXISTS (SELECT 1 FROM ev WHERE lower(ev.tb::text) = c.relname) "
-            "  OR NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname = c.relname || '_ev') "
-            "  OR NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'date_cr')) "
-            "ORDER BY 1"));
+        const QStringList withoutStamp = column(
+            QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = 'public' AND c.relkind = 'r' "
+                           "AND c.relname NOT IN ('ev', 'ev_attente', 'korvel_proprietes') "
+                           "AND (NOT EXISTS (SELECT 1 FROM ev WHERE lower(ev.tb::text) = c.relname) "
+                           "  OR NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname "
+                           "= c.relname || '_ev') "
+                           "  OR NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND "
+                           "a.attname = 'date_cr')) "
+                           "ORDER BY 1"));
         QCOMPARE(withoutStamp, QStringList{});
         // Stamp rows carry the names as users spell them.
         QCOMPARE(column(QStringLiteral("SELECT tb FROM ev WHERE tb IN ('operation_lig', 'table_chargement', "

@@ -5,7 +5,9 @@
 
 namespace korvel::test {
 
-QString schemaTemplateAdminPassword() { return data::defaultAdminPassword(); }
+QString schemaTemplateAdminPassword() {
+    return data::defaultAdminPassword();
+}
 
 QString schemaTemplate() {
     static std::once_flag once;
