@@ -63,8 +63,8 @@ public:
          Imprimer_Restor = false, Modifier_Bloque = false, Modifier_Date_Operation = false,
          Modifier_Les_Prix = false, Modifier_Operation = false, Modifier_Prix_Achat = false,
          Modifier_Prix_Fixe = false, Modifier_Qte = false, Modifier_Solde_Initial = false,
-         Regroupement_Tous = false, Responsable_Cons = false, Vente_Supp_Qte_Max = false, B_Fournisseurs = false,
-         B_Clients = false;
+         Regroupement_Tous = false, Responsable_Cons = false, Vente_Supp_Qte_Max = false,
+         B_Fournisseurs = false, B_Clients = false;
     int Ajouter_Modifier_Article1 = 0, Ajouter_Modifier_Client_Fournisseur1 = 0,
         Modifier_Operation_hore_limite = 0, B_Cloture_Inventaire = 0, B_Supprimer_Inventaire = 0;
     QString Filter_Article_user;
