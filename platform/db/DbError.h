@@ -21,12 +21,17 @@ public:
     // SQLSTATE 08xxx, 57P01-57P03, or a connection that went bad.
     bool isConnectionLost() const { return m_lost; }
     bool isCancelled() const { return m_sqlState == QLatin1String("57014"); }
+    // 1-based character position of the error in the statement text, 0 when unknown.
+    int position() const { return m_position; }
+    void setPosition(int p) { m_position = p; }
+    void setStatement(const QString& s) { m_statement = s; }
 
     static bool sqlStateMeansLost(const QString& state);
 
 private:
     QString m_message, m_sqlState, m_detail, m_hint, m_statement;
     bool m_lost = false;
+    int m_position = 0;
 };
 
 } // namespace korvel::db
