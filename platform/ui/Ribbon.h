@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+class QHBoxLayout;
+
 namespace korvel::ui {
 
 class RibbonGroup : public QWidget {
@@ -22,7 +24,7 @@ protected:
 
 private:
     QString m_caption;
-    class QHBoxLayout* m_buttons;
+    QHBoxLayout* m_buttons;
 };
 
 class Ribbon : public QTabWidget {

@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <functional>
 
+class QToolButton;
+
 namespace korvel::ui {
 
 class TabArea : public QTabWidget {
@@ -44,7 +46,7 @@ private:
     void refreshGoMenu();
     std::function<bool(int)> m_canClose;
     bool m_busy = false;
-    class QToolButton* m_go;
+    QToolButton* m_go;
 };
 
 } // namespace korvel::ui
