@@ -100,7 +100,16 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateSummaries(); });
 }
 
-Grid::~Grid() = default;
+Grid::~Grid() {
+    // The children go after this object's members: no signal may reach them.
+    disconnect(m_proxy, nullptr, this, nullptr);
+    disconnect(m_view->horizontalHeader(), nullptr, this, nullptr);
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
+    // An open editor must not write into the dataset while the grid goes.
+    m_proxy->setSourceModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
 
 void Grid::setDataset(db::Dataset* ds) {
     if (m_model) {

@@ -120,11 +120,22 @@ bool GridProxy::setData(const QModelIndex& index, const QVariant& value, int rol
     try {
         return QSortFilterProxyModel::setData(index, value, role);
     } catch (const db::DbError& e) {
+        abandonEdit();
         ShowError(e.message(), m_grid);
     } catch (const std::exception& e) {
+        abandonEdit();
         ShowError(QString::fromUtf8(e.what()), m_grid);
     }
     return false;
+}
+
+void GridProxy::abandonEdit() {
+    // A refused write leaves the row as it was, not half edited.
+    db::Dataset* ds = m_grid->dataset();
+    try {
+        if (ds && ds->isEditing()) ds->Cancel();
+    } catch (...) {
+    }
 }
 
 QVariant GridProxy::headerData(int section, Qt::Orientation o, int role) const {
@@ -214,7 +225,7 @@ QSize GridFooter::sizeHint() const { return {100, fontMetrics().height() + 10}; 
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QHeaderView* h = m_view->horizontalHeader();
-    const int x0 = m_view->viewport()->mapTo(this, QPoint(0, 0)).x();
+    const int x0 = m_view->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - x();
     p.setPen(QColor(0xC8, 0xC8, 0xC8));
     p.drawLine(0, 0, width(), 0);
     for (GridColumn* c : m_grid->columns()) {

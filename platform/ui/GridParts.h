@@ -32,6 +32,7 @@ protected:
     bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
 
 private:
+    void abandonEdit();
     Grid* m_grid;
     QStringList m_words;
 };
