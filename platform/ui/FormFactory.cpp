@@ -16,7 +16,9 @@ void registerFormClass(const QString& className, FormCreator creator) {
     registry().insert(className, std::move(creator));
 }
 
-bool isFormClassRegistered(const QString& className) { return registry().contains(className); }
+bool isFormClassRegistered(const QString& className) {
+    return registry().contains(className);
+}
 
 QWidget* createForm(const QString& className, QWidget* parent) {
     auto it = registry().constFind(className);

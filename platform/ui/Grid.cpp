@@ -16,9 +16,9 @@ namespace {
 
 bool numeric(const QVariant& v) {
     const int id = v.metaType().id();
-    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double || id == QMetaType::UInt ||
-           id == QMetaType::ULongLong || id == QMetaType::Short || v.metaType() == QMetaType::fromType<Money>() ||
-           v.metaType() == QMetaType::fromType<Decimal>();
+    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double ||
+           id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::Short ||
+           v.metaType() == QMetaType::fromType<Money>() || v.metaType() == QMetaType::fromType<Decimal>();
 }
 
 } // namespace
@@ -128,9 +128,13 @@ void Grid::setDataset(db::Dataset* ds) {
     if (ds->Active() && ds->RecNo() > 0) syncCurrentFromDataset(ds->RecNo() - 1);
 }
 
-db::Dataset* Grid::dataset() const { return m_ds; }
+db::Dataset* Grid::dataset() const {
+    return m_ds;
+}
 
-QString Grid::viewName() const { return m_view->objectName(); }
+QString Grid::viewName() const {
+    return m_view->objectName();
+}
 
 GridColumn* Grid::addColumn(const QString& name, const QString& fieldName, const QString& caption) {
     auto* c = new GridColumn(this, name, fieldName, caption);
@@ -158,7 +162,9 @@ QList<GridColumn*> Grid::visibleColumnsInOrder() const {
     return out;
 }
 
-int Grid::sourceColumnOf(const GridColumn* c) const { return m_model ? m_model->columnOf(c->fieldName()) : -1; }
+int Grid::sourceColumnOf(const GridColumn* c) const {
+    return m_model ? m_model->columnOf(c->fieldName()) : -1;
+}
 
 void Grid::columnChanged(GridColumn*) {
     applyColumns();
@@ -172,7 +178,8 @@ void Grid::applyColumns() {
     QHeaderView* h = m_view->horizontalHeader();
     const int n = m_model->columnCount();
     if (m_columns.isEmpty()) {
-        for (int s = 0; s < n; ++s) h->setSectionHidden(s, false);
+        for (int s = 0; s < n; ++s)
+            h->setSectionHidden(s, false);
     } else {
         for (int s = 0; s < n; ++s) {
             db::Field* f = m_model->fieldAt(s);
@@ -193,7 +200,9 @@ void Grid::applyColumns() {
     m_footer->update();
 }
 
-int Grid::shownRowCount() const { return m_proxy->rowCount(); }
+int Grid::shownRowCount() const {
+    return m_proxy->rowCount();
+}
 
 int Grid::datasetRowOfShown(int shownRow) const {
     return m_proxy->mapToSource(m_proxy->index(shownRow, 0)).row();
@@ -246,8 +255,12 @@ void Grid::syncCurrentFromDataset(int visibleRow) {
     m_syncing = false;
 }
 
-void Grid::setFooterVisible(bool on) { m_footer->setVisible(on); }
-bool Grid::footerVisible() const { return !m_footer->isHidden(); }
+void Grid::setFooterVisible(bool on) {
+    m_footer->setVisible(on);
+}
+bool Grid::footerVisible() const {
+    return !m_footer->isHidden();
+}
 
 void Grid::updateSummaries() {
     m_summaries.clear();
@@ -294,7 +307,9 @@ void Grid::updateSummaries() {
     emit summariesChanged();
 }
 
-QVariant Grid::summaryValue(const QString& columnName) const { return m_summaries.value(columnName); }
+QVariant Grid::summaryValue(const QString& columnName) const {
+    return m_summaries.value(columnName);
+}
 
 QString Grid::footerText(const QString& columnName) const {
     GridColumn* c = column(columnName);
@@ -312,7 +327,9 @@ void Grid::setFindPanelVisible(bool on) {
     if (!on) m_findEdit->clear();
 }
 
-bool Grid::findPanelVisible() const { return !m_findPanel->isHidden(); }
+bool Grid::findPanelVisible() const {
+    return !m_findPanel->isHidden();
+}
 
 void Grid::setFindText(const QString& text) {
     m_findEdit->setText(text);
@@ -323,7 +340,9 @@ void Grid::setMultiSelect(bool on) {
     if (on) m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
-bool Grid::multiSelect() const { return m_view->selectionMode() == QAbstractItemView::ExtendedSelection; }
+bool Grid::multiSelect() const {
+    return m_view->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
 
 void Grid::setRowSelect(bool on) {
     m_view->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
@@ -339,9 +358,13 @@ QList<int> Grid::selectedRows() const {
     return rows;
 }
 
-void Grid::setRowHeight(int px) { m_view->verticalHeader()->setDefaultSectionSize(px); }
+void Grid::setRowHeight(int px) {
+    m_view->verticalHeader()->setDefaultSectionSize(px);
+}
 
-void Grid::refreshStyles() { m_proxy->refresh(); }
+void Grid::refreshStyles() {
+    m_proxy->refresh();
+}
 
 bool Grid::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
@@ -355,7 +378,8 @@ bool Grid::eventFilter(QObject* o, QEvent* e) {
             m_findEdit->clear();
             return true;
         }
-        if (o == m_findEdit && (ke->key() == Qt::Key_Down || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+        if (o == m_findEdit &&
+            (ke->key() == Qt::Key_Down || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
             m_view->setFocus();
             if (!m_view->currentIndex().isValid() && m_proxy->rowCount() > 0)
                 m_view->setCurrentIndex(m_proxy->index(0, m_view->horizontalHeader()->logicalIndex(0)));

@@ -25,7 +25,8 @@ class GridLayoutStore {
 public:
     virtual ~GridLayoutStore() = default;
     virtual void saveLayout(const QString& forme, const QString& nameGrid, const QString& text) = 0;
-    virtual std::optional<QString> loadLayout(const QString& forme, const QString& nameGrid, bool original) = 0;
+    virtual std::optional<QString> loadLayout(const QString& forme, const QString& nameGrid,
+                                              bool original) = 0;
 };
 
 class Grid : public QWidget {
@@ -41,7 +42,7 @@ public:
 
     // Columns, in their designed order. Without any, every field shows.
     GridColumn* addColumn(const QString& name, const QString& fieldName, const QString& caption = {});
-    GridColumn* column(const QString& name) const;        // by objectName
+    GridColumn* column(const QString& name) const;         // by objectName
     GridColumn* columnOfField(const QString& field) const; // by field name
     QList<GridColumn*> columns() const { return m_columns; }
     QList<GridColumn*> visibleColumnsInOrder() const;

@@ -12,7 +12,9 @@ GridColumn::GridColumn(Grid* grid, const QString& name, const QString& fieldName
     setObjectName(name);
 }
 
-Grid* GridColumn::grid() const { return static_cast<Grid*>(parent()); }
+Grid* GridColumn::grid() const {
+    return static_cast<Grid*>(parent());
+}
 
 void GridColumn::changed() {
     if (Grid* g = grid()) g->columnChanged(this);
@@ -93,8 +95,8 @@ QString formatGridNumber(double value, const QString& format) {
     const int point = format.indexOf(QLatin1Char('.'));
     int decimals = 0;
     if (point >= 0)
-        for (int i = point + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'));
-             ++i)
+        for (int i = point + 1;
+             i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i)
             ++decimals;
     const QString intPart = point >= 0 ? format.left(point) : format;
     const bool group = intPart.contains(QLatin1Char(' ')) || intPart.contains(QLatin1Char(','));
@@ -105,7 +107,8 @@ QString formatGridNumber(double value, const QString& format) {
         frac = digits.mid(p + 1);
     }
     if (group)
-        for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(' '));
+        for (int i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char(' '));
     QString out = whole;
     if (decimals > 0) out += QLatin1Char('.') + frac;
     const bool negative = value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));

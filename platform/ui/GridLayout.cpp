@@ -17,19 +17,25 @@ namespace {
 
 QString kindName(SummaryKind k) {
     switch (k) {
-    case SummaryKind::Count: return QStringLiteral("Count");
-    case SummaryKind::Sum: return QStringLiteral("Sum");
-    case SummaryKind::Min: return QStringLiteral("Min");
-    case SummaryKind::Max: return QStringLiteral("Max");
-    case SummaryKind::Average: return QStringLiteral("Average");
-    case SummaryKind::None: break;
+    case SummaryKind::Count:
+        return QStringLiteral("Count");
+    case SummaryKind::Sum:
+        return QStringLiteral("Sum");
+    case SummaryKind::Min:
+        return QStringLiteral("Min");
+    case SummaryKind::Max:
+        return QStringLiteral("Max");
+    case SummaryKind::Average:
+        return QStringLiteral("Average");
+    case SummaryKind::None:
+        break;
     }
     return QStringLiteral("None");
 }
 
 SummaryKind kindOf(const QString& s) {
-    for (SummaryKind k : {SummaryKind::Count, SummaryKind::Sum, SummaryKind::Min, SummaryKind::Max,
-                          SummaryKind::Average})
+    for (SummaryKind k :
+         {SummaryKind::Count, SummaryKind::Sum, SummaryKind::Min, SummaryKind::Max, SummaryKind::Average})
         if (s.compare(kindName(k), Qt::CaseInsensitive) == 0) return k;
     return SummaryKind::None;
 }
@@ -53,9 +59,9 @@ QString Grid::saveLayout(const QString& formName) const {
     if (m_model && sortSection >= 0 && sortSection < m_model->columnCount() && m_proxy->sortColumn() >= 0)
         if (db::Field* f = m_model->fieldAt(sortSection)) sorted = columnOfField(f->FieldName());
     ini.setValue(view, QStringLiteral("SortColumn"), sorted ? sorted->objectName() : QString());
-    ini.setValue(view, QStringLiteral("SortOrder"), h->sortIndicatorOrder() == Qt::DescendingOrder
-                                                        ? QStringLiteral("Descending")
-                                                        : QStringLiteral("Ascending"));
+    ini.setValue(view, QStringLiteral("SortOrder"),
+                 h->sortIndicatorOrder() == Qt::DescendingOrder ? QStringLiteral("Descending")
+                                                                : QStringLiteral("Ascending"));
     ini.setValue(view, QStringLiteral("Filter"), m_findEdit->text());
     for (int i = 0; i < m_columns.size(); ++i) {
         const GridColumn* c = m_columns[i];
@@ -64,7 +70,8 @@ QString Grid::saveLayout(const QString& formName) const {
         const int src = sourceColumnOf(c);
         const int width = src >= 0 && !h->isSectionHidden(src) ? h->sectionSize(src) : c->width();
         ini.setValue(s, QStringLiteral("Width"), QString::number(width));
-        ini.setValue(s, QStringLiteral("Visible"), c->isVisible() ? QStringLiteral("1") : QStringLiteral("0"));
+        ini.setValue(s, QStringLiteral("Visible"),
+                     c->isVisible() ? QStringLiteral("1") : QStringLiteral("0"));
         ini.setValue(s, QStringLiteral("Summary"), kindName(c->summaryKind()));
         ini.setValue(s, QStringLiteral("SummaryFormat"), c->summaryFormat());
     }
@@ -104,12 +111,13 @@ bool Grid::restoreLayout(const QString& text, const QString& formName) {
     m_applying = false;
     std::stable_sort(placed.begin(), placed.end(), [](auto& a, auto& b) { return a.first < b.first; });
     m_columns.clear();
-    for (auto& p : placed) m_columns << p.second;
+    for (auto& p : placed)
+        m_columns << p.second;
     m_columns << rest;
     applyColumns();
 
-    setFooterVisible(ini.value(view, QStringLiteral("Footer"), footerVisible() ? QStringLiteral("1")
-                                                                                : QStringLiteral("0")) ==
+    setFooterVisible(ini.value(view, QStringLiteral("Footer"),
+                               footerVisible() ? QStringLiteral("1") : QStringLiteral("0")) ==
                      QLatin1String("1"));
     const GridColumn* sorted = column(ini.value(view, QStringLiteral("SortColumn")));
     const int src = sorted ? sourceColumnOf(sorted) : -1;
@@ -173,7 +181,8 @@ void Grid::attachLayoutMenu(GridLayoutStore* store, const QString& nom, const QS
 
 void Layout_Grilles(QWidget* form, GridLayoutStore* store) {
     const QString cls = formClassName(form);
-    for (Grid* g : form->findChildren<Grid*>()) g->attachLayoutMenu(store, cls, cls);
+    for (Grid* g : form->findChildren<Grid*>())
+        g->attachLayoutMenu(store, cls, cls);
 }
 
 } // namespace korvel::ui

@@ -26,7 +26,8 @@ bool isNumber(const QVariant& v) {
 
 QPixmap pictureOf(const QVariant& v) {
     if (v.isNull()) return {};
-    if (v.canConvert<QImage>() && v.metaType().id() == QMetaType::QImage) return QPixmap::fromImage(v.value<QImage>());
+    if (v.canConvert<QImage>() && v.metaType().id() == QMetaType::QImage)
+        return QPixmap::fromImage(v.value<QImage>());
     const QByteArray bytes = v.toByteArray();
     if (bytes.isEmpty()) return {};
     const QString key = QStringLiteral("korvel-grid-") + QString::number(qHash(bytes)) + QLatin1Char('-') +
@@ -96,6 +97,12 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (col && col->isImage()) return {};
         if (col && col->hasLookup()) return col->lookupText(QSortFilterProxyModel::data(index, Qt::EditRole));
+        if (auto* model = qobject_cast<db::DatasetModel*>(sourceModel())) {
+            db::Field* f = model->fieldAt(index.column());
+            const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+            if (f && !f->DisplayFormat.isEmpty() && !v.isNull() && isNumber(v))
+                return formatGridNumber(Money::fromVariant(v).toDouble(), f->DisplayFormat);
+        }
         break;
     case Qt::TextAlignmentRole:
         if (col && col->alignment()) return int(col->alignment());
@@ -111,7 +118,8 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
         if (role == Qt::FontRole && s->hasFont) return s->font;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return QSortFilterProxyModel::data(index, role);
 }
@@ -151,7 +159,8 @@ Qt::ItemFlags GridProxy::flags(const QModelIndex& index) const {
 }
 
 void GridProxy::refresh() {
-    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
@@ -181,12 +190,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (!col || !col->hasLookup()) return QStyledItemDelegate::createEditor(parent, opt, index);
     auto* box = new QComboBox(parent);
     box->setObjectName(col->objectName() + QStringLiteral("_Lookup"));
-    for (const auto& [key, text] : col->lookupItems()) box->addItem(text, key);
+    for (const auto& [key, text] : col->lookupItems())
+        box->addItem(text, key);
     return box;
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    if (auto* box = qobject_cast<QComboBox*>(editor); box && box->objectName().endsWith(QLatin1String("_Lookup"))) {
+    if (auto* box = qobject_cast<QComboBox*>(editor);
+        box && box->objectName().endsWith(QLatin1String("_Lookup"))) {
         const QVariant key = index.data(Qt::EditRole);
         int at = box->findData(key);
         if (at < 0)
@@ -199,7 +210,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (auto* box = qobject_cast<QComboBox*>(editor); box && box->objectName().endsWith(QLatin1String("_Lookup"))) {
+    if (auto* box = qobject_cast<QComboBox*>(editor);
+        box && box->objectName().endsWith(QLatin1String("_Lookup"))) {
         if (box->currentIndex() >= 0) model->setData(index, box->currentData(), Qt::EditRole);
         return;
     }
@@ -220,7 +232,9 @@ GridFooter::GridFooter(Grid* grid, QTableView* view) : QWidget(grid), m_grid(gri
     connect(grid, &Grid::summariesChanged, this, qOverload<>(&QWidget::update));
 }
 
-QSize GridFooter::sizeHint() const { return {100, fontMetrics().height() + 10}; }
+QSize GridFooter::sizeHint() const {
+    return {100, fontMetrics().height() + 10};
+}
 
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -42,7 +42,8 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(Grid* grid);
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
+                          const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 

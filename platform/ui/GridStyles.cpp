@@ -61,6 +61,8 @@ const GridStyle* sharedGridStyle(const QString& name) {
     return it == table().styles.cend() ? nullptr : &it.value();
 }
 
-QStringList sharedGridStyleNames() { return table().order; }
+QStringList sharedGridStyleNames() {
+    return table().order;
+}
 
 } // namespace korvel::ui

@@ -52,7 +52,9 @@ const IniText::Section* IniText::find(const QString& section) const {
     return it == m_sections.cend() ? nullptr : &it.value();
 }
 
-bool IniText::hasSection(const QString& section) const { return find(section) != nullptr; }
+bool IniText::hasSection(const QString& section) const {
+    return find(section) != nullptr;
+}
 
 bool IniText::hasKey(const QString& section, const QString& key) const {
     const Section* s = find(section);

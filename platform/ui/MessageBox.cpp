@@ -48,7 +48,8 @@ bool Confirm(const QString& text, const QString& caption, QWidget* parent) {
                parent) == QMessageBox::Yes;
 }
 
-QMessageBox::StandardButton Ask(const QString& text, const QString& caption, QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton Ask(const QString& text, const QString& caption,
+                                QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton, QWidget* parent) {
     return run(QMessageBox::Question, caption, text, buttons, defaultButton, parent);
 }

@@ -19,7 +19,8 @@ void ShowWarning(const QString& text, const QString& caption, QWidget* parent = 
 bool Confirm(const QString& text, const QString& caption = QStringLiteral("Confirmation"),
              QWidget* parent = nullptr);
 // A question with the given buttons; returns the button pressed (or Escape's).
-QMessageBox::StandardButton Ask(const QString& text, const QString& caption, QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton Ask(const QString& text, const QString& caption,
+                                QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton, QWidget* parent = nullptr);
 
 // The message box shown on top (modal), or nullptr.

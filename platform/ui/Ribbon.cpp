@@ -102,7 +102,8 @@ QList<QToolButton*> Ribbon::largeButtons() const {
 
 void Ribbon::rememberInitialStates() {
     m_initial.clear();
-    for (QToolButton* b : largeButtons()) m_initial.insert(b->objectName(), b->isEnabled());
+    for (QToolButton* b : largeButtons())
+        m_initial.insert(b->objectName(), b->isEnabled());
 }
 
 void Ribbon::restoreInitialStates() {

@@ -38,7 +38,8 @@ void CreateSplash(const QString& text, bool alwaysVisible) {
     rec->alwaysVisible = alwaysVisible;
     static const bool hooked = [] {
         // An open window goes when the program ends.
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { DestroySplash(); });
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [] { DestroySplash(); });
         return true;
     }();
     Q_UNUSED(hooked);
@@ -54,10 +55,13 @@ void CreateSplash(const QString& text, bool alwaysVisible) {
 
 Foreground splashForeground() {
     if (g_probe) return g_probe();
-    return QGuiApplication::applicationState() == Qt::ApplicationActive ? Foreground::Ours : Foreground::Other;
+    return QGuiApplication::applicationState() == Qt::ApplicationActive ? Foreground::Ours
+                                                                        : Foreground::Other;
 }
 
-void setSplashForegroundProbe(std::function<Foreground()> probe) { g_probe = std::move(probe); }
+void setSplashForegroundProbe(std::function<Foreground()> probe) {
+    g_probe = std::move(probe);
+}
 
 void ShowSplash(const QString& text) {
     if (!onMainThread()) return;
@@ -91,8 +95,8 @@ void SetSplashText(const QString& text) {
     }
 }
 
-void RunWithSplash(const std::function<void()>& work, const QString& text, const std::function<void()>& finish,
-                   bool alwaysVisible) {
+void RunWithSplash(const std::function<void()>& work, const QString& text,
+                   const std::function<void()>& finish, bool alwaysVisible) {
     if (!work) return;
     if (!onMainThread()) {
         // No window off the main thread: the work simply runs here.
@@ -140,7 +144,9 @@ bool SplashShown() {
     return bool(g_rec);
 }
 
-bool SplashVisible() { return g_window && g_window->isVisible(); }
+bool SplashVisible() {
+    return g_window && g_window->isVisible();
+}
 
 QString SplashText() {
     QMutexLocker g(&g_lock);

@@ -25,10 +25,10 @@ void RunWithSplash(const std::function<void()>& work, const QString& text,
                    const std::function<void()>& finish = {}, bool alwaysVisible = false);
 
 // The open loading window's state, for the self-test and tests.
-bool SplashShown();          // a loading window exists
-bool SplashVisible();        // ... and is currently visible
-QString SplashText();        // its buffer (empty when none)
-QString SplashDrawnText();   // what it draws ("Chargement ..." for a blank buffer)
+bool SplashShown();        // a loading window exists
+bool SplashVisible();      // ... and is currently visible
+QString SplashText();      // its buffer (empty when none)
+QString SplashDrawnText(); // what it draws ("Chargement ..." for a blank buffer)
 
 // Who owns the foreground, asked at each tick of a window that is not always
 // visible: the window hides while another program is in front.

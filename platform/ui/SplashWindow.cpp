@@ -31,8 +31,8 @@ QPair<int, int> splashSegment(int tick) {
 }
 
 SplashWindow::SplashWindow(std::shared_ptr<SplashRecord> rec)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       m_rec(std::move(rec)), m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("LoadingSplash"));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -80,7 +80,9 @@ int walk(QWidget* container, bool insert) {
 
 } // namespace
 
-int splitterThickness(double dotsPerInch) { return (int(dotsPerInch) * 4 + 48) / 96; }
+int splitterThickness(double dotsPerInch) {
+    return (int(dotsPerInch) * 4 + 48) / 96;
+}
 
 void SplitterSize(QSplitter* splitter) {
     const QScreen* s = splitter->screen();
@@ -94,7 +96,9 @@ void SplitterApplyOnce(QWidget* form) {
     walk(form, true);
 }
 
-int SplitterCount(QWidget* form) { return form ? walk(form, false) : 0; }
+int SplitterCount(QWidget* form) {
+    return form ? walk(form, false) : 0;
+}
 
 void InstallSplitterListener() {
     static bool installed = false;

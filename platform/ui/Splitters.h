@@ -13,8 +13,8 @@ namespace korvel::ui {
 inline const QString SplittersDoneName = QStringLiteral("Zoli_Separateurs_Faits");
 
 void SplitterApplyOnce(QWidget* form);
-int SplitterCount(QWidget* form);    // handles that SplitterApplyOnce would add; adds none
-void SplitterSize(QSplitter* splitter); // the handle's thickness for the screen's resolution
+int SplitterCount(QWidget* form);          // handles that SplitterApplyOnce would add; adds none
+void SplitterSize(QSplitter* splitter);    // the handle's thickness for the screen's resolution
 int splitterThickness(double dotsPerInch); // (dpi * 4 + 48) div 96
 // Runs SplitterApplyOnce on every window that becomes active.
 void InstallSplitterListener();

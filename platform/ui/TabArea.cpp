@@ -54,7 +54,8 @@ int TabArea::indexOfForm(const QWidget* form) const {
 
 QStringList TabArea::captions() const {
     QStringList l;
-    for (int i = 0; i < count(); ++i) l << tabText(i);
+    for (int i = 0; i < count(); ++i)
+        l << tabText(i);
     return l;
 }
 
@@ -79,7 +80,8 @@ QWidget* TabArea::Afficher(const QString& descForm, const Creator& create) {
     };
 
     int at = 0;
-    while (at < count() && tabText(at) < descForm) ++at;
+    while (at < count() && tabText(at) < descForm)
+        ++at;
     auto* page = new QWidget;
     page->setAutoFillBackground(true);
     auto* lay = new QVBoxLayout(page);
@@ -152,8 +154,8 @@ bool TabArea::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TabArea::updateCloseButtons() {
-    const QTabBar::ButtonPosition side = QTabBar::ButtonPosition(
-        style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, tabBar()));
+    const QTabBar::ButtonPosition side =
+        QTabBar::ButtonPosition(style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, tabBar()));
     for (int i = 0; i < count(); ++i)
         if (QWidget* b = tabBar()->tabButton(i, side)) b->setVisible(i == currentIndex());
 }

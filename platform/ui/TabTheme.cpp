@@ -11,7 +11,9 @@ namespace korvel::ui {
 
 namespace {
 
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+QColor buttonFace() {
+    return QApplication::palette().color(QPalette::Button);
+}
 
 class TTheme : public QProxyStyle {
 public:
@@ -23,7 +25,8 @@ public:
         QSize s = QProxyStyle::sizeFromContents(type, opt, size, w);
         if (type == CT_TabBarTab) {
             const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(opt);
-            const bool vertical = tab && (tab->shape == QTabBar::RoundedWest || tab->shape == QTabBar::RoundedEast);
+            const bool vertical =
+                tab && (tab->shape == QTabBar::RoundedWest || tab->shape == QTabBar::RoundedEast);
             int len = vertical ? s.height() : s.width();
             int thick = vertical ? s.width() : s.height();
             len += 2 * m_p.TabMargin;
@@ -34,7 +37,8 @@ public:
         return s;
     }
 
-    void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+    void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
         if (el == CE_TabBarTabShape) {
             if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(opt)) return drawShape(tab, p);
         }
@@ -44,7 +48,8 @@ public:
         QProxyStyle::drawControl(el, opt, p, w);
     }
 
-    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w) const override {
         if (pe == PE_IndicatorTabClose) {
             const QRect r = opt->rect.adjusted(m_p.CloseMargin + 2, m_p.CloseMargin + 2, -m_p.CloseMargin - 2,
                                                -m_p.CloseMargin - 2);
@@ -86,10 +91,18 @@ private:
         QRect body = r.adjusted(1, 1, -1, 0);
         // Extended towards the page so that only the outer corners are round.
         switch (tab->shape) {
-        case QTabBar::RoundedSouth: body = r.adjusted(1, -rad, -1, -1); break;
-        case QTabBar::RoundedWest: body = r.adjusted(1, 1, rad, -1); break;
-        case QTabBar::RoundedEast: body = r.adjusted(-rad, 1, -1, -1); break;
-        default: body = r.adjusted(1, 1, -1, rad); break;
+        case QTabBar::RoundedSouth:
+            body = r.adjusted(1, -rad, -1, -1);
+            break;
+        case QTabBar::RoundedWest:
+            body = r.adjusted(1, 1, rad, -1);
+            break;
+        case QTabBar::RoundedEast:
+            body = r.adjusted(-rad, 1, -1, -1);
+            break;
+        default:
+            body = r.adjusted(1, 1, -1, rad);
+            break;
         }
         p->setClipRect(r);
         p->setPen(fill);
@@ -99,10 +112,18 @@ private:
             const int in = rad / 2, a = m_p.AccentHeight;
             QRect strip;
             switch (tab->shape) {
-            case QTabBar::RoundedSouth: strip = QRect(r.left() + in, r.bottom() - a + 1, r.width() - 2 * in, a); break;
-            case QTabBar::RoundedWest: strip = QRect(r.left(), r.top() + in, a, r.height() - 2 * in); break;
-            case QTabBar::RoundedEast: strip = QRect(r.right() - a + 1, r.top() + in, a, r.height() - 2 * in); break;
-            default: strip = QRect(r.left() + in, r.top(), r.width() - 2 * in, a); break;
+            case QTabBar::RoundedSouth:
+                strip = QRect(r.left() + in, r.bottom() - a + 1, r.width() - 2 * in, a);
+                break;
+            case QTabBar::RoundedWest:
+                strip = QRect(r.left(), r.top() + in, a, r.height() - 2 * in);
+                break;
+            case QTabBar::RoundedEast:
+                strip = QRect(r.right() - a + 1, r.top() + in, a, r.height() - 2 * in);
+                break;
+            default:
+                strip = QRect(r.left() + in, r.top(), r.width() - 2 * in, a);
+                break;
             }
             p->fillRect(strip, m_p.ActiveTab);
         }
@@ -119,7 +140,8 @@ private:
             const QPoint c = tab->rect.center();
             p->translate(c);
             p->rotate(tab->shape == QTabBar::RoundedWest ? 270 : 90);
-            const QRect t(-tab->rect.height() / 2, -tab->rect.width() / 2, tab->rect.height(), tab->rect.width());
+            const QRect t(-tab->rect.height() / 2, -tab->rect.width() / 2, tab->rect.height(),
+                          tab->rect.width());
             p->drawText(t, Qt::AlignCenter | Qt::TextHideMnemonic, tab->text);
         } else {
             r = tab->rect.adjusted(m_p.TabMargin, 0, -m_p.TabMargin, 0);
@@ -250,7 +272,9 @@ void ApplyMainTabTheme(QTabWidget* pc) {
     ApplyPageControlTheme(pc, p);
 }
 
-void ApplyFormTabTheme(QTabWidget* pc) { ApplyPageControlTheme(pc, FormTabPalette()); }
+void ApplyFormTabTheme(QTabWidget* pc) {
+    ApplyPageControlTheme(pc, FormTabPalette());
+}
 
 void ApplySideTabTheme(QTabWidget* pc, QTabWidget::TabPosition position) {
     ApplyPageControlTheme(pc, SideTabPalette(position));

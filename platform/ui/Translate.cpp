@@ -44,9 +44,13 @@ QHash<QString, Texts>& originals() {
     return o;
 }
 
-bool isForm(const QObject* o) { return o && o->property(FormMark).toBool(); }
+bool isForm(const QObject* o) {
+    return o && o->property(FormMark).toBool();
+}
 
-bool isLargeButton(const QObject* o) { return o && o->property(LargeButtonMark).toBool(); }
+bool isLargeButton(const QObject* o) {
+    return o && o->property(LargeButtonMark).toBool();
+}
 
 // The form and every object below it, stopping at screens of their own.
 void collect(QObject* o, QList<QObject*>& out) {
@@ -81,20 +85,23 @@ void saveOriginals(QWidget* form, const QString& section) {
         QString text;
         if (ReadComponentText(o, &text) && !t.contains(o->objectName())) t.insert(o->objectName(), text);
         if (isLargeButton(o))
-            t.insert(QStringLiteral("#W") + o->objectName(), QString::number(static_cast<QWidget*>(o)->minimumWidth()));
+            t.insert(QStringLiteral("#W") + o->objectName(),
+                     QString::number(static_cast<QWidget*>(o)->minimumWidth()));
     }
     originals().insert(section, t);
 }
 
 void restoreOriginals(QWidget* form, const Texts& t) {
-    form->setWindowTitle(t.value(QStringLiteral("@Caption"), form->windowTitle()));
+    if (t.contains(QStringLiteral("@Caption"))) form->setWindowTitle(t.value(QStringLiteral("@Caption")));
     QList<QObject*> all;
     collect(form, all);
     for (QObject* o : all) {
         const QString n = o->objectName();
         if (n.isEmpty()) continue;
         auto it = t.constFind(n);
-        if (it != t.cend()) SetComponentText(o, it.value());
+        QString now;
+        if (it != t.cend() && ReadComponentText(o, &now) && now != it.value())
+            SetComponentText(o, it.value());
         auto w = t.constFind(QStringLiteral("#W") + n);
         if (w != t.cend() && isLargeButton(o)) static_cast<QWidget*>(o)->setMinimumWidth(w.value().toInt());
     }
@@ -141,7 +148,9 @@ bool newOverlap(QWidget* w, const QRect& before, const QRect& after) {
 
 } // namespace
 
-QString CurrentLanguage() { return g_language; }
+QString CurrentLanguage() {
+    return g_language;
+}
 
 QString NormalizeLanguageCode(const QString& code) {
     const QString c = code.trimmed().toUpper();
@@ -178,7 +187,9 @@ const IniText& LanguageIni() {
     return ini;
 }
 
-bool isTranslatedForm(const QObject* o) { return isForm(o); }
+bool isTranslatedForm(const QObject* o) {
+    return isForm(o);
+}
 
 bool HasArabicLetter(const QString& text) {
     for (QChar c : text)
@@ -238,7 +249,8 @@ void SetBilingualText(QObject* o, const QString& frenchIn, const QString& arabic
             QFont f(QStringLiteral("Segoe UI"));
             f.setPointSize(9);
             const QFontMetrics fm(f);
-            const int width = int(24 * k) + std::max(fm.horizontalAdvance(french), fm.horizontalAdvance(arabic));
+            const int width =
+                int(24 * k) + std::max(fm.horizontalAdvance(french), fm.horizontalAdvance(arabic));
             if (width > int(72 * k)) w->setMinimumWidth(width);
         } else {
             SetComponentText(o, one);
@@ -246,8 +258,8 @@ void SetBilingualText(QObject* o, const QString& frenchIn, const QString& arabic
         return;
     }
     // A control: the room it has decides between one line, two lines or French.
-    const bool inLayout = w->parentWidget() && w->parentWidget()->layout() &&
-                          w->parentWidget()->layout()->indexOf(w) >= 0;
+    const bool inLayout =
+        w->parentWidget() && w->parentWidget()->layout() && w->parentWidget()->layout()->indexOf(w) >= 0;
     const bool autoSized = inLayout || o->property("autoSize").toBool();
     const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
     const QFontMetrics fm(w->font());
@@ -341,30 +353,42 @@ void ChangeLanguage(const QString& code) {
 }
 
 QStringList TranslatableFormClasses() {
-    static const QStringList list = QStringLiteral(
-        "TF_PRINCIPAL TF_Ajouter_Article TF_Article TF_Confirmer TF_Info_Article TF_Societe TF_T_EXEL "
-        "TF_Capture_Image TF_Derniere_Entree TF_Recherche_Fournisseur_Client TF_Ajouter_Fournisseur_Client "
-        "TF_Fournisseur_Client TF_Historique TF_Versement TF_Recherche_Operation_Num TF_Parametres "
-        "TF_Notification_Non_Valide_CF TF_Article_Operation TF_Changer_Article_Global TF_Historiquie_Article_FC "
-        "TF_Utilisateur TF_Commande_Qte_Min TF_Commande_Fournisseur_Existe TF_User TF_ch_pass TF_Connecter "
-        "TF_Send_Mail TF_Nombre_Ticket TF_SAISIE_AUTO TF_Appel_Grid_Ligne TF_Listing_Arivage "
-        "TF_Facture_Route_Info TF_Comptes TF_ADD_MODIFIER_COMPTES TF_Encaissement_decaissement TF_Categorie "
-        "TF_Filter_Encaissement_decaissement TF_Benefice TF_Credit TF_Stat_Benifice TF_Satat_Mouvement_Article "
-        "TF_Rupture TF_Frequance_Vente TF_Article_Non_Vendu TF_Photo_Client TF_Qte_Code_a_Barre "
-        "TF_Liste_Inventaire TF_Saisie_Inventaire TF_Operation_Observation TF_Versement_Sur_Operation "
-        "TF_TOP_TAUX_CLIENT TF_Stat_Vente_Utulisateur TF_Recherche_Historique TF_Historique_Modification_Article "
-        "TF_Send_SMS TF_Prix_ACHAT TF_Serveur_Deconnecte TF_Imprimer TF_Sites_Recherche TF_Commande_Demander "
-        "TF_Photo_Article TF_Charger_Autre_Photos TF_Avont_Supprimer_Article TF_Client_Comptoire TF_Message_SMS "
-        "TF_Client_Actinner TF_Client_Actinner_Modifier TF_Client_Actinner_Etat_Modifier TF_Actionner "
-        "TF_Fournisseur_Article TF_Vente_Non_Livre TF_Client_Retard_Credit TF_Etat_Periodique "
-        "TF_Restore_Imprission TF_Info_Fournisseur_Client TF_Verifier TF_Articles_Vendu TF_Marque TF_Jounales "
-        "TF_Stat_Vente_Jour TF_Qte_Dem_Supp_Qte_Stock TF_Facture_de_Routes TF_Liste_stocks TF_Etat_Achats "
-        "TF_Telecharger_Mise_a_Jour TF_Reglage_Rayon TF_A_propos TF_Client_SMS TF_Calcul_TTC "
-        "TF_Ajouter_Modifier_Famille TF_Ajouter_Modifier_UTILISATEUR TF_CREE_DATABASE TF_CONFIG_SQL_SERVER "
-        "TF_Send_Messagerie TF_Ticket TF_Facture_non_Cree TF_COMPTABILITE_Articles TF_Etat_vente "
-        "TF_COMPTABILITE_104 TF_Date_de_Commande TF_Comptabilite TF_BALANCE_DES_STOCKS TF_Bon_Non_Valide "
-        "TF_COMPAROSON_TALVERIN TF_Transfert_BASE_TO_BASE")
-                                          .split(QLatin1Char(' '));
+    static const QStringList list =
+        QStringLiteral(
+            "TF_PRINCIPAL TF_Ajouter_Article TF_Article TF_Confirmer TF_Info_Article TF_Societe TF_T_EXEL "
+            "TF_Capture_Image TF_Derniere_Entree TF_Recherche_Fournisseur_Client "
+            "TF_Ajouter_Fournisseur_Client "
+            "TF_Fournisseur_Client TF_Historique TF_Versement TF_Recherche_Operation_Num TF_Parametres "
+            "TF_Notification_Non_Valide_CF TF_Article_Operation TF_Changer_Article_Global "
+            "TF_Historiquie_Article_FC "
+            "TF_Utilisateur TF_Commande_Qte_Min TF_Commande_Fournisseur_Existe TF_User TF_ch_pass "
+            "TF_Connecter "
+            "TF_Send_Mail TF_Nombre_Ticket TF_SAISIE_AUTO TF_Appel_Grid_Ligne TF_Listing_Arivage "
+            "TF_Facture_Route_Info TF_Comptes TF_ADD_MODIFIER_COMPTES TF_Encaissement_decaissement "
+            "TF_Categorie "
+            "TF_Filter_Encaissement_decaissement TF_Benefice TF_Credit TF_Stat_Benifice "
+            "TF_Satat_Mouvement_Article "
+            "TF_Rupture TF_Frequance_Vente TF_Article_Non_Vendu TF_Photo_Client TF_Qte_Code_a_Barre "
+            "TF_Liste_Inventaire TF_Saisie_Inventaire TF_Operation_Observation TF_Versement_Sur_Operation "
+            "TF_TOP_TAUX_CLIENT TF_Stat_Vente_Utulisateur TF_Recherche_Historique "
+            "TF_Historique_Modification_Article "
+            "TF_Send_SMS TF_Prix_ACHAT TF_Serveur_Deconnecte TF_Imprimer TF_Sites_Recherche "
+            "TF_Commande_Demander "
+            "TF_Photo_Article TF_Charger_Autre_Photos TF_Avont_Supprimer_Article TF_Client_Comptoire "
+            "TF_Message_SMS "
+            "TF_Client_Actinner TF_Client_Actinner_Modifier TF_Client_Actinner_Etat_Modifier TF_Actionner "
+            "TF_Fournisseur_Article TF_Vente_Non_Livre TF_Client_Retard_Credit TF_Etat_Periodique "
+            "TF_Restore_Imprission TF_Info_Fournisseur_Client TF_Verifier TF_Articles_Vendu TF_Marque "
+            "TF_Jounales "
+            "TF_Stat_Vente_Jour TF_Qte_Dem_Supp_Qte_Stock TF_Facture_de_Routes TF_Liste_stocks "
+            "TF_Etat_Achats "
+            "TF_Telecharger_Mise_a_Jour TF_Reglage_Rayon TF_A_propos TF_Client_SMS TF_Calcul_TTC "
+            "TF_Ajouter_Modifier_Famille TF_Ajouter_Modifier_UTILISATEUR TF_CREE_DATABASE "
+            "TF_CONFIG_SQL_SERVER "
+            "TF_Send_Messagerie TF_Ticket TF_Facture_non_Cree TF_COMPTABILITE_Articles TF_Etat_vente "
+            "TF_COMPTABILITE_104 TF_Date_de_Commande TF_Comptabilite TF_BALANCE_DES_STOCKS TF_Bon_Non_Valide "
+            "TF_COMPAROSON_TALVERIN TF_Transfert_BASE_TO_BASE")
+            .split(QLatin1Char(' '));
     return list;
 }
 

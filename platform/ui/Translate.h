@@ -15,10 +15,10 @@ namespace korvel::ui {
 
 QString CurrentLanguage();
 QString NormalizeLanguageCode(const QString& code); // "AR", "FA", else "FR"
-void LoadLanguageSetting();                          // from Software/ZOLI_KORVEL/Langue, LANG
+void LoadLanguageSetting();                         // from Software/ZOLI_KORVEL/Langue, LANG
 void SaveLanguageSetting(const QString& code);
 void DeleteOldLanguageFiles(const QString& folder); // AR.ini, AM.ini left by older releases
-const IniText& LanguageIni();                        // loaded once from the resources
+const IniText& LanguageIni();                       // loaded once from the resources
 
 // Translates one screen; only the code of `languageFile` ("AR.ini") counts.
 void TranslateForm(QWidget* form, const QString& languageFile);

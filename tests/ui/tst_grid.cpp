@@ -72,6 +72,7 @@ struct Fixture {
         ds.addField(QStringLiteral("Valide"), QMetaType::fromType<int>());
         ds.addField(QStringLiteral("Photo"), QMetaType::fromType<QByteArray>());
         ds.CreateDataSet();
+        ds.FieldByName(QStringLiteral("Prix_01"))->DisplayFormat = QStringLiteral("### ### ##0.00");
         addRow(ds, QStringLiteral("F100"), QStringLiteral("Filtre à huile"), QStringLiteral("12"),
                QStringLiteral("850.25"), 1, 1, redPng());
         addRow(ds, QStringLiteral("V200"), QStringLiteral("Vis de roue"), QStringLiteral("0"),
@@ -87,12 +88,14 @@ struct Fixture {
                        QStringLiteral("Désignation"));
         grid.addColumn(QStringLiteral("G_ArticleQte"), QStringLiteral("Qte"), QStringLiteral("Qté"));
         grid.addColumn(QStringLiteral("G_ArticlePrix_01"), QStringLiteral("Prix_01"), QStringLiteral("Prix"));
-        grid.addColumn(QStringLiteral("G_ArticleFamille"), QStringLiteral("Famille"), QStringLiteral("Famille"))
+        grid.addColumn(QStringLiteral("G_ArticleFamille"), QStringLiteral("Famille"),
+                       QStringLiteral("Famille"))
             ->setLookupItems({{1, QStringLiteral("Filtres")}, {2, QStringLiteral("Freinage")}});
         grid.addColumn(QStringLiteral("G_ArticlePhoto"), QStringLiteral("Photo"), QStringLiteral("Photo"))
             ->setImage(true);
         grid.column(QStringLiteral("G_ArticleRef"))->setSummary(SummaryKind::Count);
-        grid.column(QStringLiteral("G_ArticlePrix_01"))->setSummary(SummaryKind::Sum, QStringLiteral("### ### ##0.00"));
+        grid.column(QStringLiteral("G_ArticlePrix_01"))
+            ->setSummary(SummaryKind::Sum, QStringLiteral("### ### ##0.00"));
         grid.column(QStringLiteral("G_ArticleQte"))->setSummary(SummaryKind::Min, QStringLiteral("0.00"));
         grid.setFooterVisible(true);
         grid.resize(760, 300);
@@ -102,7 +105,9 @@ struct Fixture {
         const int c = grid.model()->columnOf(grid.column(column)->fieldName());
         return view()->model()->index(shownRow, c);
     }
-    QPoint centre(int shownRow, const QString& column) { return view()->visualRect(cell(shownRow, column)).center(); }
+    QPoint centre(int shownRow, const QString& column) {
+        return view()->visualRect(cell(shownRow, column)).center();
+    }
 };
 
 } // namespace
@@ -115,7 +120,8 @@ private slots:
     void footerSummaries() {
         Fixture f;
         QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticleRef")).toInt(), 4);
-        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(), Money::parse("5097.85"));
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(),
+                 Money::parse("5097.85"));
         QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticleQte")).value<Money>(), Money::parse("0"));
         QCOMPARE(f.grid.footerText(QStringLiteral("G_ArticlePrix_01")), QStringLiteral("5 097.85"));
         QCOMPARE(f.grid.footerText(QStringLiteral("G_ArticleQte")), QStringLiteral("0.00"));
@@ -123,8 +129,10 @@ private slots:
         f.ds.Edit();
         f.ds.FieldByName(QStringLiteral("Prix_01"))->setValue(QVariant::fromValue(Money::parse("4200.10")));
         f.ds.Post();
-        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(), Money::parse("5097.95"));
-        addRow(f.ds, QStringLiteral("Z1"), QStringLiteral("Joint"), QStringLiteral("-2"), QStringLiteral("1"), 1, 0);
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(),
+                 Money::parse("5097.95"));
+        addRow(f.ds, QStringLiteral("Z1"), QStringLiteral("Joint"), QStringLiteral("-2"), QStringLiteral("1"),
+               1, 0);
         QCOMPARE(f.grid.footerText(QStringLiteral("G_ArticleRef")), QStringLiteral("5"));
         QCOMPARE(f.grid.footerText(QStringLiteral("G_ArticleQte")), QStringLiteral("-2.00"));
     }
@@ -140,7 +148,8 @@ private slots:
         QTest::keyClicks(f.grid.findEdit(), QStringLiteral("vis"));
         QCOMPARE(f.grid.shownRowCount(), 2);
         QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticleRef")).toInt(), 2);
-        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(), Money::parse("47.6"));
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(),
+                 Money::parse("47.6"));
         QTest::keyClicks(f.grid.findEdit(), QStringLiteral(" CARTER"));
         QCOMPARE(f.grid.shownRowCount(), 1);
         QCOMPARE(f.grid.datasetRowOfShown(0), 2);
@@ -156,7 +165,8 @@ private slots:
         Fixture f;
         f.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
-        QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, {}, f.centre(2, QStringLiteral("G_ArticleRef")));
+        QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, {},
+                          f.centre(2, QStringLiteral("G_ArticleRef")));
         QCOMPARE(f.ds.RecNo(), 3);
         QCOMPARE(f.ds.FieldByName(QStringLiteral("Ref"))->AsString(), QStringLiteral("V201"));
         f.ds.First();
@@ -170,7 +180,8 @@ private slots:
         f.grid.setMultiSelect(true);
         f.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
-        QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, {}, f.centre(0, QStringLiteral("G_ArticleRef")));
+        QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, {},
+                          f.centre(0, QStringLiteral("G_ArticleRef")));
         QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                           f.centre(2, QStringLiteral("G_ArticleRef")));
         QCOMPARE(f.grid.selectedRows(), QList<int>({0, 1, 2}));
@@ -187,7 +198,8 @@ private slots:
                        : sharedGridStyle(QStringLiteral("Style_Etat_Non_Valider"));
         };
         f.grid.column(QStringLiteral("G_ArticleQte"))->ContentStyle = [&](int row) -> const GridStyle* {
-            const Money q = Money::fromVariant(f.ds.valueAt(row, f.ds.FieldByName(QStringLiteral("Qte"))->index()));
+            const Money q =
+                Money::fromVariant(f.ds.valueAt(row, f.ds.FieldByName(QStringLiteral("Qte"))->index()));
             return q.isZero() ? sharedGridStyle(QStringLiteral("Style_Quantite_Zero")) : nullptr;
         };
         f.grid.refreshStyles();
@@ -223,6 +235,7 @@ private slots:
         f.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
         QCOMPARE(f.cell(0, QStringLiteral("G_ArticleFamille")).data().toString(), QStringLiteral("Filtres"));
+        QCOMPARE(f.cell(3, QStringLiteral("G_ArticlePrix_01")).data().toString(), QStringLiteral("4 200.00"));
         f.view()->setFocus();
         f.view()->setCurrentIndex(f.cell(0, QStringLiteral("G_ArticleFamille")));
         QTest::keyClick(f.view(), Qt::Key_F2);
@@ -248,13 +261,15 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("Vis M12"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(f.ds.valueAt(1, f.ds.FieldByName(QStringLiteral("Designation"))->index()).toString(),
-                 QStringLiteral("Vis M12"));
+                     QStringLiteral("Vis M12"));
         QVERIFY(!f.ds.isEditing());
     }
 
     void refusedWriteShowsErrorAndKeepsRow() {
         Fixture f;
-        f.ds.BeforePost = [](db::Dataset&) { throw db::DbError(QStringLiteral("Quantité négative interdite.")); };
+        f.ds.BeforePost = [](db::Dataset&) {
+            throw db::DbError(QStringLiteral("Quantité négative interdite."));
+        };
         QString shown;
         QTimer::singleShot(0, this, [&] {
             QMessageBox* box = shownMessageBox();
@@ -262,7 +277,8 @@ private slots:
             shown = box->windowTitle() + QLatin1Char('|') + messageText(box);
             answerMessageBox(box, QMessageBox::Ok);
         });
-        QVERIFY(!f.view()->model()->setData(f.cell(2, QStringLiteral("G_ArticleDesignation")), QStringLiteral("x")));
+        QVERIFY(!f.view()->model()->setData(f.cell(2, QStringLiteral("G_ArticleDesignation")),
+                                            QStringLiteral("x")));
         QCOMPARE(shown, QStringLiteral(" E R R E U R !! |Quantité négative interdite."));
         QVERIFY(!f.ds.isEditing());
         QCOMPARE(f.ds.valueAt(2, f.ds.FieldByName(QStringLiteral("Designation"))->index()).toString(),
@@ -286,9 +302,11 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("F_Article"), Qt::CaseInsensitive));
 
         Fixture g; // a second instance of the screen, another component name
-        QVERIFY(g.grid.restoreFrom(store, QStringLiteral("F_Article_1"), QStringLiteral("Les Articles"), false));
+        QVERIFY(
+            g.grid.restoreFrom(store, QStringLiteral("F_Article_1"), QStringLiteral("Les Articles"), false));
         QStringList order;
-        for (GridColumn* c : g.grid.visibleColumnsInOrder()) order << c->objectName();
+        for (GridColumn* c : g.grid.visibleColumnsInOrder())
+            order << c->objectName();
         QCOMPARE(order, QStringList({QStringLiteral("G_ArticlePrix_01"), QStringLiteral("G_ArticleRef"),
                                      QStringLiteral("G_ArticleDesignation"), QStringLiteral("G_ArticleQte"),
                                      QStringLiteral("G_ArticleFamille")}));
@@ -299,7 +317,8 @@ private slots:
         QCOMPARE(g.grid.column(QStringLiteral("G_ArticlePrix_01"))->summaryKind(), SummaryKind::Sum);
 
         MemoryStore empty;
-        QVERIFY(!g.grid.restoreFrom(empty, QStringLiteral("F_Article"), QStringLiteral("Les Articles"), false));
+        QVERIFY(
+            !g.grid.restoreFrom(empty, QStringLiteral("F_Article"), QStringLiteral("Les Articles"), false));
     }
 
     void layoutMenuSavesAndRestores() {
@@ -323,7 +342,8 @@ private slots:
         save->trigger();
         f.grid.column(QStringLiteral("G_ArticleQte"))->setWidth(50);
         restore->trigger();
-        QCOMPARE(f.view()->horizontalHeader()->sectionSize(f.grid.model()->columnOf(QStringLiteral("Qte"))), 222);
+        QCOMPARE(f.view()->horizontalHeader()->sectionSize(f.grid.model()->columnOf(QStringLiteral("Qte"))),
+                 222);
         f.grid.setParent(nullptr);
     }
 
@@ -331,7 +351,8 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("grouped") << 1234567.5 << QStringLiteral("### ### ##0.00") << QStringLiteral("1 234 567.50");
+        QTest::newRow("grouped") << 1234567.5 << QStringLiteral("### ### ##0.00")
+                                 << QStringLiteral("1 234 567.50");
         QTest::newRow("negative") << -1234.0 << QStringLiteral("### ##0.00") << QStringLiteral("-1 234.00");
         QTest::newRow("three decimals") << 2.5 << QStringLiteral("0.000") << QStringLiteral("2.500");
         QTest::newRow("no decimals") << 12.6 << QStringLiteral("0") << QStringLiteral("13");

@@ -25,7 +25,9 @@ template <class F> void onMain(F f) {
 class TestSplash : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setSplashForegroundProbe([] { return Foreground::Ours; }); }
+    void init() {
+        setSplashForegroundProbe([] { return Foreground::Ours; });
+    }
     void cleanup() {
         HideSplash();
         setSplashForegroundProbe({});
@@ -174,7 +176,8 @@ private slots:
 
     void screenshots() {
         ShowSplash(QStringLiteral("Installation de la base de données ..."));
-        for (int i = 0; i < 20; ++i) SplashTick();
+        for (int i = 0; i < 20; ++i)
+            SplashTick();
         QWidget* w = nullptr;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->objectName() == QLatin1String("LoadingSplash")) w = t;

@@ -127,8 +127,9 @@ private slots:
     void ribbonButtonTwoLines() {
         Ribbon r;
         QWidget* tab = r.addTab(QStringLiteral("dxRibbon1Tab1"), QStringLiteral("Ventes"));
-        QToolButton* b = r.addGroup(tab, QStringLiteral("G1"), QStringLiteral("Factures"))
-                             ->addLargeButton(QStringLiteral("B_N_Client_F"), QStringLiteral("Nouvelle Facture"));
+        QToolButton* b =
+            r.addGroup(tab, QStringLiteral("G1"), QStringLiteral("Factures"))
+                ->addLargeButton(QStringLiteral("B_N_Client_F"), QStringLiteral("Nouvelle Facture"));
         SetBilingualText(b, QStringLiteral("Nouvelle Facture"), QStringLiteral("فاتورة جديدة"));
         QCOMPARE(b->text(), QStringLiteral("Nouvelle Facture\nفاتورة جديدة"));
         QVERIFY(b->minimumWidth() > 72);

@@ -36,7 +36,8 @@ private slots:
             return makeScreen(page, QStringLiteral("F_Article"));
         };
         QWidget* first = area.Afficher(QStringLiteral("Les Articles"), create);
-        area.Afficher(QStringLiteral("Les Clients"), [](QWidget* p) { return makeScreen(p, QStringLiteral("F_C")); });
+        area.Afficher(QStringLiteral("Les Clients"),
+                      [](QWidget* p) { return makeScreen(p, QStringLiteral("F_C")); });
         QCOMPARE(area.currentIndex(), area.indexOfCaption(QStringLiteral("Les Clients")));
         QWidget* again = area.Afficher(QStringLiteral("Les Articles"), create);
         QCOMPARE(built, 1);
@@ -49,23 +50,27 @@ private slots:
     void tabsSortedByCaption() {
         TabArea area;
         for (const char* c : {"Vente Facture N° 12", "Articles", "Historique", "Achat Facture N° 3"})
-            area.Afficher(QString::fromUtf8(c), [](QWidget* p) { return makeScreen(p, QStringLiteral("F")); });
-        QCOMPARE(area.captions(), QStringList({QStringLiteral("Achat Facture N° 3"), QStringLiteral("Articles"),
-                                               QStringLiteral("Historique"), QStringLiteral("Vente Facture N° 12")}));
+            area.Afficher(QString::fromUtf8(c),
+                          [](QWidget* p) { return makeScreen(p, QStringLiteral("F")); });
+        QCOMPARE(area.captions(),
+                 QStringList({QStringLiteral("Achat Facture N° 3"), QStringLiteral("Articles"),
+                              QStringLiteral("Historique"), QStringLiteral("Vente Facture N° 12")}));
     }
 
     void failingScreenLeavesNoTab() {
         TabArea area;
         bool thrown = false;
         try {
-            area.Afficher(QStringLiteral("Cassé"), [](QWidget*) -> QWidget* { throw std::runtime_error("x"); });
+            area.Afficher(QStringLiteral("Cassé"),
+                          [](QWidget*) -> QWidget* { throw std::runtime_error("x"); });
         } catch (const std::runtime_error&) {
             thrown = true;
         }
         QVERIFY(thrown);
         QCOMPARE(area.count(), 0);
         QVERIFY(!area.pageBusy());
-        QVERIFY(area.Afficher(QStringLiteral("Cassé"), [](QWidget* p) { return makeScreen(p, QStringLiteral("F")); }));
+        QVERIFY(area.Afficher(QStringLiteral("Cassé"),
+                              [](QWidget* p) { return makeScreen(p, QStringLiteral("F")); }));
         QCOMPARE(area.count(), 1);
     }
 
@@ -73,7 +78,8 @@ private slots:
         TabArea area;
         QWidget* nested = reinterpret_cast<QWidget*>(1);
         area.Afficher(QStringLiteral("A"), [&](QWidget* p) {
-            nested = area.Afficher(QStringLiteral("B"), [](QWidget* q) { return makeScreen(q, QStringLiteral("F")); });
+            nested = area.Afficher(QStringLiteral("B"),
+                                   [](QWidget* q) { return makeScreen(q, QStringLiteral("F")); });
             return makeScreen(p, QStringLiteral("F"));
         });
         QVERIFY(nested == nullptr);
@@ -106,8 +112,9 @@ private slots:
             asked = i;
             return false;
         });
-        QWidget* form = area->Afficher(QStringLiteral("Vente Facture N° 12"),
-                                       [](QWidget* p) { return makeScreen(p, QStringLiteral("F_Operation")); });
+        QWidget* form = area->Afficher(QStringLiteral("Vente Facture N° 12"), [](QWidget* p) {
+            return makeScreen(p, QStringLiteral("F_Operation"));
+        });
         QTest::keyClick(form->findChild<QLineEdit*>(), Qt::Key_Escape);
         QCOMPARE(asked, 0);
         QCOMPARE(area->count(), 1);
