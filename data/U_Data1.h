@@ -11,7 +11,16 @@
 #include <functional>
 #include <memory>
 
+class QEventLoop;
+class QWidget;
+
+namespace korvel::ui {
+class TabArea;
+}
+
 namespace korvel::data {
+
+enum class TAffichMode { amModal, amPage };
 
 // Raised by the connection sequence when a database opened as an archive had to be migrated.
 class EArchive_Migree : public std::runtime_error {
@@ -139,7 +148,9 @@ public:
     void SyncSupplierSalePrices(const QString& AOp, int ANum);
     int Cree_Production();
 
-    // Screen opening and navigation
+    // Screen opening and navigation. A class that no layer registered opens nothing.
+    QWidget* Afficher(const QString& AClass, TAffichMode Mode, ui::TabArea* cxPageControl,
+                      const QString& descForm);
     void Appel_Tab(bool OK1, const QString& Tab1, int Nember1, int FC_Code1);
     void Appel_Versement(const QString& F_C_0, const QString& Op_0, int Num_0);
     void Ajouter_Modifier_Article(bool Insert_1, const QString& Ref_0, const QString& Designation_0 = {},
@@ -164,6 +175,9 @@ public:
 signals:
     void maintenanceFinished(bool ok);
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void createDatasets();
     void Code_ZoliAfterOpen();
@@ -175,6 +189,7 @@ private:
                    bool wait);
     bool m_inSequence = false;
     QString m_c1Server; // the server of C1 as typed at login
+    QEventLoop* m_modalLoop = nullptr;
 };
 
 extern TData1* Data1;
