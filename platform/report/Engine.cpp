@@ -11,6 +11,8 @@ namespace korvel::report {
 
 namespace {
 struct Abort {};
+// Stands for the page total until the last page is known.
+const QString kTotalPagesMark = QStringLiteral("\uE000TP\uE001");
 
 struct DataGroup {
     Band* master = nullptr;
@@ -37,11 +39,9 @@ public:
             if (m_cur) finishPage();
         } catch (const Abort&) {
             return false;
-        } catch (const DataUnavailable& e) {
-            fail(ReportError::Kind::Data, QString::fromStdString(e.what()));
-            return false;
         } catch (const std::exception& e) {
-            fail(ReportError::Kind::Data, QString::fromStdString(e.what()));
+            // not the template's fault: closed datasets, lost connections, code hooks
+            R.errors.append({ReportError::Kind::Data, QString::fromUtf8(e.what())});
             return false;
         }
         return true;
@@ -84,7 +84,7 @@ public:
     }
     QVariant special(const QString& name, QString& error) override {
         if (name == "PAGE#") return m_pageNo;
-        if (name == "TOTALPAGES#") return m_totalPages;
+        if (name == "TOTALPAGES#") return m_totalPages < 0 ? QVariant(kTotalPagesMark) : QVariant(m_totalPages);
         if (name == "LINE#") return m_line;
         error = QStringLiteral("Nom inconnu : %1").arg(name);
         return {};
@@ -527,22 +527,16 @@ private:
 bool Report::prepare() {
     errors.clear();
     m_prepared.clear();
-    bool needTotal = false;
-    for (View* v : allViews())
-        if (v->Text.contains(QLatin1String("TOTALPAGES"), Qt::CaseInsensitive)) needTotal = true;
-    int total = 0;
-    if (needTotal) {
-        Engine first(*this, 0);
-        if (!first.run()) {
-            if (!silentMode && !errors.isEmpty()) throw std::runtime_error(errors.first().text.toStdString());
-            return false;
-        }
-        total = int(first.out.pages.size());
-    }
-    Engine e(*this, total);
+    // One pass: the page total is written in once the last page is known, so that
+    // hooks run once per printed band.
+    Engine e(*this, -1);
     const bool ok = e.run();
     m_prepared = std::move(e.out);
     if (!ok) m_prepared.clear();
+    const QString total = QString::number(m_prepared.pages.size());
+    for (auto& pg : m_prepared.pages)
+        for (View& v : pg.items)
+            if (v.Text.contains(kTotalPagesMark)) v.Text.replace(kTotalPagesMark, total);
     if (!ok && !silentMode && !errors.isEmpty()) throw std::runtime_error(errors.first().text.toStdString());
     return ok;
 }

@@ -99,22 +99,25 @@ int MemoryDataset::recordCount() const {
 
 void MemoryDataset::first() {
     check();
-    m_visible = visibleRows();
+    if (m_master) m_visible = visibleRows();
     m_cur = 0;
 }
 
 void MemoryDataset::next() { ++m_cur; }
 
-bool MemoryDataset::eof() const {
-    if (!m_master && m_visible.size() != m_rows.size()) m_visible = visibleRows();
-    return m_cur >= m_visible.size();
+int MemoryDataset::rowAt(int cur) const {
+    if (!m_master) return cur >= 0 && cur < m_rows.size() ? cur : -1;
+    return cur >= 0 && cur < m_visible.size() ? m_visible[cur] : -1;
 }
+
+bool MemoryDataset::eof() const { return rowAt(m_cur) < 0; }
 
 QVariant MemoryDataset::value(const QString& field) const {
     check();
     const int i = fieldIndex(field);
-    if (i < 0 || m_cur < 0 || m_cur >= m_visible.size()) return {};
-    return m_rows[m_visible[m_cur]][i];
+    const int r = rowAt(m_cur);
+    if (i < 0 || r < 0) return {};
+    return m_rows[r][i];
 }
 
 UserDataset::UserDataset(const QString& userName, int count, QObject* parent)

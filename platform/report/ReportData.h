@@ -80,6 +80,7 @@ public:
 private:
     void check() const;
     QVector<int> visibleRows() const;
+    int rowAt(int cur) const;
     int fieldIndex(const QString& name) const;
     QStringList m_fields;
     QVector<QVariantList> m_rows;
