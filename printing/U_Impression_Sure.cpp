@@ -17,7 +17,8 @@ bool fieldPresent(const ReportDataset& ds, const QString& field) {
     if (!ds.hasUnderlying() || ds.fieldNames().isEmpty()) return true;
     if (ds.hasUnderlyingField(field)) return true;
     for (auto it = ds.aliases().cbegin(); it != ds.aliases().cend(); ++it)
-        if (it.key().compare(field, Qt::CaseInsensitive) == 0 || it.value().compare(field, Qt::CaseInsensitive) == 0)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0 ||
+            it.value().compare(field, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -53,7 +54,9 @@ void RegisterReportTemplate(Report* designTime) {
     if (designTime && !registry().contains(designTime)) registry().append(designTime);
 }
 
-void UnregisterReportTemplate(Report* designTime) { registry().removeAll(designTime); }
+void UnregisterReportTemplate(Report* designTime) {
+    registry().removeAll(designTime);
+}
 
 Report* FindReportTemplate(const QString& name) {
     if (name.isEmpty()) return nullptr;
@@ -63,15 +66,55 @@ Report* FindReportTemplate(const QString& name) {
 }
 
 const QStringList& RequiredReportObjects() {
-    static const QStringList names = {
-        "AA",        "Achat_Vente", "B__Etat_Fichier_LigMode_reg", "B_OperationNum_Fact", "C1_Famille",
-        "C1_Marque", "C1_Photo",    "D1",          "D11",         "D2",           "D22",          "D3",
-        "D4",        "Date_Facture", "Desination", "Fidelite_Solde", "Four_Cli",  "HT",           "L_Marque",
-        "L_Photo",   "L_Prix",      "L_Qte",       "L_Ref",       "L_Ref_OR",     "Marque",       "Memo1",
-        "Memo32",    "Memo33",      "Memo7",       "Memo8",       "Montant",      "Num_Facture",  "Photo",
-        "Prix",      "Prix_Vente",  "QR1",         "Qte",         "Ref",          "Ref_OR",       "Remise",
-        "ReportSummary1", "Somme",  "Timbre",      "TOTAL",       "TTC",          "TVA_19",       "TVA_9",
-        "TVA_nom",   "TVA_xx"};
+    static const QStringList names = {"AA",
+                                      "Achat_Vente",
+                                      "B__Etat_Fichier_LigMode_reg",
+                                      "B_OperationNum_Fact",
+                                      "C1_Famille",
+                                      "C1_Marque",
+                                      "C1_Photo",
+                                      "D1",
+                                      "D11",
+                                      "D2",
+                                      "D22",
+                                      "D3",
+                                      "D4",
+                                      "Date_Facture",
+                                      "Desination",
+                                      "Fidelite_Solde",
+                                      "Four_Cli",
+                                      "HT",
+                                      "L_Marque",
+                                      "L_Photo",
+                                      "L_Prix",
+                                      "L_Qte",
+                                      "L_Ref",
+                                      "L_Ref_OR",
+                                      "Marque",
+                                      "Memo1",
+                                      "Memo32",
+                                      "Memo33",
+                                      "Memo7",
+                                      "Memo8",
+                                      "Montant",
+                                      "Num_Facture",
+                                      "Photo",
+                                      "Prix",
+                                      "Prix_Vente",
+                                      "QR1",
+                                      "Qte",
+                                      "Ref",
+                                      "Ref_OR",
+                                      "Remise",
+                                      "ReportSummary1",
+                                      "Somme",
+                                      "Timbre",
+                                      "TOTAL",
+                                      "TTC",
+                                      "TVA_19",
+                                      "TVA_9",
+                                      "TVA_nom",
+                                      "TVA_xx"};
     return names;
 }
 
@@ -122,7 +165,8 @@ bool CheckReportExpressions(const Report& report) {
                 const ReportDataset* ds = report.findDataset(m.captured(1));
                 if (!ds || !ds->isDatabaseDataset()) continue;
                 const QString field = m.captured(2);
-                if (!fieldPresent(*ds, field) && field.compare("Caisse", Qt::CaseInsensitive) != 0) return true;
+                if (!fieldPresent(*ds, field) && field.compare("Caisse", Qt::CaseInsensitive) != 0)
+                    return true;
             }
             for (auto it = objRef.globalMatch(v->Text); it.hasNext();) {
                 const auto m = it.next();
@@ -159,7 +203,8 @@ bool SafePrepareReport(Report& report, const SafePrintContext& ctx) {
     if (ok) return true;
     // Only a fault of the template itself sets the user's template aside: a closed
     // dataset or a lost connection would fail the built-in template just the same.
-    if (templateFault && &report == ctx.workingReport && ctx.store && FindReportTemplate(ctx.imprissionName)) {
+    if (templateFault && &report == ctx.workingReport && ctx.store &&
+        FindReportTemplate(ctx.imprissionName)) {
         RestoreOriginalTemplate(*ctx.store, ctx.imprissionName);
         if (ctx.showMessage) ctx.showMessage(kMsgModeleRemis);
     } else if (ctx.showMessage) {

@@ -6,14 +6,24 @@ namespace korvel::report {
 DbReportDataset::DbReportDataset(const QString& userName, korvel::db::Dataset* ds, QObject* parent)
     : ReportDataset(userName, parent), m_ds(ds) {}
 
-void DbReportDataset::setDataset(korvel::db::Dataset* ds) { m_ds = ds; }
-korvel::db::Dataset* DbReportDataset::dataset() const { return m_ds; }
+void DbReportDataset::setDataset(korvel::db::Dataset* ds) {
+    m_ds = ds;
+}
+korvel::db::Dataset* DbReportDataset::dataset() const {
+    return m_ds;
+}
 
-bool DbReportDataset::hasUnderlying() const { return m_ds != nullptr; }
+bool DbReportDataset::hasUnderlying() const {
+    return m_ds != nullptr;
+}
 
-QStringList DbReportDataset::fieldNames() const { return m_ds ? m_ds->fieldNames() : QStringList(); }
+QStringList DbReportDataset::fieldNames() const {
+    return m_ds ? m_ds->fieldNames() : QStringList();
+}
 
-bool DbReportDataset::isOpen() const { return m_ds && m_ds->Active(); }
+bool DbReportDataset::isOpen() const {
+    return m_ds && m_ds->Active();
+}
 
 void DbReportDataset::check() const {
     if (!m_ds || !m_ds->Active())
@@ -25,7 +35,9 @@ int DbReportDataset::recordCount() const {
     return m_ds->RecordCount();
 }
 
-int DbReportDataset::recNo() const { return m_ds ? std::max(0, m_ds->RecNo() - 1) : 0; }
+int DbReportDataset::recNo() const {
+    return m_ds ? std::max(0, m_ds->RecNo() - 1) : 0;
+}
 
 void DbReportDataset::first() {
     check();

@@ -22,8 +22,10 @@ QVector<MaskChar> splitMask(const QString& m) {
     QChar quote;
     for (const QChar c : m) {
         if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-            else out.append({c, true});
+            if (c == quote)
+                quote = QChar();
+            else
+                out.append({c, true});
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else {
@@ -77,8 +79,10 @@ QString formatFloat(const QString& mask, double value, const NumberSeparators& s
     }
     for (int i = point + 1; point >= 0 && i < mc.size(); ++i) {
         if (mc[i].literal) continue;
-        if (mc[i].c == '0') minFrac = ++maxFrac;
-        else if (mc[i].c == '#') ++maxFrac;
+        if (mc[i].c == '0')
+            minFrac = ++maxFrac;
+        else if (mc[i].c == '#')
+            ++maxFrac;
     }
 
     const double scale = std::pow(10.0, maxFrac);
@@ -87,8 +91,10 @@ QString formatFloat(const QString& mask, double value, const NumberSeparators& s
     const QString all = QString::number(rounded, 'f', 0);
     QString ip = all.size() > maxFrac ? all.left(all.size() - maxFrac) : QString();
     QString fp = all.right(std::min<int>(maxFrac, all.size())).rightJustified(maxFrac, '0');
-    while (ip.startsWith('0')) ip.remove(0, 1);
-    while (fp.size() > minFrac && fp.endsWith('0')) fp.chop(1);
+    while (ip.startsWith('0'))
+        ip.remove(0, 1);
+    while (fp.size() > minFrac && fp.endsWith('0'))
+        fp.chop(1);
     if (rounded == 0) sign = false;
     if (rounded == 0 && sections.size() > 2 && !sections[2].isEmpty() && sections[2] != mask)
         return formatFloat(sections[2], 0, sep);
@@ -126,8 +132,10 @@ QString formatFloat(const QString& mask, double value, const NumberSeparators& s
         if (!fp.isEmpty()) out += sep.decimal;
         int k = 0;
         for (int i = point + 1; i < mc.size(); ++i) {
-            if (mc[i].literal) out += mc[i].c;
-            else if ((mc[i].c == '0' || mc[i].c == '#') && k < fp.size()) out += fp[k++];
+            if (mc[i].literal)
+                out += mc[i].c;
+            else if ((mc[i].c == '0' || mc[i].c == '#') && k < fp.size())
+                out += fp[k++];
         }
     }
     return out;
@@ -143,14 +151,17 @@ QString formatValue(const QVariant& v, const QString& displayFormat) {
         return s;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate: return v.toDate().toString(displayFormat.isEmpty() ? "dd/MM/yyyy" : displayFormat);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return v.toDate().toString(displayFormat.isEmpty() ? "dd/MM/yyyy" : displayFormat);
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         if (!displayFormat.isEmpty()) return dt.toString(displayFormat);
         return dt.time() == QTime(0, 0) ? dt.toString("dd/MM/yyyy") : dt.toString("dd/MM/yyyy hh:mm:ss");
     }
-    default: return v.toString();
+    default:
+        return v.toString();
     }
 }
 

@@ -28,14 +28,16 @@ bool isTextView(const View& v) {
 class Engine : public ExprContext {
 public:
     Engine(Report& r, int totalPages) : R(r), m_totalPages(totalPages) {
-        for (auto it = r.variables.cbegin(); it != r.variables.cend(); ++it) m_vars.insert(it.key().toUpper(), it.value());
+        for (auto it = r.variables.cbegin(); it != r.variables.cend(); ++it)
+            m_vars.insert(it.key().toUpper(), it.value());
     }
 
     PreparedReport out;
 
     bool run() {
         try {
-            for (const auto& p : R.pages()) runPage(*p);
+            for (const auto& p : R.pages())
+                runPage(*p);
             if (m_cur) finishPage();
         } catch (const Abort&) {
             return false;
@@ -56,7 +58,9 @@ public:
         }
         const QString f = ds->resolveField(fieldName);
         if (f.isEmpty()) {
-            if (!ds->isOpen()) throw DataUnavailable(QStringLiteral("Le jeu de données %1 est fermé").arg(dsName).toStdString());
+            if (!ds->isOpen())
+                throw DataUnavailable(
+                    QStringLiteral("Le jeu de données %1 est fermé").arg(dsName).toStdString());
             error = QStringLiteral("Champ inconnu : %1.\"%2\"").arg(dsName, fieldName);
             return {};
         }
@@ -84,7 +88,8 @@ public:
     }
     QVariant special(const QString& name, QString& error) override {
         if (name == "PAGE#") return m_pageNo;
-        if (name == "TOTALPAGES#") return m_totalPages < 0 ? QVariant(kTotalPagesMark) : QVariant(m_totalPages);
+        if (name == "TOTALPAGES#")
+            return m_totalPages < 0 ? QVariant(kTotalPagesMark) : QVariant(m_totalPages);
         if (name == "LINE#") return m_line;
         error = QStringLiteral("Nom inconnu : %1").arg(name);
         return {};
@@ -212,7 +217,8 @@ private:
             case BandKind::Footer:
                 if (open) groups.back().footers.push_back(b);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         return groups;
@@ -237,7 +243,8 @@ private:
             std::vector<NodePtr> found;
             for (const auto& v : b->views()) {
                 if (isTextView(*v) && v->Text.contains('[')) {
-                    for (const TextPart& p : parsed(v->Name, v->Text).parts) collectAggregates(p.expr, found);
+                    for (const TextPart& p : parsed(v->Name, v->Text).parts)
+                        collectAggregates(p.expr, found);
                 }
                 if (v->highlight && !v->highlight->condition.isEmpty())
                     collectAggregates(expr(v->Name, v->highlight->condition), found);
@@ -283,7 +290,8 @@ private:
         if (owner->kind != BandKind::GroupFooter && owner->kind != BandKind::Footer &&
             owner->kind != BandKind::PageFooter)
             return;
-        for (const Node* n : it->second) m_aggs.at(n).reset();
+        for (const Node* n : it->second)
+            m_aggs.at(n).reset();
     }
 
     // Pages
@@ -296,7 +304,8 @@ private:
         const auto groups = groupsOf(page);
         registerAggregates(page, groups);
         newPage(true);
-        for (const auto& g : groups) runGroup(g);
+        for (const auto& g : groups)
+            runGroup(g);
         for (const auto& b : page.bands())
             if (b->kind == BandKind::ReportSummary) printBand(b.get());
     }
@@ -347,7 +356,8 @@ private:
     void runHooks(Band& b) {
         const auto it = R.m_hooks.constFind(b.Name.toUpper());
         if (it == R.m_hooks.cend()) return;
-        for (const auto& h : it.value()) h(b);
+        for (const auto& h : it.value())
+            h(b);
     }
 
     struct Laid {
@@ -389,7 +399,8 @@ private:
                     if (v.highlight->applyFontColor) it.font.color = v.highlight->fontColor;
                 }
             }
-            if ((v.kind == ViewKind::Memo || v.kind == ViewKind::RichText) && v.stretch != StretchMode::None) {
+            if ((v.kind == ViewKind::Memo || v.kind == ViewKind::RichText) &&
+                v.stretch != StretchMode::None) {
                 const double need = measureTextHeight(it, it.Text);
                 if (need > it.Height) it.Height = need;
                 if (v.stretch == StretchMode::MaxHeight) maxHeight = true;
@@ -445,11 +456,14 @@ private:
         ReportDataset* ds = nullptr;
         if (!m->datasetName.isEmpty()) {
             ds = R.findDataset(m->datasetName);
-            if (!ds) fail(ReportError::Kind::Template, QStringLiteral("%1 : jeu de données inconnu : %2").arg(m->Name, m->datasetName));
+            if (!ds)
+                fail(ReportError::Kind::Template,
+                     QStringLiteral("%1 : jeu de données inconnu : %2").arg(m->Name, m->datasetName));
         }
         const int n = ds ? ds->recordCount() : m->rowCount;
         if (n <= 0) return;
-        for (Band* h : g.headers) printBand(h);
+        for (Band* h : g.headers)
+            printBand(h);
         const int levels = int(g.groupHeaders.size());
         std::vector<QVariant> current(static_cast<size_t>(levels));
         bool firstRow = true;
@@ -465,19 +479,24 @@ private:
                 if (changed <= k) current[size_t(k)] = v;
             }
             if (!firstRow)
-                for (int k = levels - 1; k >= changed; --k) printGroupFooter(g, k);
-            for (int k = changed; k < levels; ++k) printBand(g.groupHeaders[size_t(k)]);
+                for (int k = levels - 1; k >= changed; --k)
+                    printGroupFooter(g, k);
+            for (int k = changed; k < levels; ++k)
+                printBand(g.groupHeaders[size_t(k)]);
             firstRow = false;
             m_line = ++line;
             accumulate(m);
             printBand(m);
-            for (Band* d : g.details) runDetail(d, line);
+            for (Band* d : g.details)
+                runDetail(d, line);
             m_line = line;
             if (ds) ds->next();
             ++i;
         }
-        for (int k = levels - 1; k >= 0; --k) printGroupFooter(g, k);
-        for (Band* f : g.footers) printBand(f);
+        for (int k = levels - 1; k >= 0; --k)
+            printGroupFooter(g, k);
+        for (Band* f : g.footers)
+            printBand(f);
     }
 
     void printGroupFooter(const DataGroup& g, int level) {
@@ -488,7 +507,8 @@ private:
     void runDetail(Band* d, int masterLine) {
         ReportDataset* ds = d->datasetName.isEmpty() ? nullptr : R.findDataset(d->datasetName);
         if (!d->datasetName.isEmpty() && !ds)
-            fail(ReportError::Kind::Template, QStringLiteral("%1 : jeu de données inconnu : %2").arg(d->Name, d->datasetName));
+            fail(ReportError::Kind::Template,
+                 QStringLiteral("%1 : jeu de données inconnu : %2").arg(d->Name, d->datasetName));
         int line = 0;
         if (ds) {
             ds->first();

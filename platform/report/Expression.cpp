@@ -28,10 +28,12 @@ public:
                 ++i;
             } else if (c.isDigit()) {
                 int j = i;
-                while (j < n && m_s[j].isDigit()) ++j;
+                while (j < n && m_s[j].isDigit())
+                    ++j;
                 if (j + 1 < n && m_s[j] == '.' && m_s[j + 1].isDigit()) {
                     ++j;
-                    while (j < n && m_s[j].isDigit()) ++j;
+                    while (j < n && m_s[j].isDigit())
+                        ++j;
                 }
                 out.push_back({Token::Number, m_s.mid(i, j - i), m_s.mid(i, j - i).toDouble()});
                 i = j;
@@ -59,7 +61,8 @@ public:
                 i = j + 1;
             } else if (c.isLetter() || c == '_') {
                 int j = i;
-                while (j < n && (m_s[j].isLetterOrNumber() || m_s[j] == '_')) ++j;
+                while (j < n && (m_s[j].isLetterOrNumber() || m_s[j] == '_'))
+                    ++j;
                 if (j < n && m_s[j] == '#') ++j;
                 out.push_back({Token::Ident, m_s.mid(i, j - i), 0});
                 i = j;
@@ -101,7 +104,8 @@ public:
 
     NodePtr parse() {
         auto n = orExpr();
-        if (error.isEmpty() && peek().kind != Token::End) fail(QStringLiteral("« %1 » inattendu").arg(peek().text));
+        if (error.isEmpty() && peek().kind != Token::End)
+            fail(QStringLiteral("« %1 » inattendu").arg(peek().text));
         return error.isEmpty() ? n : nullptr;
     }
 
@@ -116,8 +120,10 @@ private:
         if (error.isEmpty()) error = e;
     }
     void expect(const char* op) {
-        if (isOp(op)) take();
-        else fail(QStringLiteral("« %1 » attendu").arg(op));
+        if (isOp(op))
+            take();
+        else
+            fail(QStringLiteral("« %1 » attendu").arg(op));
     }
     NodePtr binary(const QString& op, NodePtr l, NodePtr r) {
         auto n = make(Node::Type::Binary, op);
@@ -196,9 +202,12 @@ private:
             n = make(Node::Type::Special, id.toUpper());
         } else if (isOp(".")) {
             take();
-            if (peek().kind == Token::Quoted) n = make(Node::Type::Field, id, take().text);
-            else if (peek().kind == Token::Ident) n = make(Node::Type::ObjProp, id, take().text);
-            else fail(QStringLiteral("champ attendu après « %1. »").arg(id));
+            if (peek().kind == Token::Quoted)
+                n = make(Node::Type::Field, id, take().text);
+            else if (peek().kind == Token::Ident)
+                n = make(Node::Type::ObjProp, id, take().text);
+            else
+                fail(QStringLiteral("champ attendu après « %1. »").arg(id));
         } else if (!angled && isOp("(")) {
             take();
             n = make(Node::Type::Call, id.toUpper());
@@ -209,13 +218,15 @@ private:
                     if (peek().kind == Token::Ident && m_t[m_pos + 1].kind == Token::Op &&
                         (m_t[m_pos + 1].text == "," || m_t[m_pos + 1].text == ")"))
                         n->args.push_back(make(Node::Type::Literal, take().text)); // a band name
-                    else n->args.push_back(orExpr());
+                    else
+                        n->args.push_back(orExpr());
                 }
             }
             expect(")");
             for (auto& a : n->args)
                 if (a && a->type == Node::Type::Literal && !a->a.isEmpty()) a->value = a->a;
-        } else if (id.compare("true", Qt::CaseInsensitive) == 0 || id.compare("false", Qt::CaseInsensitive) == 0) {
+        } else if (id.compare("true", Qt::CaseInsensitive) == 0 ||
+                   id.compare("false", Qt::CaseInsensitive) == 0) {
             n = make(Node::Type::Literal);
             n->value = id.compare("true", Qt::CaseInsensitive) == 0;
         } else {
@@ -223,9 +234,12 @@ private:
         }
         if (angled) {
             // "<A."B">=0" lexes ">=": the first half closes the reference.
-            if (isOp(">=")) m_t[m_pos].text = "=";
-            else if (isOp("<>") || !isOp(">")) fail(QStringLiteral("« > » attendu"));
-            else take();
+            if (isOp(">="))
+                m_t[m_pos].text = "=";
+            else if (isOp("<>") || !isOp(">"))
+                fail(QStringLiteral("« > » attendu"));
+            else
+                take();
         }
         return n;
     }
@@ -296,8 +310,10 @@ bool isNumber(const QVariant& v) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Short:
-    case QMetaType::Long: return true;
-    default: break;
+    case QMetaType::Long:
+        return true;
+    default:
+        break;
     }
     return v.typeId() == qMetaTypeId<korvel::Money>() || v.typeId() == qMetaTypeId<korvel::Decimal>();
 }
@@ -339,17 +355,23 @@ void collectAggregates(const NodePtr& n, std::vector<NodePtr>& out) {
         out.push_back(n);
         return;
     }
-    for (const auto& a : n->args) collectAggregates(a, out);
+    for (const auto& a : n->args)
+        collectAggregates(a, out);
 }
 
 QVariant evaluate(const Node& n, ExprContext& ctx, QString& error) {
     if (!error.isEmpty()) return {};
     switch (n.type) {
-    case Node::Type::Literal: return n.value;
-    case Node::Type::Field: return ctx.field(n.a, n.b, error);
-    case Node::Type::ObjProp: return ctx.objectProperty(n.a, n.b, error);
-    case Node::Type::Variable: return ctx.variable(n.a, error);
-    case Node::Type::Special: return ctx.special(n.a, error);
+    case Node::Type::Literal:
+        return n.value;
+    case Node::Type::Field:
+        return ctx.field(n.a, n.b, error);
+    case Node::Type::ObjProp:
+        return ctx.objectProperty(n.a, n.b, error);
+    case Node::Type::Variable:
+        return ctx.variable(n.a, error);
+    case Node::Type::Special:
+        return ctx.special(n.a, error);
     case Node::Type::Unary: {
         const QVariant v = evaluate(*n.args[0], ctx, error);
         if (n.a == "not") return !toBool(v);
@@ -394,7 +416,7 @@ QVariant evaluate(const Node& n, ExprContext& ctx, QString& error) {
         if (isAggregate(n)) return ctx.aggregate(n, error);
         if (n.a == "IIF" && n.args.size() == 3)
             return toBool(evaluate(*n.args[0], ctx, error)) ? evaluate(*n.args[1], ctx, error)
-                                                             : evaluate(*n.args[2], ctx, error);
+                                                            : evaluate(*n.args[2], ctx, error);
         error = QStringLiteral("fonction inconnue : %1").arg(n.a);
         return {};
     }
@@ -428,9 +450,12 @@ ParsedText parseText(const QString& text, QString* error) {
                 if (c == quote) quote = QChar();
                 continue;
             }
-            if (c == '"' || c == '\'') quote = c;
-            else if (c == '[') ++depth;
-            else if (c == ']' && --depth == 0) break;
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '[')
+                ++depth;
+            else if (c == ']' && --depth == 0)
+                break;
         }
         if (j >= n) {
             if (error) *error = QStringLiteral("crochet non fermé dans « %1 »").arg(text);
@@ -439,7 +464,8 @@ ParsedText parseText(const QString& text, QString* error) {
         QString err;
         NodePtr e = parseExpression(text.mid(i + 1, j - i - 1), &err);
         if (!e) {
-            if (error) *error = QStringLiteral("expression invalide [%1] : %2").arg(text.mid(i + 1, j - i - 1), err);
+            if (error)
+                *error = QStringLiteral("expression invalide [%1] : %2").arg(text.mid(i + 1, j - i - 1), err);
             return out;
         }
         if (!lit.isEmpty()) out.parts.push_back({lit, nullptr});

@@ -15,8 +15,8 @@ using NodePtr = std::shared_ptr<Node>;
 struct Node {
     enum class Type { Literal, Field, ObjProp, Variable, Special, Unary, Binary, Call };
     Type type = Type::Literal;
-    QVariant value;    // literal
-    QString a, b;      // dataset + field, object + property, variable name, operator, function
+    QVariant value; // literal
+    QString a, b;   // dataset + field, object + property, variable name, operator, function
     std::vector<NodePtr> args;
 };
 

@@ -29,13 +29,16 @@ QImage& metricDevice() {
     return img;
 }
 
-QColor effectiveFillColor(const Fill& f) { return f.color; }
+QColor effectiveFillColor(const Fill& f) {
+    return f.color;
+}
 
 void fillRect(QPainter& p, const QRectF& r, const Fill& f, double radius = 0) {
     if (f.isNone()) return;
     QBrush brush(effectiveFillColor(f));
     if (f.kind == FillKind::Gradient) {
-        QLinearGradient g(r.topLeft(), f.gradient == GradientStyle::Horizontal ? r.topRight() : r.bottomLeft());
+        QLinearGradient g(r.topLeft(),
+                          f.gradient == GradientStyle::Horizontal ? r.topRight() : r.bottomLeft());
         g.setColorAt(0, f.color);
         g.setColorAt(1, f.endColor);
         brush = QBrush(g);
@@ -53,8 +56,10 @@ QPen framePen(const Frame& f) {
     QPen pen(f.color);
     pen.setWidthF(std::max(0.1, f.width));
     pen.setCapStyle(Qt::FlatCap);
-    if (f.style == FrameStyle::Dash) pen.setStyle(Qt::DashLine);
-    else if (f.style == FrameStyle::Dot) pen.setStyle(Qt::DotLine);
+    if (f.style == FrameStyle::Dash)
+        pen.setStyle(Qt::DashLine);
+    else if (f.style == FrameStyle::Dot)
+        pen.setStyle(Qt::DotLine);
     return pen;
 }
 
@@ -74,7 +79,9 @@ void drawFrame(QPainter& p, const QRectF& r, const Frame& f) {
     }
 }
 
-QRectF rectOf(const View& v) { return QRectF(v.Left, v.Top, v.Width, v.Height); }
+QRectF rectOf(const View& v) {
+    return QRectF(v.Left, v.Top, v.Width, v.Height);
+}
 
 void drawMemo(QPainter& p, const View& v, double dpi) {
     const QRectF r = rectOf(v);
@@ -115,7 +122,8 @@ void drawShape(QPainter& p, const View& v) {
     if (!v.fill.isNone()) {
         brush = QBrush(v.fill.color);
         if (v.fill.kind == FillKind::Gradient) {
-            QLinearGradient g(r.topLeft(), v.fill.gradient == GradientStyle::Horizontal ? r.topRight() : r.bottomLeft());
+            QLinearGradient g(r.topLeft(),
+                              v.fill.gradient == GradientStyle::Horizontal ? r.topRight() : r.bottomLeft());
             g.setColorAt(0, v.fill.color);
             g.setColorAt(1, v.fill.endColor);
             brush = QBrush(g);
@@ -123,13 +131,17 @@ void drawShape(QPainter& p, const View& v) {
     }
     p.setBrush(brush);
     switch (v.shape) {
-    case ShapeKind::Rectangle: p.drawRect(r); break;
+    case ShapeKind::Rectangle:
+        p.drawRect(r);
+        break;
     case ShapeKind::RoundRectangle: {
         const double c = v.curve > 0 ? v.curve * 2 : std::min(r.width(), r.height()) / 4;
         p.drawRoundedRect(r, c, c);
         break;
     }
-    case ShapeKind::Ellipse: p.drawEllipse(r); break;
+    case ShapeKind::Ellipse:
+        p.drawEllipse(r);
+        break;
     case ShapeKind::Triangle:
         p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
         break;
@@ -144,9 +156,12 @@ void drawShape(QPainter& p, const View& v) {
 void drawLine(QPainter& p, const View& v) {
     Frame f = v.frame;
     p.setPen(framePen(f));
-    if (v.diagonal) p.drawLine(QPointF(v.Left, v.Top), QPointF(v.right(), v.bottom()));
-    else if (v.Width >= v.Height) p.drawLine(QPointF(v.Left, v.Top), QPointF(v.right(), v.Top));
-    else p.drawLine(QPointF(v.Left, v.Top), QPointF(v.Left, v.bottom()));
+    if (v.diagonal)
+        p.drawLine(QPointF(v.Left, v.Top), QPointF(v.right(), v.bottom()));
+    else if (v.Width >= v.Height)
+        p.drawLine(QPointF(v.Left, v.Top), QPointF(v.right(), v.Top));
+    else
+        p.drawLine(QPointF(v.Left, v.Top), QPointF(v.Left, v.bottom()));
 }
 
 void drawPicture(QPainter& p, const View& v) {
@@ -180,7 +195,8 @@ void drawBarcode(QPainter& p, const View& v, double dpi) {
                 for (int x = 0; x < m.width; ++x)
                     if (m.get(x, y)) p.drawRect(QRectF(o.x() + x * mod, o.y() + y * mod, mod, mod));
         } else {
-            const double textH = v.showText ? QFontMetricsF(toQFont(v.font, 96), &metricDevice()).height() : 0;
+            const double textH =
+                v.showText ? QFontMetricsF(toQFont(v.font, 96), &metricDevice()).height() : 0;
             const double mod = std::max(0.1, v.zoom);
             const double barsH = std::max(1.0, r.height() - textH);
             const double w = m.width * mod;
@@ -190,8 +206,8 @@ void drawBarcode(QPainter& p, const View& v, double dpi) {
             if (v.showText) {
                 p.setFont(toQFont(v.font, dpi));
                 p.setPen(v.font.color);
-                p.drawText(QRectF(r.left(), r.top() + barsH, r.width(), textH), Qt::AlignHCenter | Qt::AlignTop,
-                           v.Text);
+                p.drawText(QRectF(r.left(), r.top() + barsH, r.width(), textH),
+                           Qt::AlignHCenter | Qt::AlignTop, v.Text);
             }
         }
         p.setBrush(Qt::NoBrush);
@@ -213,15 +229,29 @@ QFont toQFont(const Font& f, double logicalDpi) {
 int textFlags(const View& v) {
     int fl = 0;
     switch (v.hAlign) {
-    case HAlign::Left: fl |= Qt::AlignLeft; break;
-    case HAlign::Center: fl |= Qt::AlignHCenter; break;
-    case HAlign::Right: fl |= Qt::AlignRight; break;
-    case HAlign::Justify: fl |= Qt::AlignJustify; break;
+    case HAlign::Left:
+        fl |= Qt::AlignLeft;
+        break;
+    case HAlign::Center:
+        fl |= Qt::AlignHCenter;
+        break;
+    case HAlign::Right:
+        fl |= Qt::AlignRight;
+        break;
+    case HAlign::Justify:
+        fl |= Qt::AlignJustify;
+        break;
     }
     switch (v.vAlign) {
-    case VAlign::Top: fl |= Qt::AlignTop; break;
-    case VAlign::Center: fl |= Qt::AlignVCenter; break;
-    case VAlign::Bottom: fl |= Qt::AlignBottom; break;
+    case VAlign::Top:
+        fl |= Qt::AlignTop;
+        break;
+    case VAlign::Center:
+        fl |= Qt::AlignVCenter;
+        break;
+    case VAlign::Bottom:
+        fl |= Qt::AlignBottom;
+        break;
     }
     if (v.wordWrap) fl |= Qt::TextWordWrap;
     return fl;
@@ -244,7 +274,8 @@ double measureTextHeight(const View& v, const QString& text) {
         return doc.size().height() + 2 * v.gapY;
     }
     const QFontMetricsF fm(toQFont(v.font, 96), &metricDevice());
-    const QRectF br = fm.boundingRect(QRectF(0, 0, std::max(1.0, v.Width - 2 * v.gapX), 1e6), textFlags(v), text);
+    const QRectF br =
+        fm.boundingRect(QRectF(0, 0, std::max(1.0, v.Width - 2 * v.gapX), 1e6), textFlags(v), text);
     return std::ceil(br.height()) + 2 * v.gapY;
 }
 
@@ -253,7 +284,8 @@ BarcodeModules encodeBarcode(ViewKind kind, const QString& text) {
     if (text.isEmpty()) return out;
 #ifdef KORVEL_HAVE_ZXING
     try {
-        ZXing::MultiFormatWriter w(kind == ViewKind::QR ? ZXing::BarcodeFormat::QRCode : ZXing::BarcodeFormat::Code128);
+        ZXing::MultiFormatWriter w(kind == ViewKind::QR ? ZXing::BarcodeFormat::QRCode
+                                                        : ZXing::BarcodeFormat::Code128);
         w.setMargin(0);
         if (kind == ViewKind::QR) w.setEncoding(ZXing::CharacterSet::UTF8);
         const ZXing::BitMatrix m = w.encode(text.toStdWString(), 0, kind == ViewKind::QR ? 0 : 1);
@@ -261,7 +293,8 @@ BarcodeModules encodeBarcode(ViewKind kind, const QString& text) {
         out.height = m.height();
         out.bits.resize(size_t(out.width) * size_t(out.height));
         for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x) out.bits[size_t(y) * size_t(out.width) + size_t(x)] = m.get(x, y);
+            for (int x = 0; x < out.width; ++x)
+                out.bits[size_t(y) * size_t(out.width) + size_t(x)] = m.get(x, y);
     } catch (const std::exception&) {
         out = {}; // text the symbology cannot carry: nothing is drawn
     }
@@ -277,13 +310,25 @@ void drawPage(QPainter& p, const PreparedPage& page) {
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const View& v : page.items) {
         switch (v.kind) {
-        case ViewKind::Memo: drawMemo(p, v, dpi); break;
-        case ViewKind::RichText: drawRichText(p, v); break;
-        case ViewKind::Picture: drawPicture(p, v); break;
-        case ViewKind::Line: drawLine(p, v); break;
-        case ViewKind::Shape: drawShape(p, v); break;
+        case ViewKind::Memo:
+            drawMemo(p, v, dpi);
+            break;
+        case ViewKind::RichText:
+            drawRichText(p, v);
+            break;
+        case ViewKind::Picture:
+            drawPicture(p, v);
+            break;
+        case ViewKind::Line:
+            drawLine(p, v);
+            break;
+        case ViewKind::Shape:
+            drawShape(p, v);
+            break;
         case ViewKind::Barcode:
-        case ViewKind::QR: drawBarcode(p, v, dpi); break;
+        case ViewKind::QR:
+            drawBarcode(p, v, dpi);
+            break;
         }
     }
     if (page.frame.any())
@@ -292,7 +337,8 @@ void drawPage(QPainter& p, const PreparedPage& page) {
 
 QImage renderPage(const PreparedPage& page, double dpi, QImage::Format format) {
     const double k = dpi / 96.0;
-    const QSize size(int(std::lround(page.widthMm * kUnitsPerMm * k)), int(std::lround(page.heightMm * kUnitsPerMm * k)));
+    const QSize size(int(std::lround(page.widthMm * kUnitsPerMm * k)),
+                     int(std::lround(page.heightMm * kUnitsPerMm * k)));
     QImage img(size, format);
     const int dpm = int(std::lround(dpi / 0.0254));
     img.setDotsPerMeterX(dpm);
@@ -315,7 +361,8 @@ bool exportPdf(const Report& r, const QString& path, QString* error) {
     w.setCreator(QStringLiteral("ZOLI KORVEL"));
     w.setTitle(r.objectName());
     const auto sizeOf = [](const PreparedPage& pg) {
-        return QPageSize(QSizeF(pg.widthMm, pg.heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        return QPageSize(QSizeF(pg.widthMm, pg.heightMm), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
     };
     const auto& pages = r.prepared().pages;
     w.setPageSize(sizeOf(pages[0]));
@@ -341,7 +388,9 @@ bool exportPdf(const Report& r, const QString& path, QString* error) {
 QStringList exportImages(const Report& r, const QString& basePath, const QByteArray& format, double dpi,
                          int quality) {
     QStringList files;
-    const QString ext = format.toLower() == "jpeg" || format.toLower() == "jpg" ? "jpg" : QString::fromLatin1(format.toLower());
+    const QString ext = format.toLower() == "jpeg" || format.toLower() == "jpg"
+                            ? "jpg"
+                            : QString::fromLatin1(format.toLower());
     const auto& pages = r.prepared().pages;
     for (size_t i = 0; i < pages.size(); ++i) {
         const QString f = QStringLiteral("%1_%2.%3").arg(basePath).arg(i + 1).arg(ext);
@@ -358,7 +407,8 @@ bool printPrepared(const Report& r, QPrinter& printer) {
     const auto sheetOf = [](const PreparedPage& pg) {
         if (pg.printMode == PrintMode::Scale && pg.printOnSheet == 11) return QPageSize(QPageSize::A5);
         if (pg.printMode == PrintMode::Scale && pg.printOnSheet == 9) return QPageSize(QPageSize::A4);
-        return QPageSize(QSizeF(pg.widthMm, pg.heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        return QPageSize(QSizeF(pg.widthMm, pg.heightMm), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
     };
     printer.setPageSize(sheetOf(pages[0]));
     printer.setPageOrientation(QPageLayout::Portrait);

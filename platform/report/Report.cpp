@@ -29,7 +29,9 @@ ObjectRef Report::findObject(const QString& name) const {
     return {};
 }
 
-View* Report::findView(const QString& name) const { return findObject(name).view; }
+View* Report::findView(const QString& name) const {
+    return findObject(name).view;
+}
 
 Band* Report::findBand(const QString& name) const {
     const ObjectRef r = findObject(name);
@@ -40,18 +42,22 @@ QList<View*> Report::allViews() const {
     QList<View*> out;
     for (const auto& p : m_pages)
         for (const auto& b : p->bands())
-            for (const auto& v : b->views()) out.append(v.get());
+            for (const auto& v : b->views())
+                out.append(v.get());
     return out;
 }
 
 QList<Band*> Report::allBands() const {
     QList<Band*> out;
     for (const auto& p : m_pages)
-        for (const auto& b : p->bands()) out.append(b.get());
+        for (const auto& b : p->bands())
+            out.append(b.get());
     return out;
 }
 
-bool Report::nameTaken(const QString& name) const { return bool(findObject(name)); }
+bool Report::nameTaken(const QString& name) const {
+    return bool(findObject(name));
+}
 
 QString Report::uniqueName(const QString& prefix) const {
     for (int i = 1;; ++i) {
@@ -82,7 +88,8 @@ bool Report::deleteObject(const QString& name) {
 
 bool Report::assignFrom(const Report& other) {
     m_pages.clear();
-    for (const auto& p : other.m_pages) m_pages.push_back(p->clone());
+    for (const auto& p : other.m_pages)
+        m_pages.push_back(p->clone());
     setObjectName(other.objectName());
     m_prepared.clear();
     return true;
@@ -92,7 +99,9 @@ void Report::addDataset(ReportDataset* ds) {
     if (ds && !m_datasets.contains(ds)) m_datasets.append(ds);
 }
 
-void Report::removeDataset(ReportDataset* ds) { m_datasets.removeAll(ds); }
+void Report::removeDataset(ReportDataset* ds) {
+    m_datasets.removeAll(ds);
+}
 
 ReportDataset* Report::findDataset(const QString& userName) const {
     for (const auto& d : m_datasets)

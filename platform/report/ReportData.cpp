@@ -11,7 +11,9 @@ void ReportDataset::setAlias(const QString& field, const QString& alias) {
     m_fieldOfAlias.insert(alias.toLower(), field);
 }
 
-QString ReportDataset::aliasOf(const QString& field) const { return m_aliases.value(field.toLower(), field); }
+QString ReportDataset::aliasOf(const QString& field) const {
+    return m_aliases.value(field.toLower(), field);
+}
 
 bool ReportDataset::hasUnderlyingField(const QString& name) const {
     for (const QString& f : fieldNames())
@@ -36,12 +38,14 @@ MemoryDataset::MemoryDataset(const QString& userName, const QStringList& fields,
 
 void MemoryDataset::addField(const QString& name) {
     m_fields.append(name);
-    for (auto& r : m_rows) r.append(QVariant());
+    for (auto& r : m_rows)
+        r.append(QVariant());
 }
 
 void MemoryDataset::appendRow(const QVariantList& values) {
     QVariantList r = values;
-    while (r.size() < m_fields.size()) r.append(QVariant());
+    while (r.size() < m_fields.size())
+        r.append(QVariant());
     m_rows.append(r);
 }
 
@@ -67,14 +71,16 @@ void MemoryDataset::setMaster(MemoryDataset* master, const QString& semicolonLin
 }
 
 void MemoryDataset::check() const {
-    if (!m_open) throw DataUnavailable(QStringLiteral("Le jeu de données %1 est fermé").arg(userName()).toStdString());
+    if (!m_open)
+        throw DataUnavailable(QStringLiteral("Le jeu de données %1 est fermé").arg(userName()).toStdString());
 }
 
 QVector<int> MemoryDataset::visibleRows() const {
     QVector<int> out;
     if (!m_master) {
         out.reserve(m_rows.size());
-        for (int i = 0; i < m_rows.size(); ++i) out.append(i);
+        for (int i = 0; i < m_rows.size(); ++i)
+            out.append(i);
         return out;
     }
     QVector<int> idx;
@@ -103,14 +109,18 @@ void MemoryDataset::first() {
     m_cur = 0;
 }
 
-void MemoryDataset::next() { ++m_cur; }
+void MemoryDataset::next() {
+    ++m_cur;
+}
 
 int MemoryDataset::rowAt(int cur) const {
     if (!m_master) return cur >= 0 && cur < m_rows.size() ? cur : -1;
     return cur >= 0 && cur < m_visible.size() ? m_visible[cur] : -1;
 }
 
-bool MemoryDataset::eof() const { return rowAt(m_cur) < 0; }
+bool MemoryDataset::eof() const {
+    return rowAt(m_cur) < 0;
+}
 
 QVariant MemoryDataset::value(const QString& field) const {
     check();

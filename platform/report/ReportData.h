@@ -59,7 +59,8 @@ private:
 class MemoryDataset : public ReportDataset {
     Q_OBJECT
 public:
-    explicit MemoryDataset(const QString& userName, const QStringList& fields = {}, QObject* parent = nullptr);
+    explicit MemoryDataset(const QString& userName, const QStringList& fields = {},
+                           QObject* parent = nullptr);
 
     void addField(const QString& name); // also after rows exist (the rows get null)
     void appendRow(const QVariantList& values);

@@ -5,45 +5,64 @@
 namespace korvel::report {
 
 namespace {
-const QStringList kBandNames = {"ReportTitle", "PageHeader",  "ColumnHeader",  "Header",
-                                "MasterData",  "DetailData",  "GroupHeader",   "GroupFooter",
-                                "ReportSummary", "Footer",    "PageFooter"};
+const QStringList kBandNames = {"ReportTitle",   "PageHeader", "ColumnHeader", "Header",
+                                "MasterData",    "DetailData", "GroupHeader",  "GroupFooter",
+                                "ReportSummary", "Footer",     "PageFooter"};
 const QStringList kViewNames = {"Memo", "RichText", "Picture", "Line", "Shape", "Barcode", "QR"};
 
 // Where a created band goes on its page: the usual top-to-bottom order of kinds.
 int kindRank(BandKind k) {
     switch (k) {
-    case BandKind::ReportTitle: return 0;
-    case BandKind::PageHeader: return 1;
-    case BandKind::ColumnHeader: return 2;
-    case BandKind::Header: return 3;
-    case BandKind::GroupHeader: return 4;
-    case BandKind::MasterData: return 5;
-    case BandKind::DetailData: return 6;
-    case BandKind::GroupFooter: return 7;
-    case BandKind::Footer: return 8;
-    case BandKind::ReportSummary: return 9;
-    case BandKind::PageFooter: return 10;
+    case BandKind::ReportTitle:
+        return 0;
+    case BandKind::PageHeader:
+        return 1;
+    case BandKind::ColumnHeader:
+        return 2;
+    case BandKind::Header:
+        return 3;
+    case BandKind::GroupHeader:
+        return 4;
+    case BandKind::MasterData:
+        return 5;
+    case BandKind::DetailData:
+        return 6;
+    case BandKind::GroupFooter:
+        return 7;
+    case BandKind::Footer:
+        return 8;
+    case BandKind::ReportSummary:
+        return 9;
+    case BandKind::PageFooter:
+        return 10;
     }
     return 5;
 }
 } // namespace
 
-QString bandKindName(BandKind k) { return kBandNames[int(k)]; }
+QString bandKindName(BandKind k) {
+    return kBandNames[int(k)];
+}
 std::optional<BandKind> bandKindFromName(const QString& s) {
     const int i = kBandNames.indexOf(s);
     if (i < 0) return std::nullopt;
     return BandKind(i);
 }
-QString viewKindName(ViewKind k) { return kViewNames[int(k)]; }
+QString viewKindName(ViewKind k) {
+    return kViewNames[int(k)];
+}
 std::optional<ViewKind> viewKindFromName(const QString& s) {
     const int i = kViewNames.indexOf(s);
     if (i < 0) return std::nullopt;
     return ViewKind(i);
 }
 
-int Font::height() const { return -int(std::lround(size * 96.0 / 72.0)); }
-void Font::setHeight(int h) { size = std::abs(h) * 72.0 / 96.0; }
+int Font::height() const {
+    return -int(std::lround(size * 96.0 / 72.0));
+}
+void Font::setHeight(int h) {
+    size = std::abs(h) * 72.0 / 96.0;
+}
 
 View::View(ViewKind k, QString name) : kind(k), Name(std::move(name)) {
     if (k == ViewKind::Line) frame.setAll(false);
@@ -77,7 +96,8 @@ std::unique_ptr<Band> Band::clone() const {
     b->startNewPage = startNewPage;
     b->stretched = stretched;
     b->fill = fill;
-    for (const auto& v : m_views) b->m_views.push_back(v->clone());
+    for (const auto& v : m_views)
+        b->m_views.push_back(v->clone());
     return b;
 }
 
@@ -95,8 +115,10 @@ int Band::indexOf(const View* v) const {
 
 View* Band::addView(std::unique_ptr<View> v, int at) {
     View* raw = v.get();
-    if (at < 0 || at > int(m_views.size())) m_views.push_back(std::move(v));
-    else m_views.insert(m_views.begin() + at, std::move(v));
+    if (at < 0 || at > int(m_views.size()))
+        m_views.push_back(std::move(v));
+    else
+        m_views.insert(m_views.begin() + at, std::move(v));
     return raw;
 }
 
@@ -120,8 +142,12 @@ void Band::moveView(int from, int to) {
     m_views.insert(m_views.begin() + to, std::move(v));
 }
 
-void Band::bringToFront(View* v) { moveView(indexOf(v), int(m_views.size())); }
-void Band::sendToBack(View* v) { moveView(indexOf(v), 0); }
+void Band::bringToFront(View* v) {
+    moveView(indexOf(v), int(m_views.size()));
+}
+void Band::sendToBack(View* v) {
+    moveView(indexOf(v), 0);
+}
 
 bool Band::operator==(const Band& o) const {
     if (kind != o.kind || Name != o.Name || Top != o.Top || Height != o.Height || Visible != o.Visible ||
@@ -149,12 +175,17 @@ std::unique_ptr<Page> Page::clone() const {
     p->frame = frame;
     p->printMode = printMode;
     p->printOnSheet = printOnSheet;
-    for (const auto& b : m_bands) p->m_bands.push_back(b->clone());
+    for (const auto& b : m_bands)
+        p->m_bands.push_back(b->clone());
     return p;
 }
 
-double Page::bandWidth() const { return (paperWidth - leftMargin - rightMargin) * kUnitsPerMm; }
-double Page::bandHeight() const { return (paperHeight - topMargin - bottomMargin) * kUnitsPerMm; }
+double Page::bandWidth() const {
+    return (paperWidth - leftMargin - rightMargin) * kUnitsPerMm;
+}
+double Page::bandHeight() const {
+    return (paperHeight - topMargin - bottomMargin) * kUnitsPerMm;
+}
 
 Band* Page::findBand(const QString& name) const {
     for (const auto& b : m_bands)
@@ -176,8 +207,10 @@ int Page::indexOf(const Band* b) const {
 
 Band* Page::addBand(std::unique_ptr<Band> b, int at) {
     Band* raw = b.get();
-    if (at < 0 || at > int(m_bands.size())) m_bands.push_back(std::move(b));
-    else m_bands.insert(m_bands.begin() + at, std::move(b));
+    if (at < 0 || at > int(m_bands.size()))
+        m_bands.push_back(std::move(b));
+    else
+        m_bands.insert(m_bands.begin() + at, std::move(b));
     return raw;
 }
 

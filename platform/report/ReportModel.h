@@ -2,8 +2,8 @@
 // The report object model: a plain tree that code edits at run time (styles, repairs,
 // added memos). Report -> pages -> bands -> views. Geometry of bands and views is in
 // 1/96 inch; paper sizes and margins in millimetres.
-#include <QColor>
 #include <QByteArray>
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -142,9 +142,9 @@ public:
     double Top = 0;    // position on the design page (ordering only)
     double Height = 0; // 1/96 inch
     bool Visible = true;
-    QString datasetName;    // master and detail data bands
-    QString condition;      // group header: the value whose change starts a group
-    int rowCount = 0;       // a data band without dataset prints this many rows
+    QString datasetName; // master and detail data bands
+    QString condition;   // group header: the value whose change starts a group
+    int rowCount = 0;    // a data band without dataset prints this many rows
     bool startNewPage = false;
     bool stretched = false; // grows with its stretching memos
     Fill fill;

@@ -21,8 +21,10 @@ void MemoryTemplateStore::save(const QString& name, const QString& xml) {
 
 void MemoryTemplateStore::setCurrent(const QString& name, const QString& xml) {
     auto it = m_rows.find(name.toLower());
-    if (it == m_rows.end()) m_rows.insert(name.toLower(), Row{name, xml, xml});
-    else it->current = xml;
+    if (it == m_rows.end())
+        m_rows.insert(name.toLower(), Row{name, xml, xml});
+    else
+        it->current = xml;
 }
 
 void MemoryTemplateStore::rename(const QString& from, const QString& to) {
@@ -36,7 +38,8 @@ void MemoryTemplateStore::rename(const QString& from, const QString& to) {
 
 QStringList MemoryTemplateStore::names() const {
     QStringList out;
-    for (const Row& r : m_rows) out << r.name;
+    for (const Row& r : m_rows)
+        out << r.name;
     return out;
 }
 

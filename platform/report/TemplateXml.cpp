@@ -8,8 +8,12 @@ namespace korvel::report {
 
 namespace {
 
-QString num(double v) { return QString::number(v, 'g', 12); }
-QString color(const QColor& c) { return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb); }
+QString num(double v) {
+    return QString::number(v, 'g', 12);
+}
+QString color(const QColor& c) {
+    return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
+}
 
 const QStringList kAlign = {"None", "Left", "Right", "Top", "Bottom", "Client", "Width"};
 const QStringList kHAlign = {"Left", "Center", "Right", "Justify"};
@@ -86,7 +90,8 @@ void writeView(QXmlStreamWriter& w, const View& v) {
         const Highlight h0;
         w.writeStartElement("Highlight");
         w.writeAttribute("Condition", v.highlight->condition);
-        if (v.highlight->applyFill != h0.applyFill) w.writeAttribute("ApplyFill", v.highlight->applyFill ? "1" : "0");
+        if (v.highlight->applyFill != h0.applyFill)
+            w.writeAttribute("ApplyFill", v.highlight->applyFill ? "1" : "0");
         if (v.highlight->applyFontColor) {
             w.writeAttribute("ApplyFontColor", "1");
             w.writeAttribute("FontColor", color(v.highlight->fontColor));
@@ -95,7 +100,8 @@ void writeView(QXmlStreamWriter& w, const View& v) {
         w.writeEndElement();
     }
     if (!v.Text.isEmpty()) w.writeTextElement("Text", v.Text);
-    if (!v.pictureData.isEmpty()) w.writeTextElement("Picture", QString::fromLatin1(v.pictureData.toBase64()));
+    if (!v.pictureData.isEmpty())
+        w.writeTextElement("Picture", QString::fromLatin1(v.pictureData.toBase64()));
     w.writeEndElement();
 }
 
@@ -112,7 +118,8 @@ void writeBand(QXmlStreamWriter& w, const Band& b) {
     if (b.startNewPage) w.writeAttribute("StartNewPage", "1");
     if (b.stretched) w.writeAttribute("Stretched", "1");
     writeFill(w, b.fill);
-    for (const auto& v : b.views()) writeView(w, *v);
+    for (const auto& v : b.views())
+        writeView(w, *v);
     w.writeEndElement();
 }
 
@@ -123,8 +130,7 @@ public:
     QString error;
 
     void fail(const QString& e) {
-        if (error.isEmpty())
-            error = QStringLiteral("Ligne %1 : %2").arg(r.lineNumber()).arg(e);
+        if (error.isEmpty()) error = QStringLiteral("Ligne %1 : %2").arg(r.lineNumber()).arg(e);
         r.raiseError(e);
     }
     QString attr(const char* n) const { return r.attributes().value(QLatin1String(n)).toString(); }
@@ -212,10 +218,14 @@ public:
         v->zoom = dbl("Zoom", v->zoom);
         while (r.readNextStartElement()) {
             const auto n = r.name();
-            if (n == QLatin1String("Frame")) v->frame = frame(View(kind).frame);
-            else if (n == QLatin1String("Fill")) v->fill = fill();
-            else if (n == QLatin1String("Font")) v->font = font();
-            else if (n == QLatin1String("Text")) v->Text = r.readElementText();
+            if (n == QLatin1String("Frame"))
+                v->frame = frame(View(kind).frame);
+            else if (n == QLatin1String("Fill"))
+                v->fill = fill();
+            else if (n == QLatin1String("Font"))
+                v->font = font();
+            else if (n == QLatin1String("Text"))
+                v->Text = r.readElementText();
             else if (n == QLatin1String("Picture"))
                 v->pictureData = QByteArray::fromBase64(r.readElementText().toLatin1());
             else if (n == QLatin1String("Highlight")) {
@@ -225,11 +235,14 @@ public:
                 h.applyFontColor = flag("ApplyFontColor", false);
                 h.fontColor = col("FontColor", h.fontColor);
                 while (r.readNextStartElement()) {
-                    if (r.name() == QLatin1String("Fill")) h.fill = fill();
-                    else unknown();
+                    if (r.name() == QLatin1String("Fill"))
+                        h.fill = fill();
+                    else
+                        unknown();
                 }
                 v->highlight = h;
-            } else unknown();
+            } else
+                unknown();
         }
         return v;
     }
@@ -261,8 +274,10 @@ public:
                 continue;
             }
             const auto vk = viewKindFromName(r.name().toString());
-            if (vk) b->addView(view(*vk));
-            else unknown();
+            if (vk)
+                b->addView(view(*vk));
+            else
+                unknown();
         }
         return b;
     }
@@ -280,10 +295,12 @@ public:
         p->printMode = pick(QStringList{"Default", "Scale"}, "PrintMode", p->printMode);
         p->printOnSheet = int(dbl("PrintOnSheet", 0));
         while (r.readNextStartElement()) {
-            if (r.name() == QLatin1String("Frame")) p->frame = frame(Frame());
+            if (r.name() == QLatin1String("Frame"))
+                p->frame = frame(Frame());
             else if (r.name() == QLatin1String("Band")) {
                 if (auto b = band()) p->addBand(std::move(b));
-            } else unknown();
+            } else
+                unknown();
         }
         return p;
     }
@@ -314,7 +331,8 @@ QString Report::toXml() const {
         if (p->printMode != d.printMode) w.writeAttribute("PrintMode", "Scale");
         if (p->printOnSheet) w.writeAttribute("PrintOnSheet", QString::number(p->printOnSheet));
         writeFrame(w, p->frame, Frame());
-        for (const auto& b : p->bands()) writeBand(w, *b);
+        for (const auto& b : p->bands())
+            writeBand(w, *b);
         w.writeEndElement();
     }
     w.writeEndElement();
@@ -331,8 +349,10 @@ bool Report::loadFromXml(const QString& xml, QString* error) {
     } else {
         name = rd.attr("Name");
         while (rd.r.readNextStartElement()) {
-            if (rd.r.name() == QLatin1String("Page")) pages.push_back(rd.page());
-            else rd.unknown();
+            if (rd.r.name() == QLatin1String("Page"))
+                pages.push_back(rd.page());
+            else
+                rd.unknown();
         }
     }
     if (rd.r.hasError() && rd.error.isEmpty())
@@ -346,12 +366,14 @@ bool Report::loadFromXml(const QString& xml, QString* error) {
     for (const auto& p : pages)
         for (const auto& b : p->bands()) {
             QStringList names{b->Name};
-            for (const auto& v : b->views()) names << v->Name;
+            for (const auto& v : b->views())
+                names << v->Name;
             for (const QString& n : names)
                 if (seen.contains(n.toLower())) {
                     if (error) *error = QStringLiteral("Nom en double : %1").arg(n);
                     return false;
-                } else seen.insert(n.toLower());
+                } else
+                    seen.insert(n.toLower());
         }
     m_pages = std::move(pages);
     setObjectName(name);

@@ -9,8 +9,8 @@ namespace fixture {
 
 using namespace korvel::report;
 
-inline View* memo(Report& r, Band* b, const QString& name, double left, double top, double width, double height,
-                  const QString& text) {
+inline View* memo(Report& r, Band* b, const QString& name, double left, double top, double width,
+                  double height, const QString& text) {
     View* v = r.createView(b, ViewKind::Memo, name);
     v->Left = left;
     v->Top = top;
@@ -61,7 +61,8 @@ inline void buildInvoice(Report& r, double lineHeight = 24) {
 
     Band* sum = p->addBand(std::make_unique<Band>(BandKind::ReportSummary, "ReportSummary1"));
     sum->Height = 40;
-    View* ttc = memo(r, sum, "TTC", 380, 8, 310, 24, "Total : [SUM(<B_Operation_Lig.\"Montant\">, MasterData1)]");
+    View* ttc =
+        memo(r, sum, "TTC", 380, 8, 310, 24, "Total : [SUM(<B_Operation_Lig.\"Montant\">, MasterData1)]");
     ttc->displayFormat = "### ### ### ###.00";
     ttc->hAlign = HAlign::Right;
 
@@ -76,14 +77,15 @@ struct InvoiceData {
     MemoryDataset lignes{"B_Operation_Lig", {"Ref", "Designation", "Qte", "Prix_01", "Montant"}};
     double total = 0;
 
-    explicit InvoiceData(int lines = 40, const QString& client = QString::fromUtf8("Société Générale Éléments")) {
+    explicit InvoiceData(int lines = 40,
+                         const QString& client = QString::fromUtf8("Société Générale Éléments")) {
         societe.appendRow({QString::fromUtf8("ZOLI Électroménager")});
         operation.appendRow({"F-2026-0042", client, QString()});
         lignes.setAlias("Prix_01", "Prix_1");
         for (int i = 1; i <= lines; ++i) {
             const double prix = 100 + i * 12.25;
-            lignes.appendRow({QString("REF-%1").arg(i, 3, 10, QChar('0')), QString::fromUtf8("Article n°%1 été").arg(i), i,
-                              prix, prix * i});
+            lignes.appendRow({QString("REF-%1").arg(i, 3, 10, QChar('0')),
+                              QString::fromUtf8("Article n°%1 été").arg(i), i, prix, prix * i});
             total += prix * i;
         }
     }

@@ -73,7 +73,8 @@ private slots:
         QVERIFY(SafePrepareReport(R, context(&R)));
         QCOMPARE(R.preparedPageCount(), 1);
         QVERIFY(messages.isEmpty());
-        for (const View& v : R.prepared().pages[0].items) QVERIFY(v.Name != "QR1");
+        for (const View& v : R.prepared().pages[0].items)
+            QVERIFY(v.Name != "QR1");
     }
 
     void missingBandIsRestored() {
@@ -137,7 +138,8 @@ private slots:
     }
 
     void brokenTemplateIsSetAsideOnLoad() {
-        const QString broken = userTemplate([](Report& u) { u.findView("Four_Cli")->Text = "[Objet_Disparu.Text]"; });
+        const QString broken =
+            userTemplate([](Report& u) { u.findView("Four_Cli")->Text = "[Objet_Disparu.Text]"; });
         store.save("R_Client_F", broken);
         Report R;
         QVERIFY(LoadReportTemplate(store, "R_Client_F", R));
@@ -146,7 +148,8 @@ private slots:
         QCOMPARE(store.load("R_Client_F_ANCIEN"), std::optional<QString>(broken));
         QCOMPARE(store.load("R_Client_F"), std::optional<QString>(design.toXml()));
         // the user breaks it again: still one backup, the latest one
-        const QString broken2 = userTemplate([](Report& u) { u.findView("Societe")->Text = "[Memo404.Value]"; });
+        const QString broken2 =
+            userTemplate([](Report& u) { u.findView("Societe")->Text = "[Memo404.Value]"; });
         store.setCurrent("R_Client_F", broken2);
         QVERIFY(LoadReportTemplate(store, "R_Client_F", R));
         QCOMPARE(ancienRows(), QStringList{"R_Client_F_ANCIEN"});
@@ -156,7 +159,8 @@ private slots:
 
     void templateFaultAtPrepareSetsAsideOnce() {
         // the check cannot see an unknown variable; the preparation can
-        const QString bad = userTemplate([](Report& u) { u.findView("Four_Cli")->Text = "[Variable_Disparue]"; });
+        const QString bad =
+            userTemplate([](Report& u) { u.findView("Four_Cli")->Text = "[Variable_Disparue]"; });
         fixture::InvoiceData data(2);
         for (int attempt = 1; attempt <= 2; ++attempt) {
             store.setCurrent("R_Client_F", bad + QString(attempt, ' '));

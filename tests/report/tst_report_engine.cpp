@@ -44,7 +44,8 @@ private slots:
         QVERIFY(text.contains(QString::fromUtf8("Client : Société Générale Éléments")));
         QVERIFY(text.contains(QString::fromUtf8("Facture N° F-2026-0042")));
         for (int i = 1; i <= 40; ++i) {
-            QVERIFY2(text.contains(QString("REF-%1").arg(i, 3, 10, QChar('0'))), qPrintable(QString::number(i)));
+            QVERIFY2(text.contains(QString("REF-%1").arg(i, 3, 10, QChar('0'))),
+                     qPrintable(QString::number(i)));
             QVERIFY(text.contains(QString::fromUtf8("Article n°%1 été").arg(i)));
         }
         QVERIFY(text.contains("Page 1 / 2"));
@@ -126,7 +127,8 @@ private slots:
         QImage img(files[0]);
         QVERIFY(!img.isNull());
         img = img.convertToFormat(QImage::Format_Grayscale8);
-        ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum, int(img.bytesPerLine()));
+        ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
+                              int(img.bytesPerLine()));
         ZXing::DecodeHints hints;
         hints.setFormats(ZXing::BarcodeFormat::QRCode);
         const ZXing::Result res = ZXing::ReadBarcode(view, hints);
@@ -158,7 +160,8 @@ private slots:
         r.silentMode = true;
         QVERIFY(r.prepare());
         QImage img = renderPage(r.prepared().pages[0], 300).convertToFormat(QImage::Format_Grayscale8);
-        ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum, int(img.bytesPerLine()));
+        ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
+                              int(img.bytesPerLine()));
         const ZXing::Result res = ZXing::ReadBarcode(view);
         QVERIFY(res.isValid());
         QCOMPARE(res.format(), ZXing::BarcodeFormat::Code128);
@@ -210,7 +213,8 @@ private slots:
         QCOMPARE(texts, (QStringList{"Famille Vis", "1. A1", "lot L1", "lot L2", "2. A2", "Sous-total 5",
                                      "Famille Clou", "3. B1", "lot L9", "Sous-total 5"}));
         int blanks = 0;
-        for (const View& v : r.prepared().pages[0].items) blanks += v.Name == "Vide";
+        for (const View& v : r.prepared().pages[0].items)
+            blanks += v.Name == "Vide";
         QCOMPARE(blanks, 4);
     }
 
@@ -218,9 +222,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("closeData");
         QTest::addColumn<int>("kind");
-        QTest::newRow("unknown field") << "[B_Operation.\"Nope\"]" << false << int(ReportError::Kind::Template);
+        QTest::newRow("unknown field")
+            << "[B_Operation.\"Nope\"]" << false << int(ReportError::Kind::Template);
         QTest::newRow("unknown dataset") << "[B_Autre.\"Nom\"]" << false << int(ReportError::Kind::Template);
-        QTest::newRow("unknown object") << "[Objet_Disparu.Text]" << false << int(ReportError::Kind::Template);
+        QTest::newRow("unknown object")
+            << "[Objet_Disparu.Text]" << false << int(ReportError::Kind::Template);
         QTest::newRow("bad syntax") << "[B_Operation.\"Nom\" +]" << false << int(ReportError::Kind::Template);
         QTest::newRow("unknown variable") << "[Inconnue]" << false << int(ReportError::Kind::Template);
         QTest::newRow("closed dataset") << "[B_Operation.\"Nom\"]" << true << int(ReportError::Kind::Data);

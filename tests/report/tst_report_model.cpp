@@ -25,9 +25,9 @@ class TestReportModel : public QObject {
         page->frame.style = FrameStyle::Double;
         page->frame.width = 2;
         Page* p = r.addPage(std::move(page));
-        const BandKind kinds[] = {BandKind::ReportTitle, BandKind::PageHeader,  BandKind::ColumnHeader,
-                                  BandKind::Header,      BandKind::GroupHeader, BandKind::MasterData,
-                                  BandKind::DetailData,  BandKind::GroupFooter, BandKind::Footer,
+        const BandKind kinds[] = {BandKind::ReportTitle,   BandKind::PageHeader,  BandKind::ColumnHeader,
+                                  BandKind::Header,        BandKind::GroupHeader, BandKind::MasterData,
+                                  BandKind::DetailData,    BandKind::GroupFooter, BandKind::Footer,
                                   BandKind::ReportSummary, BandKind::PageFooter};
         int n = 0;
         for (BandKind k : kinds) {
@@ -117,13 +117,16 @@ private slots:
         QTest::addColumn<QString>("xml");
         QTest::newRow("not xml") << "<Report><Page>";
         QTest::newRow("other root") << "<Rapport/>";
-        QTest::newRow("band kind") << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Titre\"/></Page></Report>";
-        QTest::newRow("number") << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Header\" Height=\"x\"/></Page></Report>";
-        QTest::newRow("duplicate")
-            << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Header\"><Memo Name=\"M\"/><Memo Name=\"m\"/></Band></Page></Report>";
-        QTest::newRow("element") << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Header\"><Memoire Name=\"M\"/></Band></Page></Report>";
-        QTest::newRow("colour")
-            << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Header\"><Memo Name=\"M\"><Font Color=\"bleu\"/></Memo></Band></Page></Report>";
+        QTest::newRow("band kind")
+            << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Titre\"/></Page></Report>";
+        QTest::newRow("number")
+            << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Header\" Height=\"x\"/></Page></Report>";
+        QTest::newRow("duplicate") << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Header\"><Memo "
+                                      "Name=\"M\"/><Memo Name=\"m\"/></Band></Page></Report>";
+        QTest::newRow("element") << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Header\"><Memoire "
+                                    "Name=\"M\"/></Band></Page></Report>";
+        QTest::newRow("colour") << "<Report><Page Name=\"P\"><Band Name=\"B\" Kind=\"Header\"><Memo "
+                                   "Name=\"M\"><Font Color=\"bleu\"/></Memo></Band></Page></Report>";
     }
     void loadRejects() {
         QFETCH(QString, xml);
@@ -155,12 +158,14 @@ private slots:
 
     void drawingOrder() {
         Band b(BandKind::Header, "Header1");
-        for (const char* n : {"A", "B", "C", "D"}) b.addView(std::make_unique<View>(ViewKind::Memo, n));
+        for (const char* n : {"A", "B", "C", "D"})
+            b.addView(std::make_unique<View>(ViewKind::Memo, n));
         b.sendToBack(b.findView("C"));
         b.bringToFront(b.findView("A"));
         b.moveView(1, 2);
         QStringList names;
-        for (const auto& v : b.views()) names << v->Name;
+        for (const auto& v : b.views())
+            names << v->Name;
         QCOMPARE(names, (QStringList{"C", "D", "B", "A"}));
     }
 
@@ -188,7 +193,8 @@ private slots:
         QTest::newRow("spaced zero") << "### ### ### ###.00" << 0.0 << ".00";
         QTest::newRow("spaced trailing") << "### ### ### ###.00  " << 1000.0 << "1 000.00  ";
         QTest::newRow("spaced negative") << "### ### ### ###.00" << -4500.5 << "-4 500.50";
-        QTest::newRow("spaced overflow") << "### ### ### ###.00" << 12345678901234.0 << "12345 678 901 234.00";
+        QTest::newRow("spaced overflow")
+            << "### ### ### ###.00" << 12345678901234.0 << "12345 678 901 234.00";
         QTest::newRow("grouped") << "#,##0.00" << 1234567.891 << "1 234 567.89";
         QTest::newRow("grouped zero") << "#,##0.00" << 0.0 << "0.00";
         QTest::newRow("grouped halves") << "#,##0.00" << 2.345 << "2.35";
@@ -253,8 +259,10 @@ private slots:
         QString err;
         const QVariant v = r.evaluate(expr, &err);
         QVERIFY2(err.isEmpty(), qPrintable(err));
-        if (expected.typeId() == QMetaType::Double) QCOMPARE(toNumber(v), expected.toDouble());
-        else QCOMPARE(v, expected);
+        if (expected.typeId() == QMetaType::Double)
+            QCOMPARE(toNumber(v), expected.toDouble());
+        else
+            QCOMPARE(v, expected);
     }
 
     void expressionErrors_data() {
