@@ -293,6 +293,48 @@ private slots:
                      .arg(fc == "F" ? QStringLiteral("2.0000") : QStringLiteral("-2.0000"), net));
     }
 
+    void lotVatInPurchaseTotal_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::addColumn<int>("achatTtc"); // setting PRIX_LOT_ACHAT_TTC
+        QTest::addColumn<int>("valide");
+        QTest::addColumn<QString>("lotTtc"); // the document's own Lot_TTC, or NULL
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lot prices without VAT") << "Lot" << 0 << 0 << "NULL"
+                                                << "23.8000";
+        QTest::newRow("lot prices with VAT") << "Lot" << 1 << 0 << "NULL"
+                                             << "20.0000";
+        QTest::newRow("validated: its own flag wins") << "Lot" << 1 << 1 << "0"
+                                                      << "23.8000";
+        QTest::newRow("validated without a flag: the setting") << "Lot" << 1 << 1 << "NULL"
+                                                               << "20.0000";
+        QTest::newRow("last price method") << "Dernier Prix" << 0 << 0 << "NULL"
+                                           << "20.0000";
+    }
+    void lotVatInPurchaseTotal() {
+        QFETCH(QString, methode);
+        QFETCH(int, achatTtc);
+        QFETCH(int, valide);
+        QFETCH(QString, lotTtc);
+        QFETCH(QString, expected);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec(
+            QStringLiteral("UPDATE societe_parametres SET methode_prix_achat = :m, prix_lot_achat_ttc = :t"),
+            {{QStringLiteral("m"), methode}, {QStringLiteral("t"), achatTtc}});
+        c.exec(QStringLiteral("INSERT INTO article (ref) VALUES ('A')"));
+        const int num = insertDoc(c, "F", "F", "2026-03-01");
+        c.exec(QStringLiteral(
+                   "UPDATE operation SET valide = :v, lot_ttc = CAST(NULLIF(:l, 'NULL') AS smallint)"),
+               {{QStringLiteral("v"), valide}, {QStringLiteral("l"), lotTtc}});
+        c.exec(
+            QStringLiteral("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, "
+                           "taxe_tva) VALUES ('F', 'F', :n, 0, 'A', 2, 10, 19)"),
+            {{QStringLiteral("n"), num}});
+        QCOMPARE(text(c, QStringLiteral("SELECT total_achat::text FROM operation")), expected);
+        QCOMPARE(text(c, QStringLiteral("SELECT total_achat::text FROM operation_lig")),
+                 QStringLiteral("20.0000"));
+    }
+
     void oneStatementOverSeveralDocuments() {
         test::TestDb db(test::schemaTemplate());
         db::Connection& c = db.conn();
