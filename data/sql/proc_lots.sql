@@ -144,21 +144,14 @@ BEGIN
       FOR UPDATE;
 
     IF p_val = 0 THEN
-        -- Taking back: undo exactly the recorded movements.
-        CREATE TEMP TABLE IF NOT EXISTS lot_mvt_tmp (
-            Ref citext, N_Lot citext, Peremp date, Prix_Achat numeric(19,4), Taxe_tva numeric(19,4), Q numeric
-        ) ON COMMIT DELETE ROWS;
-        DELETE FROM lot_mvt_tmp;
-        INSERT INTO lot_mvt_tmp
-        SELECT m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva, sum(m.Qte)
-          FROM Operation_Lig_Lot m
-          JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON m.Ref = r.ref AND m.NAV = r.nav
-         WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num
-         GROUP BY m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva;
-
+        -- Taking back: undo exactly the recorded movements, summed per lot.
         IF p_sens = -1 AND p_lot THEN
             SELECT t.Ref, t.N_Lot, t.Peremp, t.Q, coalesce(l.Qte, 0) AS stock INTO k
-              FROM lot_mvt_tmp t
+              FROM (SELECT m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva, sum(m.Qte) AS Q
+                      FROM Operation_Lig_Lot m
+                      JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON m.Ref = r.ref AND m.NAV = r.nav
+                     WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num
+                     GROUP BY m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva) t
               LEFT JOIN Article_Lot l ON l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
                                      AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva
              WHERE coalesce(l.Qte, 0) < t.Q
@@ -174,34 +167,42 @@ BEGIN
             END IF;
         END IF;
 
-        UPDATE Article_Lot l
-           SET Qte = greatest(coalesce(l.Qte, 0) + p_sens * t.Q, 0), Date_EV = clock_timestamp()
-          FROM lot_mvt_tmp t
-         WHERE l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
-           AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva;
+        WITH t AS (
+            SELECT m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva, sum(m.Qte) AS Q
+              FROM Operation_Lig_Lot m
+              JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON m.Ref = r.ref AND m.NAV = r.nav
+             WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num
+             GROUP BY m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva
+        ), maj AS (
+            UPDATE Article_Lot l
+               SET Qte = greatest(coalesce(l.Qte, 0) + p_sens * t.Q, 0), Date_EV = clock_timestamp()
+              FROM t
+             WHERE l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
+               AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva
+            RETURNING l.Ref, l.N_Lot, l.Peremp, l.Prix_Achat, l.Taxe_tva
+        )
+        -- Goods that come back return to their exact lots, recreated if emptied.
+        INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte)
+        SELECT t.Ref, t.N_Lot, t.Peremp, t.Prix_Achat, t.Taxe_tva, t.Q
+          FROM t
+         WHERE p_sens = 1 AND t.Q > 0
+           AND NOT EXISTS (SELECT 1 FROM maj
+                            WHERE maj.Ref = t.Ref AND maj.N_Lot = t.N_Lot AND maj.Peremp = t.Peremp
+                              AND maj.Prix_Achat = t.Prix_Achat AND maj.Taxe_tva = t.Taxe_tva)
+         ORDER BY 1, 2, 3, 4, 5;
 
-        IF p_sens = 1 THEN
-            INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte)
-            SELECT t.Ref, t.N_Lot, t.Peremp, t.Prix_Achat, t.Taxe_tva, t.Q
-              FROM lot_mvt_tmp t
-             WHERE t.Q > 0
-               AND NOT EXISTS (SELECT 1 FROM Article_Lot l
-                                WHERE l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
-                                  AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva)
-             ORDER BY 1, 2, 3, 4, 5;
-        END IF;
-
+        -- Only the lots this document moved are cleaned up.
         DELETE FROM Article_Lot l
-         USING lot_mvt_tmp t
-         WHERE l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
-           AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva
+         USING Operation_Lig_Lot m, unnest(p_refs, p_navs) AS r(ref, nav)
+         WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num AND m.Ref = r.ref AND m.NAV = r.nav
+           AND l.Ref = m.Ref AND l.N_Lot = m.N_Lot AND l.Peremp = m.Peremp
+           AND l.Prix_Achat = m.Prix_Achat AND l.Taxe_tva = m.Taxe_tva
            AND coalesce(l.Qte, 0) <= 0;
 
         DELETE FROM Operation_Lig_Lot m
          USING unnest(p_refs, p_navs) AS r(ref, nav)
          WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num
            AND m.Ref = r.ref AND m.NAV = r.nav;
-        DELETE FROM lot_mvt_tmp;
         RETURN;
     END IF;
 
