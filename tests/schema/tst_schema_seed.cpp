@@ -173,6 +173,16 @@ private slots:
                  0);
     }
 
+    void secondaryIndexes() {
+        QCOMPARE(
+            column(QStringLiteral(
+                "SELECT indexname FROM pg_indexes WHERE schemaname = 'public' AND indexname LIKE 'ix\\_%' "
+                "AND indexname <> 'ix_ev_attente_xid' ORDER BY 1")),
+            (QStringList{"ix_article_qte_couverture", "ix_operation_lig_demande",
+                         "ix_operation_mode_reglement", "ix_operation_op_valide_date",
+                         "ix_operation_utilisateur_valide"}));
+    }
+
     void everyTableHasItsStamp() {
         const QStringList withoutStamp = column(
             QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "

@@ -355,6 +355,36 @@ private slots:
             QStringLiteral("0.0000,0.0000"));
     }
 
+    void twoDigitPriceNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Prix_7") << "Prix_7"
+                                << "Prix_07";
+        QTest::newRow("Prix_10") << "Prix_10"
+                                 << "Prix_10";
+        QTest::newRow("Prix_07") << "Prix_07"
+                                 << "Prix_07";
+        QTest::newRow("Prix_Achat") << "Prix_Achat"
+                                    << "Prix_Achat";
+        QTest::newRow("Libelle_Prix_3") << "Libelle_Prix_3"
+                                        << "Libelle_Prix_03";
+        QTest::newRow("Marge_Prix_9") << "Marge_Prix_9"
+                                      << "Marge_Prix_09";
+        QTest::newRow("Marge_5") << "Marge_5"
+                                 << "Marge_05";
+        QTest::newRow("Prix_0") << "Prix_0"
+                                << "Prix_0";
+        QTest::newRow("Prix_71") << "Prix_71"
+                                 << "Prix_71";
+    }
+    void twoDigitPriceNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        test::TestDb db(test::schemaTemplate());
+        QCOMPARE(text(db.conn(), QStringLiteral("SELECT f_col_korvel(:n)"), {{QStringLiteral("n"), name}}),
+                 expected);
+    }
+
     void newRightTakesItsExplanation() {
         test::TestDb db(test::schemaTemplate());
         db::Connection& c = db.conn();
