@@ -175,6 +175,38 @@ private slots:
         if (real) QCOMPARE(f.valide(fc, op, num), 0);
     }
 
+    void insertOperation() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        auto& c = db.conn();
+        QCOMPARE(f.document("C", "F", {}), 1);
+        QCOMPARE(f.document("C", "F", {}), 2);
+        QCOMPARE(f.document("F", "F", {}), 1);
+        QCOMPARE(f.document("C", "V", {}), 1);
+        QCOMPARE(
+            f.text("SELECT concat_ws('|', Valide, Livre, Verifier, Arondi, Code, Mode_Reglement, Remise, "
+                   "Net_a_payer, Versement, Benefice, utilisateur, Compte1, Num_Fact, N_Cheque, Observation) "
+                   "FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 2"),
+            QString("0|0|0|0|0|Espece|0.0000|0.0000|0.0000|0.0000|test|CAISSE|%1/00002||")
+                .arg(QDate::currentDate().year()));
+        // Payments are born validated; other kinds keep their own numbering.
+        QCOMPARE(f.valide("C", "V", 1), 1);
+        QCOMPARE(f.text("SELECT Num_Fact FROM Operation WHERE F_C = 'F' AND Op = 'F' AND Num = 1"),
+                 QString(""));
+        QVERIFY(f.text("SELECT abs(extract(epoch FROM Date_Op - localtimestamp)) < 60 FROM Operation "
+                       "WHERE F_C = 'C' AND Op = 'F' AND Num = 1") == "true");
+
+        f.article("Z1");
+        c.exec("SELECT Insert_Operation_Lig('C', 'F', 1, 0, 'Z1', 'ignored', 2, 3, 5, 6, 7, 8, 9, 'R1', 0)");
+        QCOMPARE(
+            f.text(
+                "SELECT concat_ws('|', Qte, Prix_Achat, Prix_Vente, Prix_01, Prix_04, Rayon, Stocker, N_Lot, "
+                "Peremp, Taxe_tva) FROM Operation_Lig WHERE F_C = 'C' AND Num = 1"),
+            QString("2.0000|3.0000|5.0000|6.0000|9.0000|R1|0||3000-01-01|0.0000"));
+        QCOMPARE(f.text("SELECT Total_Vente::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 1"),
+                 QString("10.0000"));
+    }
+
     void missingDocument() {
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());

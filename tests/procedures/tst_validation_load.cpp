@@ -152,6 +152,34 @@ private slots:
                 "1)"),
             QString("0"));
     }
+
+    void concurrentNumbers() {
+        TestDb db(test::schemaTemplate());
+        const auto params = db.params();
+        std::mutex m;
+        QList<int> numbers;
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kWorkers; ++w) {
+            workers.emplace_back([&] {
+                db::Connection c;
+                c.open(params);
+                for (int i = 0; i < 5; ++i) {
+                    const int n = c.scalar("SELECT Insert_Operation('C', 'F', 'load')").toInt();
+                    std::lock_guard<std::mutex> g(m);
+                    numbers.append(n);
+                }
+            });
+        }
+        for (auto& t : workers)
+            t.join();
+        std::sort(numbers.begin(), numbers.end());
+        QList<int> expected;
+        for (int i = 1; i <= kWorkers * 5; ++i)
+            expected.append(i);
+        QCOMPARE(numbers, expected);
+        DocFixture f(db.conn());
+        QCOMPARE(f.text("SELECT count(DISTINCT Num_Fact) FROM Operation"), QString::number(kWorkers * 5));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestValidationLoad)
