@@ -81,11 +81,22 @@ BEGIN
                  WHERE l.Ref = ANY (p_refs) AND l.Qte > 0 AND l.Prix_Achat > 0
                  GROUP BY l.Ref) p
          WHERE a.Ref = p.Ref AND a.Prix_Achat IS DISTINCT FROM p.prix;
-        RETURN;
-    END IF;
 
-    -- Prices of client documents never move under the other methods.
-    IF p_f_c <> 'F' THEN
+        IF p_f_c <> 'F' THEN
+            RETURN;
+        END IF;
+        IF p_val = 0 THEN
+            -- An article left without a costed lot gets back the price this
+            -- purchase replaced, unless something changed it since.
+            UPDATE Article a
+               SET Prix_Achat = r.Prix_Avant
+              FROM unnest(p_refs, p_avant) AS v(ref, prix)
+              JOIN Operation_Lig_Prix r ON r.Ref = v.ref AND r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num
+             WHERE a.Ref = v.ref AND coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1)
+               AND NOT EXISTS (SELECT 1 FROM Article_Lot l WHERE l.Ref = a.Ref AND l.Qte > 0 AND l.Prix_Achat > 0);
+        END IF;
+    ELSIF p_f_c <> 'F' THEN
+        -- Prices of client documents never move under the other methods.
         RETURN;
     END IF;
 
@@ -103,13 +114,15 @@ BEGIN
 
     -- Taking back: when no later movement changed the price, the former price
     -- comes back exactly; under "Dernier Prix" a price changed since is left alone.
-    UPDATE Article a
-       SET Prix_Achat = CASE WHEN coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) THEN r.Prix_Avant
-                             ELSE v.prix END
-      FROM unnest(p_refs, p_avant) AS v(ref, prix)
-      JOIN Operation_Lig_Prix r ON r.Ref = v.ref AND r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num
-     WHERE a.Ref = v.ref
-       AND (coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) OR p_methode = 'Dernier Prix');
+    IF p_methode <> 'Lot' THEN
+        UPDATE Article a
+           SET Prix_Achat = CASE WHEN coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) THEN r.Prix_Avant
+                                 ELSE v.prix END
+          FROM unnest(p_refs, p_avant) AS v(ref, prix)
+          JOIN Operation_Lig_Prix r ON r.Ref = v.ref AND r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num
+         WHERE a.Ref = v.ref
+           AND (coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) OR p_methode = 'Dernier Prix');
+    END IF;
 
     DELETE FROM Operation_Lig_Prix r
      WHERE r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num AND r.Ref = ANY (p_refs);

@@ -336,6 +336,19 @@ private slots:
         QCOMPARE(f.prix("L1"), QString("11.0000"));
     }
 
+    void lotTakeBackRestoresPrice() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Lot");
+        f.article("N1", "0", "7");
+        const int ff = f.document("F", "F", {{"N1", "10", "10", "0", "LN", "2026-05-31"}});
+        f.validate("F", "F", ff);
+        QCOMPARE(f.prix("N1"), QString("10.0000"));
+        f.validate("F", "F", ff);
+        QCOMPARE(f.lots("N1"), QString(""));
+        QCOMPARE(f.prix("N1"), QString("7.0000"));
+    }
+
     void chosenLotShort() {
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());
