@@ -79,6 +79,35 @@ private slots:
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM ev_attente")).toInt(), 0);
     }
 
+    void stampsStepCoversNewAndDroppedTables() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.execSimple(QStringLiteral("CREATE TABLE Carnet (Code int PRIMARY KEY, Nom citext);"
+                                    "CREATE SCHEMA autre; CREATE TABLE autre.Carnet2 (a int);"
+                                    "INSERT INTO ev (tb, date_ev) VALUES ('Carnet_Route', now());"));
+        c.execSimple(QStringLiteral("SELECT zoli_create_ev()"));
+        QCOMPARE(text(c, QStringLiteral("SELECT tb FROM ev WHERE tb = 'carnet'")), QStringLiteral("carnet"));
+        c.exec(QStringLiteral("INSERT INTO carnet (code, nom) VALUES (1, 'x')"));
+        QVERIFY(c.scalar(QStringLiteral("SELECT date_cr IS NOT NULL FROM carnet")).toBool());
+        QVERIFY(c.scalar(QStringLiteral(
+                             "SELECT date_ev > now() - interval '1 minute' FROM ev WHERE tb = 'carnet'"))
+                    .toBool());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM ev WHERE tb IN ('carnet2', 'Carnet_Route')"))
+                     .toInt(),
+                 0);
+
+        c.execSimple(QStringLiteral("DROP TABLE carnet; SELECT zoli_create_ev()"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM ev WHERE tb = 'carnet'")).toInt(), 0);
+        QCOMPARE(text(c, QStringLiteral("SELECT tb FROM ev WHERE tb = 'fournisseur_client'")),
+                 QStringLiteral("Fournisseur_Client"));
+        try {
+            c.execSimple(QStringLiteral("SELECT zoli_create_ev('AUTRE_BASE')"));
+            QFAIL("another database was accepted");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Base introuvable : AUTRE_BASE"));
+        }
+    }
+
     void rolledBackWriteLeavesNoStamp() {
         test::TestDb db(test::schemaTemplate());
         const QString before =
