@@ -159,6 +159,7 @@ DECLARE
     k record;
     reste numeric;
     pris numeric;
+    libres citext[];
 BEGIN
     IF p_refs IS NULL OR cardinality(p_refs) = 0 THEN
         RETURN;
@@ -296,7 +297,55 @@ BEGIN
     END IF;
 
     -- Goods leave (sale invoice, supplier return): chosen lots first, then
-    -- first expiry first.
+    -- first expiry first. Articles with no chosen lot on this document take
+    -- their lots in one statement: the groups' running demand is laid over the
+    -- lots' running stock in expiry order, and each overlap is what a group
+    -- takes from a lot.
+    SELECT array_agg(x.Ref) INTO libres
+      FROM (SELECT l.Ref
+              FROM Operation_Lig l
+              JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
+             WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND l.Stocker = 0
+             GROUP BY l.Ref
+            HAVING bool_and(btrim(l.N_Lot) = '')) x;
+
+    IF libres IS NOT NULL THEN
+        WITH dem AS (
+            SELECT gr.Ref, gr.nav, gr.q, sum(gr.q) OVER (PARTITION BY gr.Ref ORDER BY gr.nav) AS d
+              FROM (SELECT l.Ref, l.Num_Achat_Vente AS nav, sum(l.Qte) AS q
+                      FROM Operation_Lig l
+                      JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
+                     WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND l.Stocker = 0
+                       AND l.Ref = ANY (libres)
+                     GROUP BY 1, 2) gr
+        ), stock AS (
+            SELECT a.Ref, a.N_Lot, a.Peremp, a.Prix_Achat, a.Taxe_tva, a.Qte,
+                   sum(a.Qte) OVER (PARTITION BY a.Ref ORDER BY a.Peremp, a.N_Lot, a.Prix_Achat, a.Taxe_tva
+                                    ROWS UNBOUNDED PRECEDING) AS c
+              FROM Article_Lot a
+             WHERE a.Ref = ANY (libres) AND a.Qte > 0
+        ), part AS (
+            SELECT d.Ref, d.nav, lt.N_Lot, lt.Peremp, lt.Prix_Achat, lt.Taxe_tva,
+                   least(d.d, lt.c) - greatest(d.d - d.q, lt.c - lt.Qte) AS qpris
+              FROM dem d
+              JOIN stock lt ON lt.Ref = d.Ref
+             WHERE least(d.d, lt.c) > greatest(d.d - d.q, lt.c - lt.Qte)
+        ), mvt AS (
+            INSERT INTO Operation_Lig_Lot AS m (F_C, Op, Num, Ref, NAV, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte)
+            SELECT p_f_c, p_op, p_num, t.Ref, t.nav, t.N_Lot, t.Peremp, t.Prix_Achat, t.Taxe_tva, t.qpris
+              FROM part t
+             ORDER BY 4, 5, 6, 7, 8, 9
+                ON CONFLICT (F_C, Op, Num, Ref, NAV, N_Lot, Peremp, Prix_Achat, Taxe_tva)
+                DO UPDATE SET Qte = m.Qte + EXCLUDED.Qte
+        )
+        UPDATE Article_Lot a
+           SET Qte = a.Qte - t.qpris, Date_EV = clock_timestamp()
+          FROM (SELECT Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, sum(qpris) AS qpris
+                  FROM part GROUP BY 1, 2, 3, 4, 5) t
+         WHERE a.Ref = t.Ref AND a.N_Lot = t.N_Lot AND a.Peremp = t.Peremp
+           AND a.Prix_Achat = t.Prix_Achat AND a.Taxe_tva = t.Taxe_tva;
+    END IF;
+
     FOR g IN
         SELECT s.* FROM (
             SELECT l.Ref, l.Num_Achat_Vente AS NAV, coalesce(btrim(l.N_Lot), '')::citext AS lot,
@@ -305,6 +354,7 @@ BEGIN
               JOIN unnest(p_refs, p_navs) AS r(ref, nav)
                 ON l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
              WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND l.Stocker = 0
+               AND (libres IS NULL OR l.Ref <> ALL (libres))
              GROUP BY 1, 2, 3, 4, 5, 6) s
          ORDER BY s.Ref, s.NAV, (s.lot = ''), s.lot, s.Peremp, s.tva, s.pa
     LOOP
