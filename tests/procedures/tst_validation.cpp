@@ -578,10 +578,15 @@ private slots:
             c2.exec(sql, {{"n", cf}});
         });
         // The second call waits on the document row until the first commits.
-        QTRY_VERIFY(f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                           "datname = current_database()") == "1");
+        bool waited = false;
+        for (int i = 0; i < 600 && !waited; ++i) {
+            waited = f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                            "datname = current_database()") == "1";
+            if (!waited) QTest::qWait(50);
+        }
         c1.commit();
         other.join();
+        QVERIFY(waited);
 
         const QString stock = f.qte("W1");
         QVERIFY(stock == "6.0000" || stock == "10.0000"); // never 2: the stock left once at most

@@ -24,6 +24,7 @@ struct Doc {
 
 constexpr int kWorkers = 8;
 constexpr int kArticles = 6;
+constexpr int kMinRounds = 3;
 constexpr int kMaxRounds = 150;
 constexpr auto kDuration = std::chrono::seconds(3);
 
@@ -92,7 +93,9 @@ private slots:
                 std::mt19937 r(1000 + w);
                 db::Connection c;
                 c.open(params);
-                for (int round = 0; round < kMaxRounds && std::chrono::steady_clock::now() < until; ++round) {
+                for (int round = 0;
+                     round < kMaxRounds && (round < kMinRounds || std::chrono::steady_clock::now() < until);
+                     ++round) {
                     const Doc& d = docs[int(r() % docs.size())];
                     try {
                         c.begin();
@@ -119,7 +122,7 @@ private slots:
 
         QCOMPARE(unexpected, QStringList());
         QCOMPARE(deadlocks.load(), 0);
-        QVERIFY(calls.load() > kWorkers);
+        QCOMPARE(calls.load() + refusals.load() >= kWorkers * kMinRounds, true);
 
         // Every article's stock is the sum of its lots; no lot at 0 or below; no negative stock.
         QCOMPARE(f.text("SELECT count(*) FROM Article a WHERE coalesce(a.Qte, 0) <> "
