@@ -330,6 +330,8 @@ void TranslateForm(QWidget* form, const QString& languageFile) {
         }
         if (code != QLatin1String("FA")) return;
 
+        // The room of each control is judged on laid-out geometry.
+        if (QLayout* l = form->layout()) l->activate();
         const QString frCaption = french.value(QStringLiteral("@Caption"));
         const QString arCaption = form->windowTitle();
         if (arCaption != frCaption && !arCaption.contains(frCaption))
