@@ -13,9 +13,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QStyle>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -25,8 +25,8 @@ using namespace korvel::ui;
 namespace {
 
 struct Texts {
-    QString ventes, achats, stock, factures, nouvelleFacture, nouvelAvoir, nouvelleCommande, articles, ajouter,
-        listes, clients, fournisseurs, tabArticles, tabFacture, ref, designation, qte, prix;
+    QString ventes, achats, stock, factures, nouvelleFacture, nouvelAvoir, nouvelleCommande, articles,
+        ajouter, listes, clients, fournisseurs, tabArticles, tabFacture, ref, designation, qte, prix;
 };
 
 const Texts French{QStringLiteral("Ventes"),
@@ -48,24 +48,15 @@ const Texts French{QStringLiteral("Ventes"),
                    QStringLiteral("Quantité"),
                    QStringLiteral("Prix de vente")};
 
-const Texts Arabic{QStringLiteral("المبيعات"),
-                   QStringLiteral("المشتريات"),
-                   QStringLiteral("المخزون"),
-                   QStringLiteral("الفواتير"),
-                   QStringLiteral("فاتورة جديدة"),
-                   QStringLiteral("مرتجع جديد"),
-                   QStringLiteral("طلبية جديدة"),
-                   QStringLiteral("السلع"),
-                   QStringLiteral("إضافة سلعة"),
-                   QStringLiteral("القوائم"),
-                   QStringLiteral("الزبائن"),
-                   QStringLiteral("الموردون"),
-                   QStringLiteral("قائمة السلع"),
-                   QStringLiteral("فاتورة بيع رقم 12"),
-                   QStringLiteral("المرجع"),
-                   QStringLiteral("التسمية"),
-                   QStringLiteral("الكمية"),
-                   QStringLiteral("سعر البيع")};
+const Texts Arabic{QStringLiteral("المبيعات"),     QStringLiteral("المشتريات"),
+                   QStringLiteral("المخزون"),      QStringLiteral("الفواتير"),
+                   QStringLiteral("فاتورة جديدة"), QStringLiteral("مرتجع جديد"),
+                   QStringLiteral("طلبية جديدة"),  QStringLiteral("السلع"),
+                   QStringLiteral("إضافة سلعة"),   QStringLiteral("القوائم"),
+                   QStringLiteral("الزبائن"),      QStringLiteral("الموردون"),
+                   QStringLiteral("قائمة السلع"),  QStringLiteral("فاتورة بيع رقم 12"),
+                   QStringLiteral("المرجع"),       QStringLiteral("التسمية"),
+                   QStringLiteral("الكمية"),       QStringLiteral("سعر البيع")};
 
 } // namespace
 
@@ -101,7 +92,8 @@ private slots:
         ribbon->addTab(QStringLiteral("Tab_Achats"), t.achats);
         ribbon->addTab(QStringLiteral("Tab_Stock"), t.stock);
         RibbonGroup* g1 = ribbon->addGroup(ventes, QStringLiteral("G_Factures"), t.factures);
-        g1->addLargeButton(QStringLiteral("B_N_Client_F"), t.nouvelleFacture, st->standardIcon(QStyle::SP_FileIcon));
+        g1->addLargeButton(QStringLiteral("B_N_Client_F"), t.nouvelleFacture,
+                           st->standardIcon(QStyle::SP_FileIcon));
         g1->addLargeButton(QStringLiteral("B_N_Client_A"), t.nouvelAvoir,
                            st->standardIcon(QStyle::SP_BrowserReload));
         g1->addLargeButton(QStringLiteral("B_N_Client_C"), t.nouvelleCommande,
@@ -137,7 +129,8 @@ private slots:
             ds.Append();
             ds.FieldByName(QStringLiteral("Ref"))->setValue(QString::fromUtf8(r[0]));
             ds.FieldByName(QStringLiteral("Designation"))->setValue(QString::fromUtf8(r[1]));
-            ds.FieldByName(QStringLiteral("Qte"))->setValue(QVariant::fromValue(Money::parse(QString::fromUtf8(r[2]))));
+            ds.FieldByName(QStringLiteral("Qte"))
+                ->setValue(QVariant::fromValue(Money::parse(QString::fromUtf8(r[2]))));
             ds.FieldByName(QStringLiteral("Prix_01"))
                 ->setValue(QVariant::fromValue(Money::parse(QString::fromUtf8(r[3]))));
             ds.Post();
@@ -149,8 +142,10 @@ private slots:
             auto* lay = new QVBoxLayout(form);
             auto* grid = new Grid(form, QStringLiteral("G_Article"));
             grid->setDataset(&ds);
-            grid->addColumn(QStringLiteral("G_ArticleRef"), QStringLiteral("Ref"), t.ref)->setSummary(SummaryKind::Count);
-            grid->addColumn(QStringLiteral("G_ArticleDesignation"), QStringLiteral("Designation"), t.designation)
+            grid->addColumn(QStringLiteral("G_ArticleRef"), QStringLiteral("Ref"), t.ref)
+                ->setSummary(SummaryKind::Count);
+            grid->addColumn(QStringLiteral("G_ArticleDesignation"), QStringLiteral("Designation"),
+                            t.designation)
                 ->setWidth(320);
             grid->addColumn(QStringLiteral("G_ArticleQte"), QStringLiteral("Qte"), t.qte)
                 ->setSummary(SummaryKind::Min, QStringLiteral("0.00"));
@@ -177,7 +172,8 @@ private slots:
         QCOMPARE(bar->tabRect(0).height(), 32);
         auto* findLabel = main.findChild<QLabel*>(QStringLiteral("G_Article_FindLabel"));
         QVERIFY(findLabel);
-        QCOMPARE(findLabel->text(), lang == QLatin1String("AR") ? QStringLiteral("بحث :") : QStringLiteral("Rechercher :"));
+        QCOMPARE(findLabel->text(),
+                 lang == QLatin1String("AR") ? QStringLiteral("بحث :") : QStringLiteral("Rechercher :"));
         QCOMPARE(findLabel->layoutDirection(), main.layoutDirection());
         korvel::test::saveScreenshot(&main, QStringLiteral("workarea_") + lang);
     }
