@@ -1,4 +1,5 @@
 #pragma once
+#include <QMetaType>
 #include <QString>
 #include <stdexcept>
 
@@ -8,7 +9,7 @@ namespace korvel::db {
 // SQLSTATE ZKnnn carry number() 50000 + nnn and their French text in message().
 class DbError : public std::runtime_error {
 public:
-    DbError(QString message, QString sqlState = {}, QString detail = {}, QString hint = {},
+    DbError(QString message = {}, QString sqlState = {}, QString detail = {}, QString hint = {},
             bool connectionLost = false, QString statement = {});
 
     const QString& message() const { return m_message; }
@@ -35,3 +36,5 @@ private:
 };
 
 } // namespace korvel::db
+
+Q_DECLARE_METATYPE(korvel::db::DbError)

@@ -32,9 +32,11 @@ void checkName(const QString& name) {
         throw db::DbError(QStringLiteral("nom de base de test invalide: ") + name);
 }
 
-// One lock key per template, shared by every test program of the run.
-qint64 lockKey(const QString& name) {
-    return qint64(qHash(name, 7)) & 0x7fffffff;
+// One lock per template, shared by every test program of the run (hashed by the server,
+// so that every process agrees on the key).
+const QString kLockKey = QStringLiteral("hashtext('korvel_tpl:' || :k)");
+QString lockKey(const QString& name) {
+    return name;
 }
 
 void ensureTemplate(const QString& name) {
@@ -45,7 +47,7 @@ void ensureTemplate(const QString& name) {
     checkName(name);
     db::Connection admin;
     admin.open(clusterParams());
-    admin.exec(QStringLiteral("SELECT pg_advisory_lock(:k)"), {{QStringLiteral("k"), lockKey(name)}});
+    admin.exec(QString("SELECT pg_advisory_lock(" + kLockKey + ")"), {{QStringLiteral("k"), lockKey(name)}});
     try {
         bool exists = !admin
                            .scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
@@ -73,10 +75,12 @@ void ensureTemplate(const QString& name) {
             admin.execSimple(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
         }
     } catch (...) {
-        admin.exec(QStringLiteral("SELECT pg_advisory_unlock(:k)"), {{QStringLiteral("k"), lockKey(name)}});
+        admin.exec(QString("SELECT pg_advisory_unlock(" + kLockKey + ")"),
+                   {{QStringLiteral("k"), lockKey(name)}});
         throw;
     }
-    admin.exec(QStringLiteral("SELECT pg_advisory_unlock(:k)"), {{QStringLiteral("k"), lockKey(name)}});
+    admin.exec(QString("SELECT pg_advisory_unlock(" + kLockKey + ")"),
+               {{QStringLiteral("k"), lockKey(name)}});
     QMutexLocker l(&g_mutex);
     ready().insert(name);
 }
@@ -123,10 +127,12 @@ TestDb::TestDb(const QString& templateName) {
     checkName(m_name);
     db::Connection admin;
     admin.open(clusterParams());
-    admin.exec(QStringLiteral("SELECT pg_advisory_lock_shared(:k)"), {{QStringLiteral("k"), lockKey(tpl)}});
+    admin.exec(QString("SELECT pg_advisory_lock_shared(" + kLockKey + ")"),
+               {{QStringLiteral("k"), lockKey(tpl)}});
     admin.execSimple(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
     admin.execSimple(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, tpl));
-    admin.exec(QStringLiteral("SELECT pg_advisory_unlock_shared(:k)"), {{QStringLiteral("k"), lockKey(tpl)}});
+    admin.exec(QString("SELECT pg_advisory_unlock_shared(" + kLockKey + ")"),
+               {{QStringLiteral("k"), lockKey(tpl)}});
 }
 
 TestDb::~TestDb() {
