@@ -109,6 +109,9 @@ bool TData1::convertir(const QString& sql, const db::Params& params, const QStri
                        bool wait) {
     C1.begin();
     try {
+        // Numbers of the target kind are taken under its lock, as every new document's are.
+        C1.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :o)"),
+                {{QStringLiteral("f"), openCode.left(1)}, {QStringLiteral("o"), openCode.mid(1, 1)}});
         C1.exec(sql, params);
         C1.commit();
     } catch (const std::exception& e) {
