@@ -16,6 +16,11 @@ QString compare(const QString& prefix, const QString& column, const QString& par
     return prefix + column + QStringLiteral("::text ILIKE :") + param;
 }
 
+// A term anchors on Designation only while Designation is searched (not in barcode mode).
+bool ancre(const TSearchTerm& t, const TSmartSearchArgs& a) {
+    return t.AnchorsDesignation && !IsColumnExcluded(QStringLiteral("Designation"), a.AExcludeColumns);
+}
+
 QString remplacerTop(QString sql, qint64 top) {
     sql.replace(QStringLiteral(":TOP_Ligne"), QString::number(top), Qt::CaseInsensitive);
     return sql;
@@ -128,7 +133,7 @@ QString TSmartSearch::BuildSQL(const TSmartSearchArgs& a) {
         QStringList w, e;
         for (int i = 0; i < terms.size(); ++i) {
             const QString n = QString::number(i + 1);
-            if (terms[i].AnchorsDesignation)
+            if (ancre(terms[i], a))
                 w << QLatin1Char('(') +
                          compare(prefix, QStringLiteral("Designation"), QLatin1Char('s') + n + 'p') +
                          QLatin1Char(')');
@@ -170,7 +175,7 @@ db::Params TSmartSearch::BuildParams(const TSmartSearchArgs& a) {
     for (int i = 0; i < terms.size(); ++i) {
         const QString n = QString::number(i + 1);
         const QString w = EscapeLike(terms[i].Word);
-        if (terms[i].AnchorsDesignation)
+        if (ancre(terms[i], a))
             p.append({QLatin1Char('s') + n + 'p', w + QLatin1Char('%')});
         else
             p.append({QLatin1Char('s') + n + 'c', QLatin1Char('%') + w + QLatin1Char('%')});
