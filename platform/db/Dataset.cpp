@@ -1,4 +1,5 @@
 #include "platform/db/Dataset.h"
+#include <QMutex>
 #include <QRegularExpression>
 
 namespace korvel::db {
@@ -53,7 +54,41 @@ bool sameValue(const QVariant& a, const QVariant& b, bool ci, bool partial) {
     return partial ? sa.startsWith(sb, cs) : sa.compare(sb, cs) == 0;
 }
 
+QHash<QString, QString>& spellings() {
+    static QHash<QString, QString> s;
+    return s;
+}
+
+QMutex& spellingMutex() {
+    static QMutex m;
+    return m;
+}
+
+// lower-case identifier -> its first spelling with capitals in the query text
+QHash<QString, QString> spellingsOfSql(const QString& sql) {
+    static const QRegularExpression ident(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    QHash<QString, QString> out;
+    auto it = ident.globalMatch(sql);
+    while (it.hasNext()) {
+        const QString w = it.next().captured(0);
+        const QString low = w.toLower();
+        if (w != low && !out.contains(low)) out.insert(low, w);
+    }
+    return out;
+}
+
 } // namespace
+
+void Dataset::registerSpellings(const QStringList& names) {
+    QMutexLocker l(&spellingMutex());
+    for (const QString& n : names)
+        if (!spellings().contains(n.toLower())) spellings().insert(n.toLower(), n);
+}
+
+QString Dataset::spellingOf(const QString& lowerName) {
+    QMutexLocker l(&spellingMutex());
+    return spellings().value(lowerName.toLower());
+}
 
 // ---------------------------------------------------------------- Field
 
@@ -219,8 +254,14 @@ void Dataset::buildFields(const Result& r) {
         for (const auto& d : m_declared)
             add(d.first, d.second, FieldKind::Data, 0);
     } else {
+        const QHash<QString, QString> inSql = spellingsOfSql(m_sql);
         for (const auto& c : r.columns()) {
             QString name = c.name;
+            if (name == name.toLower()) {
+                QString better = inSql.value(name);
+                if (better.isEmpty()) better = spellingOf(name);
+                if (!better.isEmpty()) name = better;
+            }
             // A declared field keeps the spelling that screens use for it.
             for (const auto& d : m_declared)
                 if (d.first.compare(name, Qt::CaseInsensitive) == 0) name = d.first;

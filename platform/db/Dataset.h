@@ -95,6 +95,11 @@ public:
     bool hasParam(const QString& name) const;
     QList<Param>& Params() { return m_params; }
 
+    // Column names come back from the server in lower case; a field takes the spelling
+    // that the query text uses for it, else one registered here (the schema's names).
+    static void registerSpellings(const QStringList& names);
+    static QString spellingOf(const QString& lowerName);
+
     // In-memory datasets declare their fields before opening (or CreateDataSet).
     void addField(const QString& name, QMetaType type);
     void addCalcField(const QString& name, QMetaType type);

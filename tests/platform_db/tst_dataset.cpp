@@ -94,7 +94,10 @@ private slots:
         makeTables(c);
         Dataset ds(nullptr, &c);
         ds.setSQL("SELECT * FROM Article ORDER BY Ref");
+        Dataset::registerSpellings({"Qte_Min", "Designation"});
         ds.Open();
+        // Spelling from the query text, then from the registry, else the server's.
+        QCOMPARE(ds.fieldNames(), QStringList({"Ref", "Designation", "qte", "prix", "total"}));
         QVERIFY(ds.Locate("Ref", {"F1"}));
         c.exec("INSERT INTO Article (Ref, Qte) VALUES ('A0', 1)"); // lands before F1
         c.exec("UPDATE Article SET Qte = 99 WHERE Ref = 'F1'");
@@ -208,7 +211,7 @@ private slots:
         DatasetModel model(&ds);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.columnCount(), 3);
-        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("ref"));
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("Ref"));
         QCOMPARE(model.data(model.index(1, 2)).toString(), QString("4.0000"));
         QVERIFY(model.setData(model.index(1, 1), "Filtre à huile"));
         QCOMPARE(c.scalar("SELECT Designation FROM Article WHERE Ref = 'F1'").toString(),
