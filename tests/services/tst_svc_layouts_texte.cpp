@@ -62,4 +62,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TstLayoutsTexte)
-#include "tst_layouts_texte.moc"
+#include "tst_svc_layouts_texte.moc"

@@ -153,4 +153,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TstNombres)
-#include "tst_nombres.moc"
+#include "tst_svc_nombres.moc"

@@ -209,4 +209,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TstPrix)
-#include "tst_prix.moc"
+#include "tst_svc_prix.moc"

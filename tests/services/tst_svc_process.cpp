@@ -62,4 +62,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TstProcess)
-#include "tst_process.moc"
+#include "tst_svc_process.moc"

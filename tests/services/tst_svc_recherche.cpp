@@ -84,4 +84,4 @@ private slots:
 };
 
 QTEST_MAIN(TstRecherche)
-#include "tst_recherche.moc"
+#include "tst_svc_recherche.moc"

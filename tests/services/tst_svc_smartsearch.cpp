@@ -195,4 +195,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TstSmartSearch)
-#include "tst_smartsearch.moc"
+#include "tst_svc_smartsearch.moc"
