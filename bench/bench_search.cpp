@@ -22,10 +22,10 @@ const QString kBase =
 
 // What counter staff type: one to three words, starts of designations, brands, references.
 const QStringList kRecherches = {
-    QStringLiteral("filtre"),          QStringLiteral("bougie ngk"),        QStringLiteral("plaquette frein avant"),
-    QStringLiteral(" w712"),           QStringLiteral("amortisseur clio"),  QStringLiteral(" bosch 1.5"),
-    QStringLiteral("courroie"),        QStringLiteral(" 206 hdi"),          QStringLiteral("roulement roue arriere"),
-    QStringLiteral(" oc 90"),          QStringLiteral("disque"),            QStringLiteral(" valeo embrayage"),
+    QStringLiteral("filtre"),   QStringLiteral("bougie ngk"),       QStringLiteral("plaquette frein avant"),
+    QStringLiteral(" w712"),    QStringLiteral("amortisseur clio"), QStringLiteral(" bosch 1.5"),
+    QStringLiteral("courroie"), QStringLiteral(" 206 hdi"),         QStringLiteral("roulement roue arriere"),
+    QStringLiteral(" oc 90"),   QStringLiteral("disque"),           QStringLiteral(" valeo embrayage"),
 };
 
 std::unique_ptr<test::TestDb> g_db;
@@ -48,16 +48,19 @@ WITH w AS (SELECT
   ARRAY['W','OC ','HU ','C ','BP','GDB','DF','VKBA ','K0','WA'] AS prefixe
 )
 INSERT INTO Article (Ref, Designation, Marque, Famille, Ref_OR, Code_Barre, Qte, Prix_Achat, Prix_01)
-SELECT w.prefixe[1 + g % 10] || (100 + (g * 7919) % 900) || '/' || g,
-       w.piece[1 + g % 30] || ' ' || w.modele[1 + (g / 30) % 18] || ' ' || w.moteur[1 + (g / 540) % 8]
-           || CASE WHEN g % 3 = 0 THEN ' ' || w.marque[1 + (g / 7) % 20] ELSE '' END,
-       CASE WHEN g % 11 = 0 THEN NULL ELSE w.marque[1 + (g / 7) % 20] END,
-       split_part(w.piece[1 + g % 30], ' ', 1),
-       CASE WHEN g % 4 = 0 THEN 'OR' || (g / 4) % 20000 END,
+SELECT w.prefixe[1 + h.a % 10] || (100 + h.b % 900) || '/' || g,
+       w.piece[1 + h.c % 30] || ' ' || w.modele[1 + h.d % 18] || ' ' || w.moteur[1 + h.a % 8]
+           || CASE WHEN h.b % 3 = 0 THEN ' ' || w.marque[1 + h.e % 20] ELSE '' END,
+       CASE WHEN g % 11 = 0 THEN NULL ELSE w.marque[1 + h.e % 20] END,
+       split_part(w.piece[1 + h.c % 30], ' ', 1),
+       CASE WHEN g % 4 = 0 THEN 'OR' || h.d % 20000 END,
        CASE WHEN g % 2 = 0 THEN (6130000000000 + g)::text END,
        CASE WHEN g % 5 = 0 THEN 0 ELSE 1 + g % 40 END,
        10 + g % 5000, 15 + g % 7000
-  FROM w, generate_series(1, %1) AS g
+  FROM w, generate_series(1, %1) AS g,
+       LATERAL (SELECT hashint4(g) & 2147483647 AS a, hashint4(g + 7) & 2147483647 AS b,
+                       hashint4(g + 13) & 2147483647 AS c, hashint4(g + 29) & 2147483647 AS d,
+                       hashint4(g + 41) & 2147483647 AS e) AS h
 )SQL";
 
 db::ConnectionParams params() {
@@ -86,19 +89,22 @@ TSmartSearchArgs args(const QString& texte) {
     return a;
 }
 
-// The same words straight on the trigram indexes: one OR over the searched columns per
-// word, no subquery, no stock filter, no order.
+// The same words straight on the trigram indexes, for the same rows: one OR over the
+// searched columns per word on the outer table, the stock filter and the order, no subquery.
 QString bare(const QString& texte, db::Params& p) {
     QStringList w;
     p.clear();
     const QVector<TSearchTerm> terms = SplitTerms(texte);
     for (int i = 0; i < terms.size(); ++i) {
         const QString n = QStringLiteral("w%1").arg(i + 1);
-        w << ColumnsCondition(n, QStringLiteral("A."), QString());
-        p.append({n, QLatin1Char('%') + EscapeLike(terms[i].Word) + QLatin1Char('%')});
+        const bool debut = terms[i].AnchorsDesignation;
+        w << (debut ? QStringLiteral("(A.Designation::text ILIKE :") + n + QLatin1Char(')')
+                    : ColumnsCondition(n, QStringLiteral("A."), QString()));
+        p.append(
+            {n, (debut ? QString() : QStringLiteral("%")) + EscapeLike(terms[i].Word) + QLatin1Char('%')});
     }
     return kBase + QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND ")) +
-           QStringLiteral(" LIMIT %1").arg(kTop);
+           QStringLiteral(" AND A.Qte > 0 ORDER BY A.Designation ASC LIMIT %1").arg(kTop);
 }
 
 void run(benchmark::State& state, bool builder, bool cold) {
@@ -151,13 +157,17 @@ void BM_Bare_Cold(benchmark::State& s) {
 }
 
 void cases(benchmark::internal::Benchmark* b) {
-    b->DenseRange(0, int(kRecherches.size()) - 1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->DenseRange(0, int(kRecherches.size()) - 1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_Search_Warm)->Apply(cases);
 BENCHMARK(BM_Bare_Warm)->Apply(cases);
-BENCHMARK(BM_Search_Cold)->Apply(cases)->Iterations(10);
-BENCHMARK(BM_Bare_Cold)->Apply(cases)->Iterations(10);
+BENCHMARK(BM_Search_Cold)->Apply(cases);
+BENCHMARK(BM_Bare_Cold)->Apply(cases);
 
 } // namespace
 
