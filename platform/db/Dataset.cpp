@@ -64,7 +64,7 @@ QMutex& spellingMutex() {
     return m;
 }
 
-// lower-case identifier -> its first spelling with capitals in the query text
+// lower-case identifier -> its first spelling in the query text
 QHash<QString, QString> spellingsOfSql(const QString& sql) {
     static const QRegularExpression ident(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
     QHash<QString, QString> out;
@@ -72,7 +72,7 @@ QHash<QString, QString> spellingsOfSql(const QString& sql) {
     while (it.hasNext()) {
         const QString w = it.next().captured(0);
         const QString low = w.toLower();
-        if (w != low && !out.contains(low)) out.insert(low, w);
+        if (!out.contains(low)) out.insert(low, w);
     }
     return out;
 }
@@ -258,7 +258,9 @@ void Dataset::buildFields(const Result& r) {
         for (const auto& c : r.columns()) {
             QString name = c.name;
             if (name == name.toLower()) {
+                // Written in lower case in the query, a registered spelling may do better.
                 QString better = inSql.value(name);
+                if (better == name) better.clear();
                 if (better.isEmpty()) better = spellingOf(name);
                 if (!better.isEmpty()) name = better;
             }

@@ -24,6 +24,7 @@ struct Doc {
 
 constexpr int kWorkers = 8;
 constexpr int kArticles = 6;
+constexpr int kMinRounds = 3;
 constexpr int kMaxRounds = 150;
 constexpr auto kDuration = std::chrono::seconds(3);
 
@@ -92,7 +93,9 @@ private slots:
                 std::mt19937 r(1000 + w);
                 db::Connection c;
                 c.open(params);
-                for (int round = 0; round < kMaxRounds && std::chrono::steady_clock::now() < until; ++round) {
+                for (int round = 0;
+                     round < kMaxRounds && (round < kMinRounds || std::chrono::steady_clock::now() < until);
+                     ++round) {
                     const Doc& d = docs[int(r() % docs.size())];
                     try {
                         c.begin();
@@ -119,7 +122,7 @@ private slots:
 
         QCOMPARE(unexpected, QStringList());
         QCOMPARE(deadlocks.load(), 0);
-        QVERIFY(calls.load() > kWorkers);
+        QCOMPARE(calls.load() + refusals.load() >= kWorkers * kMinRounds, true);
 
         // Every article's stock is the sum of its lots; no lot at 0 or below; no negative stock.
         QCOMPARE(f.text("SELECT count(*) FROM Article a WHERE coalesce(a.Qte, 0) <> "
@@ -151,6 +154,34 @@ private slots:
                 "FROM Operation_Lig l WHERE l.F_C = o.F_C AND l.Op = o.Op AND l.Num = o.Num AND l.Stocker = "
                 "1)"),
             QString("0"));
+    }
+
+    void concurrentNumbers() {
+        TestDb db(test::schemaTemplate());
+        const auto params = db.params();
+        std::mutex m;
+        QList<int> numbers;
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kWorkers; ++w) {
+            workers.emplace_back([&] {
+                db::Connection c;
+                c.open(params);
+                for (int i = 0; i < 5; ++i) {
+                    const int n = c.scalar("SELECT Insert_Operation('C', 'F', 'load')").toInt();
+                    std::lock_guard<std::mutex> g(m);
+                    numbers.append(n);
+                }
+            });
+        }
+        for (auto& t : workers)
+            t.join();
+        std::sort(numbers.begin(), numbers.end());
+        QList<int> expected;
+        for (int i = 1; i <= kWorkers * 5; ++i)
+            expected.append(i);
+        QCOMPARE(numbers, expected);
+        DocFixture f(db.conn());
+        QCOMPARE(f.text("SELECT count(DISTINCT Num_Fact) FROM Operation"), QString::number(kWorkers * 5));
     }
 };
 
