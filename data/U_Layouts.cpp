@@ -122,6 +122,15 @@ void Grid_save_Store(db::Connection& c1, const QString& Etat, const QString& Tab
     if (t) grd.restoreLayout(*t);
 }
 
+void TSauvgardeGridStore::saveLayout(const QString& forme, const QString& nameGrid, const QString& text) {
+    ecrire(m_c1, forme, nameGrid, text);
+}
+
+std::optional<QString> TSauvgardeGridStore::loadLayout(const QString& forme, const QString& nameGrid,
+                                                       bool original) {
+    return lire(m_c1, forme, nameGrid, original);
+}
+
 void Imprission_Save(db::Connection& c1, const QString& Name1, const QString& templateText) {
     ecrire(c1, kImpression, Name1, templateText);
 }

@@ -4,6 +4,8 @@
 // name; the store keeps the screen's key in its place, so that a layout saved from one
 // instance of a screen restores onto another whose component name differs.
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
 #include <QString>
 #include <functional>
 #include <optional>
@@ -40,6 +42,18 @@ std::optional<QString> Grid_Load(db::Connection& c1, const QString& tab1, const 
 // the second text). A restore without stored row changes nothing.
 void Grid_save_Store(db::Connection& c1, const QString& Etat, const QString& Tab1, const QString& Forme,
                      const QString& Original, IGridLayout& grd);
+
+// The store behind the grid platform's "Sauvegarder Grid" / "Restaurer Grid": rows of
+// Sauvgarde_Grid on the connection it is given (TData1's C1). The grid renames the form.
+class TSauvgardeGridStore : public ui::GridLayoutStore {
+public:
+    explicit TSauvgardeGridStore(db::Connection& c1) : m_c1(c1) {}
+    void saveLayout(const QString& forme, const QString& nameGrid, const QString& text) override;
+    std::optional<QString> loadLayout(const QString& forme, const QString& nameGrid, bool original) override;
+
+private:
+    db::Connection& m_c1;
+};
 
 // Report templates: rows ("Impression", Name1).
 void Imprission_Save(db::Connection& c1, const QString& Name1, const QString& templateText);
