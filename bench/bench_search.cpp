@@ -107,13 +107,14 @@ QString bare(const QString& texte, db::Params& p) {
            QStringLiteral(" AND A.Qte > 0 ORDER BY A.Designation ASC LIMIT %1").arg(kTop);
 }
 
-void run(benchmark::State& state, bool builder, bool cold) {
+void run(benchmark::State& state, bool builder, bool cold, bool direct = false) {
     const QString texte = kRecherches[int(state.range(0))];
     state.SetLabel(texte.trimmed().toStdString());
     db::Params p;
     QString sql;
     if (builder) {
-        const TSmartSearchArgs a = args(texte);
+        TSmartSearchArgs a = args(texte);
+        a.ADirectMatch = direct;
         sql = TSmartSearch::BuildSQL(a);
         p = TSmartSearch::BuildParams(a);
     } else {
@@ -149,6 +150,9 @@ void BM_Search_Warm(benchmark::State& s) {
 void BM_Bare_Warm(benchmark::State& s) {
     run(s, false, false);
 }
+void BM_Direct_Warm(benchmark::State& s) {
+    run(s, true, false, true);
+}
 void BM_Search_Cold(benchmark::State& s) {
     run(s, true, true);
 }
@@ -166,6 +170,7 @@ void cases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Search_Warm)->Apply(cases);
 BENCHMARK(BM_Bare_Warm)->Apply(cases);
+BENCHMARK(BM_Direct_Warm)->Apply(cases);
 BENCHMARK(BM_Search_Cold)->Apply(cases);
 BENCHMARK(BM_Bare_Cold)->Apply(cases);
 
