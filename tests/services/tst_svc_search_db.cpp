@@ -1,0 +1,173 @@
+// Article searches on the real server: what they find and what they leave out.
+#include "data/U_Recherche.h"
+#include "data/U_SmartSearch.h"
+#include "platform/db/Dataset.h"
+#include "tests/support/SchemaTemplate.h"
+#include "tests/support/TestDb.h"
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace korvel;
+using namespace korvel::data;
+using korvel::test::TestDb;
+
+namespace {
+
+const QString kBase = QStringLiteral("SELECT A.Ref FROM Article A");
+
+void article(db::Connection& c, const QString& ref, const QVariant& des, const QVariant& marque, int qte,
+             const QVariant& refOr = {}) {
+    c.exec("INSERT INTO Article (Ref, Designation, Marque, Qte, Ref_OR) VALUES (:r, :d, :m, :q, :o)",
+           {{"r", ref}, {"d", des}, {"m", marque}, {"q", qte}, {"o", refOr}});
+}
+
+QStringList refs(const db::Result& r) {
+    QStringList l;
+    for (int i = 0; i < r.rowCount(); ++i)
+        l << r.value(i, 0).toString();
+    l.sort();
+    return l;
+}
+
+QStringList chercher(db::Connection& c, const TSmartSearchArgs& a) {
+    return refs(c.exec(TSmartSearch::BuildSQL(a), TSmartSearch::BuildParams(a)));
+}
+
+} // namespace
+
+class TstSvcSearchDb : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDb> m_db;
+
+private slots:
+    void initTestCase() {
+        m_db = std::make_unique<TestDb>(test::schemaTemplate());
+        db::Connection& c = m_db->conn();
+        article(c, "A1", "filtre a huile", QVariant(), 5);
+        article(c, "A2", "FILTRE A AIR", "BOSCH", 3);
+        article(c, "A3", "remise 50% promo", "X", 1);
+        article(c, "A4", "remise 500 dinars", "X", 1);
+        article(c, "A5", "bougie NGK BP6ES", "NGK", 2);
+        article(c, "A6", "Élève crayon", QVariant(), 1);
+        article(c, "A7", QString::fromUtf8("زيت أحمد"), QVariant(), 1);
+        article(c, "K1234", "joint origine", "X", 0, "EQ1");
+        article(c, "Z9", "joint adaptable", "Y", 4, "EQ1");
+        article(c, "A8", "filtre vide", "X", 0);
+        article(c, "A9", "piece a_b", "X", 1);
+        article(c, "A10", "piece axb", "X", 1);
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void smartSearch_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("expand");
+        QTest::addColumn<bool>("zero");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::newRow("upper case finds lower") << "FILTRE" << false << false << QStringList{"A1", "A2"};
+        QTest::newRow("zero stock shown") << "filtre" << false << true << QStringList{"A1", "A2", "A8"};
+        QTest::newRow("NULL brand hides nothing") << " huile" << false << false << QStringList{"A1"};
+        QTest::newRow("two words") << "bougie ngk" << false << false << QStringList{"A5"};
+        QTest::newRow("anchored") << "huile" << false << false << QStringList{};
+        QTest::newRow("percent is a character") << " 50%" << false << false << QStringList{"A3"};
+        QTest::newRow("underscore is a character") << " a_b" << false << false << QStringList{"A9"};
+        QTest::newRow("quote") << " o'clock" << false << false << QStringList{};
+        QTest::newRow("equivalents of a long reference") << " K1234" << true << false << QStringList{"Z9"};
+        QTest::newRow("no expansion, out of stock") << " K1234" << false << false << QStringList{};
+    }
+    void smartSearch() {
+        QFETCH(QString, texte);
+        QFETCH(bool, expand);
+        QFETCH(bool, zero);
+        QFETCH(QStringList, attendu);
+        TSmartSearchArgs a;
+        a.ABaseSQL = kBase;
+        a.ASearchText = texte;
+        a.AExpandRefOR = expand;
+        a.AIncludeZeroStock = zero;
+        QCOMPARE(chercher(m_db->conn(), a), attendu);
+        a.ADirectMatch = true; // same articles from the outer query (no equivalents there)
+        if (!expand) QCOMPARE(chercher(m_db->conn(), a), attendu);
+    }
+
+    void datasetPrepare() {
+        db::Dataset q(nullptr, &m_db->conn());
+        TSmartSearchArgs a;
+        a.ABaseSQL = QStringLiteral("SELECT A.Ref, A.Designation FROM Article A");
+        a.ASearchText = QStringLiteral("filtre a");
+        a.ATopRows = 1;
+        a.AOrderBy = QStringLiteral("A.Ref");
+        TSmartSearch::Prepare(q, a);
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+        QCOMPARE(q.FieldByName("Ref")->AsString(), QStringLiteral("A1"));
+    }
+
+    void equivalentsWithStockedOne() {
+        TSmartSearchArgs a;
+        a.ABaseSQL = kBase;
+        a.AOnlyZeroStockWithStockedEquivalent = true;
+        QCOMPARE(chercher(m_db->conn(), a), QStringList{"K1234"});
+    }
+
+    void searchText() {
+        db::Connection& c = m_db->conn();
+        const ConditionRecherche r = REch_S(QStringLiteral(" HUILE 5"), QStringLiteral("T"));
+        QCOMPARE(refs(c.exec("SELECT T.Ref FROM Article T WHERE " + r.sql, r.params)), QStringList{});
+        const ConditionRecherche r2 = REch_S(QStringLiteral(" HUILE A1"), QStringLiteral("T"));
+        QCOMPARE(refs(c.exec("SELECT T.Ref FROM Article T WHERE " + r2.sql, r2.params)), QStringList{"A1"});
+        const ConditionRecherche r3 = REch_S(QStringLiteral("remise 50%"), QStringLiteral("T"));
+        QCOMPARE(refs(c.exec("SELECT T.Ref FROM Article T WHERE " + r3.sql, r3.params)), QStringList{"A3"});
+    }
+
+    void serverModeFolding_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("colonnes");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::newRow("accents and case") << "ELEVE"
+                                          << "D" << QStringList{"A6"};
+        QTest::newRow("Arabic alef forms") << QString::fromUtf8(" احمد") << "D" << QStringList{"A7"};
+        QTest::newRow("Arabic vowel marks") << QString::fromUtf8(" أَحْمد") << "D" << QStringList{"A7"};
+        QTest::newRow("brand only in all columns") << " bosch"
+                                                   << "T" << QStringList{"A2"};
+        QTest::newRow("brand not in designation mode") << " bosch"
+                                                       << "D" << QStringList{};
+        QTest::newRow("NULL brand, all columns") << " crayon"
+                                                 << "T" << QStringList{"A6"};
+    }
+    void serverModeFolding() {
+        QFETCH(QString, texte);
+        QFETCH(QString, colonnes);
+        QFETCH(QStringList, attendu);
+        const ConditionRecherche r = REch_SERVER(texte, QStringLiteral("SELECT A.Ref FROM Article A"),
+                                                 colonnes, false, 100, QString());
+        QCOMPARE(refs(m_db->conn().exec(r.sql, r.params)), attendu);
+    }
+
+    // Two searches typed one after the other: the first answers last and is dropped.
+    void supersededRowsDropped() {
+        db::Connection lente, rapide;
+        lente.open(m_db->params());
+        rapide.open(m_db->params());
+        TSmartSearch s;
+        QStringList affiche;
+        int livres = 0;
+        auto lancer = [&](db::Connection& c, const QString& base, const QString& texte) {
+            TSmartSearchArgs a;
+            a.ABaseSQL = base;
+            a.ASearchText = texte;
+            const qint64 seq = s.BeginRequest();
+            QObject::connect(&c, &db::Connection::finished, this, [&, seq](const db::Result& r) {
+                ++livres;
+                if (!s.IsSuperseded(seq)) affiche = refs(r);
+            });
+            c.execAsync(TSmartSearch::BuildSQL(a), TSmartSearch::BuildParams(a));
+        };
+        lancer(lente, "SELECT A.Ref FROM Article A CROSS JOIN (SELECT pg_sleep(0.5)) AS attente", "filtre");
+        lancer(rapide, kBase, "bougie");
+        QTRY_COMPARE_WITH_TIMEOUT(livres, 2, 10000);
+        QCOMPARE(affiche, QStringList{"A5"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSvcSearchDb)
+#include "tst_svc_search_db.moc"
