@@ -48,8 +48,14 @@ public:
     Money operator-() const { return fromRaw(-m_raw); }
     Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
     Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
-    Money& operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    Money& operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    Money& operator+=(Money o) {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     // Products and quotients keep four decimals, rounded by `mode`.
     Money mul(Money o, Rounding mode = Rounding::HalfAwayFromZero) const;
     Money div(Money o, Rounding mode = Rounding::HalfAwayFromZero) const; // throws on 0

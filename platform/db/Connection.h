@@ -4,8 +4,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Result.h"
 #include <QObject>
-#include <QVariantMap>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 #include <mutex>
 
@@ -64,7 +64,6 @@ public:
 
     // Runs one statement with named parameters. timeoutMs > 0 cancels it after that long.
     Result exec(const QString& sql, const Params& params = {}, int timeoutMs = 0);
-    Result exec(const QString& sql, const QVariantMap& params, int timeoutMs = 0);
     // First column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const Params& params = {}, int timeoutMs = 0);
     // Sends text unchanged through the simple-query protocol (several statements,
@@ -107,7 +106,8 @@ signals:
     void failed(const korvel::db::DbError& error);
 
 private:
-    Result run(const QString& sql, const QStringList& names, const Params& params, int timeoutMs, bool simple);
+    Result run(const QString& sql, const QStringList& names, const Params& params, int timeoutMs,
+               bool simple);
     Result collect(int timeoutMs, const QString& sql);
     [[noreturn]] void throwConnError(const QString& sql);
     void onSocketReadable();

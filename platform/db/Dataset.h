@@ -36,7 +36,7 @@ public:
 
     QVariant Value() const;
     void setValue(const QVariant& v); // the dataset must be in Edit or Insert state (or CalcFields)
-    QVariant OldValue() const;       // value as fetched (before this edit)
+    QVariant OldValue() const;        // value as fetched (before this edit)
     bool IsNull() const { return Value().isNull(); }
     void Clear() { setValue(QVariant()); }
 
@@ -95,6 +95,11 @@ public:
     bool hasParam(const QString& name) const;
     QList<Param>& Params() { return m_params; }
 
+    // Column names come back from the server in lower case; a field takes the spelling
+    // that the query text uses for it, else one registered here (the schema's names).
+    static void registerSpellings(const QStringList& names);
+    static QString spellingOf(const QString& lowerName);
+
     // In-memory datasets declare their fields before opening (or CreateDataSet).
     void addField(const QString& name, QMetaType type);
     void addCalcField(const QString& name, QMetaType type);
@@ -124,7 +129,7 @@ public:
 
     int FieldCount() const { return int(m_fields.size()); }
     Field* Fields(int i) const { return m_fields[i]; }
-    Field* FindField(const QString& name) const; // case-insensitive, nullptr when absent
+    Field* FindField(const QString& name) const;   // case-insensitive, nullptr when absent
     Field* FieldByName(const QString& name) const; // throws DbError when absent
     QVariant FieldValues(const QString& name) const { return FieldByName(name)->Value(); }
     QStringList fieldNames() const;
@@ -172,9 +177,11 @@ public:
     bool ControlsDisabled() const { return m_disabled > 0; }
 
 signals:
-    void dataChanged();          // the whole set changed (open, refresh, close, filter)
+    void dataChanged();              // the whole set changed (open, refresh, close, filter)
     void rowChanged(int visibleRow); // one row's values changed
+    void rowAboutToBeInserted(int visibleRow);
     void rowInserted(int visibleRow);
+    void rowAboutToBeRemoved(int visibleRow);
     void rowRemoved(int visibleRow);
     void currentChanged(int visibleRow);
     void stateChanged();
@@ -184,6 +191,7 @@ private:
     struct Row {
         QVector<QVariant> values;
         QVector<QVariant> original;
+        bool pendingInsert = false;
     };
 
     void checkActive() const;
@@ -194,15 +202,17 @@ private:
     void afterScrollHappened();
     void computeCalc(Row& row);
     void resolveUpdateTarget();
-    Params boundParams() const;
+    db::Params boundParams() const;
     void writeInsert(Row& row);
     void writeUpdate(Row& row);
     void writeDelete(const Row& row);
     void applyReturned(Row& row, const Result& r);
-    QVariant& bufferValue(int fieldIndex);
-    const QVariant& currentValue(int fieldIndex) const;
+    QVariant currentValue(int fieldIndex) const;
+    void writeField(int fieldIndex, const QVariant& v);
+    Row* currentRow();
     void masterMoved();
-    bool rowMatches(const Row& row, const QList<int>& idx, const QVariantList& values, bool ci, bool partial) const;
+    bool rowMatches(const Row& row, const QList<int>& idx, const QVariantList& values, bool ci,
+                    bool partial) const;
 
     Connection* m_conn = nullptr;
     QString m_sql;
@@ -215,10 +225,15 @@ private:
     QVector<QPair<QString, QMetaType>> m_declared;     // in-memory declarations
     QVector<QPair<QString, QMetaType>> m_declaredCalc; // calculated fields
     QVector<Row> m_rows;
-    QVector<int> m_visible; // indexes into m_rows
-    int m_cur = -1;         // index into m_visible
-    Row m_buffer;           // edit / insert buffer
-    int m_insertAt = -1;    // visible index of the row being inserted
+    QVector<int> m_visible;           // indexes into m_rows
+    int m_cur = -1;                   // index into m_visible
+    Row m_saved;                      // the row as it was before Edit, for Cancel
+    int m_evalRow = -1;               // row index read by fields while filtering or calculating
+    QHash<QString, int> m_fieldIndex; // lower-case name -> field index
+    QVector<QString> m_tableColumn;   // per field: column of the update table, empty when none
+    QString m_qualifiedTable;         // quoted schema.table of the update target
+    unsigned m_tableOid = 0;
+    QVector<QPair<unsigned, int>> m_fieldOrigin; // per field: table oid and column number from the query
     DataSetState m_state = DataSetState::Inactive;
     bool m_bof = true, m_eof = true;
     bool m_executing = false;

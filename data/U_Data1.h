@@ -1,0 +1,154 @@
+#pragma once
+// The main data module: the connections to the company database (C1) and to the
+// server's "postgres" database (C2), the shared datasets, the logged-in user's rights
+// and print options, and the connection sequence that runs on every opening of C1.
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace korvel::data {
+
+// Raised by the connection sequence when a database opened as an archive had to be migrated.
+class EArchive_Migree : public std::runtime_error {
+public:
+    EArchive_Migree() : std::runtime_error("Archive mise a jour") {}
+};
+
+class TData1 : public QObject {
+    Q_OBJECT
+public:
+    explicit TData1(QObject* parent = nullptr);
+    ~TData1() override;
+
+    // Connections
+    db::Connection C1;
+    db::Connection C2;
+
+    // Shared datasets (objectName = their name)
+    db::Dataset* Societe_Parametres;
+    db::Dataset* utilisateur;
+    db::Dataset* utilisateur_tache;
+    db::Dataset* utilisateur_Famille;
+    db::Dataset* tache;
+    db::Dataset* date_now_MSSQL;
+    db::Dataset* Sauvgarde_Grid;
+    db::Dataset* Code_Zoli;
+    db::Dataset* Imprimante;
+    db::Dataset* Message_SMS;
+    db::Dataset* Sites_Recherche;
+    db::Dataset* Comptes;
+    db::Dataset* mode_reglement;
+    db::Dataset* Max_CF;
+    db::Dataset* Bon_Non_Valide;
+    db::Dataset* Client_Consultation;
+    db::Dataset* Jour_Consultation;
+    db::Dataset* Day_Consultation;
+    db::Dataset* Proverbes;
+
+    // Public state
+    QString Server_zoli;
+    QString D_B = QStringLiteral("KORVEL");
+    bool CON1 = false;
+    QDateTime Mise_a_jour;
+    bool G2_Ref_OR = false;
+
+    bool Affiche_Benefice = false, Afficher_Prix_Achat = false, Afficher_Totaux = false,
+         Coche_Livre_Operation = false, Columns_Quick = false, Decoche_Livre_Operation = false,
+         Dernire_Entree = false, Export_XLS = false, Facture_Manquant = false, Imprimer_Designer = false,
+         Imprimer_Restor = false, Modifier_Bloque = false, Modifier_Date_Operation = false,
+         Modifier_Les_Prix = false, Modifier_Operation = false, Modifier_Prix_Achat = false,
+         Modifier_Prix_Fixe = false, Modifier_Qte = false, Modifier_Solde_Initial = false,
+         Regroupement_Tous = false, Responsable_Cons = false, Vente_Supp_Qte_Max = false, B_Fournisseurs = false,
+         B_Clients = false;
+    int Ajouter_Modifier_Article1 = 0, Ajouter_Modifier_Client_Fournisseur1 = 0,
+        Modifier_Operation_hore_limite = 0, B_Cloture_Inventaire = 0, B_Supprimer_Inventaire = 0;
+    QString Filter_Article_user;
+    QString Imprission_Name;
+    bool Format_A5 = false;
+    bool Sortie_PDF = false;
+    QString Mail_F_C;
+    QStringList FMigrationLog;
+    QDateTime Start, Stop;
+    int Elapsed = 0;
+
+    // The 111 right names, in their stored order.
+    static const QStringList& tacheNames();
+    static const QList<QPair<QString, int>>& joursConsultation();
+    static const QStringList& modesReglement();
+
+    // Connecting
+    bool Params_Connection_MSSQL(const QString& Server1, const QString& Base1);
+    void Params_Connection_MSSQL2(const QString& Server1, const QString& Base1);
+    bool Params_Connection(const QString& AServer, const QString& ADatabase, const QString& AUser,
+                           const QString& APassword);
+    // The settings a worker thread copies to open a connection of its own.
+    db::ConnectionParams C1Params() const { return C1.params(); }
+
+    // User
+    bool Mdp_Valide(const QString& Mdp);
+    // A secret of the settings row (mail passwords, AI key), read on demand only.
+    QString SecretSetting(const QString& column);
+    static const QStringList& secretColumns();
+
+    // Server clock
+    QDateTime GetDateHeureServer_MSSQL();
+    QDateTime GetDateHeureServer_MSSQL2();
+    QDate GetDateServer_MSSQL();
+
+    // Workstation
+    static QString GetFirstAdapterMacAddress();
+    bool IsServerPC() const;
+    static bool IsServerHost(const QString& host, const QString& computerName);
+
+    // Process
+    // Ends the process at once with exit code 0.
+    void Killer_PID();
+    // Replaces the immediate exit (tests).
+    std::function<void(int)> exitProcess;
+
+    // Connection sequence (run by every successful opening of C1)
+    void C1AfterConnect();
+    void Essayer(const QStringList& ASql);
+    void Preparer_Base();
+    void Installer_Procedures();
+    void Installer_Korvel();
+    void Lancer_Entretien();
+    void Ouvrir_Parametres();
+    void Migrer_Ancienne_Base();
+    void RunMigration();
+    void Nettoyer_Base();
+    void Ouvrir_Session();
+
+    // Archives: set around the opening of an archive database.
+    static bool ArchiveOpening;
+    static bool ArchiveMigree;
+
+    // Shows a message through the main window link, or logs it when there is none.
+    void showMessage(const QString& caption, const QString& text);
+    // Messages shown by the last connection sequence (tests read them).
+    QStringList shownMessages;
+
+    // Build date of the program.
+    static QDateTime Date_Mise_a_jour();
+
+signals:
+    void maintenanceFinished(bool ok);
+
+private:
+    void createDatasets();
+    void Code_ZoliAfterOpen();
+    void Code_ZoliAfterPost();
+    void openSocieteParametres();
+    db::ConnectionParams paramsFor(const QString& server, const QString& database) const;
+    bool m_inSequence = false;
+    QString m_c1Server; // the server of C1 as typed at login
+};
+
+extern TData1* Data1;
+
+} // namespace korvel::data

@@ -1,0 +1,383 @@
+-- Money rules shared by screens, prints and journals: the costing method at a
+-- date, lot sale prices, VAT of a document, journal amounts, stamp duty, the
+-- default price labels and the purchase prices kept for information.
+
+CREATE OR REPLACE FUNCTION P_Methode_Noter(p_ancienne text, p_nouvelle text, p_utilisateur text)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_nouvelle text := btrim(p_nouvelle);
+    v_ancienne text := coalesce(btrim(p_ancienne), '');
+BEGIN
+    IF v_nouvelle IS NULL OR lower(v_nouvelle) NOT IN ('lot', 'prix moyen', 'dernier prix') THEN
+        RAISE EXCEPTION USING MESSAGE = 'Methode inconnue.', ERRCODE = 'ZK020', DETAIL = '50020';
+    END IF;
+    IF lower(v_ancienne) = lower(v_nouvelle) THEN
+        RETURN;
+    END IF;
+    INSERT INTO Methode_Changement (Date_Effet, Ancienne, Nouvelle, utilisateur)
+    VALUES (localtimestamp, CASE WHEN v_ancienne = '' THEN 'Dernier Prix' ELSE v_ancienne END,
+            v_nouvelle, p_utilisateur);
+END
+$$;
+GO
+
+-- 1 when the costing method in force at p_dt is "Lot".
+CREATE OR REPLACE FUNCTION F_Methode_Lot_A(p_dt timestamp)
+RETURNS smallint
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN lower(btrim(m.methode)) = 'lot' THEN 1 ELSE 0 END::smallint
+      FROM (SELECT CASE
+                WHEN p_dt IS NULL OR NOT EXISTS (SELECT 1 FROM Methode_Changement) THEN
+                    (SELECT s.Methode_Prix_Achat::text FROM Societe_Parametres s LIMIT 1)
+                ELSE coalesce(
+                    (SELECT c.Nouvelle::text FROM Methode_Changement c
+                      WHERE c.Date_Effet <= p_dt ORDER BY c.Date_Effet DESC, c.Id DESC LIMIT 1),
+                    (SELECT c.Ancienne::text FROM Methode_Changement c
+                      ORDER BY c.Date_Effet, c.Id LIMIT 1))
+            END AS methode) m
+$$;
+GO
+
+-- Every lot with its effective sale prices: its own, else the article's, else
+-- its purchase price (with its VAT when lot prices include VAT) plus the margin.
+CREATE OR REPLACE VIEW V_Article_Lot_Prix AS
+SELECT l.Ref, l.N_Lot, l.Peremp, l.Prix_Achat, l.Taxe_tva, l.Qte, l.Date_EV, l.Date_CR,
+       CASE WHEN coalesce(l.Prix_01, 0) <> 0 THEN l.Prix_01
+            WHEN coalesce(a.Prix_01, 0) <> 0 THEN a.Prix_01
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_01, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_01 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_01,
+       CASE WHEN coalesce(l.Prix_02, 0) <> 0 THEN l.Prix_02
+            WHEN coalesce(a.Prix_02, 0) <> 0 THEN a.Prix_02
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_02, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_02 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_02,
+       CASE WHEN coalesce(l.Prix_03, 0) <> 0 THEN l.Prix_03
+            WHEN coalesce(a.Prix_03, 0) <> 0 THEN a.Prix_03
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_03, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_03 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_03,
+       CASE WHEN coalesce(l.Prix_04, 0) <> 0 THEN l.Prix_04
+            WHEN coalesce(a.Prix_04, 0) <> 0 THEN a.Prix_04
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_04, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_04 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_04,
+       CASE WHEN coalesce(l.Prix_05, 0) <> 0 THEN l.Prix_05
+            WHEN coalesce(a.Prix_05, 0) <> 0 THEN a.Prix_05
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_05, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_05 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_05,
+       CASE WHEN coalesce(l.Prix_06, 0) <> 0 THEN l.Prix_06
+            WHEN coalesce(a.Prix_06, 0) <> 0 THEN a.Prix_06
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_06, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_06 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_06,
+       CASE WHEN coalesce(l.Prix_07, 0) <> 0 THEN l.Prix_07
+            WHEN coalesce(a.Prix_07, 0) <> 0 THEN a.Prix_07
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_07, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_07 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_07,
+       CASE WHEN coalesce(l.Prix_08, 0) <> 0 THEN l.Prix_08
+            WHEN coalesce(a.Prix_08, 0) <> 0 THEN a.Prix_08
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_08, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_08 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_08,
+       CASE WHEN coalesce(l.Prix_09, 0) <> 0 THEN l.Prix_09
+            WHEN coalesce(a.Prix_09, 0) <> 0 THEN a.Prix_09
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_09, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_09 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_09,
+       CASE WHEN coalesce(l.Prix_10, 0) <> 0 THEN l.Prix_10
+            WHEN coalesce(a.Prix_10, 0) <> 0 THEN a.Prix_10
+            WHEN l.Prix_Achat = 0 OR coalesce(s.Marge_Prix_10, 0) = 0 THEN NULL
+            ELSE round(round(l.Prix_Achat * (CASE WHEN coalesce(s.PRIX_LOT_TTC, 1) = 1 THEN (100 + l.Taxe_tva) / 100 ELSE 1 END) * (1 + s.Marge_Prix_10 / 100), 6), 2)::numeric(19,4)
+       END AS Prix_10
+  FROM Article_Lot l
+  LEFT JOIN Article a ON a.Ref = l.Ref
+  LEFT JOIN LATERAL (SELECT p.* FROM Societe_Parametres p LIMIT 1) s ON true;
+GO
+
+-- VAT of a document per rate under the lot method. p_remise NULL: the
+-- document's own discount.
+CREATE OR REPLACE FUNCTION F_Facture_TVA(p_f_c text, p_op text, p_num integer, p_remise numeric)
+RETURNS TABLE (Taux numeric(19,4), TTC smallint, Net numeric(28,6), TVA numeric(19,2))
+LANGUAGE sql STABLE AS $$
+    WITH d AS (
+        SELECT o.F_C, o.Op, o.Num,
+               coalesce(o.Lot_TTC, CASE WHEN o.F_C = 'F' THEN coalesce(s.PRIX_LOT_ACHAT_TTC, 0)
+                                        ELSE coalesce(s.PRIX_LOT_TTC, 1) END)::smallint AS ttc,
+               coalesce(CASE WHEN o.F_C = 'F' THEN o.Total_Achat ELSE o.Total_Vente END, 0) AS brut,
+               coalesce(p_remise, o.Remise, 0) AS rem
+          FROM Operation o
+          LEFT JOIN LATERAL (SELECT p.* FROM Societe_Parametres p LIMIT 1) s ON true
+         WHERE o.F_C = p_f_c::citext AND o.Op = p_op::citext AND o.Num = p_num
+    ), mv AS (
+        SELECT m.Ref, m.NAV, m.Taxe_tva, m.Qte, sum(m.Qte) OVER (PARTITION BY m.Ref, m.NAV) AS tot
+          FROM Operation_Lig_Lot m, d
+         WHERE m.F_C = d.F_C AND m.Op = d.Op AND m.Num = d.Num
+    ), lig AS (
+        SELECT l.Ref, coalesce(l.Num_Achat_Vente, -1) AS nav, l.Taxe_tva, btrim(l.N_Lot) <> '' AS choisi,
+               coalesce(l.Qte, 0) * CASE WHEN d.F_C = 'F' THEN l.Prix_Achat ELSE coalesce(l.Prix_Vente, 0) END AS montant
+          FROM Operation_Lig l, d
+         WHERE l.F_C = d.F_C AND l.Op = d.Op AND l.Num = d.Num
+    ), parts AS (
+        SELECT g.Taxe_tva AS taux, g.montant
+          FROM lig g
+         WHERE g.choisi OR NOT EXISTS (SELECT 1 FROM mv WHERE mv.Ref = g.Ref AND mv.NAV = g.nav)
+        UNION ALL
+        SELECT mv.Taxe_tva, g.montant * mv.Qte / mv.tot
+          FROM lig g
+          JOIN mv ON mv.Ref = g.Ref AND mv.NAV = g.nav
+         WHERE NOT g.choisi AND mv.tot <> 0
+    ), n AS (
+        SELECT p.taux, d.ttc,
+               round(sum(p.montant) * CASE WHEN d.brut = 0 THEN 1 ELSE 1 - d.rem / d.brut END, 6) AS net
+          FROM parts p, d
+         GROUP BY p.taux, d.ttc, d.brut, d.rem
+    )
+    SELECT n.taux::numeric(19,4), n.ttc, n.net::numeric(28,6),
+           round(CASE WHEN n.ttc = 1 THEN n.net * n.taux / (100 + n.taux) ELSE n.net * n.taux / 100 END, 2)::numeric(19,2)
+      FROM n
+     ORDER BY n.taux
+$$;
+GO
+
+-- What VAT adds to a document's amount in balances that include VAT.
+CREATE OR REPLACE FUNCTION F_Op_TVA_Ajout(p_f_c text, p_op text, p_num integer, p_net numeric)
+RETURNS numeric(19,4)
+LANGUAGE sql STABLE AS $$
+    SELECT CASE
+        WHEN F_Methode_Lot_A(o.Date_Op) = 0 THEN
+            round(p_net * (SELECT s.Taxe_Tva FROM Societe_Parametres s LIMIT 1) / 100, 4)
+        WHEN o.F_C = 'F' THEN 0
+        ELSE coalesce((SELECT sum(t.TVA) FROM F_Facture_TVA(p_f_c, p_op, p_num, NULL) t WHERE t.TTC = 0), 0)
+    END::numeric(19,4)
+      FROM Operation o
+     WHERE o.F_C = p_f_c::citext AND o.Op = p_op::citext AND o.Num = p_num
+$$;
+GO
+
+-- A document's amounts for journals and statements.
+CREATE OR REPLACE FUNCTION F_Op_Montants(p_f_c text, p_op text, p_num integer)
+RETURNS TABLE (HT numeric(19,4), TVA numeric(38,6), TTC numeric(38,6))
+LANGUAGE sql STABLE AS $$
+    WITH d AS (
+        SELECT o.F_C,
+               coalesce(CASE WHEN o.F_C = 'F' THEN o.Total_Achat ELSE o.Total_Vente END, 0) AS total,
+               coalesce(o.Remise, 0) AS remise,
+               coalesce(o.Taux_TVA, (SELECT s.Taxe_Tva FROM Societe_Parametres s LIMIT 1)) AS taux,
+               F_Methode_Lot_A(o.Date_Op) = 1 AS lot
+          FROM Operation o
+         WHERE o.F_C = p_f_c::citext AND o.Op = p_op::citext AND o.Num = p_num
+    ), v AS (
+        SELECT d.*, round((d.total - d.remise) * d.taux / 100, 2) AS g, l.l, l.ttc
+          FROM d
+          LEFT JOIN LATERAL (SELECT sum(t.TVA) AS l, max(t.TTC) AS ttc
+                               FROM F_Facture_TVA(p_f_c, p_op, p_num, NULL) t
+                             HAVING count(*) > 0) l ON d.lot
+    )
+    SELECT (CASE WHEN v.l IS NOT NULL AND (v.F_C = 'F' OR v.ttc = 1) THEN v.total - v.l ELSE v.total END)::numeric(19,4),
+           coalesce(v.l, v.g)::numeric(38,6),
+           (v.total - v.remise + CASE WHEN v.l IS NULL THEN v.g
+                                      WHEN v.F_C = 'F' OR v.ttc = 1 THEN 0
+                                      ELSE v.l END)::numeric(38,6)
+      FROM v
+$$;
+GO
+
+-- Stamp duty on a payment; only cash pays it.
+CREATE OR REPLACE FUNCTION F_Timbre(p_date timestamp, p_ttc numeric, p_mode text)
+RETURNS numeric(19,2)
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    ttc numeric := coalesce(p_ttc, 0);
+    t numeric(19,2) := 0;
+BEGIN
+    IF p_mode IS NULL OR lower(btrim(p_mode)) <> 'espece' THEN
+        RETURN t;
+    END IF;
+    IF p_date IS NOT NULL AND p_date < TIMESTAMP '2025-01-01' THEN
+        t := round(ttc / 100, 0);
+        IF t < 20 THEN
+            t := 0;
+        ELSIF t >= 10000 THEN
+            t := 10000;
+        END IF;
+        RETURN t;
+    END IF;
+    IF ttc > 300 THEN
+        t := greatest(round(ttc * CASE WHEN ttc <= 30000 THEN 1 WHEN ttc <= 100000 THEN 1.5 ELSE 2 END / 100, 0), 5);
+    END IF;
+    RETURN t;
+END
+$$;
+GO
+
+-- Empty price labels become "Prix_kk", missing margins 5 + 5 x level.
+CREATE OR REPLACE FUNCTION P_Prix_Defauts()
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE Societe_Parametres s SET Libelle_Prix_01 = 'Prix_01'
+     WHERE s.Libelle_Prix_01 IS NULL OR btrim(s.Libelle_Prix_01) = ''
+        OR lower(btrim(s.Libelle_Prix_01)) IN ('prix_1', 'prix 1');
+    UPDATE Societe_Parametres s SET Marge_Prix_01 = 10 WHERE s.Marge_Prix_01 IS NULL;
+    UPDATE Societe_Parametres s SET Libelle_Prix_02 = 'Prix_02'
+     WHERE s.Libelle_Prix_02 IS NULL OR btrim(s.Libelle_Prix_02) = ''
+        OR lower(btrim(s.Libelle_Prix_02)) IN ('prix_2', 'prix 2');
+    UPDATE Societe_Parametres s SET Marge_Prix_02 = 15 WHERE s.Marge_Prix_02 IS NULL;
+    UPDATE Societe_Parametres s SET Libelle_Prix_03 = 'Prix_03'
+     WHERE s.Libelle_Prix_03 IS NULL OR btrim(s.Libelle_Prix_03) = ''
+        OR lower(btrim(s.Libelle_Prix_03)) IN ('prix_3', 'prix 3');
+    UPDATE Societe_Parametres s SET Marge_Prix_03 = 20 WHERE s.Marge_Prix_03 IS NULL;
+    UPDATE Societe_Parametres s SET Libelle_Prix_04 = 'Prix_04'
+     WHERE s.Libelle_Prix_04 IS NULL OR btrim(s.Libelle_Prix_04) = ''
+        OR lower(btrim(s.Libelle_Prix_04)) IN ('prix_4', 'prix 4');
+    UPDATE Societe_Parametres s SET Marge_Prix_04 = 25 WHERE s.Marge_Prix_04 IS NULL;
+    UPDATE Societe_Parametres s SET Libelle_Prix_05 = 'Prix_05'
+     WHERE s.Libelle_Prix_05 IS NULL OR btrim(s.Libelle_Prix_05) = ''
+        OR lower(btrim(s.Libelle_Prix_05)) IN ('prix_5', 'prix 5');
+    UPDATE Societe_Parametres s SET Marge_Prix_05 = 30 WHERE s.Marge_Prix_05 IS NULL;
+    UPDATE Societe_Parametres s SET Libelle_Prix_06 = 'Prix_06'
+     WHERE s.Libelle_Prix_06 IS NULL OR btrim(s.Libelle_Prix_06) = ''
+        OR lower(btrim(s.Libelle_Prix_06)) IN ('prix_6', 'prix 6');
+    UPDATE Societe_Parametres s SET Marge_Prix_06 = 35 WHERE s.Marge_Prix_06 IS NULL;
+    UPDATE Societe_Parametres s SET Libelle_Prix_07 = 'Prix_07'
+     WHERE s.Libelle_Prix_07 IS NULL OR btrim(s.Libelle_Prix_07) = ''
+        OR lower(btrim(s.Libelle_Prix_07)) IN ('prix_7', 'prix 7');
+    UPDATE Societe_Parametres s SET Marge_Prix_07 = 40 WHERE s.Marge_Prix_07 IS NULL;
+    UPDATE Societe_Parametres s SET Libelle_Prix_08 = 'Prix_08'
+     WHERE s.Libelle_Prix_08 IS NULL OR btrim(s.Libelle_Prix_08) = ''
+        OR lower(btrim(s.Libelle_Prix_08)) IN ('prix_8', 'prix 8');
+    UPDATE Societe_Parametres s SET Marge_Prix_08 = 45 WHERE s.Marge_Prix_08 IS NULL;
+    UPDATE Societe_Parametres s SET Libelle_Prix_09 = 'Prix_09'
+     WHERE s.Libelle_Prix_09 IS NULL OR btrim(s.Libelle_Prix_09) = ''
+        OR lower(btrim(s.Libelle_Prix_09)) IN ('prix_9', 'prix 9');
+    UPDATE Societe_Parametres s SET Marge_Prix_09 = 50 WHERE s.Marge_Prix_09 IS NULL;
+    UPDATE Societe_Parametres s SET Libelle_Prix_10 = 'Prix_10'
+     WHERE s.Libelle_Prix_10 IS NULL OR btrim(s.Libelle_Prix_10) = ''
+        OR lower(btrim(s.Libelle_Prix_10)) IN ('prix_10', 'prix 10');
+    UPDATE Societe_Parametres s SET Marge_Prix_10 = 55 WHERE s.Marge_Prix_10 IS NULL;
+END
+$$;
+GO
+
+SELECT P_Prix_Defauts();
+GO
+
+-- Purchase prices shown for information (latest, average of purchases, and the
+-- weighted average replayed over the history) of the given articles, all when NULL.
+CREATE OR REPLACE FUNCTION P_Prix_Info(p_refs citext[] DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    r record;
+    cur citext;
+    stock numeric := 0;
+    cout numeric;
+    c_refs citext[] := '{}';
+    c_prix numeric[] := '{}';
+BEGIN
+    -- Weighted average replayed document by document.
+    FOR r IN
+        SELECT l.Ref, l.F_C, l.Op, sum(l.Qte) AS q,
+               sum(l.Qte * l.Prix_Achat) / nullif(sum(l.Qte), 0) AS prix
+          FROM Operation_Lig l
+          JOIN Operation o ON o.F_C = l.F_C AND o.Op = l.Op AND o.Num = l.Num
+         WHERE l.Op IN ('F', 'A') AND l.Stocker = 1 AND btrim(l.Ref) <> ''
+           AND (p_refs IS NULL OR l.Ref = ANY (p_refs))
+         GROUP BY l.Ref, l.F_C, l.Op, l.Num, o.Date_Op
+         ORDER BY l.Ref, o.Date_Op, l.Num, l.F_C, l.Op
+    LOOP
+        IF cur IS NULL OR r.Ref <> cur THEN
+            IF cur IS NOT NULL THEN
+                c_refs := c_refs || cur;
+                c_prix := c_prix || cout;
+            END IF;
+            cur := r.Ref;
+            stock := 0;
+            cout := NULL;
+        END IF;
+        IF r.F_C = 'F' AND r.Op = 'F' AND r.q > 0 THEN
+            IF stock <= 0 OR cout IS NULL THEN
+                cout := round(r.prix, 4);
+            ELSE
+                cout := round((stock * cout + r.q * r.prix) / (stock + r.q), 4);
+            END IF;
+            stock := stock + r.q;
+        ELSIF r.F_C = 'C' AND r.Op = 'A' THEN
+            stock := stock + r.q;
+        ELSE
+            stock := stock - coalesce(r.q, 0);
+        END IF;
+    END LOOP;
+    IF cur IS NOT NULL THEN
+        c_refs := c_refs || cur;
+        c_prix := c_prix || cout;
+    END IF;
+
+    WITH art AS (
+        SELECT a.Ref FROM Article a
+         WHERE btrim(a.Ref) <> '' AND (p_refs IS NULL OR a.Ref = ANY (p_refs))
+    ), dernier AS (
+        SELECT DISTINCT ON (l.Ref) l.Ref, l.Prix_Achat
+          FROM Operation_Lig l
+          JOIN Operation o ON o.F_C = l.F_C AND o.Op = l.Op AND o.Num = l.Num
+         WHERE l.F_C = 'F' AND l.Op = 'F' AND l.Stocker = 1 AND l.Ref IN (SELECT Ref FROM art)
+         ORDER BY l.Ref, o.Date_Op DESC NULLS LAST, l.Num DESC, l.Prix_Achat DESC
+    ), moy AS (
+        SELECT l.Ref, round(sum(l.Qte * l.Prix_Achat) / sum(l.Qte), 4) AS prix
+          FROM Operation_Lig l
+         WHERE l.F_C = 'F' AND l.Op = 'F' AND l.Stocker = 1 AND l.Qte > 0 AND l.Ref IN (SELECT Ref FROM art)
+         GROUP BY l.Ref
+    ), cmup AS (
+        SELECT c.ref, c.prix FROM unnest(c_refs, c_prix) AS c(ref, prix)
+    ), nouveau AS (
+        SELECT art.Ref, d.Prix_Achat AS p_dernier, m.prix AS p_moy, c.prix AS p_cmup
+          FROM art
+          LEFT JOIN dernier d ON d.Ref = art.Ref
+          LEFT JOIN moy m ON m.Ref = art.Ref
+          LEFT JOIN cmup c ON c.ref = art.Ref
+    )
+    UPDATE Article a
+       SET Prix_Dernier = n.p_dernier, Prix_Moy_Achats = n.p_moy, Prix_CMUP = n.p_cmup
+      FROM nouveau n
+     WHERE a.Ref = n.Ref
+       AND (a.Prix_Dernier IS DISTINCT FROM n.p_dernier OR a.Prix_Moy_Achats IS DISTINCT FROM n.p_moy
+            OR a.Prix_CMUP IS DISTINCT FROM n.p_cmup);
+END
+$$;
+GO
+
+-- Lines of invoices and returns that changed Stocker refresh their articles'
+-- information prices.
+CREATE OR REPLACE FUNCTION Operation_Lig_Prix_Info_F()
+RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    refs citext[];
+BEGIN
+    SELECT array_agg(DISTINCT n.Ref ORDER BY n.Ref) INTO refs
+      FROM lig_nouv n
+      JOIN lig_anc o ON o.F_C = n.F_C AND o.Op = n.Op AND o.Num = n.Num
+                    AND o.Num_Achat_Vente = n.Num_Achat_Vente AND o.Ref = n.Ref AND o.N_Lot = n.N_Lot
+                    AND o.Peremp = n.Peremp AND o.Prix_Achat = n.Prix_Achat AND o.Taxe_tva = n.Taxe_tva
+     WHERE n.Op IN ('F', 'A') AND n.Stocker IS DISTINCT FROM o.Stocker;
+    IF refs IS NOT NULL THEN
+        PERFORM P_Prix_Info(refs);
+    END IF;
+    RETURN NULL;
+END
+$$;
+GO
+
+CREATE OR REPLACE TRIGGER Operation_Lig_Prix_Info
+    AFTER UPDATE ON Operation_Lig
+    REFERENCING OLD TABLE AS lig_anc NEW TABLE AS lig_nouv
+    FOR EACH STATEMENT EXECUTE FUNCTION Operation_Lig_Prix_Info_F();
+GO
+
+SELECT P_Prix_Info(NULL)
+ WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Prix_Dernier IS NOT NULL OR Prix_CMUP IS NOT NULL);
+GO

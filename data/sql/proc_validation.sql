@@ -1,0 +1,359 @@
+-- Validation and taking back of a document, and the purchase price afterwards.
+-- Both run inside the caller's transaction; any error undoes everything.
+
+-- Costing method given by the caller, else the company's. Unknown names are refused.
+CREATE OR REPLACE FUNCTION F_Methode_Effective(p_methode text)
+RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    m text := nullif(btrim(p_methode), '');
+BEGIN
+    IF m IS NULL THEN
+        SELECT s.Methode_Prix_Achat INTO m FROM Societe_Parametres s LIMIT 1;
+        m := coalesce(nullif(btrim(m), ''), 'Dernier Prix');
+    END IF;
+    CASE lower(m)
+        WHEN 'dernier prix' THEN RETURN 'Dernier Prix';
+        WHEN 'prix moyen' THEN RETURN 'Prix Moyen';
+        WHEN 'lot' THEN RETURN 'Lot';
+        ELSE
+            RAISE EXCEPTION USING MESSAGE = 'Methode inconnue.', ERRCODE = 'ZK020', DETAIL = '50020';
+    END CASE;
+END
+$$;
+GO
+
+-- The purchase price once the stock moved. p_refs/p_avant: the accepted
+-- articles and their price just before the stock update.
+CREATE OR REPLACE FUNCTION P_Prix_Apres_Validation(p_f_c citext, p_op citext, p_num integer, p_val integer,
+                                                   p_methode text, p_refs citext[], p_avant numeric[])
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF p_refs IS NULL OR cardinality(p_refs) = 0 THEN
+        RETURN;
+    END IF;
+
+    IF p_methode = 'Lot' THEN
+        IF p_val = 1 AND p_f_c = 'C' AND p_op = 'F' THEN
+            -- A sale line without a chosen lot costs what really left the lots.
+            WITH av AS (
+                SELECT r.ref, r.prix FROM unnest(p_refs, p_avant) AS r(ref, prix)
+            ), sortie AS (
+                SELECT m.Ref, m.NAV,
+                       sum(m.Qte * CASE WHEN m.Prix_Achat = 0 THEN coalesce(av.prix, 0) ELSE m.Prix_Achat END) AS valeur,
+                       sum(m.Qte) AS q
+                  FROM Operation_Lig_Lot m
+                  LEFT JOIN av ON av.ref = m.Ref
+                 WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num AND m.Ref = ANY (p_refs)
+                 GROUP BY m.Ref, m.NAV
+            ), choisi AS (
+                SELECT l.Ref, coalesce(l.Num_Achat_Vente, -1) AS NAV,
+                       sum(l.Qte * l.Prix_Achat) AS valeur, sum(l.Qte) AS q
+                  FROM Operation_Lig l
+                 WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND btrim(l.N_Lot) <> ''
+                 GROUP BY 1, 2
+            ), cout AS (
+                SELECT s.Ref, s.NAV,
+                       round((s.valeur - coalesce(c.valeur, 0)) / nullif(s.q - coalesce(c.q, 0), 0), 4) AS prix
+                  FROM sortie s
+                  LEFT JOIN choisi c ON c.Ref = s.Ref AND c.NAV = s.NAV
+            )
+            UPDATE Operation_Lig l
+               SET Prix_Achat = k.prix
+              FROM cout k
+             WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num
+               AND l.Ref = k.Ref AND coalesce(l.Num_Achat_Vente, -1) = k.NAV
+               AND btrim(l.N_Lot) = '' AND l.Stocker = 0
+               AND k.prix IS NOT NULL AND l.Prix_Achat <> k.prix
+               -- Prix_Achat belongs to the line's key: never merge two lines into one key.
+               AND NOT EXISTS (SELECT 1 FROM Operation_Lig o
+                                WHERE o.F_C = l.F_C AND o.Op = l.Op AND o.Num = l.Num
+                                  AND o.Num_Achat_Vente = l.Num_Achat_Vente AND o.Ref = l.Ref
+                                  AND o.N_Lot = l.N_Lot AND o.Peremp = l.Peremp
+                                  AND o.Taxe_tva = l.Taxe_tva AND o.Prix_Achat <> l.Prix_Achat);
+        END IF;
+
+        UPDATE Article a
+           SET Prix_Achat = p.prix
+          FROM (SELECT l.Ref, round(sum(l.Qte * l.Prix_Achat) / sum(l.Qte), 4) AS prix
+                  FROM Article_Lot l
+                 WHERE l.Ref = ANY (p_refs) AND l.Qte > 0 AND l.Prix_Achat > 0
+                 GROUP BY l.Ref) p
+         WHERE a.Ref = p.Ref AND a.Prix_Achat IS DISTINCT FROM p.prix;
+        RETURN;
+    END IF;
+
+    -- Prices of client documents never move under the other methods.
+    IF p_f_c <> 'F' THEN
+        RETURN;
+    END IF;
+
+    IF p_val = 1 THEN
+        -- What this validation did to each price, so that taking it back can undo it.
+        INSERT INTO Operation_Lig_Prix AS r (F_C, Op, Num, Ref, Prix_Avant, Prix_Apres)
+        SELECT p_f_c, p_op, p_num, a.Ref, v.prix, a.Prix_Achat
+          FROM unnest(p_refs, p_avant) AS v(ref, prix)
+          JOIN Article a ON a.Ref = v.ref
+         ORDER BY a.Ref
+            ON CONFLICT (F_C, Op, Num, Ref)
+            DO UPDATE SET Prix_Avant = EXCLUDED.Prix_Avant, Prix_Apres = EXCLUDED.Prix_Apres;
+        RETURN;
+    END IF;
+
+    -- Taking back: when no later movement changed the price, the former price
+    -- comes back exactly; under "Dernier Prix" a price changed since is left alone.
+    UPDATE Article a
+       SET Prix_Achat = CASE WHEN coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) THEN r.Prix_Avant
+                             ELSE v.prix END
+      FROM unnest(p_refs, p_avant) AS v(ref, prix)
+      JOIN Operation_Lig_Prix r ON r.Ref = v.ref AND r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num
+     WHERE a.Ref = v.ref
+       AND (coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) OR p_methode = 'Dernier Prix');
+
+    DELETE FROM Operation_Lig_Prix r
+     WHERE r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num AND r.Ref = ANY (p_refs);
+END
+$$;
+GO
+
+-- Validates the document when it is not validated, takes it back otherwise.
+-- p_methode: the costing method to apply (NULL: the company's). p_attendu: the
+-- Valide the caller saw; when given and the document changed meanwhile, nothing
+-- is done. Groups of lines that cannot move keep their Stocker (partial
+-- acceptance); callers compare Stocker with Valide.
+CREATE OR REPLACE FUNCTION Validation(p_f_c text, p_op text, p_num integer,
+                                      p_methode text DEFAULT NULL, p_attendu integer DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_fc citext := upper(btrim(p_f_c));
+    v_op citext := upper(btrim(p_op));
+    v_m text;
+    v_valide integer;
+    v_val integer;
+    v_sens integer;
+    v_lignes boolean;
+    v_refs citext[];
+    v_navs integer[];
+    v_arts citext[];
+    v_avant numeric[];
+    v_taux numeric;
+    v_ttc_achat integer;
+    v_ttc_vente integer;
+BEGIN
+    IF v_fc IS NULL OR v_fc NOT IN ('F', 'C') OR v_op IS NULL OR v_op NOT IN ('F', 'A', 'C', 'P') THEN
+        RAISE EXCEPTION USING MESSAGE = 'Validation_ALL : F_C/Op inconnu', ERRCODE = 'ZK001', DETAIL = '50001';
+    END IF;
+    v_m := F_Methode_Effective(p_methode);
+
+    -- 1. The document row: a second validation of the same document waits here.
+    SELECT o.Valide INTO v_valide
+      FROM Operation o
+     WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num
+       FOR UPDATE;
+    IF NOT FOUND OR v_valide IS NULL THEN
+        RAISE EXCEPTION USING MESSAGE = 'Validation : operation introuvable', ERRCODE = 'ZK002', DETAIL = '50002';
+    END IF;
+    IF p_attendu IS NOT NULL AND v_valide <> p_attendu THEN
+        RETURN;
+    END IF;
+    v_val := CASE WHEN v_valide = 0 THEN 1 ELSE 0 END;
+
+    IF v_val = 1 AND EXISTS (SELECT 1 FROM Operation_Lig l
+                              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num
+                                AND (l.Qte IS NULL OR l.Qte <= 0)) THEN
+        RAISE EXCEPTION USING MESSAGE = 'Validation refusee : quantite nulle ou negative sur une ligne.',
+                              ERRCODE = 'ZK032', DETAIL = '50032';
+    END IF;
+
+    SELECT s.Taxe_Tva, s.PRIX_LOT_ACHAT_TTC, s.PRIX_LOT_TTC INTO v_taux, v_ttc_achat, v_ttc_vente
+      FROM Societe_Parametres s LIMIT 1;
+
+    IF v_op IN ('C', 'P') THEN
+        -- Orders and proformas: no stock, every line flips.
+        UPDATE Operation_Lig l SET Stocker = v_val
+         WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num AND l.Stocker IS DISTINCT FROM v_val;
+    ELSE
+        v_sens := CASE WHEN (v_fc = 'F' AND v_op = 'F') OR (v_fc = 'C' AND v_op = 'A') THEN 1 ELSE -1 END;
+        IF v_val = 0 THEN
+            v_sens := -v_sens;
+        END IF;
+
+        -- 2. Its articles, in reference order, so that validations sharing
+        -- articles queue instead of deadlocking.
+        PERFORM 1 FROM Article a
+          WHERE a.Ref IN (SELECT l.Ref FROM Operation_Lig l
+                           WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num)
+          ORDER BY a.Ref
+          FOR UPDATE;
+
+        -- Groups (Ref, NAV) of lines not yet in the target state, and which may move.
+        WITH lig AS (
+            SELECT l.*, coalesce(l.Num_Achat_Vente, -1) AS nav
+              FROM Operation_Lig l
+             WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num AND l.Stocker = 1 - v_val
+        ), grp AS (
+            SELECT g.Ref, g.nav, sum(g.Qte) AS q, min(g.Qte) AS qmin,
+                   sum(sum(g.Qte)) OVER (PARTITION BY g.Ref) AS qref
+              FROM lig g
+             GROUP BY g.Ref, g.nav
+        ), lot_choisi AS (
+            -- Articles whose chosen lots ask more than the lots hold.
+            SELECT DISTINCT c.Ref
+              FROM (SELECT g.Ref, btrim(g.N_Lot)::citext AS n, g.Peremp, g.Prix_Achat, g.Taxe_tva, sum(g.Qte) AS q
+                      FROM lig g
+                     WHERE btrim(g.N_Lot) <> ''
+                     GROUP BY 1, 2, 3, 4, 5) c
+              LEFT JOIN Article_Lot k ON k.Ref = c.Ref AND k.N_Lot = c.n AND k.Peremp = c.Peremp
+                                     AND k.Prix_Achat = c.Prix_Achat AND k.Taxe_tva = c.Taxe_tva
+             WHERE c.q > coalesce(k.Qte, 0)
+        ), ok AS (
+            SELECT g.Ref, g.nav
+              FROM grp g
+              LEFT JOIN Article a ON a.Ref = g.Ref
+             WHERE (v_sens = 1 OR g.qref <= coalesce(a.Qte, 0))
+               AND (v_val = 0 OR g.qmin >= 0)
+               AND (v_val = 0 OR v_op <> 'A' OR g.q <=
+                      (SELECT sum(s.Qte) FROM Operation_Lig s
+                        WHERE s.F_C = v_fc AND s.Op = 'F' AND s.Num = g.nav AND s.Ref = g.Ref AND s.Stocker = 1)
+                      - coalesce((SELECT sum(r.Qte) FROM Operation_Lig r
+                                   WHERE r.F_C = v_fc AND r.Op = 'A' AND coalesce(r.Num_Achat_Vente, -1) = g.nav
+                                     AND r.Ref = g.Ref AND r.Stocker = 1), 0))
+               AND (v_val = 1 OR v_op <> 'F' OR
+                      coalesce((SELECT sum(r.Qte) FROM Operation_Lig r
+                                 WHERE r.F_C = v_fc AND r.Op = 'A' AND coalesce(r.Num_Achat_Vente, -1) = p_num
+                                   AND r.Ref = g.Ref AND r.Stocker = 1), 0) = 0)
+               AND (v_val = 0 OR v_sens = 1 OR g.Ref NOT IN (SELECT c.Ref FROM lot_choisi c))
+               AND (v_val = 0 OR v_op <> 'A' OR NOT EXISTS (
+                      SELECT 1 FROM lig x
+                       WHERE x.Ref = g.Ref AND x.nav = g.nav AND btrim(x.N_Lot) <> ''
+                         AND x.Qte > coalesce((SELECT sum(m.Qte) FROM Operation_Lig_Lot m
+                                                WHERE m.F_C = v_fc AND m.Op = 'F' AND m.Num = g.nav
+                                                  AND m.Ref = g.Ref AND m.N_Lot = btrim(x.N_Lot)::citext
+                                                  AND m.Peremp = x.Peremp), 0)
+                                     - coalesce((SELECT sum(m.Qte) FROM Operation_Lig_Lot m
+                                                  WHERE m.F_C = v_fc AND m.Op = 'A' AND m.NAV = g.nav
+                                                    AND m.Ref = g.Ref AND m.N_Lot = btrim(x.N_Lot)::citext
+                                                    AND m.Peremp = x.Peremp), 0)))
+        )
+        SELECT array_agg(ok.Ref ORDER BY ok.Ref, ok.nav), array_agg(ok.nav ORDER BY ok.Ref, ok.nav)
+          INTO v_refs, v_navs
+          FROM ok;
+
+        IF v_refs IS NOT NULL THEN
+            -- 3. The lots, before the stock changes.
+            PERFORM P_Lot_Mouvement(v_fc, v_op, p_num, v_val, v_sens, v_m = 'Lot', v_refs, v_navs);
+
+            SELECT array_agg(a.Ref ORDER BY a.Ref), array_agg(a.Prix_Achat ORDER BY a.Ref)
+              INTO v_arts, v_avant
+              FROM Article a
+             WHERE a.Ref IN (SELECT DISTINCT unnest(v_refs));
+
+            -- 4. One update per article from its accepted lines.
+            WITH x AS (
+                SELECT l.Ref, sum(l.Qte) AS q, sum(l.Prix_Achat * l.Qte) AS val,
+                       max(l.Prix_01) AS p01, max(l.Prix_02) AS p02, max(l.Prix_03) AS p03, max(l.Prix_04) AS p04,
+                       max(l.Prix_05) AS p05, max(l.Prix_06) AS p06, max(l.Prix_07) AS p07, max(l.Prix_08) AS p08,
+                       max(l.Prix_09) AS p09, max(l.Prix_10) AS p10,
+                       max(nullif(btrim(l.Rayon), '')) AS rayon
+                  FROM Operation_Lig l
+                  JOIN unnest(v_refs, v_navs) AS r(ref, nav)
+                    ON l.Ref = r.ref AND coalesce(l.Num_Achat_Vente, -1) = r.nav
+                 WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num AND l.Stocker = 1 - v_val
+                 GROUP BY l.Ref
+            ), xp AS (
+                SELECT x.*, p.num_prec,
+                       (v_fc = 'F' AND v_op = 'F' AND (p.num_prec IS NULL OR p_num > p.num_prec)) AS dernier,
+                       (SELECT sum(s.Prix_Achat * s.Qte) / nullif(sum(s.Qte), 0)
+                          FROM Operation_Lig s
+                         WHERE s.F_C = v_fc AND s.Op = 'F' AND s.Num = p.num_prec
+                           AND s.Ref = x.Ref AND s.Stocker = 1) AS prix_prec
+                  FROM x
+                  LEFT JOIN LATERAL (
+                      SELECT max(s.Num) AS num_prec
+                        FROM Operation_Lig s
+                       WHERE v_fc = 'F' AND v_op = 'F'
+                         AND s.F_C = v_fc AND s.Op = 'F' AND s.Num <> p_num AND s.Ref = x.Ref AND s.Stocker = 1
+                  ) p ON true
+            )
+            UPDATE Article a
+               SET Qte = coalesce(a.Qte, 0) + v_sens * xp.q,
+                   Prix_Achat = CASE
+                       WHEN v_m = 'Dernier Prix' AND xp.dernier AND v_val = 1 THEN
+                           CASE WHEN xp.q <> 0 THEN round(xp.val / xp.q, 4) ELSE a.Prix_Achat END
+                       WHEN v_m = 'Dernier Prix' AND xp.dernier AND v_val = 0 THEN
+                           coalesce(round(xp.prix_prec, 4), a.Prix_Achat)
+                       WHEN v_m = 'Prix Moyen' AND v_fc = 'F' AND v_sens = 1
+                            AND coalesce(a.Qte, 0) <= 0 AND xp.q > 0 THEN
+                           round(xp.val / xp.q, 4)
+                       WHEN v_m = 'Prix Moyen' AND v_fc = 'F'
+                            AND coalesce(a.Qte, 0) + v_sens * xp.q > 0
+                            AND a.Prix_Achat * coalesce(a.Qte, 0) + v_sens * xp.val > 0 THEN
+                           round((a.Prix_Achat * coalesce(a.Qte, 0) + v_sens * xp.val)
+                                 / (coalesce(a.Qte, 0) + v_sens * xp.q), 4)
+                       ELSE a.Prix_Achat END,
+                   Prix_01 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p01, a.Prix_01) ELSE a.Prix_01 END,
+                   Prix_02 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p02, a.Prix_02) ELSE a.Prix_02 END,
+                   Prix_03 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p03, a.Prix_03) ELSE a.Prix_03 END,
+                   Prix_04 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p04, a.Prix_04) ELSE a.Prix_04 END,
+                   Prix_05 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p05, a.Prix_05) ELSE a.Prix_05 END,
+                   Prix_06 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p06, a.Prix_06) ELSE a.Prix_06 END,
+                   Prix_07 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p07, a.Prix_07) ELSE a.Prix_07 END,
+                   Prix_08 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p08, a.Prix_08) ELSE a.Prix_08 END,
+                   Prix_09 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p09, a.Prix_09) ELSE a.Prix_09 END,
+                   Prix_10 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p10, a.Prix_10) ELSE a.Prix_10 END,
+                   Rayon = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.rayon, a.Rayon) ELSE a.Rayon END
+              FROM xp
+             WHERE a.Ref = xp.Ref;
+
+            -- 5. The purchase price under the method, or its exact former value.
+            PERFORM P_Prix_Apres_Validation(v_fc, v_op, p_num, v_val, v_m, v_arts, v_avant);
+
+            -- 6. The lines that moved.
+            UPDATE Operation_Lig l
+               SET Stocker = v_val
+              FROM unnest(v_refs, v_navs) AS r(ref, nav)
+             WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num
+               AND l.Ref = r.ref AND coalesce(l.Num_Achat_Vente, -1) = r.nav
+               AND l.Stocker = 1 - v_val;
+
+            -- What was ordered has arrived: its lines leave every supplier order.
+            IF v_val = 1 AND v_fc = 'F' AND v_op = 'F' THEN
+                PERFORM 1 FROM Operation o
+                  WHERE o.F_C = 'F' AND o.Op = 'C'
+                    AND o.Num IN (SELECT c.Num FROM Operation_Lig c
+                                   WHERE c.F_C = 'F' AND c.Op = 'C' AND c.Ref = ANY (v_refs))
+                  ORDER BY o.Num
+                  FOR UPDATE;
+                DELETE FROM Operation_Lig c
+                 WHERE c.F_C = 'F' AND c.Op = 'C' AND c.Ref = ANY (v_refs);
+            END IF;
+        END IF;
+
+        SELECT EXISTS (SELECT 1 FROM Operation_Lig l WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num)
+          INTO v_lignes;
+        IF v_refs IS NULL AND v_lignes THEN
+            -- Nothing could move: the document keeps its state, nothing is written.
+            RETURN;
+        END IF;
+    END IF;
+
+    UPDATE Operation o
+       SET Valide = v_val,
+           Taux_TVA = coalesce(o.Taux_TVA, v_taux),
+           Lot_TTC = CASE WHEN v_val = 0 THEN o.Lot_TTC
+                          WHEN v_fc = 'F' THEN CASE WHEN coalesce(v_ttc_achat, 0) = 1 THEN 1 ELSE 0 END
+                          ELSE CASE WHEN coalesce(v_ttc_vente, 1) = 1 THEN 1 ELSE 0 END END
+     WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+END
+$$;
+GO
+
+DROP FUNCTION IF EXISTS Validation_CA;
+DROP FUNCTION IF EXISTS Validation_CC;
+DROP FUNCTION IF EXISTS Validation_CF;
+DROP FUNCTION IF EXISTS Validation_FA;
+DROP FUNCTION IF EXISTS Validation_FC;
+DROP FUNCTION IF EXISTS Validation_FF;
+GO

@@ -1,0 +1,551 @@
+#include "platform/db/Connection.h"
+#include "platform/core/Money.h"
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTimeZone>
+#include <chrono>
+#include <libpq-fe.h>
+#include <poll.h>
+
+namespace korvel::db {
+
+struct CancelHandle::State {
+    std::mutex mutex;
+    PGcancel* cancel = nullptr;
+    ~State() {
+        if (cancel) PQfreeCancel(cancel);
+    }
+};
+
+bool CancelHandle::cancel() const {
+    if (!m_state) return false;
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    if (!m_state->cancel) return false;
+    char err[256];
+    return PQcancel(m_state->cancel, err, sizeof err) == 1;
+}
+
+namespace {
+
+void noticeReceiver(void* arg, const PGresult* res) {
+    auto* notices = static_cast<QStringList*>(arg);
+    const char* msg = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+    notices->append(QString::fromUtf8(msg ? msg : ""));
+}
+
+QString field(const PGresult* res, int code) {
+    const char* v = PQresultErrorField(res, code);
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Text form of a parameter value; binary only for bytea.
+struct ParamText {
+    QByteArray bytes;
+    bool isNull = false;
+    bool binary = false;
+};
+
+ParamText toParam(const QVariant& v) {
+    ParamText p;
+    if (!v.isValid() || v.isNull()) {
+        p.isNull = true;
+        return p;
+    }
+    const QMetaType t = v.metaType();
+    if (t == QMetaType::fromType<korvel::Money>()) {
+        p.bytes = v.value<korvel::Money>().toPlainString().toLatin1();
+    } else if (t == QMetaType::fromType<korvel::Decimal>()) {
+        p.bytes = v.value<korvel::Decimal>().text.toLatin1();
+    } else {
+        switch (t.id()) {
+        case QMetaType::Bool:
+            p.bytes = v.toBool() ? "t" : "f";
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            p.bytes = QByteArray::number(v.toDouble(), 'g', 17);
+            break;
+        case QMetaType::QDate:
+            p.bytes = v.toDate().toString(Qt::ISODate).toLatin1();
+            break;
+        case QMetaType::QTime:
+            p.bytes = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+            break;
+        case QMetaType::QDateTime: {
+            QDateTime dt = v.toDateTime();
+            QString s = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            if (dt.timeSpec() == Qt::OffsetFromUTC || dt.timeSpec() == Qt::UTC ||
+                dt.timeSpec() == Qt::TimeZone) {
+                int off = dt.offsetFromUtc();
+                s += QString::asprintf("%c%02d:%02d", off < 0 ? '-' : '+', std::abs(off) / 3600,
+                                       (std::abs(off) % 3600) / 60);
+            }
+            p.bytes = s.toLatin1();
+            break;
+        }
+        case QMetaType::QByteArray:
+            p.bytes = v.toByteArray();
+            p.binary = true;
+            break;
+        default:
+            p.bytes = v.toString().toUtf8();
+            break;
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+Connection::Connection(QObject* parent) : QObject(parent) {
+    korvel::registerCoreMetaTypes();
+    qRegisterMetaType<korvel::db::Result>();
+}
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::open(const ConnectionParams& p) {
+    close();
+    m_params = p;
+    QByteArray host = p.host.toUtf8(), port = QByteArray::number(p.port), db = p.database.toUtf8(),
+               user = p.user.toUtf8(), pw = p.password.toUtf8(), ssl = p.sslmode.toUtf8(),
+               timeout = QByteArray::number(p.connectTimeoutSec), app = p.applicationName.toUtf8();
+    const char* keys[] = {"host",
+                          "port",
+                          "dbname",
+                          "user",
+                          "password",
+                          "sslmode",
+                          "connect_timeout",
+                          "application_name",
+                          "client_encoding",
+                          nullptr};
+    const char* vals[] = {host.constData(),
+                          port.constData(),
+                          db.constData(),
+                          user.constData(),
+                          pw.isEmpty() ? nullptr : pw.constData(),
+                          ssl.constData(),
+                          timeout.constData(),
+                          app.constData(),
+                          "UTF8",
+                          nullptr};
+    if (pw.isEmpty()) {
+        // libpq treats a null value as "not given"; keep the array's order intact.
+        vals[4] = "";
+    }
+    m_conn = PQconnectdbParams(keys, vals, 0);
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        QString msg = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : QStringLiteral("libpq");
+        if (m_conn) PQfinish(m_conn);
+        m_conn = nullptr;
+        // A refused password is not a lost connection: screens tell them apart.
+        bool auth = msg.contains(QLatin1String("password authentication failed")) ||
+                    msg.contains(QLatin1String("authentification par mot de passe"));
+        throw DbError(msg, auth ? QStringLiteral("28P01") : QStringLiteral("08001"), {}, {}, !auth);
+    }
+    PQsetNoticeReceiver(m_conn, noticeReceiver, &m_notices);
+    m_cancel = std::make_shared<CancelHandle::State>();
+    m_cancel->cancel = PQgetCancel(m_conn);
+    m_depth = 0;
+}
+
+void Connection::close() {
+    m_notifier.reset();
+    if (m_cancel) {
+        std::lock_guard<std::mutex> lock(m_cancel->mutex);
+        if (m_cancel->cancel) PQfreeCancel(m_cancel->cancel);
+        m_cancel->cancel = nullptr;
+    }
+    m_cancel.reset();
+    if (m_conn) PQfinish(m_conn);
+    m_conn = nullptr;
+    m_depth = 0;
+    m_async = false;
+}
+
+bool Connection::isOpen() const {
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
+
+int Connection::backendPid() const {
+    return m_conn ? PQbackendPID(m_conn) : 0;
+}
+
+void Connection::ensureOpen() const {
+    if (!m_conn) throw DbError(QStringLiteral("Connexion fermée"), QStringLiteral("08003"), {}, {}, true);
+    if (m_async) throw DbError(QStringLiteral("Une requête est déjà en cours sur cette connexion"));
+}
+
+CancelHandle Connection::cancelHandle() const {
+    CancelHandle h;
+    h.m_state = m_cancel;
+    return h;
+}
+
+QString Connection::translateNamed(const QString& sql, QStringList* names) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    const int n = int(sql.size());
+    int i = 0;
+    auto indexOf = [&](const QString& name) {
+        for (int k = 0; k < names->size(); ++k)
+            if (names->at(k).compare(name, Qt::CaseInsensitive) == 0) return k;
+        names->append(name);
+        return int(names->size()) - 1;
+    };
+    while (i < n) {
+        QChar c = sql[i];
+        if (c == QLatin1Char('\'')) { // string literal, '' doubles a quote
+            bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
+                           (i < 2 || !isNameChar(sql[i - 2]));
+            int j = i + 1;
+            while (j < n) {
+                if (escapes && sql[j] == QLatin1Char('\\')) {
+                    j += 2;
+                    continue;
+                }
+                if (sql[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('"')) {
+            int j = sql.indexOf(QLatin1Char('"'), i + 1);
+            if (j < 0) j = n - 1;
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n - 1;
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            int depth = 1, j = i + 2;
+            while (j < n && depth > 0) {
+                if (sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')) {
+                    ++depth;
+                    j += 2;
+                } else if (sql[j] == QLatin1Char('*') && j + 1 < n && sql[j + 1] == QLatin1Char('/')) {
+                    --depth;
+                    j += 2;
+                } else {
+                    ++j;
+                }
+            }
+            out += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('$') && (i == 0 || !isNameChar(sql[i - 1]))) {
+            // $tag$ ... $tag$ (a $1 positional parameter is not a quote)
+            int j = i + 1;
+            while (j < n && isNameChar(sql[j]) && !(j == i + 1 && sql[j].isDigit()))
+                ++j;
+            if (j < n && sql[j] == QLatin1Char('$') && !(j > i + 1 && sql[i + 1].isDigit())) {
+                QString tag = sql.mid(i, j - i + 1);
+                int end = sql.indexOf(tag, j + 1);
+                int stop = end < 0 ? n : end + int(tag.size());
+                out += sql.mid(i, stop - i);
+                i = stop;
+            } else {
+                out += c;
+                ++i;
+            }
+        } else if (c == QLatin1Char(':')) {
+            if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+                out += QLatin1String("::");
+                i += 2;
+            } else if (i + 1 < n && isNameStart(sql[i + 1]) && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+                int j = i + 1;
+                while (j < n && isNameChar(sql[j]))
+                    ++j;
+                out += QLatin1Char('$') + QString::number(indexOf(sql.mid(i + 1, j - i - 1)) + 1);
+                i = j;
+            } else {
+                out += c;
+                ++i;
+            }
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+Result Connection::exec(const QString& sql, const Params& params, int timeoutMs) {
+    QStringList names;
+    QString translated = translateNamed(sql, &names);
+    Params ordered;
+    ordered.reserve(names.size());
+    for (const QString& name : names) {
+        bool found = false;
+        for (const auto& p : params) {
+            if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+                ordered.push_back(p);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            throw DbError(QStringLiteral("Paramètre :%1 sans valeur").arg(name), QStringLiteral("07002"));
+    }
+    return run(translated, names, ordered, timeoutMs, false);
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params, int timeoutMs) {
+    Result r = exec(sql, params, timeoutMs);
+    if (r.rowCount() == 0 || r.columnCount() == 0) return {};
+    return r.value(0, 0);
+}
+
+Result Connection::execSimple(const QString& sql, int timeoutMs) {
+    return run(sql, {}, {}, timeoutMs, true);
+}
+
+Result Connection::run(const QString& sql, const QStringList& names, const Params& params, int timeoutMs,
+                       bool simple) {
+    ensureOpen();
+    QByteArray text = sql.toUtf8();
+    int ok;
+    if (simple) {
+        ok = PQsendQuery(m_conn, text.constData());
+    } else {
+        std::vector<ParamText> values;
+        values.reserve(params.size());
+        for (const auto& p : params)
+            values.push_back(toParam(p.second));
+        std::vector<const char*> ptrs;
+        std::vector<int> lengths, formats;
+        std::vector<Oid> types;
+        for (const auto& v : values) {
+            ptrs.push_back(v.isNull ? nullptr : v.bytes.constData());
+            lengths.push_back(int(v.bytes.size()));
+            formats.push_back(v.binary ? 1 : 0);
+            types.push_back(v.binary ? oid::Bytea : 0);
+        }
+        ok = PQsendQueryParams(m_conn, text.constData(), int(values.size()), types.data(), ptrs.data(),
+                               lengths.data(), formats.data(), 0);
+    }
+    Q_UNUSED(names);
+    if (!ok) throwConnError(sql);
+    return collect(timeoutMs, sql);
+}
+
+void Connection::throwConnError(const QString& sql) {
+    QString msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    bool lost = PQstatus(m_conn) == CONNECTION_BAD;
+    if (lost) m_depth = 0;
+    throw DbError(msg.isEmpty() ? QStringLiteral("Connexion perdue") : msg,
+                  lost ? QStringLiteral("08006") : QString(), {}, {}, lost, sql);
+}
+
+Result Connection::collect(int timeoutMs, const QString& sql) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool cancelled = false;
+    while (PQisBusy(m_conn)) {
+        int wait = -1;
+        if (timeoutMs > 0 && !cancelled) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+            wait = int(std::max<long long>(0, left));
+        }
+        pollfd pfd{PQsocket(m_conn), POLLIN, 0};
+        int rc = ::poll(&pfd, 1, wait);
+        if (rc == 0) {
+            cancelHandle().cancel();
+            cancelled = true;
+            continue;
+        }
+        if (rc < 0 && errno == EINTR) continue;
+        if (!PQconsumeInput(m_conn)) throwConnError(sql);
+    }
+    Result last;
+    std::optional<DbError> error;
+    while (PGresult* res = PQgetResult(m_conn)) {
+        ExecStatusType st = PQresultStatus(res);
+        if (st == PGRES_FATAL_ERROR || st == PGRES_NONFATAL_ERROR || st == PGRES_BAD_RESPONSE) {
+            if (!error) {
+                QString state = field(res, PG_DIAG_SQLSTATE);
+                QString msg = field(res, PG_DIAG_MESSAGE_PRIMARY);
+                if (msg.isEmpty()) msg = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+                bool lost = PQstatus(m_conn) == CONNECTION_BAD;
+                error.emplace(msg, state, field(res, PG_DIAG_MESSAGE_DETAIL),
+                              field(res, PG_DIAG_MESSAGE_HINT), lost, sql);
+                error->setPosition(field(res, PG_DIAG_STATEMENT_POSITION).toInt());
+            }
+        } else if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT) {
+            PQclear(res);
+            throw DbError(QStringLiteral("COPY n'est pas pris en charge ici"), {}, {}, {}, false, sql);
+        } else {
+            last = Result::fromPg(res);
+        }
+        PQclear(res);
+    }
+    if (PQstatus(m_conn) == CONNECTION_BAD) {
+        m_depth = 0;
+        if (!error)
+            error.emplace(QStringLiteral("Connexion perdue"), QStringLiteral("08006"), QString(), QString(),
+                          true, sql);
+    }
+    dispatchNotifies();
+    if (error) throw *error;
+    return last;
+}
+
+void Connection::begin() {
+    if (m_depth == 0)
+        execSimple(QStringLiteral("BEGIN"));
+    else
+        execSimple(QStringLiteral("SAVEPOINT korvel_sp_%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Connection::commit() {
+    if (m_depth <= 0) throw DbError(QStringLiteral("Aucune transaction en cours"));
+    if (m_depth == 1) {
+        m_depth = 0;
+        execSimple(QStringLiteral("COMMIT"));
+    } else {
+        --m_depth;
+        execSimple(QStringLiteral("RELEASE SAVEPOINT korvel_sp_%1").arg(m_depth));
+    }
+}
+
+void Connection::rollback() {
+    if (m_depth <= 0) return;
+    if (!isOpen()) {
+        m_depth = 0;
+        return;
+    }
+    if (m_depth == 1) {
+        m_depth = 0;
+        execSimple(QStringLiteral("ROLLBACK"));
+    } else {
+        --m_depth;
+        execSimple(QStringLiteral("ROLLBACK TO SAVEPOINT korvel_sp_%1; RELEASE SAVEPOINT korvel_sp_%1")
+                       .arg(m_depth));
+    }
+}
+
+bool Connection::inTransaction() const {
+    return m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE &&
+           PQtransactionStatus(m_conn) != PQTRANS_UNKNOWN;
+}
+
+void Connection::execAsync(const QString& sql, const Params& params) {
+    ensureOpen();
+    QStringList names;
+    QString translated = translateNamed(sql, &names);
+    std::vector<ParamText> values;
+    for (const QString& name : names) {
+        auto it = std::find_if(params.begin(), params.end(), [&](const auto& p) {
+            return p.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == params.end())
+            throw DbError(QStringLiteral("Paramètre :%1 sans valeur").arg(name), QStringLiteral("07002"));
+        values.push_back(toParam(it->second));
+    }
+    std::vector<const char*> ptrs;
+    std::vector<int> lengths, formats;
+    std::vector<Oid> types;
+    for (const auto& v : values) {
+        ptrs.push_back(v.isNull ? nullptr : v.bytes.constData());
+        lengths.push_back(int(v.bytes.size()));
+        formats.push_back(v.binary ? 1 : 0);
+        types.push_back(v.binary ? oid::Bytea : 0);
+    }
+    QByteArray text = translated.toUtf8();
+    if (!PQsendQueryParams(m_conn, text.constData(), int(values.size()), types.data(), ptrs.data(),
+                           lengths.data(), formats.data(), 0))
+        throwConnError(sql);
+    m_async = true;
+    m_asyncSql = sql;
+    if (!m_notifier) {
+        m_notifier = std::make_unique<QSocketNotifier>(PQsocket(m_conn), QSocketNotifier::Read);
+        connect(m_notifier.get(), &QSocketNotifier::activated, this, &Connection::onSocketReadable);
+    }
+    m_notifier->setEnabled(true);
+}
+
+void Connection::cancelAsync() {
+    if (m_async) cancelHandle().cancel();
+}
+
+void Connection::onSocketReadable() {
+    if (!m_conn) return;
+    if (!m_async) {
+        pollNotifications();
+        return;
+    }
+    if (!PQconsumeInput(m_conn)) {
+        m_async = false;
+        bool lost = PQstatus(m_conn) == CONNECTION_BAD;
+        emit failed(DbError(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), QStringLiteral("08006"), {},
+                            {}, lost, m_asyncSql));
+        return;
+    }
+    if (PQisBusy(m_conn)) return;
+    m_async = false;
+    try {
+        Result r = collect(0, m_asyncSql);
+        emit finished(r);
+    } catch (const DbError& e) {
+        emit failed(e);
+    }
+}
+
+void Connection::listen(const QString& channel) {
+    static const QRegularExpression ok(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    if (!ok.match(channel).hasMatch()) throw DbError(QStringLiteral("Canal invalide: ") + channel);
+    execSimple(QStringLiteral("LISTEN ") + channel);
+    if (!m_notifier) {
+        m_notifier = std::make_unique<QSocketNotifier>(PQsocket(m_conn), QSocketNotifier::Read);
+        connect(m_notifier.get(), &QSocketNotifier::activated, this, &Connection::onSocketReadable);
+    }
+    m_notifier->setEnabled(true);
+}
+
+void Connection::unlisten(const QString& channel) {
+    static const QRegularExpression ok(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    if (!ok.match(channel).hasMatch()) throw DbError(QStringLiteral("Canal invalide: ") + channel);
+    execSimple(QStringLiteral("UNLISTEN ") + channel);
+}
+
+void Connection::pollNotifications() {
+    if (!m_conn || m_async) return;
+    if (!PQconsumeInput(m_conn)) return;
+    dispatchNotifies();
+}
+
+void Connection::dispatchNotifies() {
+    while (PGnotify* n = PQnotifies(m_conn)) {
+        QString ch = QString::fromUtf8(n->relname), payload = QString::fromUtf8(n->extra);
+        PQfreemem(n);
+        emit notification(ch, payload);
+    }
+}
+
+QStringList Connection::takeNotices() {
+    QStringList out;
+    out.swap(m_notices);
+    return out;
+}
+
+} // namespace korvel::db

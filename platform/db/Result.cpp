@@ -1,0 +1,147 @@
+#include "platform/db/Result.h"
+#include "platform/core/Money.h"
+#include <QDateTime>
+#include <QTimeZone>
+#include <libpq-fe.h>
+
+namespace korvel::db {
+
+int Result::columnIndex(const QString& name) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant Result::value(int row, const QString& name) const {
+    int c = columnIndex(name);
+    if (c < 0) throw std::out_of_range("colonne inconnue: " + name.toStdString());
+    return m_rows[row][c];
+}
+
+QMetaType Result::metaTypeFor(unsigned int t) {
+    switch (t) {
+    case oid::Bool:
+        return QMetaType::fromType<bool>();
+    case oid::Int2:
+    case oid::Int4:
+        return QMetaType::fromType<int>();
+    case oid::Int8:
+        return QMetaType::fromType<qlonglong>();
+    case oid::Oid:
+        return QMetaType::fromType<uint>();
+    case oid::Float4:
+    case oid::Float8:
+        return QMetaType::fromType<double>();
+    case oid::Numeric:
+        return QMetaType::fromType<korvel::Decimal>();
+    case oid::Date:
+        return QMetaType::fromType<QDate>();
+    case oid::Time:
+        return QMetaType::fromType<QTime>();
+    case oid::Timestamp:
+    case oid::TimestampTz:
+        return QMetaType::fromType<QDateTime>();
+    case oid::Bytea:
+        return QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+static QDateTime parseTimestamp(const QString& s, bool withZone) {
+    // "2026-12-15 22:22:02.123456+01" or without a zone.
+    QString body = s;
+    int offsetSecs = 0;
+    bool hasOffset = false;
+    if (withZone) {
+        int p = int(body.size()) - 1;
+        while (p > 10 && body[p] != QLatin1Char('+') && body[p] != QLatin1Char('-'))
+            --p;
+        if (p > 10) {
+            QString z = body.mid(p + 1);
+            QStringList parts = z.split(QLatin1Char(':'));
+            int h = parts.value(0).toInt(), m = parts.value(1).toInt(), sec = parts.value(2).toInt();
+            offsetSecs = (h * 3600 + m * 60 + sec) * (body[p] == QLatin1Char('-') ? -1 : 1);
+            hasOffset = true;
+            body = body.left(p);
+        }
+    }
+    QDate d = QDate::fromString(body.left(10), Qt::ISODate);
+    QTime t = QTime::fromString(body.mid(11, 8), Qt::ISODate);
+    if (body.size() > 20) {
+        QString frac = body.mid(20).left(3).leftJustified(3, QLatin1Char('0'));
+        t = t.addMSecs(frac.toInt());
+    }
+    if (hasOffset) return QDateTime(d, t, QTimeZone(offsetSecs));
+    return QDateTime(d, t);
+}
+
+QVariant Result::convert(unsigned int t, const char* text, int len, bool isNull) {
+    if (isNull) return QVariant(metaTypeFor(t));
+    switch (t) {
+    case oid::Bool:
+        return QVariant(text[0] == 't');
+    case oid::Int2:
+    case oid::Int4:
+        return QVariant(int(std::strtol(text, nullptr, 10)));
+    case oid::Int8:
+        return QVariant(qlonglong(std::strtoll(text, nullptr, 10)));
+    case oid::Oid:
+        return QVariant(uint(std::strtoul(text, nullptr, 10)));
+    case oid::Float4:
+    case oid::Float8:
+        return QVariant(QByteArray(text, len).toDouble());
+    case oid::Numeric:
+        return QVariant::fromValue(korvel::Decimal{QString::fromLatin1(text, len)});
+    case oid::Date:
+        return QVariant(QDate::fromString(QString::fromLatin1(text, len), Qt::ISODate));
+    case oid::Time: {
+        QString s = QString::fromLatin1(text, len);
+        QTime tm = QTime::fromString(s.left(8), Qt::ISODate);
+        if (s.size() > 9) tm = tm.addMSecs(s.mid(9).left(3).leftJustified(3, QLatin1Char('0')).toInt());
+        return QVariant(tm);
+    }
+    case oid::Timestamp:
+        return QVariant(parseTimestamp(QString::fromLatin1(text, len), false));
+    case oid::TimestampTz:
+        return QVariant(parseTimestamp(QString::fromLatin1(text, len), true));
+    case oid::Bytea: {
+        size_t n = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+        QByteArray b(reinterpret_cast<const char*>(raw), qsizetype(n));
+        PQfreemem(raw);
+        return QVariant(b);
+    }
+    default:
+        return QVariant(QString::fromUtf8(text, len));
+    }
+}
+
+Result Result::fromPg(void* p) {
+    auto* res = static_cast<PGresult*>(p);
+    Result r;
+    const int nf = PQnfields(res), nt = PQntuples(res);
+    r.m_columns.reserve(nf);
+    for (int c = 0; c < nf; ++c) {
+        Column col;
+        col.name = QString::fromUtf8(PQfname(res, c));
+        col.typeOid = PQftype(res, c);
+        col.tableOid = PQftable(res, c);
+        col.tableColumn = PQftablecol(res, c);
+        r.m_columns.push_back(col);
+    }
+    r.m_rows.resize(nt);
+    for (int i = 0; i < nt; ++i) {
+        auto& row = r.m_rows[i];
+        row.reserve(nf);
+        for (int c = 0; c < nf; ++c)
+            row.push_back(convert(r.m_columns[c].typeOid, PQgetvalue(res, i, c), PQgetlength(res, i, c),
+                                  PQgetisnull(res, i, c)));
+    }
+    r.m_tag = QString::fromLatin1(PQcmdStatus(res));
+    const char* tuples = PQcmdTuples(res);
+    r.m_affected = (tuples && *tuples) ? std::strtoll(tuples, nullptr, 10) : 0;
+    return r;
+}
+
+} // namespace korvel::db

@@ -1,0 +1,41 @@
+#include "platform/os/Settings.h"
+#include <QFile>
+
+namespace korvel::os {
+
+std::unique_ptr<QSettings> settings() {
+    auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZOLI_KORVEL"),
+                                         QStringLiteral("ZOLI_KORVEL"));
+    return s;
+}
+
+namespace {
+QString envOr(const char* name, const QString& fallback) {
+    const QByteArray v = qgetenv(name);
+    return v.isEmpty() ? fallback : QString::fromLocal8Bit(v);
+}
+} // namespace
+
+ProgramLogin programLogin() {
+    auto s = settings();
+    ProgramLogin l;
+    // The environment wins so that the self-test and tools reach their own cluster.
+    l.user = envOr("KORVEL_DB_USER", s->value(QStringLiteral("Connexion/Utilisateur"), QStringLiteral("korvel")).toString());
+    l.password =
+        envOr("KORVEL_DB_PASSWORD", s->value(QStringLiteral("Connexion/MotDePasse"), QStringLiteral("korvel")).toString());
+    l.port = envOr("KORVEL_DB_PORT", s->value(QStringLiteral("Connexion/Port"), 5432).toString()).toInt();
+    l.sslmode = envOr("KORVEL_DB_SSLMODE", s->value(QStringLiteral("Connexion/SSL"), QStringLiteral("prefer")).toString());
+    return l;
+}
+
+void setProgramLogin(const ProgramLogin& l) {
+    auto s = settings();
+    s->setValue(QStringLiteral("Connexion/Utilisateur"), l.user);
+    s->setValue(QStringLiteral("Connexion/MotDePasse"), l.password);
+    s->setValue(QStringLiteral("Connexion/Port"), l.port);
+    s->setValue(QStringLiteral("Connexion/SSL"), l.sslmode);
+    s->sync();
+    QFile::setPermissions(s->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace korvel::os

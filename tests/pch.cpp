@@ -1,1 +1,0 @@
-// Precompiled headers for the tests.

@@ -1,0 +1,236 @@
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Notifier.h"
+#include "platform/db/ScriptRunner.h"
+#include "tests/support/TestDb.h"
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+#include <thread>
+
+using namespace korvel;
+using namespace korvel::db;
+using korvel::test::TestDb;
+
+class TestConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void namedParametersOnServer() {
+        TestDb db;
+        auto& c = db.conn();
+        Result r = c.exec("SELECT :a::int + :A::int AS twice, ':a' AS lit, :b::numeric(19,4) AS n, "
+                          "(SELECT string_agg(x, ',') FROM unnest(ARRAY[:b::text, 'x']) x) AS arr",
+                          {{"a", 21}, {"b", "1.5"}});
+        QCOMPARE(r.value(0, "twice").toInt(), 42);
+        QCOMPARE(r.value(0, "lit").toString(), QString(":a"));
+        QCOMPARE(r.value(0, "n").value<Decimal>().text, QString("1.5000"));
+        QCOMPARE(r.value(0, "arr").toString(), QString("1.5,x"));
+        c.execSimple("CREATE FUNCTION f_dbl(v int) RETURNS int LANGUAGE plpgsql AS $$ DECLARE x int; "
+                     "BEGIN x := v * 2; RETURN x; END $$");
+        QCOMPARE(c.scalar("SELECT f_dbl(:v)", {{"v", 4}}).toInt(), 8);
+        QVERIFY_THROWS_EXCEPTION(DbError, c.exec("SELECT :missing"));
+    }
+
+    void numericIsExact() {
+        TestDb db;
+        auto& c = db.conn();
+        const QString big = "12345678901234567890.1234";
+        QVariant v = c.scalar("SELECT :n::numeric", {{"n", QVariant::fromValue(Decimal{big})}});
+        QCOMPARE(v.metaType(), QMetaType::fromType<Decimal>());
+        QCOMPARE(v.value<Decimal>().text, big);
+        c.execSimple("CREATE TABLE m (v numeric(19,4))");
+        c.exec("INSERT INTO m VALUES (:v)", {{"v", QVariant::fromValue(Money::parse("0.1"))}});
+        c.exec("UPDATE m SET v = v + :v", {{"v", QVariant::fromValue(Money::parse("0.2"))}});
+        QCOMPARE(Money::fromVariant(c.scalar("SELECT v FROM m")).toString(4), QString("0.3000"));
+    }
+
+    void typesComeBackTyped() {
+        TestDb db;
+        auto& c = db.conn();
+        QByteArray blob("\x00\x01\xff'\\", 5);
+        Result r =
+            c.exec("SELECT 9000000000::int8 a, 7::int2 b, true c, DATE '2026-03-01' d, "
+                   "TIMESTAMP '2026-03-01 10:20:30.250' e, TIME '08:09:10' f, :blob::bytea g, NULL::int h, "
+                   "'été'::text i, 2.5::float8 j",
+                   {{"blob", blob}});
+        QCOMPARE(r.value(0, "a").metaType().id(), int(QMetaType::LongLong));
+        QCOMPARE(r.value(0, "a").toLongLong(), 9000000000LL);
+        QCOMPARE(r.value(0, "b").toInt(), 7);
+        QCOMPARE(r.value(0, "c").toBool(), true);
+        QCOMPARE(r.value(0, "d").toDate(), QDate(2026, 3, 1));
+        QCOMPARE(r.value(0, "e").toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 250)));
+        QCOMPARE(r.value(0, "f").toTime(), QTime(8, 9, 10));
+        QCOMPARE(r.value(0, "g").toByteArray(), blob);
+        QVERIFY(r.value(0, "h").isNull());
+        QCOMPARE(r.value(0, "h").metaType().id(), int(QMetaType::Int));
+        QCOMPARE(r.value(0, "i").toString(), QString("été"));
+        QCOMPARE(r.value(0, "j").toDouble(), 2.5);
+        // Dates and times go to the server as they are.
+        QCOMPARE(c.scalar("SELECT :d::date + 1", {{"d", QDate(2026, 12, 31)}}).toDate(), QDate(2027, 1, 1));
+    }
+
+    void programErrorCarriesNumberAndText() {
+        TestDb db;
+        auto& c = db.conn();
+        const QString text = "Quantité insuffisante : l'article « É-12 » n'a que 3 en stock";
+        c.execSimple("CREATE FUNCTION p_fail(m text) RETURNS void LANGUAGE plpgsql AS $$ BEGIN "
+                     "RAISE EXCEPTION '%', m USING ERRCODE = 'ZK033', DETAIL = '50033'; END $$");
+        try {
+            c.exec("SELECT p_fail(:m)", {{"m", text}});
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), 50033);
+            QCOMPARE(e.message(), text);
+            QCOMPARE(e.sqlState(), QString("ZK033"));
+            QCOMPARE(e.detail(), QString("50033"));
+            QVERIFY(!e.isConnectionLost());
+        }
+        try {
+            c.exec("SELECT 1/0");
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), 0);
+            QCOMPARE(e.sqlState(), QString("22012"));
+        }
+    }
+
+    void cancelFromAnotherThread() {
+        TestDb db;
+        auto& c = db.conn();
+        CancelHandle h = c.cancelHandle();
+        std::thread t([h] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            h.cancel();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        bool cancelled = false;
+        try {
+            c.exec("SELECT pg_sleep(10)");
+        } catch (const DbError& e) {
+            cancelled = e.isCancelled();
+        }
+        t.join();
+        QVERIFY(cancelled);
+        QVERIFY2(timer.elapsed() < 5000, "the statement ran to its end");
+        // The connection stays usable, and a per-statement timeout cancels too.
+        QCOMPARE(c.scalar("SELECT 1").toInt(), 1);
+        try {
+            c.exec("SELECT pg_sleep(10)", {}, 200);
+            QFAIL("no timeout");
+        } catch (const DbError& e) {
+            QVERIFY(e.isCancelled());
+        }
+        QCOMPARE(c.scalar("SELECT 2").toInt(), 2);
+    }
+
+    void notificationArrivesAtCommit() {
+        TestDb db;
+        Notifier listener;
+        listener.open(db.params());
+        listener.listen("korvel_ev");
+        QSignalSpy spy(&listener, &Notifier::notified);
+        auto& w = db.conn();
+        w.begin();
+        w.exec("SELECT pg_notify('korvel_ev', :t)", {{"t", "Article"}});
+        QTest::qWait(300);
+        listener.connection()->pollNotifications();
+        QCOMPARE(spy.count(), 0);
+        w.commit();
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(spy.at(0).at(0).toString(), QString("korvel_ev"));
+        QCOMPARE(spy.at(0).at(1).toString(), QString("Article"));
+        QVERIFY_THROWS_EXCEPTION(DbError, listener.listen("bad;channel"));
+    }
+
+    void transactionsNest() {
+        TestDb db;
+        auto& c = db.conn();
+        c.execSimple("CREATE TABLE t (x int)");
+        c.begin();
+        c.exec("INSERT INTO t VALUES (1)");
+        c.begin();
+        c.exec("INSERT INTO t VALUES (2)");
+        QCOMPARE(c.transactionDepth(), 2);
+        c.rollback();
+        c.begin();
+        QVERIFY_THROWS_EXCEPTION(DbError, c.exec("INSERT INTO t VALUES ('x')"));
+        c.rollback(); // back to the savepoint: the outer work survives the failed statement
+        c.exec("INSERT INTO t VALUES (3)");
+        c.commit();
+        QCOMPARE(c.transactionDepth(), 0);
+        QCOMPARE(c.scalar("SELECT string_agg(x::text, ',' ORDER BY x) FROM t").toString(), QString("1,3"));
+    }
+
+    void failingBatchIsReported() {
+        TestDb db;
+        auto& c = db.conn();
+        QStringList batches =
+            ScriptRunner::split("CREATE TABLE a0 (x int);\nGO\n"
+                                "CREATE TABLE a1 (x int);\nINSERT INTO nothere VALUES (1);\n"
+                                "CREATE TABLE a2 (x int);\nGO\nCREATE TABLE a3 (x int);\n");
+        QCOMPARE(batches.size(), 3);
+        QList<int> done;
+        try {
+            ScriptRunner::run(c, batches, 0, [&](int i) { done << i; });
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QCOMPARE(e.sqlState(), QString("42P01"));
+            QVERIFY2(e.statement().contains("nothere"), qPrintable(e.statement()));
+            QVERIFY(!e.statement().contains("a1"));
+        }
+        QCOMPARE(done, QList<int>{0});
+        QVERIFY(!c.scalar("SELECT to_regclass('a0')").isNull());
+        QVERIFY(c.scalar("SELECT to_regclass('a1')").isNull()); // the failed batch left nothing
+        QVERIFY(c.scalar("SELECT to_regclass('a3')").isNull());
+        // Resuming after the failed batch runs the rest.
+        ScriptRunner::run(c, batches, 2);
+        QVERIFY(!c.scalar("SELECT to_regclass('a3')").isNull());
+    }
+
+    void lostConnectionIsClassified() {
+        TestDb db;
+        auto& victim = db.conn();
+        Connection killer;
+        killer.open(db.params());
+        killer.exec("SELECT pg_terminate_backend(:p)", {{"p", victim.backendPid()}});
+        QTest::qWait(100);
+        try {
+            victim.exec("SELECT 1");
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.sqlState() + " " + e.message()));
+        }
+        try {
+            Connection bad;
+            auto p = db.params();
+            p.password = "wrong";
+            bad.open(p);
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QVERIFY(!e.isConnectionLost());
+        }
+    }
+
+    void asyncAndNotices() {
+        TestDb db;
+        auto& c = db.conn();
+        QSignalSpy done(&c, &Connection::finished);
+        c.execAsync("SELECT :x::int * 2", {{"x", 21}});
+        QVERIFY(c.isBusy());
+        QVERIFY_THROWS_EXCEPTION(DbError, c.exec("SELECT 1"));
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.at(0).at(0).value<Result>().value(0, 0).toInt(), 42);
+        QSignalSpy failed(&c, &Connection::failed);
+        c.execAsync("SELECT pg_sleep(10)");
+        QTest::qWait(100);
+        c.cancelAsync();
+        QVERIFY(failed.wait(5000));
+        QVERIFY(failed.at(0).at(0).value<DbError>().isCancelled());
+        c.execSimple("DO $$ BEGIN RAISE NOTICE 'bonjour'; END $$");
+        QCOMPARE(c.takeNotices(), QStringList{"bonjour"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"

@@ -1,0 +1,575 @@
+// Validation and taking back against the real schema: lots, partial
+// acceptance, costing methods, returns, orders, guards and locking.
+#include "tests/procedures/DocFixture.h"
+#include "tests/support/SchemaTemplate.h"
+#include "tests/support/TestDb.h"
+#include <QtTest>
+#include <thread>
+
+using namespace korvel;
+using korvel::test::DocFixture;
+using korvel::test::Line;
+using korvel::test::TestDb;
+
+namespace {
+
+// "P1=10,P2=6" -> pairs.
+QList<QPair<QString, QString>> pairs(const QString& s) {
+    QList<QPair<QString, QString>> out;
+    for (const QString& part : s.split(',', Qt::SkipEmptyParts)) {
+        const QStringList kv = part.split('=');
+        out.append({kv.value(0), kv.value(1)});
+    }
+    return out;
+}
+
+} // namespace
+
+class TestValidation : public QObject {
+    Q_OBJECT
+private slots:
+    void firstExpiryFirst_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::newRow("Lot") << "Lot";
+        QTest::newRow("Prix Moyen") << "Prix Moyen";
+        QTest::newRow("Dernier Prix") << "Dernier Prix";
+    }
+    void firstExpiryFirst() {
+        QFETCH(QString, methode);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode(methode);
+        f.article("A1");
+        f.lot("A1", "A", "2026-03-31", "5", "10");
+        f.lot("A1", "B", "2026-06-30", "5", "10");
+        const int cf = f.document("C", "F", {{"A1", "7", "0", "20"}});
+
+        f.validate("C", "F", cf);
+        QCOMPARE(f.valide("C", "F", cf), 1);
+        QCOMPARE(f.lots("A1"), QString("B=3.0000"));
+        QCOMPARE(f.qte("A1"), QString("3.0000"));
+        QCOMPARE(
+            f.text("SELECT string_agg(N_Lot || '=' || Qte::text, ' ' ORDER BY N_Lot) FROM Operation_Lig_Lot "
+                   "WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                   {{"n", cf}}),
+            QString("A=5.0000 B=2.0000"));
+
+        f.validate("C", "F", cf);
+        QCOMPARE(f.valide("C", "F", cf), 0);
+        QCOMPARE(f.lots("A1"), QString("A=5.0000 B=5.0000"));
+        QCOMPARE(f.qte("A1"), QString("10.0000"));
+        QCOMPARE(f.stocker("C", "F", cf), QString("A1:0"));
+        QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Lot WHERE F_C = 'C'"), QString("0"));
+    }
+
+    void chosenLotBeforeOthers() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Lot");
+        f.article("A1");
+        f.lot("A1", "A", "2026-03-31", "5", "10");
+        f.lot("A1", "B", "2026-06-30", "5", "12");
+        Line chosen{"A1", "4", "12", "20", "B", "2026-06-30"};
+        const int cf = f.document("C", "F", {chosen, {"A1", "3", "0", "20"}});
+        f.validate("C", "F", cf);
+        // B gives its 4 to the chosen line first; the free line takes A's earliest expiry.
+        QCOMPARE(f.lots("A1"), QString("A=2.0000 B=1.0000"));
+        QCOMPARE(f.stocker("C", "F", cf), QString("A1:1 A1:1"));
+        // The free line costs what really left: three units of lot A at 10.
+        QCOMPARE(
+            f.text("SELECT Prix_Achat::text FROM Operation_Lig WHERE F_C = 'C' AND Num = :n AND N_Lot = ''",
+                   {{"n", cf}}),
+            QString("10.0000"));
+    }
+
+    void acceptance_data() {
+        QTest::addColumn<QString>("stocks");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("stocker");
+        QTest::addColumn<int>("valide");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("one article short") << "P1=10,P2=6"
+                                           << "P1=4,P2=10"
+                                           << "P1:1 P2:0" << 1 << "P1=6,P2=6";
+        QTest::newRow("every article short") << "P1=1,P2=6"
+                                             << "P1=4,P2=10"
+                                             << "P1:0 P2:0" << 0 << "P1=1,P2=6";
+        QTest::newRow("two lines use their total") << "P1=6,P2=9"
+                                                   << "P1=4,P1=4,P2=9"
+                                                   << "P1:0 P1:0 P2:1" << 1 << "P1=6,P2=0";
+        QTest::newRow("exactly the stock") << "P1=4"
+                                           << "P1=4"
+                                           << "P1:1" << 1 << "P1=0";
+    }
+    void acceptance() {
+        QFETCH(QString, stocks);
+        QFETCH(QString, lines);
+        QFETCH(QString, stocker);
+        QFETCH(int, valide);
+        QFETCH(QString, after);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        for (const auto& [ref, q] : pairs(stocks))
+            f.article(ref, q, "1");
+        QList<Line> ls;
+        int lot = 0;
+        for (const auto& [ref, q] : pairs(lines)) {
+            Line l{ref, q, "1", "5"};
+            l.nav = lot++; // two lines of one article differ by their source number
+            ls.append(l);
+        }
+        const int cf = f.document("C", "F", ls);
+        f.validate("C", "F", cf);
+        QCOMPARE(f.stocker("C", "F", cf), stocker);
+        QCOMPARE(f.valide("C", "F", cf), valide);
+        for (const auto& [ref, q] : pairs(after)) {
+            QCOMPARE(f.qte(ref), Money::parse(q).toString(4));
+            QCOMPARE(
+                f.text("SELECT coalesce(sum(Qte), 0)::numeric(19,4)::text FROM Article_Lot WHERE Ref = :r",
+                       {{"r", ref}}),
+                Money::parse(q).toString(4));
+        }
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("fc");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("lineQte");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero quantity")
+            << "C"
+            << "F"
+            << "0" << 50032 << "Validation refusee : quantite nulle ou negative sur une ligne.";
+        QTest::newRow("null quantity")
+            << "F"
+            << "F"
+            << "" << 50032 << "Validation refusee : quantite nulle ou negative sur une ligne.";
+        QTest::newRow("unknown kind") << "X"
+                                      << "F"
+                                      << "1" << 50001 << "Validation_ALL : F_C/Op inconnu";
+        QTest::newRow("payment kind") << "C"
+                                      << "V"
+                                      << "1" << 50001 << "Validation_ALL : F_C/Op inconnu";
+    }
+    void refusals() {
+        QFETCH(QString, fc);
+        QFETCH(QString, op);
+        QFETCH(QString, lineQte);
+        QFETCH(int, number);
+        QFETCH(QString, message);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("P1", "10", "1");
+        const bool real = (fc == "C" || fc == "F") && op != "V";
+        const int num = real ? f.document(fc, op, {}) : 1;
+        if (real) {
+            db.conn().exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Stocker) "
+                           "VALUES (:f, :o, :n, 0, 'P1', nullif(:q, '')::numeric, 0)",
+                           {{"f", fc}, {"o", op}, {"n", num}, {"q", lineQte}});
+        }
+        QString text;
+        QCOMPARE(f.validateError(fc, op, num, &text), number);
+        QCOMPARE(text, message);
+        QCOMPARE(f.qte("P1"), QString("10.0000"));
+        if (real) QCOMPARE(f.valide(fc, op, num), 0);
+    }
+
+    void missingDocument() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        QString text;
+        QCOMPARE(f.validateError("C", "F", 999, &text), 50002);
+        QCOMPARE(text, QString("Validation : operation introuvable"));
+    }
+
+    void averagePrice_data() {
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<QString>("prix");
+        QTest::addColumn<QString>("achat");
+        QTest::addColumn<QString>("prixAchat");
+        QTest::addColumn<QString>("apres");
+        QTest::newRow("10 at 10, 10 at 12") << "10"
+                                            << "10"
+                                            << "10"
+                                            << "12"
+                                            << "11.0000";
+        QTest::newRow("rounded average comes back exactly") << "3"
+                                                            << "10"
+                                                            << "3"
+                                                            << "10.0001"
+                                                            << "10.0001";
+        QTest::newRow("empty stock takes the invoice price") << "0"
+                                                             << "7"
+                                                             << "4"
+                                                             << "9"
+                                                             << "9.0000";
+    }
+    void averagePrice() {
+        QFETCH(QString, stock);
+        QFETCH(QString, prix);
+        QFETCH(QString, achat);
+        QFETCH(QString, prixAchat);
+        QFETCH(QString, apres);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Prix Moyen");
+        f.article("M1", stock, prix);
+        const int ff = f.document("F", "F", {{"M1", achat, prixAchat}});
+        f.validate("F", "F", ff);
+        QCOMPARE(f.prix("M1"), apres);
+        f.validate("F", "F", ff);
+        QCOMPARE(f.prix("M1"), Money::parse(prix).toString(4));
+        QCOMPARE(f.qte("M1"), Money::parse(stock).toString(4));
+        QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Prix"), QString("0"));
+    }
+
+    void averagePriceAfterAnotherPurchase() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Prix Moyen");
+        f.article("M1", "10", "10");
+        const int ff1 = f.document("F", "F", {{"M1", "10", "12"}});
+        const int ff2 = f.document("F", "F", {{"M1", "10", "14"}});
+        f.validate("F", "F", ff1);
+        f.validate("F", "F", ff2);
+        QCOMPARE(f.prix("M1"), QString("12.0000"));
+        // The price moved since the first purchase: the reverse average applies.
+        f.validate("F", "F", ff1);
+        QCOMPARE(f.prix("M1"), QString("12.0000"));
+        QCOMPARE(f.qte("M1"), QString("20.0000"));
+    }
+
+    void lastPrice() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Dernier Prix");
+        f.article("D1", "0", "5");
+        db.conn().exec("UPDATE Article SET Prix_01 = 7 WHERE Ref = 'D1'");
+        const int older = f.document("F", "F", {});
+        const int newer = f.document("F", "F", {});
+        Line ln{"D1", "3", "12"};
+        Line lo{"D1", "4", "15"};
+        f.addLine("F", "F", newer, ln);
+        f.addLine("F", "F", older, lo);
+        db.conn().exec(
+            "UPDATE Operation_Lig SET Prix_01 = CASE WHEN Num = :n THEN 20 ELSE 30 END WHERE F_C = 'F'",
+            {{"n", newer}});
+
+        f.validate("F", "F", newer);
+        QCOMPARE(f.prix("D1"), QString("12.0000"));
+        QCOMPARE(f.text("SELECT Prix_01::text FROM Article WHERE Ref = 'D1'"), QString("20.0000"));
+
+        // An older invoice changes only the stock.
+        f.validate("F", "F", older);
+        QCOMPARE(f.qte("D1"), QString("7.0000"));
+        QCOMPARE(f.prix("D1"), QString("12.0000"));
+        QCOMPARE(f.text("SELECT Prix_01::text FROM Article WHERE Ref = 'D1'"), QString("20.0000"));
+
+        // Taking the latest back gives back the price it replaced, nothing else.
+        f.validate("F", "F", newer);
+        QCOMPARE(f.prix("D1"), QString("5.0000"));
+        QCOMPARE(f.qte("D1"), QString("4.0000"));
+    }
+
+    void lotTakeBackAfterSale() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Lot");
+        f.article("L1");
+        const int ff1 = f.document("F", "F", {{"L1", "10", "10", "0", "LX", "2026-05-31"}});
+        const int ff2 = f.document("F", "F", {{"L1", "5", "11", "0", "LY", "2026-08-31"}});
+        f.validate("F", "F", ff1);
+        f.validate("F", "F", ff2);
+        QCOMPARE(f.prix("L1"), QString("10.3333"));
+        const int cf = f.document("C", "F", {{"L1", "2.5", "10", "20", "LX", "2026-05-31"}});
+        f.validate("C", "F", cf);
+        QCOMPARE(f.lots("L1"), QString("LX=7.5000 LY=5.0000"));
+
+        QString text;
+        QCOMPARE(f.validateError("F", "F", ff1, &text), 50033);
+        QCOMPARE(
+            text,
+            QString("Dévalidation refusée : le lot LX (péremption 31/05/2026) de l'article L1 n'a plus que "
+                    "7.5 en stock ; l'opération en a mis 10. Ce lot a déjà été vendu ou utilisé : "
+                    "dévalidez d'abord ces sorties."));
+        QCOMPARE(f.valide("F", "F", ff1), 1);
+        QCOMPARE(f.lots("L1"), QString("LX=7.5000 LY=5.0000"));
+        QCOMPARE(f.qte("L1"), QString("12.5000"));
+
+        // Once the sale is taken back, the purchase can be too.
+        f.validate("C", "F", cf);
+        f.validate("F", "F", ff1);
+        QCOMPARE(f.lots("L1"), QString("LY=5.0000"));
+        QCOMPARE(f.prix("L1"), QString("11.0000"));
+    }
+
+    void chosenLotShort() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Lot");
+        f.article("A1");
+        f.lot("A1", "A", "2026-03-31", "2", "10");
+        f.lot("A1", "B", "2026-06-30", "9", "10");
+        const int cf = f.document("C", "F", {{"A1", "3", "10", "20", "A", "2026-03-31"}});
+        f.validate("C", "F", cf);
+        QCOMPARE(f.valide("C", "F", cf), 0);
+        QCOMPARE(f.lots("A1"), QString("A=2.0000 B=9.0000"));
+    }
+
+    void returns() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("R1", "10", "4");
+        const int cf = f.document("C", "F", {{"R1", "5", "4", "9"}});
+        f.validate("C", "F", cf);
+        Line back{"R1", "4", "4", "9"};
+        back.nav = cf;
+        const int ca1 = f.document("C", "A", {back});
+        f.validate("C", "A", ca1);
+        QCOMPARE(f.valide("C", "A", ca1), 1);
+        QCOMPARE(f.qte("R1"), QString("9.0000"));
+
+        // 5 sold, 4 already back: 3 more are refused.
+        back.qte = "3";
+        const int ca2 = f.document("C", "A", {back});
+        f.validate("C", "A", ca2);
+        QCOMPARE(f.valide("C", "A", ca2), 0);
+        QCOMPARE(f.stocker("C", "A", ca2), QString("R1:0"));
+
+        // A return with no source invoice line is refused.
+        Line orphan{"R1", "1", "4", "9"};
+        orphan.nav = 777;
+        const int ca3 = f.document("C", "A", {orphan});
+        f.validate("C", "A", ca3);
+        QCOMPARE(f.valide("C", "A", ca3), 0);
+
+        // The invoice cannot be taken back while its return stands.
+        f.validate("C", "F", cf);
+        QCOMPARE(f.valide("C", "F", cf), 1);
+        QCOMPARE(f.stocker("C", "F", cf), QString("R1:1"));
+        QCOMPARE(f.qte("R1"), QString("9.0000"));
+
+        f.validate("C", "A", ca1);
+        f.validate("C", "F", cf);
+        QCOMPARE(f.valide("C", "F", cf), 0);
+        QCOMPARE(f.qte("R1"), QString("10.0000"));
+    }
+
+    void ordersFlipWithoutStock() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("O1", "1", "1");
+        const int cc = f.document("C", "C", {{"O1", "50", "1", "2"}});
+        f.validate("C", "C", cc);
+        QCOMPARE(f.valide("C", "C", cc), 1);
+        QCOMPARE(f.stocker("C", "C", cc), QString("O1:1"));
+        QCOMPARE(f.qte("O1"), QString("1.0000"));
+        f.validate("C", "C", cc);
+        QCOMPARE(f.valide("C", "C", cc), 0);
+        QCOMPARE(f.stocker("C", "C", cc), QString("O1:0"));
+        const int empty = f.document("C", "P", {});
+        f.validate("C", "P", empty);
+        QCOMPARE(f.valide("C", "P", empty), 1);
+    }
+
+    void purchaseClearsSupplierOrders() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("X1");
+        f.article("Y1");
+        const int fc1 = f.document("F", "C", {{"X1", "5"}, {"Y1", "5"}});
+        const int fc2 = f.document("F", "C", {{"X1", "2", "3"}});
+        f.validate("F", "C", fc2);
+        const int ff = f.document("F", "F", {{"X1", "5", "3"}});
+        f.validate("F", "F", ff);
+        QCOMPARE(f.stocker("F", "C", fc1), QString("Y1:0"));
+        QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig WHERE F_C = 'F' AND Op = 'C' AND Num = :n",
+                        {{"n", fc2}}),
+                 QString("0"));
+        QCOMPARE(f.text("SELECT Total_Achat::text FROM Operation WHERE F_C = 'F' AND Op = 'C' AND Num = :n",
+                        {{"n", fc2}}),
+                 QString("0.0000"));
+    }
+
+    void methodReachesProcedure_data() {
+        QTest::addColumn<QVariant>("methode");
+        QTest::addColumn<QString>("prix");
+        QTest::newRow("company method") << QVariant() << "8.0000";
+        QTest::newRow("last price for the return") << QVariant("Dernier Prix") << "10.0000";
+    }
+    void methodReachesProcedure() {
+        QFETCH(QVariant, methode);
+        QFETCH(QString, prix);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Prix Moyen");
+        f.article("S1", "0", "0");
+        const int ff = f.document("F", "F", {{"S1", "10", "10"}});
+        f.validate("F", "F", ff);
+        Line back{"S1", "5", "12"};
+        back.nav = ff;
+        const int fa = f.document("F", "A", {back});
+        f.validate("F", "A", fa, methode);
+        QCOMPARE(f.valide("F", "A", fa), 1);
+        QCOMPARE(f.qte("S1"), QString("5.0000"));
+        QCOMPARE(f.prix("S1"), prix);
+        // The shared settings row is never touched.
+        QCOMPARE(f.text("SELECT Methode_Prix_Achat::text FROM Societe_Parametres"), QString("Prix Moyen"));
+        f.validate("F", "A", fa, methode);
+        QCOMPARE(f.prix("S1"), QString("10.0000"));
+        QCOMPARE(f.qte("S1"), QString("10.0000"));
+        QString text;
+        try {
+            f.validate("F", "A", fa, QString("Autre"));
+        } catch (const db::DbError& e) {
+            text = e.message();
+            QCOMPARE(e.number(), 50020);
+        }
+        QCOMPARE(text, QString("Methode inconnue."));
+    }
+
+    void stockGuards_data() {
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("apres");
+        QTest::addColumn<int>("number");
+        QTest::newRow("0 to -1 refused") << "0"
+                                         << "-1" << 50030;
+        QTest::newRow("-5 to -3 allowed") << "-5"
+                                          << "-3" << 0;
+        QTest::newRow("-5 to -6 refused") << "-5"
+                                          << "-6" << 50030;
+        QTest::newRow("3 to 0 allowed") << "3"
+                                        << "0" << 0;
+    }
+    void stockGuards() {
+        QFETCH(QString, avant);
+        QFETCH(QString, apres);
+        QFETCH(int, number);
+        TestDb db(test::schemaTemplate());
+        auto& c = db.conn();
+        // An old database may hold negative stock: insert below the guard's reach.
+        c.execSimple("ALTER TABLE Article DISABLE TRIGGER Article_Stock_Positif");
+        c.exec("INSERT INTO Article (Ref, Qte) VALUES ('G1', :q::numeric)", {{"q", avant}});
+        c.execSimple("ALTER TABLE Article ENABLE TRIGGER Article_Stock_Positif");
+        int got = 0;
+        QString text;
+        try {
+            c.exec("UPDATE Article SET Qte = :q::numeric WHERE Ref = 'G1'", {{"q", apres}});
+        } catch (const db::DbError& e) {
+            got = e.number();
+            text = e.message();
+        }
+        QCOMPARE(got, number);
+        if (number) QCOMPARE(text, QString("Stock insuffisant, stock negatif refuse : G1"));
+    }
+
+    void lotGuard() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("G2");
+        f.lot("G2", "A", "2026-01-31", "2");
+        int got = 0;
+        QString text;
+        try {
+            db.conn().exec("UPDATE Article_Lot SET Qte = -1 WHERE Ref = 'G2'");
+        } catch (const db::DbError& e) {
+            got = e.number();
+            text = e.message();
+        }
+        QCOMPARE(got, 50031);
+        QCOMPARE(text, QString("Stock du lot insuffisant, stock negatif refuse : G2"));
+    }
+
+    void reconciliation_data() {
+        QTest::addColumn<QString>("nouveau");
+        QTest::addColumn<QString>("lots");
+        QTest::newRow("increase goes to _") << "12"
+                                            << "A=3.0000 B=4.0000 _=5.0000";
+        QTest::newRow("decrease empties the nearest expiry") << "5"
+                                                             << "B=2.0000 _=3.0000";
+        QTest::newRow("decrease crosses a lot") << "2"
+                                                << "_=2.0000";
+        QTest::newRow("down to zero") << "0"
+                                      << "";
+    }
+    void reconciliation() {
+        QFETCH(QString, nouveau);
+        QFETCH(QString, lots);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("K1", "3");
+        QCOMPARE(f.lots("K1"), QString("_=3.0000"));
+        f.lot("K1", "A", "2026-01-31", "3");
+        f.lot("K1", "B", "2026-05-31", "4");
+        // Lots A (earliest) and B, then the no-lot row last (3000-01-01).
+        db.conn().exec("UPDATE Article SET Qte = :q::numeric WHERE Ref = 'K1'", {{"q", nouveau}});
+        QCOMPARE(f.lots("K1"), lots);
+        QCOMPARE(f.qte("K1"), Money::parse(nouveau).toString(4));
+    }
+
+    void sameDocumentTwice_data() {
+        QTest::addColumn<bool>("attendu");
+        QTest::newRow("caller states what it saw") << true;
+        QTest::newRow("plain call") << false;
+    }
+    void sameDocumentTwice() {
+        QFETCH(bool, attendu);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("W1", "10", "1");
+        const int cf = f.document("C", "F", {{"W1", "4", "1", "2"}});
+        const QString sql =
+            attendu ? "SELECT Validation('C', 'F', :n, NULL, 0)" : "SELECT Validation('C', 'F', :n)";
+
+        db::Connection c1;
+        c1.open(db.params());
+        c1.begin();
+        c1.exec(sql, {{"n", cf}});
+        const auto params = db.params();
+        std::thread other([&] {
+            db::Connection c2;
+            c2.open(params);
+            c2.exec(sql, {{"n", cf}});
+        });
+        // The second call waits on the document row until the first commits.
+        QTRY_VERIFY(f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                           "datname = current_database()") == "1");
+        c1.commit();
+        other.join();
+
+        const QString stock = f.qte("W1");
+        QVERIFY(stock == "6.0000" || stock == "10.0000"); // never 2: the stock left once at most
+        if (attendu) {
+            QCOMPARE(f.valide("C", "F", cf), 1);
+            QCOMPARE(stock, QString("6.0000"));
+        } else {
+            // Without the caller's state the second call takes the document back.
+            QCOMPARE(f.valide("C", "F", cf), 0);
+            QCOMPARE(stock, QString("10.0000"));
+        }
+    }
+
+    void informationPrices() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Prix Moyen");
+        f.article("I1");
+        const int ff1 = f.document("F", "F", {{"I1", "10", "10"}});
+        const int cf = f.document("C", "F", {{"I1", "10", "10", "30"}});
+        const int ff2 = f.document("F", "F", {{"I1", "10", "20"}});
+        f.validate("F", "F", ff1);
+        f.validate("C", "F", cf);
+        f.validate("F", "F", ff2);
+        QCOMPARE(f.text("SELECT Prix_Dernier::text || ' ' || Prix_Moy_Achats::text || ' ' || Prix_CMUP::text "
+                        "FROM Article WHERE Ref = 'I1'"),
+                 QString("20.0000 15.0000 20.0000"));
+        f.validate("F", "F", ff2);
+        QCOMPARE(f.text("SELECT Prix_Dernier::text || ' ' || Prix_Moy_Achats::text || ' ' || Prix_CMUP::text "
+                        "FROM Article WHERE Ref = 'I1'"),
+                 QString("10.0000 10.0000 10.0000"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestValidation)
+#include "tst_validation.moc"

@@ -1,0 +1,330 @@
+// Stamps, numbering, deletion switch, key guards and totals of the documents,
+// against the real server with the real schema.
+#include "tests/support/SchemaTemplate.h"
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+#include <set>
+
+using namespace korvel;
+
+namespace {
+
+QString text(db::Connection& c, const QString& sql, const db::Params& p = {}) {
+    return c.scalar(sql, p).toString();
+}
+
+// Inserts a document and returns its number.
+int insertDoc(db::Connection& c, const QString& fc, const QString& op, const QString& date, int code = 0) {
+    return c
+        .scalar(QStringLiteral("INSERT INTO operation (f_c, op, code, date_op, valide) "
+                               "VALUES (:fc, :op, :code, CAST(:d AS timestamp), 0) RETURNING num"),
+                {{QStringLiteral("fc"), fc},
+                 {QStringLiteral("op"), op},
+                 {QStringLiteral("code"), code},
+                 {QStringLiteral("d"), date}})
+        .toInt();
+}
+
+} // namespace
+
+class TstSchemaTriggers : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyUpdateMovesStampAndNotifies() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection listener;
+        listener.open(db.params());
+        listener.listen(QStringLiteral("korvel_ev"));
+        QSignalSpy spy(&listener, &db::Connection::notification);
+
+        const QString before =
+            text(db.conn(), QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = 'Article'"));
+        QVERIFY(!before.isEmpty());
+        db.conn().exec(QStringLiteral("UPDATE Article SET Qte = Qte WHERE false"));
+        const QString after =
+            text(db.conn(), QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = 'Article'"));
+        QVERIFY2(after > before, qPrintable(before + " / " + after));
+        QCOMPARE(text(db.conn(), QStringLiteral("SELECT tb FROM ev WHERE tb = 'article'")),
+                 QStringLiteral("Article"));
+
+        for (int i = 0; i < 100 && spy.isEmpty(); ++i) {
+            listener.pollNotifications();
+            if (spy.isEmpty()) QTest::qWait(50);
+        }
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("korvel_ev"));
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Article"));
+    }
+
+    void stampsNeverMakeWritersWait() {
+        // Two transactions stamping the same tables in opposite orders: with a
+        // stamp row held from the statement on, the second would wait on the first.
+        test::TestDb db(test::schemaTemplate());
+        db::Connection a, b;
+        a.open(db.params());
+        b.open(db.params());
+        a.begin();
+        b.begin();
+        a.exec(QStringLiteral("UPDATE article SET qte = qte WHERE false"), {}, 5000);
+        b.exec(QStringLiteral("UPDATE operation SET remise = remise WHERE false"), {}, 5000);
+        a.exec(QStringLiteral("UPDATE operation SET remise = remise WHERE false"), {}, 5000);
+        b.exec(QStringLiteral("UPDATE article SET qte = qte WHERE false"), {}, 5000);
+        const QString before =
+            text(db.conn(), QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = 'Operation'"));
+        a.commit();
+        b.commit();
+        QVERIFY(text(db.conn(), QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = 'Operation'")) >
+                before);
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM ev_attente")).toInt(), 0);
+    }
+
+    void rolledBackWriteLeavesNoStamp() {
+        test::TestDb db(test::schemaTemplate());
+        const QString before =
+            text(db.conn(), QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = 'Marque'"));
+        db.conn().begin();
+        db.conn().exec(QStringLiteral("INSERT INTO marque (marque) VALUES ('BOSCH')"));
+        db.conn().rollback();
+        QCOMPARE(text(db.conn(), QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = 'Marque'")), before);
+    }
+
+    void yearlyNumbers() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        for (int i = 0; i < 16; ++i)
+            insertDoc(c, "C", "F", QStringLiteral("2026-%1-10").arg(1 + i % 12));
+        const int n17 = insertDoc(c, "C", "F", "2026-12-31 23:59:00");
+        const int first2027 = insertDoc(c, "C", "F", "2027-01-01 00:00:00");
+        const int proforma = insertDoc(c, "C", "P", "2026-06-01");
+        const int purchase = insertDoc(c, "F", "F", "2026-06-01");
+        const int order = insertDoc(c, "C", "C", "2026-06-01");
+        auto numFact = [&](const QString& fc, const QString& op, int num) {
+            const db::Result r =
+                c.exec(QStringLiteral("SELECT num_fact, coalesce(num_annee::text, '<null>') FROM operation "
+                                      "WHERE f_c = :fc AND op = :op AND num = :n"),
+                       {{QStringLiteral("fc"), fc}, {QStringLiteral("op"), op}, {QStringLiteral("n"), num}});
+            return r.value(0, 0).toString() + QLatin1Char('|') + r.value(0, 1).toString();
+        };
+        QCOMPARE(n17, 17);
+        QCOMPARE(numFact("C", "F", n17), QStringLiteral("2026/00017|17"));
+        QCOMPARE(first2027, 18);
+        QCOMPARE(numFact("C", "F", first2027), QStringLiteral("2027/00001|1"));
+        QCOMPARE(numFact("C", "P", proforma), QStringLiteral("2026/00001|1"));
+        QCOMPARE(numFact("F", "F", purchase), QStringLiteral("|<null>"));
+        QCOMPARE(numFact("C", "C", order), QStringLiteral("|<null>"));
+    }
+
+    void oneStatementNumbersEachDocument() {
+        test::TestDb db(test::schemaTemplate());
+        const db::Result r = db.conn().exec(QStringLiteral(
+            "INSERT INTO operation (f_c, op, code, date_op) VALUES ('C', 'F', 0, '2026-05-01'), "
+            "('C', 'F', 0, '2026-05-02'), ('C', 'F', 0, '2026-05-03') RETURNING num, num_fact"));
+        QCOMPARE(r.rowCount(), 3);
+        QStringList got;
+        for (int i = 0; i < 3; ++i)
+            got << r.value(i, 0).toString() + QLatin1Char(' ') + r.value(i, 1).toString();
+        got.sort();
+        QCOMPARE(got, (QStringList{"1 2026/00001", "2 2026/00002", "3 2026/00003"}));
+    }
+
+    void concurrentInvoicesGetDistinctNumbers() {
+        test::TestDb db(test::schemaTemplate());
+        const int workers = 8, each = 12;
+        QMutex m;
+        QList<int> nums, yearly;
+        QStringList errors;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int w = 0; w < workers; ++w) {
+            threads.emplace_back(QThread::create([&] {
+                try {
+                    db::Connection c;
+                    c.open(db.params());
+                    for (int i = 0; i < each; ++i) {
+                        c.begin();
+                        const db::Result r =
+                            c.exec(QStringLiteral("INSERT INTO operation (f_c, op, code, date_op) VALUES "
+                                                  "('C', 'F', 0, localtimestamp) "
+                                                  "RETURNING num, num_annee"));
+                        c.commit();
+                        QMutexLocker l(&m);
+                        nums << r.value(0, 0).toInt();
+                        yearly << r.value(0, 1).toInt();
+                    }
+                } catch (const db::DbError& e) {
+                    QMutexLocker l(&m);
+                    errors << e.message();
+                }
+            }));
+            threads.back()->start();
+        }
+        for (auto& t : threads)
+            QVERIFY(t->wait(120000));
+        QCOMPARE(errors, QStringList{});
+        std::sort(nums.begin(), nums.end());
+        std::sort(yearly.begin(), yearly.end());
+        QList<int> expected;
+        for (int i = 1; i <= workers * each; ++i)
+            expected << i;
+        QCOMPARE(nums, expected);
+        QCOMPARE(yearly, expected);
+    }
+
+    void deletingValidatedDocuments() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        for (int i = 0; i < 3; ++i)
+            insertDoc(c, "C", "F", "2026-03-01");
+        c.exec(QStringLiteral("UPDATE operation SET valide = 1 WHERE num = 2"));
+        try {
+            c.exec(QStringLiteral("DELETE FROM operation WHERE f_c = 'C' AND op = 'F'"));
+            QFAIL("a validated document was deleted without the switch");
+        } catch (const db::DbError&) {
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM operation")).toInt(), 3);
+
+        // The shared settings row no longer opens the door to every workstation.
+        c.exec(QStringLiteral("UPDATE societe_parametres SET can_delete = 1"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, c.exec(QStringLiteral("DELETE FROM operation WHERE num = 2")));
+
+        c.begin();
+        c.exec(QStringLiteral("SET LOCAL korvel.can_delete = 'on'"));
+        c.exec(QStringLiteral("DELETE FROM operation WHERE num IN (1, 2)"));
+        c.commit();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM operation")).toInt(), 1);
+
+        // The switch ended with its transaction.
+        c.exec(QStringLiteral("UPDATE operation SET valide = 1"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, c.exec(QStringLiteral("DELETE FROM operation")));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM operation")).toInt(), 1);
+        // An unvalidated document needs no switch.
+        c.exec(QStringLiteral("UPDATE operation SET valide = 0"));
+        c.exec(QStringLiteral("DELETE FROM operation"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM operation")).toInt(), 0);
+    }
+
+    void blankKeys_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("article ref of three blanks")
+            << "INSERT INTO article (ref, designation) VALUES ('   ', 'x')"
+            << "Refuse : Ref ne peut pas etre vide (Article).";
+        QTest::newRow("empty article ref") << "INSERT INTO article (ref) VALUES ('')"
+                                           << "Refuse : Ref ne peut pas etre vide (Article).";
+        QTest::newRow("document line")
+            << "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref) VALUES (' ', 'F', 1, 0, 'A')"
+            << "Refuse : F_C, Op, Ref ne peut pas etre vide (Operation_Lig).";
+        QTest::newRow("user right")
+            << "INSERT INTO utilisateur_tache (utilisateur, tache) VALUES ('Admin', '  ')"
+            << "Refuse : utilisateur, tache ne peut pas etre vide (utilisateur_tache).";
+        QTest::newRow("renamed to blank") << "UPDATE comptes SET compte1 = ' ' WHERE compte1 = 'STOCKS'"
+                                          << "Refuse : Compte1 ne peut pas etre vide (Comptes).";
+    }
+    void blankKeys() {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        test::TestDb db(test::schemaTemplate());
+        try {
+            db.conn().exec(sql);
+            QFAIL("a blank key was accepted");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), 50060);
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void keysAreTrimmedAndEmptyLotAllowed() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO article (ref, designation) VALUES ('FILTRE 12  ', 'Filtre')"));
+        QCOMPARE(text(c, QStringLiteral("SELECT ref FROM article")), QStringLiteral("FILTRE 12"));
+        const int num = insertDoc(c, "C", "F", "2026-03-01");
+        c.exec(QStringLiteral("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, n_lot) "
+                              "VALUES ('C', 'F', :n, 0, 'filtre 12 ', 1, '')"),
+               {{QStringLiteral("n"), num}});
+        QCOMPARE(text(c, QStringLiteral("SELECT ref || '|' || n_lot || '|' FROM operation_lig")),
+                 QStringLiteral("filtre 12||"));
+    }
+
+    void deletingAnArticleKeepsDocumentLines() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO article (ref) VALUES ('A1')"));
+        const int num = insertDoc(c, "C", "F", "2026-03-01");
+        c.exec(QStringLiteral("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte) "
+                              "VALUES ('C', 'F', :n, 0, 'A1', 1)"),
+               {{QStringLiteral("n"), num}});
+        QVERIFY_THROWS_EXCEPTION(db::DbError, c.exec(QStringLiteral("DELETE FROM article WHERE ref = 'A1'")));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM operation_lig")).toInt(), 1);
+        c.exec(QStringLiteral("UPDATE article SET ref = 'A2' WHERE ref = 'A1'"));
+        QCOMPARE(text(c, QStringLiteral("SELECT ref FROM operation_lig")), QStringLiteral("A2"));
+    }
+
+    void headerTotals_data() {
+        QTest::addColumn<QString>("fc");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("expected"); // total_achat|total_vente|net|benefice|versement
+        QTest::newRow("client") << "C" << 5 << "8.0000|30.0000|28.0000|20.0000|0.0000";
+        QTest::newRow("supplier") << "F" << 5 << "8.0000|30.0000|6.0000|24.0000|0.0000";
+        QTest::newRow("counter client pays the net") << "C" << -2 << "8.0000|30.0000|28.0000|20.0000|28.0000";
+    }
+    void headerTotals() {
+        QFETCH(QString, fc);
+        QFETCH(int, code);
+        QFETCH(QString, expected);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO article (ref) VALUES ('A'), ('B')"));
+        const int num = insertDoc(c, fc, "F", "2026-03-01", code);
+        c.exec(QStringLiteral("UPDATE operation SET remise = 2"));
+        c.exec(QStringLiteral(
+                   "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, "
+                   "prix_vente) VALUES (:fc, 'F', :n, 0, 'A', 2, 1.5, 10), (:fc, 'F', :n, 0, 'B', 1, 5, 10)"),
+               {{QStringLiteral("fc"), fc}, {QStringLiteral("n"), num}});
+        const QString totals = QStringLiteral("SELECT concat_ws('|', total_achat, total_vente, net_a_payer, "
+                                              "benefice, versement) FROM operation");
+        QCOMPARE(text(c, totals), expected);
+
+        // Removing the last lines brings the totals to zero and the net to minus the discount.
+        c.exec(QStringLiteral("DELETE FROM operation_lig"));
+        const QString net = code == -2 ? QStringLiteral("-2.0000") : QStringLiteral("0.0000");
+        QCOMPARE(text(c, totals),
+                 QStringLiteral("0.0000|0.0000|-2.0000|%1|%2")
+                     .arg(fc == "F" ? QStringLiteral("2.0000") : QStringLiteral("-2.0000"), net));
+    }
+
+    void oneStatementOverSeveralDocuments() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO article (ref) VALUES ('A')"));
+        const int a = insertDoc(c, "C", "F", "2026-03-01");
+        const int b = insertDoc(c, "C", "F", "2026-03-01");
+        c.exec(
+            QStringLiteral("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_vente) "
+                           "VALUES ('C', 'F', :a, 0, 'A', 1, 3), ('C', 'F', :b, 0, 'A', 2, 3)"),
+            {{QStringLiteral("a"), a}, {QStringLiteral("b"), b}});
+        c.exec(QStringLiteral("UPDATE operation_lig SET qte = qte + 1"));
+        QCOMPARE(
+            text(c, QStringLiteral("SELECT string_agg(total_vente::text, ',' ORDER BY num) FROM operation")),
+            QStringLiteral("6.0000,9.0000"));
+        c.exec(QStringLiteral("DELETE FROM operation_lig"));
+        QCOMPARE(
+            text(c, QStringLiteral("SELECT string_agg(total_vente::text, ',' ORDER BY num) FROM operation")),
+            QStringLiteral("0.0000,0.0000"));
+    }
+
+    void newRightTakesItsExplanation() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec(QStringLiteral("INSERT INTO utilisateur (utilisateur, admin) VALUES ('ali', 0)"));
+        c.exec(QStringLiteral("INSERT INTO utilisateur_tache (utilisateur, tache, valide, button_ar) "
+                              "VALUES ('ali', 'b_stocks', 0, NULL), ('ali', 'B_Credit', 0, 'autre')"));
+        QCOMPARE(
+            text(c, QStringLiteral("SELECT string_agg(button_ar, ',' ORDER BY tache) FROM utilisateur_tache "
+                                   "WHERE utilisateur = 'ali'")),
+            QStringLiteral("متابعة الديون,المخزون حسب اللوت"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSchemaTriggers)
+#include "tst_schema_triggers.moc"

@@ -1,0 +1,161 @@
+#include "tests/support/TestDb.h"
+#include <QCoreApplication>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <atomic>
+#include <unistd.h>
+
+namespace korvel::test {
+
+namespace {
+
+QMutex g_mutex;
+QHash<QString, std::function<void(db::Connection&)>>& builders() {
+    static QHash<QString, std::function<void(db::Connection&)>> b;
+    return b;
+}
+QSet<QString>& ready() {
+    static QSet<QString> r;
+    return r;
+}
+
+QString env(const char* name, const char* fallback) {
+    QByteArray v = qgetenv(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(v);
+}
+
+void checkName(const QString& name) {
+    static const QRegularExpression ok(QStringLiteral("^[a-z0-9_]{1,63}$"));
+    if (!ok.match(name).hasMatch())
+        throw db::DbError(QStringLiteral("nom de base de test invalide: ") + name);
+}
+
+// One lock per template, shared by every test program of the run (hashed by the server,
+// so that every process agrees on the key).
+const QString kLockKey = QStringLiteral("hashtext('korvel_tpl:' || :k)");
+QString lockKey(const QString& name) {
+    return name;
+}
+
+void ensureTemplate(const QString& name) {
+    {
+        QMutexLocker l(&g_mutex);
+        if (ready().contains(name)) return;
+    }
+    checkName(name);
+    db::Connection admin;
+    admin.open(clusterParams());
+    admin.exec(QString("SELECT pg_advisory_lock(" + kLockKey + ")"), {{QStringLiteral("k"), lockKey(name)}});
+    try {
+        bool exists = !admin
+                           .scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
+                                   {{QStringLiteral("n"), name}})
+                           .isNull();
+        if (!exists) {
+            const QString building = name.left(50) + QStringLiteral("_building");
+            admin.execSimple(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+            admin.execSimple(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(building));
+            {
+                db::Connection c;
+                c.open(clusterParams().withDatabase(building));
+                c.execSimple(QStringLiteral(
+                    "CREATE EXTENSION IF NOT EXISTS citext; CREATE EXTENSION IF NOT EXISTS "
+                    "pgcrypto; CREATE EXTENSION IF NOT EXISTS pg_trgm; CREATE EXTENSION IF NOT "
+                    "EXISTS unaccent;"));
+                std::function<void(db::Connection&)> builder;
+                {
+                    QMutexLocker l(&g_mutex);
+                    builder = builders().value(name);
+                }
+                if (builder) builder(c);
+            }
+            admin.execSimple(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+        }
+    } catch (...) {
+        admin.exec(QString("SELECT pg_advisory_unlock(" + kLockKey + ")"),
+                   {{QStringLiteral("k"), lockKey(name)}});
+        throw;
+    }
+    admin.exec(QString("SELECT pg_advisory_unlock(" + kLockKey + ")"),
+               {{QStringLiteral("k"), lockKey(name)}});
+    QMutexLocker l(&g_mutex);
+    ready().insert(name);
+}
+
+std::atomic<int> g_counter{0};
+
+} // namespace
+
+db::ConnectionParams clusterParams() {
+    db::ConnectionParams p;
+    p.host = env("PGT_HOST", "127.0.0.1");
+    p.port = env("PGT_PORT", "54329").toInt();
+    p.user = env("PGT_USER", "korvel");
+    p.password = env("PGT_PASSWORD", "korvel");
+    p.database = QStringLiteral("postgres");
+    p.connectTimeoutSec = 5;
+    p.applicationName = QStringLiteral("korvel_tests");
+    return p;
+}
+
+bool clusterAvailable() {
+    try {
+        db::Connection c;
+        c.open(clusterParams());
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+QString defaultTemplateName() {
+    return QStringLiteral("korvel_tpl_base");
+}
+
+void setTemplateBuilder(const QString& templateName, std::function<void(db::Connection&)> builder) {
+    QMutexLocker l(&g_mutex);
+    builders().insert(templateName, std::move(builder));
+}
+
+TestDb::TestDb(const QString& templateName) {
+    const QString tpl = templateName.isEmpty() ? defaultTemplateName() : templateName;
+    ensureTemplate(tpl);
+    m_name = QStringLiteral("t_%1_%2_%3").arg(tpl.left(30)).arg(::getpid()).arg(g_counter++);
+    checkName(m_name);
+    db::Connection admin;
+    admin.open(clusterParams());
+    admin.exec(QString("SELECT pg_advisory_lock_shared(" + kLockKey + ")"),
+               {{QStringLiteral("k"), lockKey(tpl)}});
+    admin.execSimple(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    admin.execSimple(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, tpl));
+    admin.exec(QString("SELECT pg_advisory_unlock_shared(" + kLockKey + ")"),
+               {{QStringLiteral("k"), lockKey(tpl)}});
+}
+
+TestDb::~TestDb() {
+    m_conn.reset();
+    try {
+        db::Connection admin;
+        admin.open(clusterParams());
+        admin.execSimple(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    } catch (const db::DbError&) {
+        // the cluster is thrown away after the run anyway
+    }
+}
+
+db::ConnectionParams TestDb::params() const {
+    return clusterParams().withDatabase(m_name);
+}
+
+db::Connection& TestDb::conn() {
+    if (!m_conn) {
+        m_conn = std::make_unique<db::Connection>();
+        m_conn->open(params());
+    }
+    return *m_conn;
+}
+
+} // namespace korvel::test
