@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace korvel {
+namespace korvel::data {
 
 QList<TArchiveListee> Lister_Archives(const QString& dir) {
     const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*.zip"), QStringLiteral("*.qxbak")},
@@ -197,4 +197,4 @@ bool Choisir_Archive(const QString& folder, QString& path, QWidget* parent) {
     return true;
 }
 
-} // namespace korvel
+} // namespace korvel::data

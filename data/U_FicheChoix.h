@@ -11,7 +11,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace korvel {
+namespace korvel::data {
 
 // One archive of a folder as the chooser lists it.
 struct TArchiveListee {
@@ -61,4 +61,4 @@ std::unique_ptr<TFicheChoix> Creer_Fiche_Choix(const QString& folder, QWidget* p
 // Shows a chooser modally; true with the path when the user confirmed a file.
 bool Choisir_Archive(const QString& folder, QString& path, QWidget* parent = nullptr);
 
-} // namespace korvel
+} // namespace korvel::data

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-namespace korvel {
+namespace korvel::printing {
 
 TColonneXLSX Colonne_XLSX(const QString& Titre, const QString& Champ, int Largeur, bool Photo,
                           TAlignementXLSX Alignement, TFormatXLSX Format) {
@@ -150,4 +150,4 @@ void TDonneesXLSX::Ecrire(const QString& ATitre, const QString& AFichier, int AH
     }
 }
 
-} // namespace korvel
+} // namespace korvel::printing

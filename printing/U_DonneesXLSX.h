@@ -11,11 +11,11 @@
 #include <optional>
 #include <stdexcept>
 
-namespace korvel {
-
-namespace db {
+namespace korvel::db {
 class Dataset;
 }
+
+namespace korvel::printing {
 
 enum class TAlignementXLSX { alDefaut, alGauche, alCentre, alDroite };
 enum class TFormatXLSX { fnDecimal, fnEntier };
@@ -130,4 +130,4 @@ QString Nom_Image(const TImageExportee& image, int numero);
 
 } // namespace xlsx
 
-} // namespace korvel
+} // namespace korvel::printing

@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QImage>
 
-namespace korvel::xlsx {
+namespace korvel::printing::xlsx {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::optional<TImageExportee> Lire_Image(const QByteArray& blob) {
     return im;
 }
 
-} // namespace korvel::xlsx
+} // namespace korvel::printing::xlsx

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <cmath>
 
-namespace korvel::xlsx {
+namespace korvel::printing::xlsx {
 
 namespace {
 
@@ -370,4 +370,4 @@ QByteArray Partie_Dessin_Rels(const Contenu& c) {
     return s.toUtf8();
 }
 
-} // namespace korvel::xlsx
+} // namespace korvel::printing::xlsx

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 using namespace korvel;
+using namespace korvel::printing;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 
-using namespace korvel;
+using namespace korvel::data;
 
 class TestFicheChoix : public QObject {
     Q_OBJECT

@@ -49,6 +49,7 @@ private slots:
     void unsafeNamesAreRefused();
     void foldersInNameAreDropped();
     void failedExtractionKeepsExistingFile();
+    void linkInTheFolderIsNotFollowed();
     void tooLargeSourceWritesNothing();
     void readsAllEntriesOfTheDirectory();
     void typeLabel_data();
@@ -419,6 +420,18 @@ void TestZipArchive::failedExtractionKeepsExistingFile() {
     // The right password replaces it.
     ZipExtractToFolder(zip, dir, "S3cret!");
     QCOMPARE(readAll(QDir(dir).filePath("Base.qxbak")), textBytes(50000));
+}
+
+void TestZipArchive::linkInTheFolderIsNotFollowed() {
+    const QString zip = makeArchive("Base.qxbak", "nouveau");
+    const QString outside = path("ailleurs.txt");
+    writeAll(outside, "intact");
+    const QString dir = extractFolder("lien");
+    QVERIFY(QFile::link(outside, QDir(dir).filePath("Base.qxbak")));
+    const QString out = ZipExtractToFolder(zip, dir, "S3cret!");
+    QVERIFY(!QFileInfo(out).isSymLink());
+    QCOMPARE(readAll(out), QByteArray("nouveau"));
+    QCOMPARE(readAll(outside), QByteArray("intact"));
 }
 
 void TestZipArchive::tooLargeSourceWritesNothing() {
