@@ -125,8 +125,8 @@ QString Nombre(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Decimal>()) {
         const QString t = v.value<Decimal>().text.trimmed();
         bool ok = false;
-        t.toDouble(&ok);
-        return ok ? t : QString();
+        const double d = t.toDouble(&ok);
+        return ok && std::isfinite(d) ? t : QString(); // the server's NaN and Infinity have no cell value
     }
     switch (v.metaType().id()) {
     case QMetaType::Double:
