@@ -19,46 +19,138 @@ namespace {
 IMainWindowLink* g_link = nullptr;
 } // namespace
 
-void registerMainWindowLink(IMainWindowLink* link) { g_link = link; }
-IMainWindowLink* mainWindowLink() { return g_link; }
+void registerMainWindowLink(IMainWindowLink* link) {
+    g_link = link;
+}
+IMainWindowLink* mainWindowLink() {
+    return g_link;
+}
 
 const QStringList& TData1::tacheNames() {
-    static const QStringList names = {
-        "Affiche_Benefice", "Afficher_Prix_Achat", "Afficher_Totaux", "Ajouter_Modifier_Article",
-        "Ajouter_Modifier_Client_Fournisseur", "B_Actionnaire", "B_Ajouter_Article", "B_Ajouter_Client",
-        "B_Ajouter_Fournisseur", "B_Article_Non_Vendu", "B_Articles", "B_Articles_Vendu", "B_BALANCE_DES_STOCKS",
-        "B_Benefice", "B_Changer_Global", "B_Changer_Mot_De_Passe", "B_Changer_Utulisateur", "B_Client_Actinnaire",
-        "B_Client_Retard_Credit", "B_Clients", "B_Cloture_Inventaire", "B_Consulter_Par_Date",
-        "B_Consulter_Par_Nom", "B_Consulter_Par_Numero", "B_Credit", "B_Encaisse_Decaisse", "B_Envoi_SMS",
-        "B_Etat_104", "B_Etat_Achats", "B_Etat_Consomation", "B_Etat_Periodique", "B_Etat_stock", "B_Etat_vente",
-        "B_Facture_Achat", "B_Facture_de_Routes", "B_Fournisseur_Article", "B_Fournisseurs", "B_Frequance_Vente",
-        "B_G29", "B_Historique", "B_Historique_Modification_Article", "B_Interface", "B_Inventaire", "B_Jounales",
-        "B_JOURNAL_AVOIR_ACHATS", "B_JOURNAL_AVOIR_VENTES", "B_JOURNAL_FACTURES_ACHATS",
-        "B_JOURNAL_FACTURES_VENTES", "B_Les_Comptes", "B_Liste_stocks", "B_Listing_Arivages", "B_Marque",
-        "B_Message_SMS", "B_Messagerie", "B_N_Client_A", "B_N_Client_C", "B_N_Client_F", "B_N_Client_P",
-        "B_N_Client_V", "B_N_Fournisseur_A", "B_N_Fournisseur_C", "B_N_Fournisseur_F", "B_N_Fournisseur_V",
-        "B_Parametres", "B_Recherche_Historique", "B_Reg_Qte_Dem", "B_Reglage_Rayon", "B_Repare_Base",
-        "B_Restore_base", "B_Restore_base_Flash_Disk", "B_Restore_Imprission", "B_Restore_Style", "B_Rupture",
-        "B_Satat_Mouvement_Article", "B_Sauvgarger_Base", "B_Sauvgarger_Base_Flash_Disk", "B_Send_Mail",
-        "B_ZOLI_DESKTOP", "B_Sites_Recherche", "B_Societe", "B_Stat_Benefice", "B_Stat_Vente_Jour",
-        "B_Stat_Vente_Utulisateur", "B_Supprimer_Inventaire", "B_Telecharger_Mise_a_Jour", "B_TOP_TAUX_CLIENT",
-        "B_Utilisateur", "B_Vente_Comptoire", "B_Vente_Non_Livre", "Coche_Livre_Operation", "Columns_Quick",
-        "Decoche_Livre_Operation", "Dernire_Entree", "Export_XLS", "Facture_Manquant", "Imprimer_Designer",
-        "Imprimer_Restor", "Modifier_Bloque", "Modifier_Date_Operation", "Modifier_Les_Prix", "Modifier_Operation",
-        "Modifier_Operation_hore_limite", "Modifier_Prix_Achat", "Modifier_Prix_Fixe", "Modifier_Qte",
-        "Modifier_Solde_Initial", "Rechercher_FA", "Regroupement_Tous", "Responsable_Cons", "Vente_Supp_Qte_Max",
-        "B_Dephasage"};
+    static const QStringList names = {"Affiche_Benefice",
+                                      "Afficher_Prix_Achat",
+                                      "Afficher_Totaux",
+                                      "Ajouter_Modifier_Article",
+                                      "Ajouter_Modifier_Client_Fournisseur",
+                                      "B_Actionnaire",
+                                      "B_Ajouter_Article",
+                                      "B_Ajouter_Client",
+                                      "B_Ajouter_Fournisseur",
+                                      "B_Article_Non_Vendu",
+                                      "B_Articles",
+                                      "B_Articles_Vendu",
+                                      "B_BALANCE_DES_STOCKS",
+                                      "B_Benefice",
+                                      "B_Changer_Global",
+                                      "B_Changer_Mot_De_Passe",
+                                      "B_Changer_Utulisateur",
+                                      "B_Client_Actinnaire",
+                                      "B_Client_Retard_Credit",
+                                      "B_Clients",
+                                      "B_Cloture_Inventaire",
+                                      "B_Consulter_Par_Date",
+                                      "B_Consulter_Par_Nom",
+                                      "B_Consulter_Par_Numero",
+                                      "B_Credit",
+                                      "B_Encaisse_Decaisse",
+                                      "B_Envoi_SMS",
+                                      "B_Etat_104",
+                                      "B_Etat_Achats",
+                                      "B_Etat_Consomation",
+                                      "B_Etat_Periodique",
+                                      "B_Etat_stock",
+                                      "B_Etat_vente",
+                                      "B_Facture_Achat",
+                                      "B_Facture_de_Routes",
+                                      "B_Fournisseur_Article",
+                                      "B_Fournisseurs",
+                                      "B_Frequance_Vente",
+                                      "B_G29",
+                                      "B_Historique",
+                                      "B_Historique_Modification_Article",
+                                      "B_Interface",
+                                      "B_Inventaire",
+                                      "B_Jounales",
+                                      "B_JOURNAL_AVOIR_ACHATS",
+                                      "B_JOURNAL_AVOIR_VENTES",
+                                      "B_JOURNAL_FACTURES_ACHATS",
+                                      "B_JOURNAL_FACTURES_VENTES",
+                                      "B_Les_Comptes",
+                                      "B_Liste_stocks",
+                                      "B_Listing_Arivages",
+                                      "B_Marque",
+                                      "B_Message_SMS",
+                                      "B_Messagerie",
+                                      "B_N_Client_A",
+                                      "B_N_Client_C",
+                                      "B_N_Client_F",
+                                      "B_N_Client_P",
+                                      "B_N_Client_V",
+                                      "B_N_Fournisseur_A",
+                                      "B_N_Fournisseur_C",
+                                      "B_N_Fournisseur_F",
+                                      "B_N_Fournisseur_V",
+                                      "B_Parametres",
+                                      "B_Recherche_Historique",
+                                      "B_Reg_Qte_Dem",
+                                      "B_Reglage_Rayon",
+                                      "B_Repare_Base",
+                                      "B_Restore_base",
+                                      "B_Restore_base_Flash_Disk",
+                                      "B_Restore_Imprission",
+                                      "B_Restore_Style",
+                                      "B_Rupture",
+                                      "B_Satat_Mouvement_Article",
+                                      "B_Sauvgarger_Base",
+                                      "B_Sauvgarger_Base_Flash_Disk",
+                                      "B_Send_Mail",
+                                      "B_ZOLI_DESKTOP",
+                                      "B_Sites_Recherche",
+                                      "B_Societe",
+                                      "B_Stat_Benefice",
+                                      "B_Stat_Vente_Jour",
+                                      "B_Stat_Vente_Utulisateur",
+                                      "B_Supprimer_Inventaire",
+                                      "B_Telecharger_Mise_a_Jour",
+                                      "B_TOP_TAUX_CLIENT",
+                                      "B_Utilisateur",
+                                      "B_Vente_Comptoire",
+                                      "B_Vente_Non_Livre",
+                                      "Coche_Livre_Operation",
+                                      "Columns_Quick",
+                                      "Decoche_Livre_Operation",
+                                      "Dernire_Entree",
+                                      "Export_XLS",
+                                      "Facture_Manquant",
+                                      "Imprimer_Designer",
+                                      "Imprimer_Restor",
+                                      "Modifier_Bloque",
+                                      "Modifier_Date_Operation",
+                                      "Modifier_Les_Prix",
+                                      "Modifier_Operation",
+                                      "Modifier_Operation_hore_limite",
+                                      "Modifier_Prix_Achat",
+                                      "Modifier_Prix_Fixe",
+                                      "Modifier_Qte",
+                                      "Modifier_Solde_Initial",
+                                      "Rechercher_FA",
+                                      "Regroupement_Tous",
+                                      "Responsable_Cons",
+                                      "Vente_Supp_Qte_Max",
+                                      "B_Dephasage"};
     return names;
 }
 
 const QList<QPair<QString, int>>& TData1::joursConsultation() {
-    static const QList<QPair<QString, int>> days = {{"Samedi", 7}, {"Dimanche", 1}, {"Lundi", 2},   {"Mardi", 3},
-                                                    {"Mercredi", 4}, {"Jeudi", 5},  {"Vendredi", 6}};
+    static const QList<QPair<QString, int>> days = {{"Samedi", 7},  {"Dimanche", 1}, {"Lundi", 2},
+                                                    {"Mardi", 3},   {"Mercredi", 4}, {"Jeudi", 5},
+                                                    {"Vendredi", 6}};
     return days;
 }
 
 const QStringList& TData1::modesReglement() {
-    static const QStringList modes = {"Espece", "Cheque", "Virement", "A Terme", "Versement Bancaire", "Espece_"};
+    static const QStringList modes = {"Espece", "Cheque", "Virement", "A Terme", "Versement Bancaire",
+                                      "Espece_"};
     return modes;
 }
 
@@ -92,15 +184,19 @@ void TData1::createDatasets() {
     // The column list is filled at opening, without the secrets.
     Societe_Parametres = make("Societe_Parametres", QStringLiteral("select * from Societe_Parametres"));
     Societe_Parametres->setUpdateTable(QStringLiteral("Societe_Parametres"));
-    utilisateur = make("utilisateur", QStringLiteral("select utilisateur, style, admin from utilisateur order by utilisateur"));
+    utilisateur =
+        make("utilisateur",
+             QStringLiteral("select utilisateur, style, admin from utilisateur order by utilisateur"));
     utilisateur->setUpdateTable(QStringLiteral("utilisateur"));
-    utilisateur_tache = make("utilisateur_tache",
-                             QStringLiteral("select utilisateur, tache, button_AR, valide from utilisateur_tache "
-                                            "where utilisateur = :utilisateur"));
+    utilisateur_tache =
+        make("utilisateur_tache",
+             QStringLiteral("select utilisateur, tache, button_AR, valide from utilisateur_tache "
+                            "where utilisateur = :utilisateur"));
     utilisateur_tache->setUpdateTable(QStringLiteral("utilisateur_tache"));
     utilisateur_tache->setMaster(utilisateur, QStringLiteral("utilisateur"));
-    utilisateur_Famille = make("utilisateur_Famille",
-                               QStringLiteral("select A.* from utilisateur_Famille as A where A.utilisateur = :utilisateur"));
+    utilisateur_Famille =
+        make("utilisateur_Famille",
+             QStringLiteral("select A.* from utilisateur_Famille as A where A.utilisateur = :utilisateur"));
     utilisateur_Famille->setUpdateTable(QStringLiteral("utilisateur_Famille"));
     utilisateur_Famille->setMaster(utilisateur, QStringLiteral("utilisateur"));
 
@@ -120,23 +216,31 @@ void TData1::createDatasets() {
     Sauvgarde_Grid->setUpdateTable(QStringLiteral("Sauvgarde_Grid"));
     Code_Zoli = make("Code_Zoli", QStringLiteral("select * from Sauvgarde_Grid where Forme = 'Code_Zoli'"));
     Code_Zoli->setUpdateTable(QStringLiteral("Sauvgarde_Grid"));
-    Imprimante = make("Imprimante", QStringLiteral("select * from Imprimante where Forme = :Forme and Name_Grid = "
-                                                   ":Name_Grid order by Model_Imprimante"));
+    Imprimante =
+        make("Imprimante", QStringLiteral("select * from Imprimante where Forme = :Forme and Name_Grid = "
+                                          ":Name_Grid order by Model_Imprimante"));
     Imprimante->setUpdateTable(QStringLiteral("Imprimante"));
-    Message_SMS = make("Message_SMS",
-                       QStringLiteral("SELECT Forme, Name_Grid as Message1, Configuration as Message_FR, "
-                                      "Configuration_Dorigine as Message_AR FROM Sauvgarde_Grid where Forme = 'Message_SMS'"));
+    Message_SMS =
+        make("Message_SMS",
+             QStringLiteral(
+                 "SELECT Forme, Name_Grid as Message1, Configuration as Message_FR, "
+                 "Configuration_Dorigine as Message_AR FROM Sauvgarde_Grid where Forme = 'Message_SMS'"));
     Message_SMS->setUpdateTable(QStringLiteral("Sauvgarde_Grid"));
     Message_SMS->setKeyFields(QStringLiteral("Forme;Message1"));
     Message_SMS->addCalcField(QStringLiteral("Nombre_FR"), QMetaType::fromType<int>());
     Message_SMS->addCalcField(QStringLiteral("Nombre_AR"), QMetaType::fromType<int>());
     Message_SMS->OnCalcFields = [](db::Dataset& d) {
-        d.FieldByName(QStringLiteral("Nombre_FR"))->setValue(int(d.FieldByName(QStringLiteral("Message_FR"))->AsString().size()));
-        d.FieldByName(QStringLiteral("Nombre_AR"))->setValue(int(d.FieldByName(QStringLiteral("Message_AR"))->AsString().size()));
+        d.FieldByName(QStringLiteral("Nombre_FR"))
+            ->setValue(int(d.FieldByName(QStringLiteral("Message_FR"))->AsString().size()));
+        d.FieldByName(QStringLiteral("Nombre_AR"))
+            ->setValue(int(d.FieldByName(QStringLiteral("Message_AR"))->AsString().size()));
     };
-    Message_SMS->OnNewRecord = [](db::Dataset& d) { d.FieldByName(QStringLiteral("Forme"))->setValue(QStringLiteral("Message_SMS")); };
-    Sites_Recherche = make("Sites_Recherche",
-                           QStringLiteral("select Name_Grid, Configuration from Sauvgarde_Grid where Forme = 'Site'"));
+    Message_SMS->OnNewRecord = [](db::Dataset& d) {
+        d.FieldByName(QStringLiteral("Forme"))->setValue(QStringLiteral("Message_SMS"));
+    };
+    Sites_Recherche =
+        make("Sites_Recherche",
+             QStringLiteral("select Name_Grid, Configuration from Sauvgarde_Grid where Forme = 'Site'"));
     Comptes = make("Comptes", QStringLiteral("select * from Comptes"));
     Comptes->setUpdateTable(QStringLiteral("Comptes"));
 
@@ -151,14 +255,17 @@ void TData1::createDatasets() {
     }
     mode_reglement->First();
 
-    Max_CF = make("Max_CF", QStringLiteral("select COALESCE(Max(O.Num),0) as Max_Num from Operation as O where "
-                                           "O.F_C = :F_C and O.Op = 'F'"));
+    Max_CF =
+        make("Max_CF", QStringLiteral("select COALESCE(Max(O.Num),0) as Max_Num from Operation as O where "
+                                      "O.F_C = :F_C and O.Op = 'F'"));
     Bon_Non_Valide = make(
         "Bon_Non_Valide",
-        QStringLiteral("select B1.F_C, B1.Op, B1.Num, B1.Num_Fact, B1.Code, Date_Op, (select Nom from Fournisseur_Client "
-                       "as B where B.Code = B1.Code and B.F_C = B1.F_C) as Nom From Operation as B1 where B1.F_C = 'C' "
-                       "and (B1.Op = 'F' or B1.Op = 'A') and utilisateur = :utilisateur and Net_a_payer > 0 and "
-                       "Valide = 0"));
+        QStringLiteral(
+            "select B1.F_C, B1.Op, B1.Num, B1.Num_Fact, B1.Code, Date_Op, (select Nom from "
+            "Fournisseur_Client "
+            "as B where B.Code = B1.Code and B.F_C = B1.F_C) as Nom From Operation as B1 where B1.F_C = 'C' "
+            "and (B1.Op = 'F' or B1.Op = 'A') and utilisateur = :utilisateur and Net_a_payer > 0 and "
+            "Valide = 0"));
     Bon_Non_Valide->setMaster(utilisateur, QStringLiteral("utilisateur"));
 
     Jour_Consultation = new db::Dataset(this);
@@ -174,22 +281,24 @@ void TData1::createDatasets() {
     }
     Jour_Consultation->First();
 
-    Client_Consultation = make(
-        "Client_Consultation",
-        QStringLiteral("select C.Code, C.Contact, C.Observetion, C.user_cons, F.Nom as Client, F.Mobile, "
-                       "F.Jour_Consultation, F.Ville, (select current_date - max(O.Date_Op)::date from Operation O "
-                       "where O.F_C = 'C' and O.Code = C.Code and O.Valide = 1) as Dernier_Visite "
-                       "from Client_Consultation C join Fournisseur_Client F on F.F_C = 'C' and F.Code = C.Code "
-                       "where F.Jour_Consultation = :Jour_Consultation and (C.user_cons = :utilisateur1 or "
-                       "C.user_cons is null or C.user_cons = '') order by C.Contact"));
+    Client_Consultation =
+        make("Client_Consultation",
+             QStringLiteral(
+                 "select C.Code, C.Contact, C.Observetion, C.user_cons, F.Nom as Client, F.Mobile, "
+                 "F.Jour_Consultation, F.Ville, (select current_date - max(O.Date_Op)::date from Operation O "
+                 "where O.F_C = 'C' and O.Code = C.Code and O.Valide = 1) as Dernier_Visite "
+                 "from Client_Consultation C join Fournisseur_Client F on F.F_C = 'C' and F.Code = C.Code "
+                 "where F.Jour_Consultation = :Jour_Consultation and (C.user_cons = :utilisateur1 or "
+                 "C.user_cons is null or C.user_cons = '') order by C.Contact"));
     Client_Consultation->setUpdateTable(QStringLiteral("Client_Consultation"));
     Client_Consultation->setMaster(Jour_Consultation, QStringLiteral("Jour_Consultation"));
     Client_Consultation->ParamByName(QStringLiteral("utilisateur1")).Value = QString();
 
-    Day_Consultation = make("Day_Consultation",
-                            QStringLiteral("select current_date as \"Date\", (ARRAY['Dimanche','Lundi','Mardi','Mercredi',"
-                                           "'Jeudi','Vendredi','Samedi'])[extract(dow from current_date)::int + 1] as "
-                                           "\"Day Name\""));
+    Day_Consultation =
+        make("Day_Consultation",
+             QStringLiteral("select current_date as \"Date\", (ARRAY['Dimanche','Lundi','Mardi','Mercredi',"
+                            "'Jeudi','Vendredi','Samedi'])[extract(dow from current_date)::int + 1] as "
+                            "\"Day Name\""));
 
     Proverbes = new db::Dataset(this);
     Proverbes->setObjectName(QStringLiteral("Proverbes"));
@@ -197,7 +306,8 @@ void TData1::createDatasets() {
     Proverbes->CreateDataSet();
     const QStringList sayings = {QStringLiteral("الصبر مفتاح الفرج"), QStringLiteral("من جد وجد ومن زرع حصد"),
                                  QStringLiteral("العلم في الصغر كالنقش على الحجر"),
-                                 QStringLiteral("خير الكلام ما قل ودل"), QStringLiteral("الوقت كالسيف إن لم تقطعه قطعك")};
+                                 QStringLiteral("خير الكلام ما قل ودل"),
+                                 QStringLiteral("الوقت كالسيف إن لم تقطعه قطعك")};
     for (const QString& s : sayings) {
         Proverbes->Append();
         Proverbes->Fields(0)->setValue(s);
@@ -217,7 +327,8 @@ db::ConnectionParams TData1::paramsFor(const QString& server, const QString& dat
         host = m.captured(1);
         port = m.captured(2).toInt();
     }
-    if (host.isEmpty() || host == QLatin1String(".") || host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
+    if (host.isEmpty() || host == QLatin1String(".") ||
+        host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
         host = QStringLiteral("127.0.0.1");
     p.host = host;
     p.port = port;
@@ -231,8 +342,10 @@ db::ConnectionParams TData1::paramsFor(const QString& server, const QString& dat
 
 void TData1::showMessage(const QString& caption, const QString& text) {
     shownMessages << text;
-    if (g_link) g_link->ShowMessage(caption, text);
-    else qWarning().noquote() << caption << text;
+    if (g_link)
+        g_link->ShowMessage(caption, text);
+    else
+        qWarning().noquote() << caption << text;
 }
 
 bool TData1::Params_Connection_MSSQL(const QString& Server1, const QString& Base1) {
@@ -282,13 +395,15 @@ bool TData1::Params_Connection(const QString& AServer, const QString& ADatabase,
 bool TData1::Mdp_Valide(const QString& Mdp) {
     if (!utilisateur->Active() || utilisateur->IsEmpty()) return false;
     const QString user = utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();
-    QVariant ok = C1.scalar(QStringLiteral("SELECT CAST(F_Mdp_Valide(pass, :m) AS int) FROM utilisateur WHERE "
-                                           "utilisateur = :u"),
-                            {{QStringLiteral("m"), Mdp}, {QStringLiteral("u"), user}});
+    // A user without a stored password cannot log in, whatever is typed.
+    QVariant ok =
+        C1.scalar(QStringLiteral("SELECT CAST(F_Mdp_Valide(pass, :m) AS int) FROM utilisateur WHERE "
+                                 "utilisateur = :u AND pass IS NOT NULL"),
+                  {{QStringLiteral("m"), Mdp}, {QStringLiteral("u"), user}});
     if (ok.isNull() || ok.toInt() != 1) return false;
     // A clear value, or the older salted form, is replaced by the slow hash now that the password is known.
     C1.exec(QStringLiteral("UPDATE utilisateur SET pass = F_Mdp_Stocker(:m) WHERE utilisateur = :u AND "
-                           "F_Mdp_Est_Bcrypt(pass) = 0"),
+                           "NOT coalesce(F_Mdp_Est_Bcrypt(pass), false)"),
             {{QStringLiteral("m"), Mdp}, {QStringLiteral("u"), user}});
     utilisateur->Refresh();
     return true;
@@ -298,7 +413,8 @@ QString TData1::SecretSetting(const QString& column) {
     if (!secretColumns().contains(column.toLower()))
         throw db::DbError(QStringLiteral("Paramètre secret inconnu : ") + column);
     // The name is one of the fixed list above, never user input.
-    return C1.scalar(QStringLiteral("select %1 from Societe_Parametres limit 1").arg(column.toLower())).toString();
+    return C1.scalar(QStringLiteral("select %1 from Societe_Parametres limit 1").arg(column.toLower()))
+        .toString();
 }
 
 QDateTime TData1::GetDateHeureServer_MSSQL() {
@@ -320,9 +436,13 @@ QDateTime TData1::GetDateHeureServer_MSSQL2() {
     return v;
 }
 
-QDate TData1::GetDateServer_MSSQL() { return GetDateHeureServer_MSSQL().date(); }
+QDate TData1::GetDateServer_MSSQL() {
+    return GetDateHeureServer_MSSQL().date();
+}
 
-QString TData1::GetFirstAdapterMacAddress() { return os::firstAdapterMacAddress(); }
+QString TData1::GetFirstAdapterMacAddress() {
+    return os::firstAdapterMacAddress();
+}
 
 bool TData1::IsServerHost(const QString& hostIn, const QString& computer) {
     const QString host = hostIn.trimmed();
@@ -367,7 +487,8 @@ void TData1::Code_ZoliAfterPost() {
             for (const auto& r : rows) {
                 Imprimante->Append();
                 Imprimante->FieldByName(QStringLiteral("Forme"))->setValue(QStringLiteral("Code_Zoli"));
-                Imprimante->FieldByName(QStringLiteral("Name_Grid"))->setValue(Imprimante->ParamByName("Name_Grid").Value);
+                Imprimante->FieldByName(QStringLiteral("Name_Grid"))
+                    ->setValue(Imprimante->ParamByName("Name_Grid").Value);
                 Imprimante->FieldByName(QStringLiteral("Model_Imprimante"))->setValue(r.first);
                 Imprimante->FieldByName(QStringLiteral("Imprimante"))->setValue(QString());
                 Imprimante->FieldByName(QStringLiteral("Apercu"))->setValue(r.second);
@@ -393,7 +514,8 @@ void TData1::Killer_PID() {
 
 QDateTime TData1::Date_Mise_a_jour() {
     static const QDateTime built = [] {
-        QDate d = QLocale(QLocale::English).toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+        QDate d = QLocale(QLocale::English)
+                      .toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
         QTime t = QTime::fromString(QString::fromLatin1(__TIME__), QStringLiteral("HH:mm:ss"));
         return QDateTime(d, t);
     }();

@@ -63,8 +63,8 @@ public:
          Imprimer_Restor = false, Modifier_Bloque = false, Modifier_Date_Operation = false,
          Modifier_Les_Prix = false, Modifier_Operation = false, Modifier_Prix_Achat = false,
          Modifier_Prix_Fixe = false, Modifier_Qte = false, Modifier_Solde_Initial = false,
-         Regroupement_Tous = false, Responsable_Cons = false, Vente_Supp_Qte_Max = false, B_Fournisseurs = false,
-         B_Clients = false;
+         Regroupement_Tous = false, Responsable_Cons = false, Vente_Supp_Qte_Max = false,
+         B_Fournisseurs = false, B_Clients = false;
     int Ajouter_Modifier_Article1 = 0, Ajouter_Modifier_Client_Fournisseur1 = 0,
         Modifier_Operation_hore_limite = 0, B_Cloture_Inventaire = 0, B_Supprimer_Inventaire = 0;
     QString Filter_Article_user;
@@ -124,6 +124,31 @@ public:
     void Nettoyer_Base();
     void Ouvrir_Session();
 
+    // Document services
+    QString currentUser() const;
+    void Cree_Operation(bool Affiche1, const QString& F_C0, const QString& Op0, int& Num0);
+    void Cree_Operation_Seque(const QString& F_C0, const QString& Op0, int& Num0);
+    // Runs inside the caller's transaction on C1.
+    void Validation(const QString& F_C, const QString& Op, int Num);
+    bool TR_CC_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
+    bool TR_CP_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
+    bool TR_CC_CP(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
+    bool TR_FC_FF(int Num1, int Num2);
+    QString Qte_Invalide(const QString& F_C, const QString& Op, int Num);
+    QString Refs_Stocker(const QString& F_C, const QString& Op, int Num, int Stocker);
+    void SyncSupplierSalePrices(const QString& AOp, int ANum);
+    int Cree_Production();
+
+    // Screen opening and navigation
+    void Appel_Tab(bool OK1, const QString& Tab1, int Nember1, int FC_Code1);
+    void Appel_Versement(const QString& F_C_0, const QString& Op_0, int Num_0);
+    void Ajouter_Modifier_Article(bool Insert_1, const QString& Ref_0, const QString& Designation_0 = {},
+                                  const QString& Marque_0 = {}, const QString& Ref_OR_0 = {});
+    void Ajouter_Modifier_Fournisseur_Client(bool Insert_1, const QString& F_C_0, int Code_0);
+    // A tab is being built: no other opens meanwhile.
+    bool PageBusy() const { return FPageBusy; }
+    bool FPageBusy = false;
+
     // Archives: set around the opening of an archive database.
     static bool ArchiveOpening;
     static bool ArchiveMigree;
@@ -145,6 +170,9 @@ private:
     void Code_ZoliAfterPost();
     void openSocieteParametres();
     db::ConnectionParams paramsFor(const QString& server, const QString& database) const;
+    int insertOperation(const QString& F_C0, const QString& Op0);
+    bool convertir(const QString& sql, const db::Params& params, const QString& openCode, int Num1,
+                   bool wait);
     bool m_inSequence = false;
     QString m_c1Server; // the server of C1 as typed at login
 };

@@ -33,9 +33,9 @@ private:
     db::Connection& m_c;
 };
 
-const QStringList kIndexNames = {"ix_operation_lig_demande",     "ix_operation_utilisateur_valide",
-                                 "ix_operation_mode_reglement",  "ix_operation_op_valide_date",
-                                 "ix_article_qte_couverture",    "ix_liste_inventaire_lig_ref"};
+const QStringList kIndexNames = {"ix_operation_lig_demande",    "ix_operation_utilisateur_valide",
+                                 "ix_operation_mode_reglement", "ix_operation_op_valide_date",
+                                 "ix_article_qte_couverture",   "ix_liste_inventaire_lig_ref"};
 
 // The secondary indexes, one batch each.
 const char* kIndexScript = R"SQL(
@@ -66,7 +66,9 @@ QString guardedUpdate(const QString& table, const QString& set, const QString& w
         .arg(table, set, where);
 }
 
-bool isRestoredArchive(const QString& dbName) { return dbName.toUpper().contains(QLatin1String("_RESTOR_")); }
+bool isRestoredArchive(const QString& dbName) {
+    return dbName.toUpper().contains(QLatin1String("_RESTOR_"));
+}
 
 } // namespace
 
@@ -95,15 +97,18 @@ void TData1::C1AfterConnect() {
 
 void TData1::Preparer_Base() {
     ConnexionLock lock(C1);
-    Essayer({QStringLiteral("ALTER TABLE Societe_Parametres ADD COLUMN IF NOT EXISTS ApiKey_Gemini varchar(255), "
-                            "ADD COLUMN IF NOT EXISTS GEMINI_MODEL varchar(255)")});
-    Essayer({guardedUpdate(QStringLiteral("Societe_Parametres"), QStringLiteral("GEMINI_MODEL = 'gemini-3.1-flash-lite'"),
+    Essayer(
+        {QStringLiteral("ALTER TABLE Societe_Parametres ADD COLUMN IF NOT EXISTS ApiKey_Gemini varchar(255), "
+                        "ADD COLUMN IF NOT EXISTS GEMINI_MODEL varchar(255)")});
+    Essayer({guardedUpdate(QStringLiteral("Societe_Parametres"),
+                           QStringLiteral("GEMINI_MODEL = 'gemini-3.1-flash-lite'"),
                            QStringLiteral("GEMINI_MODEL IS NULL OR GEMINI_MODEL = 'gemini-3.6-flash'"))});
     try {
-        int present = C1.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() "
-                                               "AND indexname = ANY(:n)"),
-                                {{QStringLiteral("n"), QStringLiteral("{%1}").arg(kIndexNames.join(QLatin1Char(',')))}})
-                          .toInt();
+        int present =
+            C1.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                                     "AND indexname = ANY(:n)"),
+                      {{QStringLiteral("n"), QStringLiteral("{%1}").arg(kIndexNames.join(QLatin1Char(',')))}})
+                .toInt();
         if (present < kIndexNames.size()) {
             for (const QString& batch : db::ScriptRunner::split(QString::fromUtf8(kIndexScript))) {
                 try {
@@ -124,7 +129,8 @@ void TData1::Installer_Procedures() {
     try {
         Installer_Korvel();
     } catch (const std::exception& e) {
-        showMessage(QString(), QStringLiteral("Installation lots et production : ") + QString::fromUtf8(e.what()));
+        showMessage(QString(),
+                    QStringLiteral("Installation lots et production : ") + QString::fromUtf8(e.what()));
     }
     // Notification queues left by earlier connections: PostgreSQL keeps none, nothing to clean.
     Lancer_Entretien();
@@ -150,7 +156,8 @@ void TData1::Lancer_Entretien() {
             c.open(params);
             // The first workstation of the day marks the day; the others do nothing.
             QVariant first = c.scalar(QStringLiteral(
-                "INSERT INTO korvel_proprietes (nom, valeur) VALUES ('Entretien_Dernier', to_char(current_date, "
+                "INSERT INTO korvel_proprietes (nom, valeur) VALUES ('Entretien_Dernier', "
+                "to_char(current_date, "
                 "'YYYY-MM-DD')) ON CONFLICT (nom) DO UPDATE SET valeur = EXCLUDED.valeur WHERE "
                 "korvel_proprietes.valeur IS DISTINCT FROM EXCLUDED.valeur RETURNING 1"));
             if (first.isNull()) return;
@@ -168,11 +175,13 @@ void TData1::Lancer_Entretien() {
 
 void TData1::openSocieteParametres() {
     // Every column but the secrets, which are read on demand only.
-    db::Result cols = C1.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                         "current_schema() AND table_name = 'societe_parametres' AND NOT column_name "
-                                         "= ANY(:s) ORDER BY ordinal_position"),
-                          {{QStringLiteral("s"), QStringLiteral("{%1}").arg(secretColumns().join(QLatin1Char(',')))}});
-    if (cols.rowCount() == 0) throw db::DbError(QStringLiteral("Table Societe_Parametres introuvable"), QStringLiteral("42P01"));
+    db::Result cols =
+        C1.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                               "current_schema() AND table_name = 'societe_parametres' AND NOT column_name "
+                               "= ANY(:s) ORDER BY ordinal_position"),
+                {{QStringLiteral("s"), QStringLiteral("{%1}").arg(secretColumns().join(QLatin1Char(',')))}});
+    if (cols.rowCount() == 0)
+        throw db::DbError(QStringLiteral("Table Societe_Parametres introuvable"), QStringLiteral("42P01"));
     QStringList names;
     for (int i = 0; i < cols.rowCount(); ++i) {
         const QString n = cols.value(i, 0).toString();
@@ -216,22 +225,26 @@ void TData1::Migrer_Ancienne_Base() {
             parts << QStringLiteral("ADD COLUMN IF NOT EXISTS ") + c.trimmed();
         return QStringLiteral("ALTER TABLE ") + table + QLatin1Char(' ') + parts.join(QStringLiteral(", "));
     };
-    Essayer({add("Fournisseur_Client", "Favori smallint"), "UPDATE Fournisseur_Client SET Favori = 0 WHERE Favori IS NULL"});
+    Essayer({add("Fournisseur_Client", "Favori smallint"),
+             "UPDATE Fournisseur_Client SET Favori = 0 WHERE Favori IS NULL"});
     Essayer({add("Societe_Parametres", "Modifier_Sauvgarder_base varchar(1)")});
     Essayer({add("Operation", "Arondi smallint"), "UPDATE Operation SET Arondi = 0 WHERE Arondi IS NULL"});
     Essayer({add("Societe_Parametres", "Validation_Proc varchar(1)")});
     Essayer({add("Article", "Observation varchar(255)")});
-    Essayer({add("Operation_Lig", "Prix_Achat_AV_R numeric(19,4), Remise_Achat numeric(19,4), Remise_Vente numeric(19,4), "
-                                  "Marge_01 numeric(19,4), Marge_02 numeric(19,4), Marge_03 numeric(19,4), "
-                                  "Marge_04 numeric(19,4)")});
+    Essayer({add("Operation_Lig",
+                 "Prix_Achat_AV_R numeric(19,4), Remise_Achat numeric(19,4), Remise_Vente numeric(19,4), "
+                 "Marge_01 numeric(19,4), Marge_02 numeric(19,4), Marge_03 numeric(19,4), "
+                 "Marge_04 numeric(19,4)")});
     Essayer({add("Societe_Parametres", "Default_Stock_Min numeric(19,4), Activer_Style integer")});
     Essayer({add("Client_Consultation", "user_cons citext")});
-    Essayer({add("Societe_Parametres", "Saisie_Rapide integer, Port_Email integer, Port_Email_2 integer, "
-                                       "Commande_Auto integer, Prix_Vente_Arivage integer, gmail_user_2 varchar(100), "
-                                       "gmail_password_2 varchar(100), Save_PDF integer, SOLDE_TTC integer, "
-                                       "Menu_Fixe integer, Interface bytea, NIN varchar(50), Inspection varchar(255)")});
-    Essayer({add("Article", "Classe citext, Unite1 varchar(10), Bloque_1 integer, Bloque_2 integer, Bloque_3 integer, "
-                            "Bloque_4 integer")});
+    Essayer({add("Societe_Parametres",
+                 "Saisie_Rapide integer, Port_Email integer, Port_Email_2 integer, "
+                 "Commande_Auto integer, Prix_Vente_Arivage integer, gmail_user_2 varchar(100), "
+                 "gmail_password_2 varchar(100), Save_PDF integer, SOLDE_TTC integer, "
+                 "Menu_Fixe integer, Interface bytea, NIN varchar(50), Inspection varchar(255)")});
+    Essayer({add("Article",
+                 "Classe citext, Unite1 varchar(10), Bloque_1 integer, Bloque_2 integer, Bloque_3 integer, "
+                 "Bloque_4 integer")});
     Essayer({add("Fournisseur_Client", "Bloque_Email integer, NIN varchar(50), Inspection varchar(255)")});
     Essayer({add("Operation", "Date_BC date, Num_BC varchar(20)")});
     RunMigration();
@@ -247,23 +260,27 @@ void TData1::Nettoyer_Base() {
     QStringList defaults;
     for (const char* col : {"Remise", "Net_a_payer", "Versement", "Total_Achat", "Total_Vente", "Benefice"}) {
         const QString c = QString::fromLatin1(col);
-        defaults << QStringLiteral("IF EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = "
-                                   "current_schema() AND table_name = 'operation' AND column_name = '%1' AND "
-                                   "column_default IS NULL) THEN ALTER TABLE Operation ALTER COLUMN %2 SET DEFAULT 0; "
-                                   "END IF;")
+        defaults << QStringLiteral(
+                        "IF EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                        "current_schema() AND table_name = 'operation' AND column_name = '%1' AND "
+                        "column_default IS NULL) THEN ALTER TABLE Operation ALTER COLUMN %2 SET DEFAULT 0; "
+                        "END IF;")
                         .arg(c.toLower(), c);
     }
     Essayer({QStringLiteral("DO $$ BEGIN ") + defaults.join(QLatin1Char(' ')) + QStringLiteral(" END $$")});
     Essayer({QStringLiteral(
-        "DROP TABLE IF EXISTS tache; DROP TABLE IF EXISTS Results; DO $$ BEGIN IF to_regclass('table_chargement') IS "
+        "DROP TABLE IF EXISTS tache; DROP TABLE IF EXISTS Results; DO $$ BEGIN IF "
+        "to_regclass('table_chargement') IS "
         "NOT NULL AND EXISTS (SELECT 1 FROM TABLE_CHARGEMENT WHERE ATables = 'tache') THEN DELETE FROM "
         "TABLE_CHARGEMENT WHERE ATables = 'tache'; END IF; END $$")});
     // Purchase-side road invoices of older releases move to Facture_Route, in one transaction.
     Essayer({QStringLiteral(
         "DO $$ BEGIN IF to_regclass('facture_achat') IS NOT NULL THEN "
-        "INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F, Taxe_Tva, Reduction_Fact_Route, "
+        "INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F, Taxe_Tva, "
+        "Reduction_Fact_Route, "
         "Mode_Reglement) SELECT A.Annee, A.Num_Fact::int, A.F_C, A.Op, A.Num, A.Date_F, A.Taxe_Tva, 100, "
-        "A.Mode_Reglement FROM Facture_Achat A WHERE NOT EXISTS (SELECT 1 FROM Facture_Route R WHERE R.Annee = "
+        "A.Mode_Reglement FROM Facture_Achat A WHERE NOT EXISTS (SELECT 1 FROM Facture_Route R WHERE R.Annee "
+        "= "
         "A.Annee AND R.Num_Fact_Route = A.Num_Fact::int); DROP TABLE Facture_Achat; END IF; END $$")});
 }
 
@@ -295,11 +312,13 @@ void TData1::Ouvrir_Session() {
     if (today != stored) {
         C1.begin();
         try {
-            C1.exec(QStringLiteral("update Client_Consultation set Contact = 0, Observetion = '' where (Select "
-                                   "B.Jour_Consultation from Fournisseur_Client as B where B.F_C = 'C' and B.Code = "
-                                   "Client_Consultation.Code) = :D1"),
+            C1.exec(QStringLiteral(
+                        "update Client_Consultation set Contact = 0, Observetion = '' where (Select "
+                        "B.Jour_Consultation from Fournisseur_Client as B where B.F_C = 'C' and B.Code = "
+                        "Client_Consultation.Code) = :D1"),
                     {{QStringLiteral("D1"), dayName}});
-            C1.exec(QStringLiteral("UPDATE Societe_Parametres SET Jour_Consultation = :d"), {{QStringLiteral("d"), today}});
+            C1.exec(QStringLiteral("UPDATE Societe_Parametres SET Jour_Consultation = :d"),
+                    {{QStringLiteral("d"), today}});
             C1.commit();
         } catch (...) {
             C1.rollback();
@@ -312,16 +331,22 @@ void TData1::Ouvrir_Session() {
     // Update_Client_Consultation: one row per client with a visit day, none for the others.
     C1.execSimple(QStringLiteral(
         "DO $$ BEGIN "
-        "IF EXISTS (SELECT 1 FROM Fournisseur_Client F WHERE F.F_C = 'C' AND coalesce(F.Jour_Consultation, '') <> '' "
+        "IF EXISTS (SELECT 1 FROM Fournisseur_Client F WHERE F.F_C = 'C' AND coalesce(F.Jour_Consultation, "
+        "'') <> '' "
         "AND NOT EXISTS (SELECT 1 FROM Client_Consultation C WHERE C.Code = F.Code)) THEN "
-        "INSERT INTO Client_Consultation (Code, Contact, Observetion) SELECT F.Code, 0, '' FROM Fournisseur_Client F "
+        "INSERT INTO Client_Consultation (Code, Contact, Observetion) SELECT F.Code, 0, '' FROM "
+        "Fournisseur_Client F "
         "WHERE F.F_C = 'C' AND coalesce(F.Jour_Consultation, '') <> '' AND NOT EXISTS (SELECT 1 FROM "
         "Client_Consultation C WHERE C.Code = F.Code) ON CONFLICT DO NOTHING; END IF; "
-        "IF EXISTS (SELECT 1 FROM Client_Consultation C WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client F WHERE "
+        "IF EXISTS (SELECT 1 FROM Client_Consultation C WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client F "
+        "WHERE "
         "F.F_C = 'C' AND F.Code = C.Code AND coalesce(F.Jour_Consultation, '') <> '')) THEN "
-        "DELETE FROM Client_Consultation C WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client F WHERE F.F_C = 'C' "
+        "DELETE FROM Client_Consultation C WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client F WHERE F.F_C "
+        "= 'C' "
         "AND F.Code = C.Code AND coalesce(F.Jour_Consultation, '') <> ''); END IF; END $$"));
-    const QString user = utilisateur->IsEmpty() ? QString() : utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();
+    const QString user = utilisateur->IsEmpty()
+                             ? QString()
+                             : utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();
     Client_Consultation->ParamByName(QStringLiteral("utilisateur1")).Value = user;
     // Sunday 1 .. Saturday 7, on the workstation's calendar.
     const int dow = QDate::currentDate().dayOfWeek() % 7 + 1;
@@ -334,7 +359,8 @@ void TData1::RunMigration() {
     QFile f(QStringLiteral(":/sql/migration.sql"));
     if (!f.exists()) return; // every database this program created is of the current schema
     FMigrationLog.clear();
-    const QStringList batches = db::ScriptRunner::split(QString::fromUtf8(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()));
+    const QStringList batches =
+        db::ScriptRunner::split(QString::fromUtf8(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()));
     int errors = 0;
     for (const QString& b : batches) {
         try {

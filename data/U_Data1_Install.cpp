@@ -12,7 +12,8 @@ void TData1::Installer_Korvel() {
     IMainWindowLink* link = mainWindowLink();
     InstallOptions o;
     // Restored archives are never copied before an upgrade.
-    if (!C1.databaseName().contains(QLatin1String("_Restor_"))) o.backupFolder = os::dataFolder(QStringLiteral("Sauvegardes"));
+    if (!C1.databaseName().contains(QLatin1String("_Restor_")))
+        o.backupFolder = os::dataFolder(QStringLiteral("Sauvegardes"));
     o.selfTest = os::IsSelfTestRun();
     bool shown = false;
     QWidget* window = link ? link->mainWidget() : nullptr;
@@ -28,8 +29,7 @@ void TData1::Installer_Korvel() {
     };
     // Paint, but take no input while the schema changes.
     o.pump = [] {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     o.warning = [this](const QString& message) { showMessage(QString(), message); };
     auto finish = [&] {

@@ -18,7 +18,9 @@ QStringList arguments() {
     return a;
 }
 
-void setArgumentsForTest(const QStringList& args) { overridden() = args; }
+void setArgumentsForTest(const QStringList& args) {
+    overridden() = args;
+}
 
 bool hasSwitch(const QString& name) {
     for (const QString& a : arguments())
@@ -45,8 +47,12 @@ QString firstValue(const QString& prefix) {
     return v.isEmpty() ? QString() : v.first();
 }
 
-bool IsSelfTestRun() { return hasSwitch(QStringLiteral("selftest")); }
+bool IsSelfTestRun() {
+    return hasSwitch(QStringLiteral("selftest"));
+}
 
-QString SelfTestDatabaseArg() { return lastValue(QStringLiteral("/base=")); }
+QString SelfTestDatabaseArg() {
+    return lastValue(QStringLiteral("/base="));
+}
 
 } // namespace korvel::os

@@ -27,7 +27,9 @@ bool isPhysical(const QNetworkInterface& i) {
 
 } // namespace
 
-QString computerName() { return QHostInfo::localHostName(); }
+QString computerName() {
+    return QHostInfo::localHostName();
+}
 
 QString firstAdapterMacAddress() {
     const auto all = QNetworkInterface::allInterfaces();

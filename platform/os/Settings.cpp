@@ -4,8 +4,8 @@
 namespace korvel::os {
 
 std::unique_ptr<QSettings> settings() {
-    auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZOLI_KORVEL"),
-                                         QStringLiteral("ZOLI_KORVEL"));
+    auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                         QStringLiteral("ZOLI_KORVEL"), QStringLiteral("ZOLI_KORVEL"));
     return s;
 }
 
@@ -20,11 +20,13 @@ ProgramLogin programLogin() {
     auto s = settings();
     ProgramLogin l;
     // The environment wins so that the self-test and tools reach their own cluster.
-    l.user = envOr("KORVEL_DB_USER", s->value(QStringLiteral("Connexion/Utilisateur"), QStringLiteral("korvel")).toString());
-    l.password =
-        envOr("KORVEL_DB_PASSWORD", s->value(QStringLiteral("Connexion/MotDePasse"), QStringLiteral("korvel")).toString());
+    l.user = envOr("KORVEL_DB_USER",
+                   s->value(QStringLiteral("Connexion/Utilisateur"), QStringLiteral("korvel")).toString());
+    l.password = envOr("KORVEL_DB_PASSWORD",
+                       s->value(QStringLiteral("Connexion/MotDePasse"), QStringLiteral("korvel")).toString());
     l.port = envOr("KORVEL_DB_PORT", s->value(QStringLiteral("Connexion/Port"), 5432).toString()).toInt();
-    l.sslmode = envOr("KORVEL_DB_SSLMODE", s->value(QStringLiteral("Connexion/SSL"), QStringLiteral("prefer")).toString());
+    l.sslmode = envOr("KORVEL_DB_SSLMODE",
+                      s->value(QStringLiteral("Connexion/SSL"), QStringLiteral("prefer")).toString());
     return l;
 }
 

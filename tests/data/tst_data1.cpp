@@ -54,7 +54,8 @@ private slots:
         db.conn().exec("UPDATE societe_parametres SET gmail_password = 'tres-secret'");
         TData1 d;
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
-        for (const QString& s : TData1::secretColumns()) QVERIFY(!d.Societe_Parametres->FindField(s));
+        for (const QString& s : TData1::secretColumns())
+            QVERIFY(!d.Societe_Parametres->FindField(s));
         QVERIFY(!d.utilisateur->FindField("pass"));
         QCOMPARE(d.SecretSetting("gmail_password"), QString("tres-secret"));
         QVERIFY_THROWS_EXCEPTION(DbError, d.SecretSetting("nom; drop table article"));
@@ -77,11 +78,14 @@ private slots:
         const QString mac = TData1::GetFirstAdapterMacAddress();
         QCOMPARE(c.scalar("SELECT count(*) FROM sauvgarde_grid WHERE forme = 'Code_Zoli'").toInt(), 1);
         QCOMPARE(c.scalar("SELECT name_grid FROM sauvgarde_grid WHERE forme = 'Code_Zoli'").toString(), mac);
-        QCOMPARE(c.scalar("SELECT string_agg(model_imprimante || '/' || apercu || '/' || coalesce(imprimante, ''), ';' "
-                          "ORDER BY model_imprimante) FROM imprimante WHERE forme = 'Code_Zoli' AND name_grid = :m",
-                          {{"m", mac}})
-                     .toString(),
-                 QString("Code a Barre/Non/;Normal_1/Oui/;Normal_2/Oui/;Ticket/Non/"));
+        QCOMPARE(
+            c.scalar(
+                 "SELECT string_agg(model_imprimante || '/' || apercu || '/' || coalesce(imprimante, ''), "
+                 "';' "
+                 "ORDER BY model_imprimante) FROM imprimante WHERE forme = 'Code_Zoli' AND name_grid = :m",
+                 {{"m", mac}})
+                .toString(),
+            QString("Code a Barre/Non/;Normal_1/Oui/;Normal_2/Oui/;Ticket/Non/"));
     }
 
     void passwordCheckRehashes() {
@@ -93,9 +97,11 @@ private slots:
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
         QVERIFY(d.utilisateur->Locate("utilisateur", {"Admin"}));
         QVERIFY(!d.Mdp_Valide("clé-9")); // a clear value compares exactly
-        QCOMPARE(c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'").toString(), QString("Clé-9"));
+        QCOMPARE(c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'").toString(),
+                 QString("Clé-9"));
         QVERIFY(d.Mdp_Valide("Clé-9"));
-        const QString stored = c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'").toString();
+        const QString stored =
+            c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'").toString();
         QVERIFY(stored != "Clé-9");
         QCOMPARE(c.scalar("SELECT F_Mdp_Est_Hache(:p)", {{"p", stored}}).toInt(), 1);
         QVERIFY(d.utilisateur->Locate("utilisateur", {"Admin"}));
@@ -109,24 +115,30 @@ private slots:
     void visitsResetOnTheFirstConnectionOfTheDay() {
         TestDb db(test::schemaTemplate());
         auto& c = db.conn();
-        const QString today = c.scalar("SELECT (ARRAY['Dimanche','Lundi','Mardi','Mercredi','Jeudi','Vendredi',"
-                                       "'Samedi'])[extract(dow from current_date)::int + 1]")
-                                  .toString();
-        c.exec("INSERT INTO fournisseur_client (f_c, code, nom, jour_consultation) VALUES ('C', 501, 'Visite', :d), "
+        const QString today =
+            c.scalar("SELECT (ARRAY['Dimanche','Lundi','Mardi','Mercredi','Jeudi','Vendredi',"
+                     "'Samedi'])[extract(dow from current_date)::int + 1]")
+                .toString();
+        c.exec("INSERT INTO fournisseur_client (f_c, code, nom, jour_consultation) VALUES ('C', 501, "
+               "'Visite', :d), "
                "('C', 502, 'Autre jour', 'Nulle part')",
                {{"d", today}});
-        c.exec("INSERT INTO client_consultation (code, contact, observetion) VALUES (501, 1, 'vu'), (502, 1, 'vu')");
+        c.exec("INSERT INTO client_consultation (code, contact, observetion) VALUES (501, 1, 'vu'), (502, 1, "
+               "'vu')");
         c.exec("UPDATE societe_parametres SET jour_consultation = current_date - 1");
         TData1 d;
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
-        QCOMPARE(c.scalar("SELECT contact || '/' || observetion FROM client_consultation WHERE code = 501").toString(),
+        QCOMPARE(c.scalar("SELECT contact || '/' || observetion FROM client_consultation WHERE code = 501")
+                     .toString(),
                  QString("0/"));
-        QCOMPARE(c.scalar("SELECT contact || '/' || observetion FROM client_consultation WHERE code = 502").toString(),
+        QCOMPARE(c.scalar("SELECT contact || '/' || observetion FROM client_consultation WHERE code = 502")
+                     .toString(),
                  QString("1/vu"));
         QCOMPARE(c.scalar("SELECT jour_consultation = current_date FROM societe_parametres").toBool(), true);
         c.exec("UPDATE client_consultation SET contact = 1, observetion = 'encore' WHERE code = 501");
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
-        QCOMPARE(c.scalar("SELECT contact || '/' || observetion FROM client_consultation WHERE code = 501").toString(),
+        QCOMPARE(c.scalar("SELECT contact || '/' || observetion FROM client_consultation WHERE code = 501")
+                     .toString(),
                  QString("1/encore"));
         // A client without a visit day loses its row.
         c.exec("UPDATE fournisseur_client SET jour_consultation = '' WHERE code = 502");

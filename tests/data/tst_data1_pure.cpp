@@ -44,7 +44,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("selftest");
         QTest::addColumn<QString>("base");
-        QTest::newRow("last base wins") << QStringList{"-selftest", "/base=A_TEST", "/base=B_TEST"} << true << "B_TEST";
+        QTest::newRow("last base wins")
+            << QStringList{"-selftest", "/base=A_TEST", "/base=B_TEST"} << true << "B_TEST";
         QTest::newRow("switch in capitals") << QStringList{"/SELFTEST", "/BASE=x_test"} << true << "x_test";
         QTest::newRow("no dash is no switch") << QStringList{"selftest"} << false << "";
         QTest::newRow("prefix only") << QStringList{"-selftests"} << false << "";
