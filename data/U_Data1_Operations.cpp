@@ -94,9 +94,15 @@ void TData1::Cree_Operation_Seque(const QString& F_C0, const QString& Op0, int& 
     }
 }
 
-void TData1::Validation(const QString& F_C, const QString& Op, int Num) {
-    C1.exec(QStringLiteral("SELECT Validation(:F_C, :Op, :Num)"),
-            {{QStringLiteral("F_C"), F_C}, {QStringLiteral("Op"), Op}, {QStringLiteral("Num"), Num}});
+void TData1::Validation(const QString& F_C, const QString& Op, int Num, const QString& methode, int attendu) {
+    C1.exec(QStringLiteral("SELECT Validation(:F_C, :Op, :Num, :methode, :attendu)"),
+            {{QStringLiteral("F_C"), F_C},
+             {QStringLiteral("Op"), Op},
+             {QStringLiteral("Num"), Num},
+             {QStringLiteral("methode"),
+              methode.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(methode)},
+             {QStringLiteral("attendu"),
+              attendu < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(attendu)}});
 }
 
 bool TData1::convertir(const QString& sql, const db::Params& params, const QString& openCode, int Num1,
