@@ -9,11 +9,7 @@
 using namespace korvel;
 
 static void BM_ConnectionStartUp(benchmark::State& state) {
-    const db::ConnectionParams p = test::clusterParams();
-    qputenv("KORVEL_DB_USER", p.user.toUtf8());
-    qputenv("KORVEL_DB_PASSWORD", p.password.toUtf8());
-    qputenv("KORVEL_DB_PORT", QByteArray::number(p.port));
-    qputenv("KORVEL_DB_SSLMODE", "disable");
+    test::useClusterForProgramLogin();
     os::setArgumentsForTest({"-selftest"});
     test::TestDb db(test::schemaTemplate());
     data::TData1 d;

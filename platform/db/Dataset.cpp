@@ -648,44 +648,25 @@ void Dataset::Edit() {
     emit stateChanged();
 }
 
-void Dataset::Insert() {
+void Dataset::Insert() { insertRow(false); }
+
+void Dataset::Append() { insertRow(true); }
+
+void Dataset::insertRow(bool atEnd) {
     checkActive();
     CheckBrowseMode();
     if (BeforeInsert) BeforeInsert(*this);
     Row row;
-    for (Field* f : m_fields)
-        row.values.push_back(QVariant(f->type()));
+    for (Field* f : m_fields) row.values.push_back(QVariant(f->type()));
     row.original = row.values;
     row.pendingInsert = true;
-    int at = m_cur < 0 ? 0 : m_cur;
-    int rowIndex = at < m_visible.size() ? m_visible[at] : int(m_rows.size());
+    const int at = atEnd ? int(m_visible.size()) : (m_cur < 0 ? 0 : m_cur);
+    const int rowIndex = at < m_visible.size() ? m_visible[at] : int(m_rows.size());
     emit rowAboutToBeInserted(at);
     m_rows.insert(rowIndex, row);
     for (int& v : m_visible)
         if (v >= rowIndex) ++v;
     m_visible.insert(at, rowIndex);
-    m_cur = at;
-    m_bof = m_eof = false;
-    m_state = DataSetState::Insert;
-    emit rowInserted(at);
-    emit stateChanged();
-    if (OnNewRecord) OnNewRecord(*this);
-    if (AfterInsert) AfterInsert(*this);
-}
-
-void Dataset::Append() {
-    checkActive();
-    CheckBrowseMode();
-    if (BeforeInsert) BeforeInsert(*this);
-    Row row;
-    for (Field* f : m_fields)
-        row.values.push_back(QVariant(f->type()));
-    row.original = row.values;
-    row.pendingInsert = true;
-    int at = int(m_visible.size());
-    emit rowAboutToBeInserted(at);
-    m_rows.push_back(row);
-    m_visible.push_back(int(m_rows.size()) - 1);
     m_cur = at;
     m_bof = m_eof = false;
     m_state = DataSetState::Insert;

@@ -199,6 +199,7 @@ private:
     void loadRows(const Result& r);
     void rebuildVisible();
     void setCurrent(int visibleIdx, bool fireScroll = true);
+    void insertRow(bool atEnd);
     void afterScrollHappened();
     void computeCalc(Row& row);
     void resolveUpdateTarget();

@@ -12,11 +12,7 @@ namespace {
 
 // The program's login reaches the test cluster.
 void useTestCluster() {
-    const ConnectionParams p = test::clusterParams();
-    qputenv("KORVEL_DB_USER", p.user.toUtf8());
-    qputenv("KORVEL_DB_PASSWORD", p.password.toUtf8());
-    qputenv("KORVEL_DB_PORT", QByteArray::number(p.port));
-    qputenv("KORVEL_DB_SSLMODE", "disable");
+    test::useClusterForProgramLogin();
 }
 
 QString stamps(Connection& c) {

@@ -17,11 +17,7 @@ struct Opened {
 };
 
 void connectTo(TData1& d, TestDb& db) {
-    const ConnectionParams p = test::clusterParams();
-    qputenv("KORVEL_DB_USER", p.user.toUtf8());
-    qputenv("KORVEL_DB_PASSWORD", p.password.toUtf8());
-    qputenv("KORVEL_DB_PORT", QByteArray::number(p.port));
-    qputenv("KORVEL_DB_SSLMODE", "disable");
+    test::useClusterForProgramLogin();
     QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
     QVERIFY(d.utilisateur->Locate("utilisateur", {"Admin"}));
 }

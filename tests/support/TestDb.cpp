@@ -111,6 +111,14 @@ bool clusterAvailable() {
     }
 }
 
+void useClusterForProgramLogin() {
+    const db::ConnectionParams p = clusterParams();
+    qputenv("KORVEL_DB_USER", p.user.toUtf8());
+    qputenv("KORVEL_DB_PASSWORD", p.password.toUtf8());
+    qputenv("KORVEL_DB_PORT", QByteArray::number(p.port));
+    qputenv("KORVEL_DB_SSLMODE", "disable");
+}
+
 QString defaultTemplateName() {
     return QStringLiteral("korvel_tpl_base");
 }

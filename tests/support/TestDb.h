@@ -11,6 +11,8 @@ namespace korvel::test {
 // Settings of the test cluster; the database is "postgres".
 db::ConnectionParams clusterParams();
 bool clusterAvailable();
+// Points the program's own database login (KORVEL_DB_*) at the test cluster.
+void useClusterForProgramLogin();
 
 // Registers how the template is filled (called on a connection to the new template
 // database, once per cluster). The default template holds the extensions only.
