@@ -160,6 +160,8 @@ void TF_PRINCIPAL::buildRibbon() {
     if (QWidget* admin = dxRibbon1->tab(QStringLiteral("ADMINISTRATEUR")))
         dxRibbon1->setTabVisible(dxRibbon1->indexOf(admin), false);
     dxRibbon1->rememberInitialStates();
+    m_rubanPages = dxRibbon1->findChild<QStackedWidget*>();
+    ajusterRuban();
 }
 
 void TF_PRINCIPAL::buildHome() {
@@ -263,13 +265,8 @@ void TF_PRINCIPAL::showEvent(QShowEvent* e) {
 
 void TF_PRINCIPAL::FormShow() {
     AjouterSelecteurLangue();
-    if (m_shows == 0 && Data1 && Data1->Proverbes->Active() && !Data1->Proverbes->IsEmpty())
-        Proverbe->setText(Data1->Proverbes->FieldByName(QStringLiteral("Proverbe"))->AsString());
     LoadInterfaceImage();
-    Afficher_Etat_Connexion();
-    Version->setText(QCoreApplication::applicationVersion() + QStringLiteral(" De ") +
-                     data::TData1::Date_Mise_a_jour().toString(QStringLiteral("dd/MM/yyyy")) +
-                     QStringLiteral("  "));
+    afficherTextesDonnees();
     if (m_shows++ == 0 && LoggedIn) FormShow_Entree();
 }
 
@@ -288,7 +285,18 @@ void TF_PRINCIPAL::FormShow_Entree() {
     Appliquer_Droits();
 }
 
-void TF_PRINCIPAL::AppliquerMenuFixe(bool fixe) { dxRibbon1->setFixedMenu(fixe); }
+void TF_PRINCIPAL::AppliquerMenuFixe(bool fixe) {
+    dxRibbon1->setFixedMenu(fixe);
+    ajusterRuban();
+}
+
+void TF_PRINCIPAL::ajusterRuban() {
+    // Folded, the ribbon keeps only the height of its tab headers.
+    auto* stack = dxRibbon1->findChild<QStackedWidget*>();
+    int h = dxRibbon1->tabBar()->sizeHint().height();
+    if (stack && !stack->isHidden()) h += stack->sizeHint().height() + 2;
+    dxRibbon1->setFixedHeight(h);
+}
 
 void TF_PRINCIPAL::Appliquer_Droits() {
     if (!Data1) return;
@@ -451,6 +459,10 @@ void TF_PRINCIPAL::FermerOngletActif() {
 }
 
 bool TF_PRINCIPAL::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_rubanPages && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
+        ajusterRuban();
+        return false;
+    }
     if (e->type() == QEvent::KeyRelease) {
         auto* ke = static_cast<QKeyEvent*>(e);
         if (!ke->isAutoRepeat()) m_held.remove(ke->key());
@@ -599,7 +611,7 @@ void TF_PRINCIPAL::AjouterSelecteurLangue() {
 void TF_PRINCIPAL::placerSelecteur() {
     if (!SelLangue) return;
     // On the row of the ribbon's tab headers, clear of its buttons.
-    SelLangue->move(width() - SelLangue->width() - 8, 3);
+    SelLangue->move(isRightToLeft() ? 8 : width() - SelLangue->width() - 8, 3);
     SelLangue->raise();
 }
 
@@ -620,6 +632,17 @@ void TF_PRINCIPAL::SelLangueClic(int tag) {
     ui::ChangeLanguage(tag == 1 ? QStringLiteral("AR") : tag == 2 ? QStringLiteral("FA") : QStringLiteral("FR"));
     RafraichirRuban();
     SynchroniserLangue();
+    // Translation puts back the texts the window was built with; these show data.
+    afficherTextesDonnees();
+}
+
+void TF_PRINCIPAL::afficherTextesDonnees() {
+    if (Data1 && Data1->Proverbes->Active() && !Data1->Proverbes->IsEmpty())
+        Proverbe->setText(Data1->Proverbes->FieldByName(QStringLiteral("Proverbe"))->AsString());
+    Afficher_Etat_Connexion();
+    Version->setText(QCoreApplication::applicationVersion() + QStringLiteral(" De ") +
+                     data::TData1::Date_Mise_a_jour().toString(QStringLiteral("dd/MM/yyyy")) +
+                     QStringLiteral("  "));
 }
 
 void TF_PRINCIPAL::RafraichirRuban() {

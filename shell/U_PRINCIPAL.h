@@ -89,6 +89,8 @@ private:
     bool FormKeyDown(QKeyEvent* e);
     void placerSelecteur();
     void Del_Op();
+    void ajusterRuban();
+    void afficherTextesDonnees();
 
     int m_shows = 0;
     QString m_lastOpened;
@@ -96,6 +98,7 @@ private:
     const QEvent* m_lastKey = nullptr;
     int m_lastKeyCode = 0;
     QPixmap* m_defaultPicture = nullptr;
+    QObject* m_rubanPages = nullptr;
 };
 
 extern TF_PRINCIPAL* F_PRINCIPAL;

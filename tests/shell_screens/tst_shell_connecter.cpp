@@ -65,6 +65,7 @@ private slots:
         QVERIFY(data::Data1->C1.isOpen());
         QCOMPARE(w->CH->currentText(), QString("Admin"));
         QVERIFY(w->PASS->hasFocus()); // the last user was found
+        QTest::qWait(100);
         test::screenshot(w.get(), "login_fr");
         QTest::keyClicks(w->PASS, test::schemaTemplateAdminPassword());
         QTest::keyClick(w->PASS, Qt::Key_Return);
@@ -177,6 +178,7 @@ private slots:
         QCOMPARE(w->findChild<QLabel*>("L_Mot_de_passe")->text(), QString("كلمة المرور"));
         QCOMPARE(w->Anuller->text(), QString("غلق"));
         QTRY_VERIFY_WITH_TIMEOUT(w->PASS->isEnabled(), 30000);
+        QTest::qWait(100);
         test::screenshot(w.get(), "login_ar");
         QTest::mouseClick(w->Anuller, Qt::LeftButton);
         QCOMPARE(w->result(), int(QDialog::Rejected));

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -87,6 +88,23 @@ private slots:
         Data1 = new data::TData1(qApp);
         Data1->exitProcess = [this](int) { ++exits; };
         Data1->Server_zoli = "127.0.0.1";
+        // The ribbon shows its groups all the time.
+        db->conn().exec("UPDATE societe_parametres SET menu_fixe = 1");
+    }
+
+    void foldedRibbonOpensOnClick() {
+        db->conn().exec("UPDATE societe_parametres SET menu_fixe = 0");
+        logIn({"B_Articles"});
+        db->conn().exec("UPDATE societe_parametres SET menu_fixe = 1");
+        QVERIFY(!w->dxRibbon1->groupsShown());
+        const int folded = w->dxRibbon1->height();
+        QTest::mouseClick(w->dxRibbon1->tabBar(), Qt::LeftButton, {},
+                          w->dxRibbon1->tabBar()->tabRect(1).center());
+        QVERIFY(w->dxRibbon1->groupsShown());
+        QVERIFY(w->dxRibbon1->height() > folded);
+        QTest::mouseClick(w->bouton("B_Articles"), Qt::LeftButton);
+        QVERIFY(!w->dxRibbon1->groupsShown());
+        QCOMPARE(w->dxRibbon1->height(), folded);
     }
 
     void cleanup() {
@@ -223,6 +241,14 @@ private slots:
                "('C', 'F', 103, 0, 0, 'AUTRE', now()), ('C', 'C', 104, 0, 0, :u, now()), "
                "('F', 'F', 105, 0, 0, :u, now())",
                {{"u", User}});
+        // A zero total is not enough: a document with a free line keeps its line.
+        c.exec("INSERT INTO article (ref, designation) VALUES ('CADEAU', 'Porte-clés offert')");
+        c.exec("INSERT INTO operation (f_c, op, num, code, valide, utilisateur, date_op) "
+               "VALUES ('C', 'F', 106, 0, 0, :u, now())",
+               {{"u", User}});
+        c.exec("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_vente) "
+               "VALUES ('C', 'F', 106, 1, 'CADEAU', 1, 0)");
+        QCOMPARE(c.scalar("SELECT net_a_payer FROM operation WHERE num = 106").toDouble(), 0.0);
         logIn({});
         const int before = exits;
         test::whenModal([](QWidget* m) {
@@ -231,15 +257,17 @@ private slots:
         w->close();
         QCOMPARE(exits, before + 1);
         const QString left =
-            c.scalar("SELECT string_agg(num::text, ',' ORDER BY num) FROM operation WHERE num BETWEEN 101 AND 105")
+            c.scalar("SELECT string_agg(num::text, ',' ORDER BY num) FROM operation WHERE num BETWEEN 101 AND 106")
                 .toString();
-        QCOMPARE(left, QString("103,104,105"));
+        QCOMPARE(left, QString("103,104,105,106"));
     }
 
     void languageFlipsOpenScreens() {
-        logIn({"B_Articles", "B_Rupture"});
+        logIn({"B_Articles", "B_Rupture", "B_Changer_Utulisateur", "B_Utilisateur", "B_Changer_Mot_De_Passe",
+               "B_Societe", "B_Parametres", "B_Send_Mail", "B_Inventaire", "B_Reglage_Rayon", "B_Articles_Vendu"});
         QTest::mouseClick(w->bouton("B_Articles"), Qt::LeftButton);
         QWidget* article = w->PAGE_PR->formAt(0);
+        QTest::qWait(100);
         test::screenshot(w.get(), "principal_fr");
         QToolButton* ar = w->SelLangue->findChild<QToolButton*>("SelLangue_AR");
         QTest::mouseClick(ar, Qt::LeftButton);
@@ -250,17 +278,22 @@ private slots:
         QCOMPARE(w->bouton("B_Articles")->text(), QString("السلع (F4)"));
         QCOMPARE(w->bouton("B_Quitter")->text(), QString("خروج"));
         QCOMPARE(w->dxRibbon1->tabText(0), QString("ملف"));
+        QVERIFY(w->SERVER->text().contains("VENDEUR")); // data texts survive the translation
+        QVERIFY(!w->Proverbe->text().isEmpty());
         // A screen opened now comes up in Arabic too.
         QTest::mouseClick(w->bouton("B_Rupture"), Qt::LeftButton);
         QCOMPARE(w->PAGE_PR->formAt(w->PAGE_PR->currentIndex())->layoutDirection(), Qt::RightToLeft);
         w->PAGE_PR->closeTabDirect(w->PAGE_PR->currentIndex());
         w->PAGE_PR->closeTabDirect(0);
         QTRY_COMPARE(w->Zone->currentWidget(), w->P_Principal);
+        QTest::mouseClick(w->dxRibbon1->tabBar(), Qt::LeftButton, {}, w->dxRibbon1->tabBar()->tabRect(1).center());
+        QTest::qWait(100);
         test::screenshot(w.get(), "principal_ar");
 
         QTest::mouseClick(w->SelLangue->findChild<QToolButton*>("SelLangue_FA"), Qt::LeftButton);
         QCOMPARE(w->bouton("B_Articles")->text(), QString("Articles (F4)\nالسلع (F4)"));
         QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+        QTest::qWait(100);
         test::screenshot(w.get(), "principal_fa");
 
         QTest::mouseClick(w->SelLangue->findChild<QToolButton*>("SelLangue_FR"), Qt::LeftButton);
