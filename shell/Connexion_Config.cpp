@@ -13,9 +13,13 @@ namespace {
 
 const QString Localhost = QStringLiteral("127.0.0.1");
 
-QString XmlAttrText(const QDomElement& e, const QString& name) { return e.attribute(name).trimmed(); }
+QString XmlAttrText(const QDomElement& e, const QString& name) {
+    return e.attribute(name).trimmed();
+}
 
-QDomElement child(const QDomElement& parent, const QString& name) { return parent.firstChildElement(name); }
+QDomElement child(const QDomElement& parent, const QString& name) {
+    return parent.firstChildElement(name);
+}
 
 bool shownDatabase(const QDomElement& d) {
     return XmlAttrText(d, QStringLiteral("hidden")) != QLatin1String("1") && !d.text().trimmed().isEmpty();
@@ -145,7 +149,8 @@ QDomElement ConnexionConfig::FindServerNode(QDomDocument& doc, const QString& ho
 
 QString ConnexionConfig::LastIP() const {
     const QDomDocument doc = LoadConfig();
-    const QString ip = XmlAttrText(child(doc.documentElement(), QStringLiteral("LASTIP")), QStringLiteral("IP"));
+    const QString ip =
+        XmlAttrText(child(doc.documentElement(), QStringLiteral("LASTIP")), QStringLiteral("IP"));
     return ip.isEmpty() ? Localhost : ip;
 }
 

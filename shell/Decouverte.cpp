@@ -55,13 +55,15 @@ bool ListServerDatabases(const QString& host, QStringList& list, const QString& 
     try {
         db::Connection c;
         c.open(paramsOn(hp, QStringLiteral("postgres")));
-        const db::Result r = c.exec(
-            QStringLiteral("SELECT CAST(datname AS text), strpos(upper(CAST(datname AS text)), upper(:db)) > 0 FROM pg_database "
-                           "WHERE NOT datistemplate AND datallowconn AND datname <> 'postgres' "
-                           "AND has_database_privilege(datname, 'CONNECT') "
-                           "AND CAST(datname AS text) NOT ILIKE '%Restor%' AND CAST(datname AS text) NOT ILIKE '%\\_ANCIEN' "
-                           "AND CAST(datname AS text) NOT ILIKE '%\\_PASSAGE' ORDER BY datname"),
-            {{QStringLiteral("db"), fragment}});
+        const db::Result r =
+            c.exec(QStringLiteral("SELECT CAST(datname AS text), strpos(upper(CAST(datname AS text)), "
+                                  "upper(:db)) > 0 FROM pg_database "
+                                  "WHERE NOT datistemplate AND datallowconn AND datname <> 'postgres' "
+                                  "AND has_database_privilege(datname, 'CONNECT') "
+                                  "AND CAST(datname AS text) NOT ILIKE '%Restor%' AND CAST(datname AS text) "
+                                  "NOT ILIKE '%\\_ANCIEN' "
+                                  "AND CAST(datname AS text) NOT ILIKE '%\\_PASSAGE' ORDER BY datname"),
+                   {{QStringLiteral("db"), fragment}});
         QStringList found;
         for (int i = 0; i < r.rowCount(); ++i) {
             const QString name = r.value(i, 0).toString().trimmed();

@@ -71,7 +71,8 @@ QString FiltreFamilles(const QStringList& familles) {
     QString f;
     for (const QString& fam : familles) {
         if (fam.trimmed().isEmpty()) continue;
-        const QString quoted = QLatin1Char('\'') + QString(fam).replace(QLatin1Char('\''), QStringLiteral("''")) +
+        const QString quoted = QLatin1Char('\'') +
+                               QString(fam).replace(QLatin1Char('\''), QStringLiteral("''")) +
                                QLatin1Char('\'');
         f += (f.isEmpty() ? QStringLiteral("Famille=") : QStringLiteral(" OR Famille=")) + quoted;
     }
@@ -83,9 +84,9 @@ DocumentOnglet DocumentDeLOnglet(const QString& caption) {
         const char* prefix;
         const char* fc;
         const char* op;
-    } kinds[] = {{"Achat Facture N° ", "F", "F"},      {"Avoir Fournisseur N° ", "F", "A"},
+    } kinds[] = {{"Achat Facture N° ", "F", "F"},        {"Avoir Fournisseur N° ", "F", "A"},
                  {"Commande Fournisseur N° ", "F", "C"}, {"Vente Facture N° ", "C", "F"},
-                 {"Avoir Client N° ", "C", "A"},        {"Commande Client N° ", "C", "C"},
+                 {"Avoir Client N° ", "C", "A"},         {"Commande Client N° ", "C", "C"},
                  {"Proforma Client N° ", "C", "P"}};
     DocumentOnglet d;
     for (const auto& k : kinds) {

@@ -9,7 +9,7 @@ namespace {
 
 // The first letters of the first two words that are not small link words.
 QString marque(const QString& caption) {
-    static const QStringList small = {QStringLiteral("de"), QStringLiteral("la"), QStringLiteral("le"),
+    static const QStringList small = {QStringLiteral("de"),  QStringLiteral("la"), QStringLiteral("le"),
                                       QStringLiteral("des"), QStringLiteral("du"), QStringLiteral("par"),
                                       QStringLiteral("l'")};
     QString m;

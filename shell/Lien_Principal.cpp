@@ -9,15 +9,25 @@
 
 namespace korvel::shell {
 
-QWidget* LienFenetrePrincipale::mainWidget() { return F_PRINCIPAL; }
+QWidget* LienFenetrePrincipale::mainWidget() {
+    return F_PRINCIPAL;
+}
 
-QTabWidget* LienFenetrePrincipale::PAGE_PR() { return F_PRINCIPAL ? F_PRINCIPAL->PAGE_PR : nullptr; }
+QTabWidget* LienFenetrePrincipale::PAGE_PR() {
+    return F_PRINCIPAL ? F_PRINCIPAL->PAGE_PR : nullptr;
+}
 
-void LienFenetrePrincipale::ShowSplash(const QString& text) { ui::ShowSplash(text); }
+void LienFenetrePrincipale::ShowSplash(const QString& text) {
+    ui::ShowSplash(text);
+}
 
-void LienFenetrePrincipale::SetSplashText(const QString& text) { ui::SetSplashText(text); }
+void LienFenetrePrincipale::SetSplashText(const QString& text) {
+    ui::SetSplashText(text);
+}
 
-void LienFenetrePrincipale::HideSplash() { ui::HideSplash(); }
+void LienFenetrePrincipale::HideSplash() {
+    ui::HideSplash();
+}
 
 void LienFenetrePrincipale::ShowMessage(const QString& caption, const QString& text) {
     QWidget* parent = QApplication::activeModalWidget();

@@ -12,11 +12,11 @@ enum class Ouverture {
 };
 
 struct BoutonRuban {
-    const char* tab;     // the ribbon tab's name
-    int group;           // 1-based; 0: on no group (rights only)
-    const char* name;    // the button and right name
+    const char* tab;  // the ribbon tab's name
+    int group;        // 1-based; 0: on no group (rights only)
+    const char* name; // the button and right name
     const char* caption;
-    const char* classe;  // the screen class it opens, or nullptr
+    const char* classe; // the screen class it opens, or nullptr
     Ouverture mode;
     const char* tabCaption; // for Onglet
 };

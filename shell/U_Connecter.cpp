@@ -30,7 +30,9 @@ TF_Connecter* F_Connecter = nullptr;
 using data::Data1;
 
 // ---------------------------------------------------------------------------
-TSpinner::TSpinner(QWidget* parent) : QWidget(parent) { setFixedSize(60, 14); }
+TSpinner::TSpinner(QWidget* parent) : QWidget(parent) {
+    setFixedSize(60, 14);
+}
 
 void TSpinner::setActive(bool on) {
     m_active = on;
@@ -85,7 +87,7 @@ void TF_Connecter::buildUi() {
     setWindowTitle(QStringLiteral("Connexion"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground, false);
-    setFixedSize(720, 420);
+    setFixedSize(820, 430);
 
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +110,7 @@ void TF_Connecter::buildUi() {
     Nom_Application = new QLabel(side);
     Nom_Application->setObjectName(QStringLiteral("Nom_Application"));
     Nom_Application->setAlignment(Qt::AlignCenter);
+    Nom_Application->setWordWrap(true);
     QFont big = font();
     big.setPixelSize(24);
     big.setBold(true);
@@ -139,7 +142,8 @@ void TF_Connecter::buildUi() {
     form->setStyleSheet(QStringLiteral(
         "#P_Droite { background: #FFFFFF; }"
         "#P_Droite QLabel { color: #33414E; }"
-        "#P_Droite QComboBox, #P_Droite QLineEdit { min-height: 28px; padding: 0 8px; border: 1px solid #C9D3DD;"
+        "#P_Droite QComboBox, #P_Droite QLineEdit { min-height: 28px; padding: 0 8px; border: 1px solid "
+        "#C9D3DD;"
         " border-radius: 4px; background: #F9FBFD; }"
         "#P_Droite QComboBox:disabled, #P_Droite QLineEdit:disabled { background: #EEF1F4; color: #9AA5B1; }"
         "#P_Droite QComboBox:focus, #P_Droite QLineEdit:focus { border: 1px solid #1F7AE0; }"));
@@ -257,7 +261,8 @@ void TF_Connecter::FormShow() {
     const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     Nom_Application->setText(QString(exe).replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper());
     Version_Application->setText(QStringLiteral("Version: ") + QCoreApplication::applicationVersion());
-    Pied->setText(QStringLiteral("© 2012-%1 ZOLI KORVEL. Tous droits réservés.").arg(QDate::currentDate().year()));
+    Pied->setText(
+        QStringLiteral("© 2012-%1 ZOLI KORVEL. Tous droits réservés.").arg(QDate::currentDate().year()));
     QMetaObject::invokeMethod(this, &TF_Connecter::WMFondu, Qt::QueuedConnection);
     StartDiscovery(ServerIP());
     if (!FProbes) {
@@ -302,17 +307,25 @@ bool TF_Connecter::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-QString TF_Connecter::ServerIP() const { return FLan.trimmed(); }
+QString TF_Connecter::ServerIP() const {
+    return FLan.trimmed();
+}
 
 QString TF_Connecter::SelectedDatabaseName() const {
     return DBList->currentIndex() >= 0 ? DBList->currentText() : QString();
 }
 
-bool TF_Connecter::discovering() const { return Spinner->active(); }
+bool TF_Connecter::discovering() const {
+    return Spinner->active();
+}
 
-void TF_Connecter::SetSpinner(bool on) { Spinner->setActive(on); }
+void TF_Connecter::SetSpinner(bool on) {
+    Spinner->setActive(on);
+}
 
-void TF_Connecter::SetServerHost(const QString& host) { FLan = host.trimmed(); }
+void TF_Connecter::SetServerHost(const QString& host) {
+    FLan = host.trimmed();
+}
 
 void TF_Connecter::FillServerList(const QString& preferred) {
     const QSignalBlocker block(ip_List);
@@ -424,7 +437,8 @@ void TF_Connecter::RefreshConnection() {
 }
 
 void TF_Connecter::ContinueRefresh(int gen, const QString& host, bool ok, const QStringList& names) {
-    if (gen != FRefreshGen || FClosing || host.compare(ServerIP(), Qt::CaseInsensitive) != 0 || !FLanReachable)
+    if (gen != FRefreshGen || FClosing || host.compare(ServerIP(), Qt::CaseInsensitive) != 0 ||
+        !FLanReachable)
         return;
     if (ok)
         for (int guard = DBList->count(); guard >= 0 && !SelectedDatabaseName().isEmpty() &&

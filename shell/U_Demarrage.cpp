@@ -41,8 +41,8 @@ void InstallerDossiers(const QString& root) {
     // Only the program's own folder is touched; the working folder may be anyone's.
     const QString doc = dir.filePath(QStringLiteral("ZOLI_DOC"));
     if (!QFileInfo::exists(doc))
-        ui::RunWithSplash([doc] { QDir().mkpath(doc); }, QStringLiteral("Installation du Logiciel ZOLI KORVEL"), {},
-                          true);
+        ui::RunWithSplash([doc] { QDir().mkpath(doc); },
+                          QStringLiteral("Installation du Logiciel ZOLI KORVEL"), {}, true);
     for (const QString& f : FichiersResiduels())
         dir.remove(f);
 }
@@ -64,8 +64,8 @@ bool baseDeTestValide(const QString& base) {
 std::optional<int> Demarrer() {
     CrochetsDemarrage& k = Crochets();
     // 1. The executable's own name, case included.
-    const QString exe = k.executable.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
-                                               : k.executable;
+    const QString exe =
+        k.executable.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : k.executable;
     const bool malNomme = exe != NomExecutable;
     if (malNomme) ui::ShowMessage(QStringLiteral("Renommer l'Application en : ") + NomExecutable);
     // 2. The windowless maintenance.

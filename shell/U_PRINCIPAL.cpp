@@ -45,7 +45,7 @@ namespace {
 
 QColor couleurOnglet(const QString& tab) {
     static const QHash<QString, QColor> c = {
-        {"Tab_Fichier", QColor(0x4A, 0x6F, 0x9C)},   {"Tab_Articles", QColor(0x2E, 0x8B, 0x57)},
+        {"Tab_Fichier", QColor(0x4A, 0x6F, 0x9C)},    {"Tab_Articles", QColor(0x2E, 0x8B, 0x57)},
         {"Tab_Production", QColor(0x8E, 0x5B, 0x2E)}, {"Tab_Fournisseurs", QColor(0xC0, 0x6A, 0x16)},
         {"Tab_Clients", QColor(0x1F, 0x7A, 0xE0)},    {"Tab_Recherche", QColor(0x6A, 0x4C, 0xB0)},
         {"Tab_Tresorerie", QColor(0x13, 0x8D, 0x90)}, {"Tab_Etats", QColor(0x5C, 0x6B, 0x7A)},
@@ -123,8 +123,8 @@ void TF_PRINCIPAL::buildRibbon() {
     for (const OngletRuban& t : OngletsRuban()) {
         QWidget* tab = dxRibbon1->addTab(QString::fromUtf8(t.name), QString::fromUtf8(t.caption));
         for (int g = 1; g <= t.groups; ++g)
-            groups[QString::fromUtf8(t.name)]
-                << dxRibbon1->addGroup(tab, QStringLiteral("%1_G%2").arg(QString::fromUtf8(t.name)).arg(g), QString());
+            groups[QString::fromUtf8(t.name)] << dxRibbon1->addGroup(
+                tab, QStringLiteral("%1_G%2").arg(QString::fromUtf8(t.name)).arg(g), QString());
     }
     // Buttons that sit on no group carry rights only; they are never shown.
     auto* horsRuban = new QWidget(dxRibbon1);
@@ -172,8 +172,9 @@ void TF_PRINCIPAL::buildHome() {
     v->setSpacing(0);
     auto* banner = new QWidget(P_Principal);
     banner->setObjectName(QStringLiteral("Banniere"));
-    banner->setStyleSheet(QStringLiteral("#Banniere { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                         "stop:0 #0F3F7A, stop:1 #1F7AE0); } #Banniere QLabel { color: white; }"));
+    banner->setStyleSheet(
+        QStringLiteral("#Banniere { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 #0F3F7A, stop:1 #1F7AE0); } #Banniere QLabel { color: white; }"));
     auto* bl = new QVBoxLayout(banner);
     bl->setContentsMargins(24, 10, 24, 10);
     auto* titre = new QLabel(QStringLiteral("ZOLI KORVEL"), banner);
@@ -184,8 +185,10 @@ void TF_PRINCIPAL::buildHome() {
     titre->setFont(tf);
     auto* contact = new QLabel(banner);
     contact->setObjectName(QStringLiteral("Contact"));
-    contact->setText(QSettings().value(QStringLiteral("Contact/Ligne"), QStringLiteral("Gestion commerciale et de production"))
-                         .toString());
+    contact->setText(
+        QSettings()
+            .value(QStringLiteral("Contact/Ligne"), QStringLiteral("Gestion commerciale et de production"))
+            .toString());
     bl->addWidget(titre);
     bl->addWidget(contact);
     v->addWidget(banner);
@@ -274,7 +277,9 @@ void TF_PRINCIPAL::MettreAJourAccueil() {
     Zone->setCurrentWidget(PAGE_PR->count() > 0 ? static_cast<QWidget*>(PAGE_PR) : P_Principal);
 }
 
-void TF_PRINCIPAL::AccueilDiffere() { MettreAJourAccueil(); }
+void TF_PRINCIPAL::AccueilDiffere() {
+    MettreAJourAccueil();
+}
 
 void TF_PRINCIPAL::FormShow_Entree() {
     bool fixe = true;
@@ -294,6 +299,7 @@ void TF_PRINCIPAL::ajusterRuban() {
     // Folded, the ribbon keeps only the height of its tab headers.
     auto* stack = dxRibbon1->findChild<QStackedWidget*>();
     int h = dxRibbon1->tabBar()->sizeHint().height();
+    if (SelLangue) h = std::max(h, SelLangue->sizeHint().height() + 4);
     if (stack && !stack->isHidden()) h += stack->sizeHint().height() + 2;
     dxRibbon1->setFixedHeight(h);
 }
@@ -311,7 +317,8 @@ void TF_PRINCIPAL::Appliquer_Droits() {
         dxRibbon1->applyRight(tache, valide);
         AppliquerDroitData1(*Data1, tache, valide);
     }
-    if (Data1->Server_zoli != QLatin1String("127.0.0.1")) bouton(QStringLiteral("B_Repare_Base"))->setEnabled(false);
+    if (Data1->Server_zoli != QLatin1String("127.0.0.1"))
+        bouton(QStringLiteral("B_Repare_Base"))->setEnabled(false);
 
     QStringList familles;
     db::Dataset* uf = Data1->utilisateur_Famille;
@@ -359,8 +366,9 @@ void TF_PRINCIPAL::Afficher_Etat_Connexion() {
             if (db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat")))
                 methode = f->AsString();
     }
-    SERVER->setText(QStringLiteral(" PostgreSQL   |   Serveur : ") + server + QStringLiteral("   |   Utilisateur : ") +
-                    user + QStringLiteral("   |   Base : ") + base + QStringLiteral("   |   Méthode : ") + methode);
+    SERVER->setText(QStringLiteral(" PostgreSQL   |   Serveur : ") + server +
+                    QStringLiteral("   |   Utilisateur : ") + user + QStringLiteral("   |   Base : ") + base +
+                    QStringLiteral("   |   Méthode : ") + methode);
 }
 
 void TF_PRINCIPAL::RefreshFor(const QString& table) {
@@ -389,7 +397,8 @@ void TF_PRINCIPAL::boutonClic(const QString& name) {
         if (!ui::isFormClassRegistered(cls)) return;
         m_lastOpened = cls;
         if (d.mode == Ouverture::Onglet) {
-            PAGE_PR->Afficher(QString::fromUtf8(d.tabCaption), [cls](QWidget* page) { return ui::createForm(cls, page); });
+            PAGE_PR->Afficher(QString::fromUtf8(d.tabCaption),
+                              [cls](QWidget* page) { return ui::createForm(cls, page); });
         } else {
             std::unique_ptr<QWidget> w(ui::createForm(cls, this));
             ui::TranslateForm(w.get(), ui::CurrentLanguage() + QStringLiteral(".ini"));
@@ -421,8 +430,11 @@ bool TF_PRINCIPAL::PAGE_PRCanCloseEx(int index) {
     if (!doc.estDocument || !Data1 || !Data1->C1.isOpen()) return true;
     if (!doc.numeroValide) return false; // a caption whose number does not read keeps its tab
     const QVariant valide = Data1->C1.scalar(
-        QStringLiteral("SELECT coalesce(valide, 0) FROM operation WHERE f_c = :F_C1 AND op = :Op1 AND num = :Num1"),
-        {{QStringLiteral("F_C1"), doc.F_C}, {QStringLiteral("Op1"), doc.Op}, {QStringLiteral("Num1"), doc.Num}});
+        QStringLiteral(
+            "SELECT coalesce(valide, 0) FROM operation WHERE f_c = :F_C1 AND op = :Op1 AND num = :Num1"),
+        {{QStringLiteral("F_C1"), doc.F_C},
+         {QStringLiteral("Op1"), doc.Op},
+         {QStringLiteral("Num1"), doc.Num}});
     if (valide.isNull() || valide.toInt() != 0) return true;
     TF_Confirmer c(this);
     c.Message1->setText(QStringLiteral("Fermer ") + PAGE_PR->tabText(index) + QStringLiteral(" . "));
@@ -519,27 +531,44 @@ bool TF_PRINCIPAL::FormKeyDown(QKeyEvent* e) {
     }
     if (m == Qt::ControlModifier) {
         switch (k) {
-        case Qt::Key_F1: return click("B_Ajouter_Client"), true;
-        case Qt::Key_F2: return click("B_Ajouter_Fournisseur"), true;
-        case Qt::Key_F3: return click("B_Vente_Non_Livre"), true;
-        case Qt::Key_H: return click("B_Historique"), true;
-        case Qt::Key_Q: return click("B_N_Client_V"), true;
-        default: break;
+        case Qt::Key_F1:
+            return click("B_Ajouter_Client"), true;
+        case Qt::Key_F2:
+            return click("B_Ajouter_Fournisseur"), true;
+        case Qt::Key_F3:
+            return click("B_Vente_Non_Livre"), true;
+        case Qt::Key_H:
+            return click("B_Historique"), true;
+        case Qt::Key_Q:
+            return click("B_N_Client_V"), true;
+        default:
+            break;
         }
     }
     if (m == Qt::NoModifier) {
         switch (k) {
-        case Qt::Key_F1: return click("B_N_Client_F"), true;
-        case Qt::Key_F2: return click("B_N_Client_A"), true;
-        case Qt::Key_F3: return click("B_N_Client_C"), true;
-        case Qt::Key_F4: return click("B_Articles"), true;
-        case Qt::Key_F5: return click("B_Ajouter_Article"), true;
-        case Qt::Key_F6: return click("B_N_Fournisseur_F"), true;
-        case Qt::Key_F7: return click("B_N_Fournisseur_A"), true;
-        case Qt::Key_F8: return click("B_Consulter_Par_Date"), true;
-        case Qt::Key_F9: return click("B_Consulter_Par_Nom"), true;
-        case Qt::Key_F11: return click("B_Vente_Comptoire"), true;
-        default: break;
+        case Qt::Key_F1:
+            return click("B_N_Client_F"), true;
+        case Qt::Key_F2:
+            return click("B_N_Client_A"), true;
+        case Qt::Key_F3:
+            return click("B_N_Client_C"), true;
+        case Qt::Key_F4:
+            return click("B_Articles"), true;
+        case Qt::Key_F5:
+            return click("B_Ajouter_Article"), true;
+        case Qt::Key_F6:
+            return click("B_N_Fournisseur_F"), true;
+        case Qt::Key_F7:
+            return click("B_N_Fournisseur_A"), true;
+        case Qt::Key_F8:
+            return click("B_Consulter_Par_Date"), true;
+        case Qt::Key_F9:
+            return click("B_Consulter_Par_Nom"), true;
+        case Qt::Key_F11:
+            return click("B_Vente_Comptoire"), true;
+        default:
+            break;
         }
     }
     if (k == Qt::Key_S && m == Qt::AltModifier) click("B_Parametres");
@@ -579,7 +608,8 @@ void TF_PRINCIPAL::AjouterSelecteurLangue() {
     SelLangue->setAttribute(Qt::WA_StyledBackground);
     SelLangue->setStyleSheet(QStringLiteral(
         "#SelLangue { background: #DDE9F3; border-radius: 4px; }"
-        "#SelLangue QToolButton { border: none; font-weight: bold; font-size: 12px; color: #1F3F60; padding: 0 4px; }"
+        "#SelLangue QToolButton { border: none; font-weight: bold; font-size: 12px; color: #1F3F60; padding: "
+        "0 4px; }"
         "#SelLangue QToolButton:checked { background: #1F7AE0; color: white; border-radius: 3px; }"));
     auto* h = new QHBoxLayout(SelLangue);
     h->setContentsMargins(2, 2, 2, 2);
@@ -590,7 +620,8 @@ void TF_PRINCIPAL::AjouterSelecteurLangue() {
         const char* name;
         const char* text;
         int width;
-    } langues[] = {{"SelLangue_FR", "Français", 64}, {"SelLangue_AR", "عربي", 48}, {"SelLangue_FA", "Fr + Ar", 56}};
+    } langues[] = {
+        {"SelLangue_FR", "Français", 64}, {"SelLangue_AR", "عربي", 48}, {"SelLangue_FA", "Fr + Ar", 56}};
     for (int tag = 0; tag < 3; ++tag) {
         auto* b = new QToolButton(SelLangue);
         b->setObjectName(QString::fromLatin1(langues[tag].name));
@@ -603,21 +634,11 @@ void TF_PRINCIPAL::AjouterSelecteurLangue() {
     connect(group, &QButtonGroup::idClicked, this, &TF_PRINCIPAL::SelLangueClic);
     SelLangue->setLayoutDirection(Qt::LeftToRight);
     SelLangue->adjustSize();
+    // Beside the ribbon's tab headers, which make room for it and scroll when too long.
+    dxRibbon1->setCornerWidget(SelLangue, Qt::TopRightCorner);
     SelLangue->show();
-    placerSelecteur();
+    ajusterRuban();
     SynchroniserLangue();
-}
-
-void TF_PRINCIPAL::placerSelecteur() {
-    if (!SelLangue) return;
-    // On the row of the ribbon's tab headers, clear of its buttons.
-    SelLangue->move(isRightToLeft() ? 8 : width() - SelLangue->width() - 8, 3);
-    SelLangue->raise();
-}
-
-void TF_PRINCIPAL::resizeEvent(QResizeEvent* e) {
-    QMainWindow::resizeEvent(e);
-    placerSelecteur();
 }
 
 void TF_PRINCIPAL::SynchroniserLangue() {
@@ -629,7 +650,9 @@ void TF_PRINCIPAL::SynchroniserLangue() {
 }
 
 void TF_PRINCIPAL::SelLangueClic(int tag) {
-    ui::ChangeLanguage(tag == 1 ? QStringLiteral("AR") : tag == 2 ? QStringLiteral("FA") : QStringLiteral("FR"));
+    ui::ChangeLanguage(tag == 1   ? QStringLiteral("AR")
+                       : tag == 2 ? QStringLiteral("FA")
+                                  : QStringLiteral("FR"));
     RafraichirRuban();
     SynchroniserLangue();
     // Translation puts back the texts the window was built with; these show data.
@@ -652,7 +675,6 @@ void TF_PRINCIPAL::RafraichirRuban() {
     dxRibbon1->setCurrentIndex(current == 0 ? 1 : 0);
     dxRibbon1->setCurrentIndex(current);
     dxRibbon1->update();
-    placerSelecteur();
 }
 
 void TF_PRINCIPAL::closeEvent(QCloseEvent* e) {
@@ -684,7 +706,8 @@ bool TF_PRINCIPAL::FormCloseQuery() {
     TF_Confirmer c(this);
     ui::TranslateForm(&c, ui::CurrentLanguage() + QStringLiteral(".ini"));
     c.SAVE1->show();
-    if (ui::CurrentLanguage() == QLatin1String("FR")) c.Message1->setText(QStringLiteral("Êtes-vous sûr de quitter ? "));
+    if (ui::CurrentLanguage() == QLatin1String("FR"))
+        c.Message1->setText(QStringLiteral("Êtes-vous sûr de quitter ? "));
     if (c.exec() != TF_Confirmer::Yes) return false;
     Del_Op();
     Data1->Killer_PID();
@@ -695,11 +718,12 @@ void TF_PRINCIPAL::Del_Op() {
     try {
         const QString user = Data1->utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();
         // Only documents that hold no line: a zero total alone may still carry lines.
-        Data1->C1.exec(QStringLiteral("DELETE FROM operation o WHERE o.utilisateur = :utilisateur AND o.f_c = 'C' "
-                                      "AND o.op IN ('F', 'A') AND o.net_a_payer = 0 AND o.valide = 0 "
-                                      "AND NOT EXISTS (SELECT 1 FROM operation_lig l WHERE l.f_c = o.f_c "
-                                      "AND l.op = o.op AND l.num = o.num)"),
-                       {{QStringLiteral("utilisateur"), user}});
+        Data1->C1.exec(
+            QStringLiteral("DELETE FROM operation o WHERE o.utilisateur = :utilisateur AND o.f_c = 'C' "
+                           "AND o.op IN ('F', 'A') AND o.net_a_payer = 0 AND o.valide = 0 "
+                           "AND NOT EXISTS (SELECT 1 FROM operation_lig l WHERE l.f_c = o.f_c "
+                           "AND l.op = o.op AND l.num = o.num)"),
+            {{QStringLiteral("utilisateur"), user}});
     } catch (const std::exception&) {
         // Quitting goes on whatever happens here.
     }

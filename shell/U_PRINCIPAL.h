@@ -78,7 +78,6 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -87,7 +86,6 @@ private:
     void buildStatusBar();
     void boutonClic(const QString& name);
     bool FormKeyDown(QKeyEvent* e);
-    void placerSelecteur();
     void Del_Op();
     void ajusterRuban();
     void afficherTextesDonnees();

@@ -20,7 +20,8 @@ int& TProbeThread::cycleMs() {
     return ms;
 }
 
-TProbeThread::TProbeThread(const QString& host, quint16 port, TExecuteFunc onStatus, TUpdateHostFunc onResolve)
+TProbeThread::TProbeThread(const QString& host, quint16 port, TExecuteFunc onStatus,
+                           TUpdateHostFunc onResolve)
     : FHost(host.trimmed()), FPort(port), FOnStatus(std::move(onStatus)), FOnResolve(std::move(onResolve)) {}
 
 TProbeThread* TProbeThread::Create(const QString& AHost, quint16 APort, TExecuteFunc AOnStatus,
@@ -31,7 +32,9 @@ TProbeThread* TProbeThread::Create(const QString& AHost, quint16 APort, TExecute
     return t;
 }
 
-void TProbeThread::Terminate() { m_stop->store(true); }
+void TProbeThread::Terminate() {
+    m_stop->store(true);
+}
 
 void TProbeThread::run() {
     int countdown = 0;

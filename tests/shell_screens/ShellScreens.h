@@ -11,11 +11,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QLabel>
-#include <QPushButton>
 #include <QWidget>
 #include <functional>
 

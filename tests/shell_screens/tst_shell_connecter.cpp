@@ -150,12 +150,14 @@ private slots:
 
     void forgottenDatabaseIsRemoved() {
         seedConfig("DISPARUE_KORVEL");
-        shell::ConnexionConfig(TF_Connecter::ConfigFileName()).MergeServerDatabases(serverHost(), {db->name()});
+        shell::ConnexionConfig(TF_Connecter::ConfigFileName())
+            .MergeServerDatabases(serverHost(), {db->name()});
         auto w = openWindow();
         QTRY_VERIFY_WITH_TIMEOUT(w->Login->isEnabled(), 30000);
         QVERIFY(!w->SelectedDatabaseName().isEmpty());
         QVERIFY(w->SelectedDatabaseName() != "DISPARUE_KORVEL");
-        const QStringList left = shell::ConnexionConfig(TF_Connecter::ConfigFileName()).DatabaseList(serverHost());
+        const QStringList left =
+            shell::ConnexionConfig(TF_Connecter::ConfigFileName()).DatabaseList(serverHost());
         QVERIFY(!left.contains("DISPARUE_KORVEL"));
     }
 

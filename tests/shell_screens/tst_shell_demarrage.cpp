@@ -55,7 +55,8 @@ private slots:
         os::setArgumentsForTest(args);
         // Named wrongly, the start-up ends right after the checks.
         shell::Crochets().executable = "autre";
-        test::whenModal([](QWidget* m) { ui::answerMessageBox(qobject_cast<QMessageBox*>(m), QMessageBox::Ok); });
+        test::whenModal(
+            [](QWidget* m) { ui::answerMessageBox(qobject_cast<QMessageBox*>(m), QMessageBox::Ok); });
         QCOMPARE(shell::Demarrer(), std::optional<int>(code));
     }
 

@@ -57,9 +57,10 @@ private slots:
 
     void repairsPruneAndInsert() {
         QDir().mkpath(dir.filePath("ZOLI_DOC"));
-        write(file(), "<?xml version=\"1.0\"?><ZOLI><LASTIP IP=\" 10.0.0.5 \"/><SERVERS>"
-                      "<SERVER IP=\"10.0.0.9\"/><SERVER IP=\"10.0.0.5\"><DATABASE>SHOP_KORVEL</DATABASE></SERVER>"
-                      "</SERVERS></ZOLI>");
+        write(file(),
+              "<?xml version=\"1.0\"?><ZOLI><LASTIP IP=\" 10.0.0.5 \"/><SERVERS>"
+              "<SERVER IP=\"10.0.0.9\"/><SERVER IP=\"10.0.0.5\"><DATABASE>SHOP_KORVEL</DATABASE></SERVER>"
+              "</SERVERS></ZOLI>");
         ConnexionConfig c(file());
         c.LoadConfig();
         const QByteArray text = read(file());
@@ -83,7 +84,8 @@ private slots:
 
     void databasesSortByRankThenName() {
         ConnexionConfig c(file());
-        c.MergeServerDatabases("srv", {"ABC", "shop_korvel", "ZOLI_TEST", "ZOLI_KORVEL", "abd", "Alpha_KORVEL"});
+        c.MergeServerDatabases("srv",
+                               {"ABC", "shop_korvel", "ZOLI_TEST", "ZOLI_KORVEL", "abd", "Alpha_KORVEL"});
         QCOMPARE(c.DatabaseList("SRV"),
                  (QStringList{"ZOLI_KORVEL", "Alpha_KORVEL", "shop_korvel", "ZOLI_TEST", "ABC", "abd"}));
     }
@@ -130,7 +132,8 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::newRow("none") << QStringList{} << QString();
         QTest::newRow("blanks") << QStringList{" ", ""} << QString();
-        QTest::newRow("two") << QStringList{"FREINS", " ", "L'HUILE"} << QString("Famille='FREINS' OR Famille='L''HUILE'");
+        QTest::newRow("two") << QStringList{"FREINS", " ", "L'HUILE"}
+                             << QString("Famille='FREINS' OR Famille='L''HUILE'");
     }
     void familyFilter() {
         QFETCH(QStringList, families);
@@ -145,11 +148,16 @@ private slots:
         QTest::addColumn<QString>("fc");
         QTest::addColumn<QString>("op");
         QTest::addColumn<int>("num");
-        QTest::newRow("sale") << "Vente Facture N° 12" << true << true << "C" << "F" << 12;
-        QTest::newRow("proforma") << "Proforma Client N°  7 " << true << true << "C" << "P" << 7;
-        QTest::newRow("purchase return") << "Avoir Fournisseur N° 3" << true << true << "F" << "A" << 3;
-        QTest::newRow("bad number") << "Avoir Client N° 3b" << true << false << "C" << "A" << 0;
-        QTest::newRow("other") << "Les Articles" << false << false << "" << "" << 0;
+        QTest::newRow("sale") << "Vente Facture N° 12" << true << true << "C"
+                              << "F" << 12;
+        QTest::newRow("proforma") << "Proforma Client N°  7 " << true << true << "C"
+                                  << "P" << 7;
+        QTest::newRow("purchase return") << "Avoir Fournisseur N° 3" << true << true << "F"
+                                         << "A" << 3;
+        QTest::newRow("bad number") << "Avoir Client N° 3b" << true << false << "C"
+                                    << "A" << 0;
+        QTest::newRow("other") << "Les Articles" << false << false << ""
+                               << "" << 0;
     }
     void documentCaptions() {
         QFETCH(QString, caption);

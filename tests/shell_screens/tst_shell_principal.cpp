@@ -114,9 +114,9 @@ private slots:
 
     void everyButtonOfTheRibbonExists() {
         logIn({});
-        for (const char* n : {"B_Quitter", "B_Articles", "B_N_Client_F", "B_Vente_Comptoire", "B_Comptabilite",
-                              "B_Etat_stock", "B_BALANCE_DES_STOCKS", "B_Generate_Lang", "B_Apropos",
-                              "B_Repare_Base", "B_Consulter_Par_Date"})
+        for (const char* n : {"B_Quitter", "B_Articles", "B_N_Client_F", "B_Vente_Comptoire",
+                              "B_Comptabilite", "B_Etat_stock", "B_BALANCE_DES_STOCKS", "B_Generate_Lang",
+                              "B_Apropos", "B_Repare_Base", "B_Consulter_Par_Date"})
             QVERIFY2(w->bouton(n), n);
         QVERIFY(!w->dxRibbon1->isTabVisible(w->dxRibbon1->indexOf(w->dxRibbon1->tab("ADMINISTRATEUR"))));
         // Every right that names a button of the ribbon finds it.
@@ -147,8 +147,9 @@ private slots:
 
     void fieldRightsSetTheDataModule() {
         db->conn().exec("DELETE FROM utilisateur_famille WHERE utilisateur = :u", {{"u", User}});
-        db->conn().exec("INSERT INTO utilisateur_famille (utilisateur, famille) VALUES (:u, 'FREINS'), (:u, 'L''HUILE')",
-                        {{"u", User}});
+        db->conn().exec(
+            "INSERT INTO utilisateur_famille (utilisateur, famille) VALUES (:u, 'FREINS'), (:u, 'L''HUILE')",
+            {{"u", User}});
         logIn({"Modifier_Prix_Achat", "Ajouter_Modifier_Article", "Afficher_Totaux"});
         QVERIFY(Data1->Modifier_Prix_Achat);
         QVERIFY(Data1->Afficher_Totaux);
@@ -173,12 +174,36 @@ private slots:
         QCOMPARE(w->PAGE_PR->tabText(w->PAGE_PR->currentIndex()), QString("Les Articles"));
         auto* edit = w->PAGE_PR->formAt(w->PAGE_PR->currentIndex())->findChild<QLineEdit*>("Recherche");
         edit->setFocus();
+        // Ctrl+X moves to the next tab even from a text box, Ctrl+W back.
+        QCOMPARE(w->PAGE_PR->currentIndex(), 0);
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(w->PAGE_PR->currentIndex(), 1);
+        QTest::keyClick(w.get(), Qt::Key_X, Qt::ControlModifier); // already the last
+        QCOMPARE(w->PAGE_PR->currentIndex(), 1);
+        QTest::keyClick(w.get(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w->PAGE_PR->currentIndex(), 0);
+        edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Escape);
         QTRY_COMPARE(w->PAGE_PR->count(), 1);
         QCOMPARE(w->PAGE_PR->tabText(0), QString("Rupture D'Article"));
         QTest::keyClick(w.get(), Qt::Key_Space, Qt::ControlModifier);
         QTRY_COMPARE(w->PAGE_PR->count(), 0);
         QTRY_COMPARE(w->Zone->currentWidget(), w->P_Principal);
+    }
+
+    void administratorTabShowsWithFourKeys() {
+        logIn({});
+        const int admin = w->dxRibbon1->indexOf(w->dxRibbon1->tab("ADMINISTRATEUR"));
+        QVERIFY(!w->dxRibbon1->isTabVisible(admin));
+        const auto mods = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::keyPress(w.get(), Qt::Key_F11, mods);
+        QVERIFY(!w->dxRibbon1->isTabVisible(admin)); // F12 is not held yet
+        QTest::keyPress(w.get(), Qt::Key_F12, mods);
+        QVERIFY(w->dxRibbon1->isTabVisible(admin));
+        QTest::keyRelease(w.get(), Qt::Key_F12, mods);
+        QTest::keyRelease(w.get(), Qt::Key_F11, mods);
+        QTest::keyClick(w.get(), Qt::Key_F12, mods);
+        QVERIFY(w->dxRibbon1->isTabVisible(admin));
     }
 
     void keysClickOnlyEnabledButtons() {
@@ -256,15 +281,16 @@ private slots:
         });
         w->close();
         QCOMPARE(exits, before + 1);
-        const QString left =
-            c.scalar("SELECT string_agg(num::text, ',' ORDER BY num) FROM operation WHERE num BETWEEN 101 AND 106")
-                .toString();
+        const QString left = c.scalar("SELECT string_agg(num::text, ',' ORDER BY num) FROM operation WHERE "
+                                      "num BETWEEN 101 AND 106")
+                                 .toString();
         QCOMPARE(left, QString("103,104,105,106"));
     }
 
     void languageFlipsOpenScreens() {
         logIn({"B_Articles", "B_Rupture", "B_Changer_Utulisateur", "B_Utilisateur", "B_Changer_Mot_De_Passe",
-               "B_Societe", "B_Parametres", "B_Send_Mail", "B_Inventaire", "B_Reglage_Rayon", "B_Articles_Vendu"});
+               "B_Societe", "B_Parametres", "B_Send_Mail", "B_Inventaire", "B_Reglage_Rayon",
+               "B_Articles_Vendu"});
         QTest::mouseClick(w->bouton("B_Articles"), Qt::LeftButton);
         QWidget* article = w->PAGE_PR->formAt(0);
         QTest::qWait(100);
@@ -286,7 +312,8 @@ private slots:
         w->PAGE_PR->closeTabDirect(w->PAGE_PR->currentIndex());
         w->PAGE_PR->closeTabDirect(0);
         QTRY_COMPARE(w->Zone->currentWidget(), w->P_Principal);
-        QTest::mouseClick(w->dxRibbon1->tabBar(), Qt::LeftButton, {}, w->dxRibbon1->tabBar()->tabRect(1).center());
+        QTest::mouseClick(w->dxRibbon1->tabBar(), Qt::LeftButton, {},
+                          w->dxRibbon1->tabBar()->tabRect(1).center());
         QTest::qWait(100);
         test::screenshot(w.get(), "principal_ar");
 
