@@ -1,7 +1,9 @@
 #include "shell/U_Raccourcis.h"
+#include "platform/ui/BidiDelegate.h"
 #include "platform/ui/Translate.h"
 #include "shell/Raccourcis_Lignes.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +59,7 @@ TF_Raccourcis::TF_Raccourcis(QWidget* parent) : QDialog(parent) {
         key->setTextAlignment(Qt::AlignCenter);
         auto* action = new QStandardItem(l.Action);
         auto* ar = new QStandardItem(l.Explication);
-        ar->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ar->setTextAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
         g->appendRow({key, action, ar});
     }
     for (QStandardItem* g : groups)
@@ -91,6 +93,7 @@ TF_Raccourcis::TF_Raccourcis(QWidget* parent) : QDialog(parent) {
     Grid = new QTreeView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setModel(m_proxy);
+    Grid->setItemDelegate(new ui::BidiDelegate(Grid));
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setUniformRowHeights(false);
@@ -101,6 +104,7 @@ TF_Raccourcis::TF_Raccourcis(QWidget* parent) : QDialog(parent) {
     for (int r = 0; r < m_proxy->rowCount(); ++r)
         Grid->setFirstColumnSpanned(r, {}, true);
     Grid->expandAll();
+    Grid->viewport()->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(findLabel);
@@ -112,9 +116,9 @@ TF_Raccourcis::TF_Raccourcis(QWidget* parent) : QDialog(parent) {
     ui::TranslateForm(this, ui::CurrentLanguage() + QStringLiteral(".ini"));
 }
 
-void TF_Raccourcis::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    fitColumns();
+bool TF_Raccourcis::eventFilter(QObject* o, QEvent* e) {
+    if (o == Grid->viewport() && e->type() == QEvent::Resize) fitColumns();
+    return QDialog::eventFilter(o, e);
 }
 
 void TF_Raccourcis::fitColumns() {

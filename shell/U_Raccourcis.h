@@ -39,7 +39,7 @@ public:
     QStringList lignesDuGroupe(const QString& groupe) const; // "key|action"
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void fitColumns();

@@ -164,12 +164,12 @@ void GridProxy::refresh() {
     if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+GridDelegate::GridDelegate(Grid* grid) : BidiDelegate(grid), m_grid(grid) {}
 
 void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const {
     auto* proxy = static_cast<const GridProxy*>(index.model());
     GridColumn* col = proxy->columnAt(index.column());
-    QStyledItemDelegate::paint(p, opt, index);
+    BidiDelegate::paint(p, opt, index);
     if (!col || !col->isImage()) return;
     const QPixmap pm = pictureOf(index.data(Qt::EditRole));
     if (pm.isNull()) return;

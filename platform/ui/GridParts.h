@@ -2,8 +2,8 @@
 // The inner parts of a Grid: the proxy model that filters for the find panel and
 // adds styles, lookups and captions; the delegate for pictures and lookup editors;
 // the footer that shows the summaries under their columns.
+#include "platform/ui/BidiDelegate.h"
 #include <QSortFilterProxyModel>
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QTableView;
@@ -37,7 +37,7 @@ private:
     QStringList m_words;
 };
 
-class GridDelegate : public QStyledItemDelegate {
+class GridDelegate : public BidiDelegate {
     Q_OBJECT
 public:
     explicit GridDelegate(Grid* grid);

@@ -177,14 +177,22 @@ void DeleteOldLanguageFiles(const QString& folder) {
     d.remove(QStringLiteral("AM.ini"));
 }
 
-const IniText& LanguageIni() {
-    static const IniText ini = [] {
+static IniText& languageIniStore() {
+    static IniText ini = [] {
         korvel_resources_init();
         QFile f(QStringLiteral(":/lang/AR.ini"));
         if (!f.open(QIODevice::ReadOnly)) return IniText();
         return IniText::fromBytes(f.readAll());
     }();
     return ini;
+}
+
+const IniText& LanguageIni() {
+    return languageIniStore();
+}
+
+void setLanguageIni(const IniText& ini) {
+    languageIniStore() = ini;
 }
 
 bool isTranslatedForm(const QObject* o) {
@@ -330,6 +338,8 @@ void TranslateForm(QWidget* form, const QString& languageFile) {
         }
         if (code != QLatin1String("FA")) return;
 
+        // The room of each control is judged on laid-out geometry.
+        if (QLayout* l = form->layout()) l->activate();
         const QString frCaption = french.value(QStringLiteral("@Caption"));
         const QString arCaption = form->windowTitle();
         if (arCaption != frCaption && !arCaption.contains(frCaption))
