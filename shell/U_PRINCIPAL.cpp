@@ -1,5 +1,7 @@
 #include "shell/U_PRINCIPAL.h"
 #include "data/U_Data1.h"
+#include "data/U_Navigation.h"
+#include "platform/core/Abort.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/FormFactory.h"
@@ -382,6 +384,14 @@ QToolButton* TF_PRINCIPAL::bouton(const QString& name) const {
 }
 
 void TF_PRINCIPAL::boutonClic(const QString& name) {
+    try {
+        executerBouton(name);
+    } catch (const EAbort&) {
+        // A refused action ends here silently; its message was shown.
+    }
+}
+
+void TF_PRINCIPAL::executerBouton(const QString& name) {
     if (name == QLatin1String("B_Quitter")) {
         close();
         return;
@@ -390,21 +400,38 @@ void TF_PRINCIPAL::boutonClic(const QString& name) {
         Changer_Utilisateur();
         return;
     }
+    if (!Data1) return;
+    if (name == QLatin1String("B_Ajouter_Article")) return Data1->Ajouter_Modifier_Article(true, QString());
+    if (name == QLatin1String("B_Ajouter_Client"))
+        return Data1->Ajouter_Modifier_Fournisseur_Client(true, QStringLiteral("C"), 0);
+    if (name == QLatin1String("B_Ajouter_Fournisseur"))
+        return Data1->Ajouter_Modifier_Fournisseur_Client(true, QStringLiteral("F"), 0);
+    // New documents: only once their editor exists, so that no document is made for nothing.
+    static const QHash<QString, QPair<QString, QString>> nouveaux = {
+        {"B_N_Fournisseur_F", {"F", "F"}}, {"B_N_Fournisseur_A", {"F", "A"}},
+        {"B_N_Fournisseur_V", {"F", "V"}}, {"B_N_Fournisseur_C", {"F", "C"}},
+        {"B_N_Client_F", {"C", "F"}},      {"B_N_Client_A", {"C", "A"}},
+        {"B_N_Client_V", {"C", "V"}},      {"B_N_Client_C", {"C", "C"}},
+        {"B_N_Client_P", {"C", "P"}}};
+    if (auto it = nouveaux.constFind(name); it != nouveaux.cend()) {
+        const bool versement = it->second == QLatin1String("V");
+        const data::Navigation& nav = data::navigation();
+        if (versement ? !nav.appelVersement : !nav.ouvrirOperation) return;
+        int num = 0;
+        Data1->Cree_Operation(true, it->first, it->second, num);
+        return;
+    }
     for (const BoutonRuban& d : BoutonsRuban()) {
         if (name != QLatin1String(d.name) || !d.classe) continue;
         const QString cls = QString::fromUtf8(d.classe);
         // Screens of modules still to come are not registered: the button opens nothing.
         if (!ui::isFormClassRegistered(cls)) return;
         m_lastOpened = cls;
-        if (d.mode == Ouverture::Onglet) {
-            PAGE_PR->Afficher(QString::fromUtf8(d.tabCaption),
-                              [cls](QWidget* page) { return ui::createForm(cls, page); });
-        } else {
-            std::unique_ptr<QWidget> w(ui::createForm(cls, this));
-            ui::TranslateForm(w.get(), ui::CurrentLanguage() + QStringLiteral(".ini"));
-            if (auto* dlg = qobject_cast<QDialog*>(w.get())) dlg->exec();
-            if (name == QLatin1String("B_Parametres")) Appliquer_Methode();
-        }
+        if (d.mode == Ouverture::Onglet)
+            Data1->Afficher(cls, data::TAffichMode::amPage, PAGE_PR, QString::fromUtf8(d.tabCaption));
+        else
+            Data1->Afficher(cls, data::TAffichMode::amModal, nullptr, QString());
+        if (name == QLatin1String("B_Parametres")) Appliquer_Methode();
         return;
     }
 }

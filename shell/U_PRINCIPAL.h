@@ -85,6 +85,7 @@ private:
     void buildHome();
     void buildStatusBar();
     void boutonClic(const QString& name);
+    void executerBouton(const QString& name);
     bool FormKeyDown(QKeyEvent* e);
     void Del_Op();
     void ajusterRuban();
