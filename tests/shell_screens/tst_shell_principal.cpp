@@ -145,6 +145,21 @@ private slots:
         QVERIFY(w->bouton("B_Apropos")->isEnabled());
     }
 
+    void repairOnlyOnTheServerItself_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("loopback") << "127.0.0.1" << true;
+        QTest::newRow("localhost") << "localhost" << false;
+        QTest::newRow("other") << "192.168.1.20" << false;
+    }
+    void repairOnlyOnTheServerItself() {
+        QFETCH(QString, server);
+        Data1->Server_zoli = server;
+        logIn({"B_Repare_Base"});
+        Data1->Server_zoli = "127.0.0.1";
+        QTEST(w->bouton("B_Repare_Base")->isEnabled(), "enabled");
+    }
+
     void fieldRightsSetTheDataModule() {
         db->conn().exec("DELETE FROM utilisateur_famille WHERE utilisateur = :u", {{"u", User}});
         db->conn().exec(
