@@ -1,0 +1,392 @@
+#include "platform/ui/Grid.h"
+#include "platform/core/Money.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/GridParts.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace korvel::ui {
+
+namespace {
+
+bool numeric(const QVariant& v) {
+    const int id = v.metaType().id();
+    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double ||
+           id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::Short ||
+           v.metaType() == QMetaType::fromType<Money>() || v.metaType() == QMetaType::fromType<Decimal>();
+}
+
+} // namespace
+
+Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
+    setObjectName(name);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    m_findPanel = new QWidget(this);
+    m_findPanel->setObjectName(name + QStringLiteral("_FindPanel"));
+    m_findPanel->setAutoFillBackground(true);
+    QPalette fp = m_findPanel->palette();
+    fp.setColor(QPalette::Window, QColor(0xEA, 0xEE, 0xF3));
+    m_findPanel->setPalette(fp);
+    auto* fl = new QHBoxLayout(m_findPanel);
+    fl->setContentsMargins(6, 4, 6, 4);
+    auto* findLabel = new QLabel(QStringLiteral("Rechercher :"), m_findPanel);
+    findLabel->setObjectName(name + QStringLiteral("_FindLabel"));
+    m_findEdit = new QLineEdit(m_findPanel);
+    m_findEdit->setObjectName(name + QStringLiteral("_FindText"));
+    m_findEdit->setClearButtonEnabled(true);
+    m_findEdit->installEventFilter(this);
+    fl->addWidget(findLabel);
+    fl->addWidget(m_findEdit, 1);
+    m_findPanel->hide();
+    lay->addWidget(m_findPanel);
+
+    m_view = new QTableView(this);
+    m_view->setObjectName(name + QStringLiteral("_View"));
+    m_proxy = new GridProxy(this);
+    m_view->setItemDelegate(new GridDelegate(this));
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->horizontalHeader()->setSectionsMovable(true);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setAlternatingRowColors(false);
+    m_view->setWordWrap(false);
+    m_view->setModel(m_proxy);
+    m_view->setSortingEnabled(true);
+    m_proxy->sort(-1);
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_view->installEventFilter(this);
+    lay->addWidget(m_view, 1);
+
+    m_footer = new GridFooter(this, m_view);
+    m_footer->hide();
+    lay->addWidget(m_footer);
+
+    connect(m_findEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_proxy->setWords(t);
+        updateSummaries();
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { syncCurrentToDataset(); });
+    QHeaderView* h = m_view->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (m_applying || !m_model) return;
+        if (db::Field* f = m_model->fieldAt(logical))
+            if (GridColumn* c = columnOfField(f->FieldName())) c->m_width = size;
+    });
+    connect(h, &QHeaderView::sectionMoved, this, [this] {
+        if (m_applying || !m_model) return;
+        // The designed order follows the user's moves.
+        QHeaderView* hh = m_view->horizontalHeader();
+        std::stable_sort(m_columns.begin(), m_columns.end(), [&](GridColumn* a, GridColumn* b) {
+            return hh->visualIndex(sourceColumnOf(a)) < hh->visualIndex(sourceColumnOf(b));
+        });
+    });
+    for (auto sig : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_proxy, sig, this, [this] { updateSummaries(); });
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this, [this] { updateSummaries(); });
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
+        updateSummaries();
+    });
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateSummaries(); });
+}
+
+Grid::~Grid() {
+    // The children go after this object's members: no signal may reach them.
+    disconnect(m_proxy, nullptr, this, nullptr);
+    disconnect(m_view->horizontalHeader(), nullptr, this, nullptr);
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
+    // An open editor must not write into the dataset while the grid goes.
+    m_proxy->setSourceModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
+
+void Grid::setDataset(db::Dataset* ds) {
+    if (m_model) {
+        m_proxy->setSourceModel(nullptr);
+        delete m_model;
+        m_model = nullptr;
+    }
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
+    m_ds = ds;
+    if (!ds) return;
+    m_model = new db::DatasetModel(ds, this);
+    m_proxy->setSourceModel(m_model);
+    connect(ds, &db::Dataset::currentChanged, this, [this](int r) { syncCurrentFromDataset(r); });
+    applyColumns();
+    updateSummaries();
+    if (ds->Active() && ds->RecNo() > 0) syncCurrentFromDataset(ds->RecNo() - 1);
+}
+
+db::Dataset* Grid::dataset() const {
+    return m_ds;
+}
+
+QString Grid::viewName() const {
+    return m_view->objectName();
+}
+
+GridColumn* Grid::addColumn(const QString& name, const QString& fieldName, const QString& caption) {
+    auto* c = new GridColumn(this, name, fieldName, caption);
+    m_columns << c;
+    applyColumns();
+    return c;
+}
+
+GridColumn* Grid::column(const QString& name) const {
+    for (GridColumn* c : m_columns)
+        if (c->objectName() == name) return c;
+    return nullptr;
+}
+
+GridColumn* Grid::columnOfField(const QString& field) const {
+    for (GridColumn* c : m_columns)
+        if (c->fieldName().compare(field, Qt::CaseInsensitive) == 0) return c;
+    return nullptr;
+}
+
+QList<GridColumn*> Grid::visibleColumnsInOrder() const {
+    QList<GridColumn*> out;
+    for (GridColumn* c : m_columns)
+        if (c->isVisible() && sourceColumnOf(c) >= 0) out << c;
+    return out;
+}
+
+int Grid::sourceColumnOf(const GridColumn* c) const {
+    return m_model ? m_model->columnOf(c->fieldName()) : -1;
+}
+
+void Grid::columnChanged(GridColumn*) {
+    applyColumns();
+    m_proxy->refresh();
+    updateSummaries();
+}
+
+void Grid::applyColumns() {
+    if (!m_model || m_applying) return;
+    m_applying = true;
+    QHeaderView* h = m_view->horizontalHeader();
+    const int n = m_model->columnCount();
+    if (m_columns.isEmpty()) {
+        for (int s = 0; s < n; ++s)
+            h->setSectionHidden(s, false);
+    } else {
+        for (int s = 0; s < n; ++s) {
+            db::Field* f = m_model->fieldAt(s);
+            GridColumn* c = f ? columnOfField(f->FieldName()) : nullptr;
+            h->setSectionHidden(s, !c || !c->isVisible());
+            if (c && c->width() > 0) h->resizeSection(s, c->width());
+        }
+        int target = 0;
+        for (GridColumn* c : m_columns) {
+            const int logical = sourceColumnOf(c);
+            if (logical < 0) continue;
+            const int from = h->visualIndex(logical);
+            if (from != target) h->moveSection(from, target);
+            ++target;
+        }
+    }
+    m_applying = false;
+    m_footer->update();
+}
+
+int Grid::shownRowCount() const {
+    return m_proxy->rowCount();
+}
+
+int Grid::datasetRowOfShown(int shownRow) const {
+    return m_proxy->mapToSource(m_proxy->index(shownRow, 0)).row();
+}
+
+int Grid::shownRowOfDataset(int datasetRow) const {
+    if (!m_model) return -1;
+    return m_proxy->mapFromSource(m_model->index(datasetRow, 0)).row();
+}
+
+QString Grid::cellText(int datasetRow, const QString& columnName) const {
+    GridColumn* c = column(columnName);
+    if (!c || !m_model) return {};
+    const int shown = shownRowOfDataset(datasetRow);
+    const int src = sourceColumnOf(c);
+    if (src < 0) return {};
+    if (shown < 0) return m_model->index(datasetRow, src).data().toString();
+    return m_proxy->index(shown, src).data().toString();
+}
+
+void Grid::syncCurrentToDataset() {
+    if (m_syncing || !m_ds || !m_ds->Active()) return;
+    const QModelIndex cur = m_view->currentIndex();
+    if (!cur.isValid()) return;
+    const int src = m_proxy->mapToSource(cur).row();
+    if (src < 0 || src + 1 == m_ds->RecNo()) return;
+    m_syncing = true;
+    try {
+        m_ds->setRecNo(src + 1);
+    } catch (...) {
+    }
+    m_syncing = false;
+}
+
+void Grid::syncCurrentFromDataset(int visibleRow) {
+    if (m_syncing || !m_model) return;
+    const int shown = shownRowOfDataset(visibleRow);
+    if (shown < 0) return;
+    m_syncing = true;
+    const int col = std::max(m_view->currentIndex().column(), 0);
+    QModelIndex target = m_proxy->index(shown, col);
+    if (m_view->horizontalHeader()->isSectionHidden(col)) {
+        const int first = m_view->horizontalHeader()->logicalIndex(0);
+        target = m_proxy->index(shown, std::max(first, 0));
+    }
+    m_view->selectionModel()->setCurrentIndex(
+        target, m_view->selectionMode() == QAbstractItemView::SingleSelection
+                    ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                    : QItemSelectionModel::NoUpdate);
+    m_syncing = false;
+}
+
+void Grid::setFooterVisible(bool on) {
+    m_footer->setVisible(on);
+}
+bool Grid::footerVisible() const {
+    return !m_footer->isHidden();
+}
+
+void Grid::updateSummaries() {
+    m_summaries.clear();
+    if (!m_model) {
+        emit summariesChanged();
+        return;
+    }
+    const int rows = m_proxy->rowCount();
+    for (GridColumn* c : m_columns) {
+        if (c->summaryKind() == SummaryKind::None) continue;
+        const int src = sourceColumnOf(c);
+        if (src < 0) continue;
+        if (c->summaryKind() == SummaryKind::Count) {
+            m_summaries.insert(c->objectName(), rows);
+            continue;
+        }
+        Money sum;
+        int n = 0;
+        QVariant best;
+        for (int r = 0; r < rows; ++r) {
+            const QVariant v = m_proxy->index(r, src).data(Qt::EditRole);
+            if (v.isNull()) continue;
+            ++n;
+            if (c->summaryKind() == SummaryKind::Sum || c->summaryKind() == SummaryKind::Average) {
+                sum += Money::fromVariant(v);
+                continue;
+            }
+            const bool less = numeric(v) ? Money::fromVariant(v) < Money::fromVariant(best)
+                                         : QVariant::compare(v, best) == QPartialOrdering::Less;
+            const bool more = numeric(v) ? Money::fromVariant(best) < Money::fromVariant(v)
+                                         : QVariant::compare(v, best) == QPartialOrdering::Greater;
+            if (!best.isValid() || (c->summaryKind() == SummaryKind::Min ? less : more)) best = v;
+        }
+        if (c->summaryKind() == SummaryKind::Sum) {
+            m_summaries.insert(c->objectName(), QVariant::fromValue(sum));
+        } else if (c->summaryKind() == SummaryKind::Average) {
+            m_summaries.insert(c->objectName(),
+                               n ? QVariant::fromValue(sum.div(Money::fromInt(n))) : QVariant());
+        } else {
+            m_summaries.insert(c->objectName(),
+                               numeric(best) ? QVariant::fromValue(Money::fromVariant(best)) : best);
+        }
+    }
+    emit summariesChanged();
+}
+
+QVariant Grid::summaryValue(const QString& columnName) const {
+    return m_summaries.value(columnName);
+}
+
+QString Grid::footerText(const QString& columnName) const {
+    GridColumn* c = column(columnName);
+    const QVariant v = m_summaries.value(columnName);
+    if (!c || !v.isValid() || v.isNull()) return {};
+    if (c->summaryKind() == SummaryKind::Count) return QString::number(v.toInt());
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return formatGridNumber(v.value<Money>().toDouble(), c->summaryFormat());
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
+}
+
+void Grid::setFindPanelVisible(bool on) {
+    m_findPanel->setVisible(on);
+    if (!on) m_findEdit->clear();
+}
+
+bool Grid::findPanelVisible() const {
+    return !m_findPanel->isHidden();
+}
+
+void Grid::setFindText(const QString& text) {
+    m_findEdit->setText(text);
+}
+
+void Grid::setMultiSelect(bool on) {
+    m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (on) m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+bool Grid::multiSelect() const {
+    return m_view->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+void Grid::setRowSelect(bool on) {
+    m_view->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+QList<int> Grid::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& i : m_view->selectionModel()->selectedIndexes()) {
+        const int r = m_proxy->mapToSource(i).row();
+        if (!rows.contains(r)) rows << r;
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void Grid::setRowHeight(int px) {
+    m_view->verticalHeader()->setDefaultSectionSize(px);
+}
+
+void Grid::refreshStyles() {
+    m_proxy->refresh();
+}
+
+bool Grid::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (o == m_view && ke->key() == Qt::Key_F && ke->modifiers() == Qt::ControlModifier) {
+            m_findPanel->show();
+            m_findEdit->setFocus();
+            return true;
+        }
+        if (o == m_findEdit && ke->key() == Qt::Key_Escape && !m_findEdit->text().isEmpty()) {
+            m_findEdit->clear();
+            return true;
+        }
+        if (o == m_findEdit &&
+            (ke->key() == Qt::Key_Down || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+            m_view->setFocus();
+            if (!m_view->currentIndex().isValid() && m_proxy->rowCount() > 0)
+                m_view->setCurrentIndex(m_proxy->index(0, m_view->horizontalHeader()->logicalIndex(0)));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace korvel::ui

@@ -1,0 +1,125 @@
+#pragma once
+// A grid over a dataset: a QTableView on the dataset's table model with declared
+// columns, footer summaries, a find panel, multi-select, conditional row and cell
+// styles, picture cells, lookup editors, and its layout as INI text.
+#include "platform/ui/GridColumn.h"
+#include <QWidget>
+#include <optional>
+
+class QLineEdit;
+class QTableView;
+
+namespace korvel::db {
+class Dataset;
+class DatasetModel;
+} // namespace korvel::db
+
+namespace korvel::ui {
+
+class GridProxy;
+class GridFooter;
+
+// Where layouts are kept (the data module keeps them in Sauvgarde_Grid): both texts
+// are written at each save; `original` reads the second one.
+class GridLayoutStore {
+public:
+    virtual ~GridLayoutStore() = default;
+    virtual void saveLayout(const QString& forme, const QString& nameGrid, const QString& text) = 0;
+    virtual std::optional<QString> loadLayout(const QString& forme, const QString& nameGrid,
+                                              bool original) = 0;
+};
+
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr, const QString& name = {});
+    ~Grid() override;
+
+    void setDataset(db::Dataset* ds);
+    db::Dataset* dataset() const;
+    QTableView* view() const { return m_view; }
+    db::DatasetModel* model() const { return m_model; }
+
+    // Columns, in their designed order. Without any, every field shows.
+    GridColumn* addColumn(const QString& name, const QString& fieldName, const QString& caption = {});
+    GridColumn* column(const QString& name) const;         // by objectName
+    GridColumn* columnOfField(const QString& field) const; // by field name
+    QList<GridColumn*> columns() const { return m_columns; }
+    QList<GridColumn*> visibleColumnsInOrder() const;
+
+    // Rows: the dataset's visible rows; the grid may show fewer (find panel).
+    int shownRowCount() const;
+    int datasetRowOfShown(int shownRow) const;
+    int shownRowOfDataset(int datasetRow) const; // -1 when filtered out
+    QString cellText(int datasetRow, const QString& columnName) const;
+
+    // Footer
+    void setFooterVisible(bool on);
+    bool footerVisible() const;
+    QVariant summaryValue(const QString& columnName) const; // Money for sums, int for counts
+    QString footerText(const QString& columnName) const;
+
+    // Find panel
+    void setFindPanelVisible(bool on);
+    bool findPanelVisible() const;
+    QLineEdit* findEdit() const { return m_findEdit; }
+    void setFindText(const QString& text);
+
+    // Selection
+    void setMultiSelect(bool on);
+    bool multiSelect() const;
+    void setRowSelect(bool on);
+    QList<int> selectedRows() const; // dataset rows, ascending
+
+    // The style of a whole row (a dataset row); column content styles win.
+    std::function<const GridStyle*(int row)> RowStyle;
+    void setRowHeight(int px);
+    void refreshStyles();
+
+    // Layout as text, naming the grid's form by `formName`.
+    QString saveLayout(const QString& formName) const;
+    bool restoreLayout(const QString& text, const QString& formName);
+    QString viewName() const;
+
+    // Grid_save_Store's two halves: the layout goes to the store under `forme`
+    // with the form's name `tab1` replaced by `forme`, and comes back the other way.
+    void saveTo(GridLayoutStore& store, const QString& tab1, const QString& forme);
+    bool restoreFrom(GridLayoutStore& store, const QString& tab1, const QString& forme, bool original);
+    // Grille_Layout: adds "Sauvegarder Grid" and "Restaurer Grid" to the grid's
+    // menu and applies the stored layout (errors ignored).
+    void attachLayoutMenu(GridLayoutStore* store, const QString& nom, const QString& cle);
+
+signals:
+    void summariesChanged();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    friend class GridColumn;
+    void columnChanged(GridColumn* c);
+    void applyColumns();
+    void syncCurrentFromDataset(int visibleRow);
+    void syncCurrentToDataset();
+    void updateSummaries();
+    int sourceColumnOf(const GridColumn* c) const;
+
+    QPointer<db::Dataset> m_ds;
+    db::DatasetModel* m_model = nullptr;
+    GridProxy* m_proxy;
+    QTableView* m_view;
+    GridFooter* m_footer;
+    QWidget* m_findPanel;
+    QLineEdit* m_findEdit;
+    QList<GridColumn*> m_columns;
+    QHash<QString, QVariant> m_summaries;
+    bool m_syncing = false;
+    bool m_applying = false;
+    GridLayoutStore* m_store = nullptr;
+    QString m_nom, m_cle;
+};
+
+// Layout_Grilles: the layout menu for every grid of a form, keyed by its class name.
+void Layout_Grilles(QWidget* form, GridLayoutStore* store);
+
+} // namespace korvel::ui

@@ -1,0 +1,77 @@
+#pragma once
+// One column of a Grid, bound to a dataset field by name. Its objectName is the
+// column's name in the screen ("G_ArticleRef"); its caption is translated.
+#include "platform/ui/GridStyles.h"
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+
+namespace korvel::db {
+class Dataset;
+}
+
+namespace korvel::ui {
+
+class Grid;
+
+enum class SummaryKind { None, Count, Sum, Min, Max, Average };
+
+class GridColumn : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+public:
+    GridColumn(Grid* grid, const QString& name, const QString& fieldName, const QString& caption);
+
+    const QString& fieldName() const { return m_field; }
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& c);
+    int width() const { return m_width; }
+    void setWidth(int w);
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    Qt::Alignment alignment() const { return m_align; }
+    void setAlignment(Qt::Alignment a);
+
+    // Footer summary over the rows shown; `format` as "### ### ##0.00" (blank
+    // groups digits, the digits after the point are the decimals).
+    void setSummary(SummaryKind kind, const QString& format = {});
+    SummaryKind summaryKind() const { return m_summary; }
+    const QString& summaryFormat() const { return m_summaryFormat; }
+
+    // A picture cell: the field holds image bytes (any format Qt reads).
+    void setImage(bool on);
+    bool isImage() const { return m_image; }
+
+    // A lookup editor: the cell stores a key and shows the matching text.
+    void setLookupItems(const QList<QPair<QVariant, QString>>& items);
+    void setLookup(db::Dataset* list, const QString& keyField, const QString& listField);
+    bool hasLookup() const { return m_lookupDs || !m_lookupItems.isEmpty(); }
+    QList<QPair<QVariant, QString>> lookupItems() const;
+    QString lookupText(const QVariant& key) const;
+
+    // The content style of a cell of this column for a dataset row (OnGetContentStyle);
+    // nullptr keeps the row's style.
+    std::function<const GridStyle*(int row)> ContentStyle;
+
+    Grid* grid() const;
+
+private:
+    friend class Grid;
+    void changed();
+    QString m_field, m_caption, m_summaryFormat;
+    int m_width = -1;
+    bool m_visible = true, m_readOnly = false, m_image = false;
+    Qt::Alignment m_align;
+    SummaryKind m_summary = SummaryKind::None;
+    QList<QPair<QVariant, QString>> m_lookupItems;
+    QPointer<db::Dataset> m_lookupDs;
+    QString m_lookupKey, m_lookupList;
+};
+
+// Text of a number for a display format such as "### ### ##0.00" or "0.000".
+QString formatGridNumber(double value, const QString& format);
+
+} // namespace korvel::ui

@@ -1,0 +1,258 @@
+#include "platform/ui/GridParts.h"
+#include "platform/core/Money.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace korvel::ui {
+
+namespace {
+
+bool isNumber(const QVariant& v) {
+    const int id = v.metaType().id();
+    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double ||
+           id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::Short ||
+           v.metaType() == QMetaType::fromType<Money>() || v.metaType() == QMetaType::fromType<Decimal>();
+}
+
+QPixmap pictureOf(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.canConvert<QImage>() && v.metaType().id() == QMetaType::QImage)
+        return QPixmap::fromImage(v.value<QImage>());
+    const QByteArray bytes = v.toByteArray();
+    if (bytes.isEmpty()) return {};
+    const QString key = QStringLiteral("korvel-grid-") + QString::number(qHash(bytes)) + QLatin1Char('-') +
+                        QString::number(bytes.size());
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm)) return pm;
+    QImage img;
+    if (!img.loadFromData(bytes)) return {};
+    pm = QPixmap::fromImage(img);
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+} // namespace
+
+GridProxy::GridProxy(Grid* grid) : QSortFilterProxyModel(grid), m_grid(grid) {
+    setFilterCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void GridProxy::setWords(const QString& text) {
+    m_words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    invalidateFilter();
+}
+
+GridColumn* GridProxy::columnAt(int proxyColumn) const {
+    auto* model = qobject_cast<db::DatasetModel*>(sourceModel());
+    db::Field* f = model ? model->fieldAt(proxyColumn) : nullptr;
+    return f ? m_grid->columnOfField(f->FieldName()) : nullptr;
+}
+
+bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    if (m_words.isEmpty()) return true;
+    QAbstractItemModel* src = sourceModel();
+    QStringList texts;
+    for (int c = 0; c < src->columnCount(); ++c) {
+        GridColumn* col = columnAt(c);
+        if (m_grid->columns().size() && (!col || !col->isVisible() || col->isImage())) continue;
+        const QModelIndex i = src->index(sourceRow, c);
+        texts << (col && col->hasLookup() ? col->lookupText(i.data(Qt::EditRole)) : i.data().toString());
+    }
+    for (const QString& w : m_words) {
+        bool found = false;
+        for (const QString& t : texts)
+            if (t.contains(w, Qt::CaseInsensitive)) {
+                found = true;
+                break;
+            }
+        if (!found) return false;
+    }
+    return true;
+}
+
+bool GridProxy::lessThan(const QModelIndex& a, const QModelIndex& b) const {
+    const QVariant va = a.data(Qt::EditRole), vb = b.data(Qt::EditRole);
+    if (va.isNull() || vb.isNull()) return va.isNull() && !vb.isNull();
+    if (isNumber(va) && isNumber(vb)) return Money::fromVariant(va) < Money::fromVariant(vb);
+    const int id = va.metaType().id();
+    if (id == QMetaType::QDate || id == QMetaType::QDateTime) return QVariant::compare(va, vb) < 0;
+    return QString::localeAwareCompare(a.data().toString(), b.data().toString()) < 0;
+}
+
+QVariant GridProxy::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    GridColumn* col = columnAt(index.column());
+    const int row = mapToSource(index).row();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (col && col->isImage()) return {};
+        if (col && col->hasLookup()) return col->lookupText(QSortFilterProxyModel::data(index, Qt::EditRole));
+        if (auto* model = qobject_cast<db::DatasetModel*>(sourceModel())) {
+            db::Field* f = model->fieldAt(index.column());
+            const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+            if (f && !f->DisplayFormat.isEmpty() && !v.isNull() && isNumber(v))
+                return formatGridNumber(Money::fromVariant(v).toDouble(), f->DisplayFormat);
+        }
+        break;
+    case Qt::TextAlignmentRole:
+        if (col && col->alignment()) return int(col->alignment());
+        break;
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole: {
+        const GridStyle* s = col && col->ContentStyle ? col->ContentStyle(row) : nullptr;
+        if (!s && m_grid->RowStyle) s = m_grid->RowStyle(row);
+        if (!s) break;
+        if (role == Qt::BackgroundRole && s->background.isValid()) return s->background;
+        if (role == Qt::ForegroundRole && s->text.isValid()) return s->text;
+        if (role == Qt::FontRole && s->hasFont) return s->font;
+        break;
+    }
+    default:
+        break;
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+bool GridProxy::setData(const QModelIndex& index, const QVariant& value, int role) {
+    try {
+        return QSortFilterProxyModel::setData(index, value, role);
+    } catch (const db::DbError& e) {
+        abandonEdit();
+        ShowError(e.message(), m_grid);
+    } catch (const std::exception& e) {
+        abandonEdit();
+        ShowError(QString::fromUtf8(e.what()), m_grid);
+    }
+    return false;
+}
+
+void GridProxy::abandonEdit() {
+    // A refused write leaves the row as it was, not half edited.
+    db::Dataset* ds = m_grid->dataset();
+    try {
+        if (ds && ds->isEditing()) ds->Cancel();
+    } catch (...) {
+    }
+}
+
+QVariant GridProxy::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+        if (GridColumn* col = columnAt(section)) return col->caption();
+    return QSortFilterProxyModel::headerData(section, o, role);
+}
+
+Qt::ItemFlags GridProxy::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+    if (GridColumn* col = columnAt(index.column()); col && col->isReadOnly()) f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+void GridProxy::refresh() {
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+GridDelegate::GridDelegate(Grid* grid) : BidiDelegate(grid), m_grid(grid) {}
+
+void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const {
+    auto* proxy = static_cast<const GridProxy*>(index.model());
+    GridColumn* col = proxy->columnAt(index.column());
+    BidiDelegate::paint(p, opt, index);
+    if (!col || !col->isImage()) return;
+    const QPixmap pm = pictureOf(index.data(Qt::EditRole));
+    if (pm.isNull()) return;
+    const QRect cell = opt.rect.adjusted(2, 2, -2, -2);
+    const QSize s = pm.size().scaled(cell.size(), Qt::KeepAspectRatio);
+    const QRect target(cell.x() + (cell.width() - s.width()) / 2, cell.y() + (cell.height() - s.height()) / 2,
+                       s.width(), s.height());
+    p->save();
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    p->drawPixmap(target, pm);
+    p->restore();
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
+                                    const QModelIndex& index) const {
+    auto* proxy = static_cast<const GridProxy*>(index.model());
+    GridColumn* col = proxy->columnAt(index.column());
+    if (!col || !col->hasLookup()) return QStyledItemDelegate::createEditor(parent, opt, index);
+    auto* box = new QComboBox(parent);
+    box->setObjectName(col->objectName() + QStringLiteral("_Lookup"));
+    for (const auto& [key, text] : col->lookupItems())
+        box->addItem(text, key);
+    return box;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor);
+        box && box->objectName().endsWith(QLatin1String("_Lookup"))) {
+        const QVariant key = index.data(Qt::EditRole);
+        int at = box->findData(key);
+        if (at < 0)
+            for (int i = 0; i < box->count(); ++i)
+                if (box->itemData(i).toString().compare(key.toString(), Qt::CaseInsensitive) == 0) at = i;
+        box->setCurrentIndex(at);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor);
+        box && box->objectName().endsWith(QLatin1String("_Lookup"))) {
+        if (box->currentIndex() >= 0) model->setData(index, box->currentData(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+GridFooter::GridFooter(Grid* grid, QTableView* view) : QWidget(grid), m_grid(grid), m_view(view) {
+    setObjectName(grid->objectName() + QStringLiteral("_Footer"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xEE, 0xEE, 0xEE));
+    setPalette(pal);
+    QHeaderView* h = view->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    connect(h, &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
+    connect(h, &QHeaderView::geometriesChanged, this, qOverload<>(&QWidget::update));
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(grid, &Grid::summariesChanged, this, qOverload<>(&QWidget::update));
+}
+
+QSize GridFooter::sizeHint() const {
+    return {100, fontMetrics().height() + 10};
+}
+
+void GridFooter::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QHeaderView* h = m_view->horizontalHeader();
+    const int x0 = m_view->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - x();
+    p.setPen(QColor(0xC8, 0xC8, 0xC8));
+    p.drawLine(0, 0, width(), 0);
+    for (GridColumn* c : m_grid->columns()) {
+        if (c->summaryKind() == SummaryKind::None || !c->isVisible()) continue;
+        const int logical = m_grid->model() ? m_grid->model()->columnOf(c->fieldName()) : -1;
+        if (logical < 0 || h->isSectionHidden(logical)) continue;
+        const QRect cell(x0 + h->sectionViewportPosition(logical), 3, h->sectionSize(logical), height() - 6);
+        p.setPen(QColor(0x90, 0x90, 0x90));
+        p.drawRect(cell.adjusted(1, 0, -2, -1));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(cell.adjusted(4, 0, -5, 0), Qt::AlignVCenter | Qt::AlignRight,
+                   m_grid->footerText(c->objectName()));
+    }
+}
+
+} // namespace korvel::ui

@@ -1,0 +1,68 @@
+#pragma once
+// The inner parts of a Grid: the proxy model that filters for the find panel and
+// adds styles, lookups and captions; the delegate for pictures and lookup editors;
+// the footer that shows the summaries under their columns.
+#include "platform/ui/BidiDelegate.h"
+#include <QSortFilterProxyModel>
+#include <QWidget>
+
+class QTableView;
+
+namespace korvel::ui {
+
+class Grid;
+class GridColumn;
+
+class GridProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit GridProxy(Grid* grid);
+    void setWords(const QString& text);
+    const QStringList& words() const { return m_words; }
+    GridColumn* columnAt(int proxyColumn) const;
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void refresh(); // styles or captions changed
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
+
+private:
+    void abandonEdit();
+    Grid* m_grid;
+    QStringList m_words;
+};
+
+class GridDelegate : public BidiDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(Grid* grid);
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    Grid* m_grid;
+};
+
+class GridFooter : public QWidget {
+    Q_OBJECT
+public:
+    GridFooter(Grid* grid, QTableView* view);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Grid* m_grid;
+    QTableView* m_view;
+};
+
+} // namespace korvel::ui

@@ -1,0 +1,38 @@
+#pragma once
+// The confirmation window: the quit question and other Yes/No questions. Callers
+// create it, set Message1's text, may show SAVE1, run it modally (Yes proceeds)
+// and free it.
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace korvel::shell {
+
+class TF_Confirmer : public QDialog {
+    Q_OBJECT
+public:
+    enum Result { Yes = 6, Cancel = 2 }; // the modal results of the original's buttons
+
+    explicit TF_Confirmer(QWidget* parent = nullptr);
+
+    QLabel* Message1;
+    QPushButton* Valider;
+    QPushButton* Fermer;
+    QPushButton* SAVE1;
+
+    // The backup made by "Archiver et Quitter " (the data module installs it).
+    // It throws on failure.
+    static std::function<void()> ArchiveHandler;
+
+public slots:
+    void ValiderClick();
+    void FermerClick();
+    void SAVE1Click();
+
+protected:
+    void reject() override;
+};
+
+} // namespace korvel::shell

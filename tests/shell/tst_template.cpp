@@ -1,0 +1,48 @@
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/IniText.h"
+#include "tests/shell/ShellTest.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace korvel;
+
+class TestTemplate : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { test::setUpShellTest(m_dir); }
+
+    void frenchTemplateOfEveryRegisteredScreen() {
+        const QString file = m_dir.filePath(QStringLiteral("FR.ini"));
+        QVERIFY(ui::GenerateLanguageTemplate(file));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const ui::IniText ini = ui::IniText::fromBytes(f.readAll());
+        QCOMPARE(ini.value(QStringLiteral("TF_Confirmer"), QStringLiteral("Caption")),
+                 QStringLiteral("Confirmation"));
+        QCOMPARE(ini.value(QStringLiteral("TF_Confirmer"), QStringLiteral("Valider")), QStringLiteral("Oui"));
+        QCOMPARE(ini.value(QStringLiteral("TF_Confirmer"), QStringLiteral("SAVE1")),
+                 QStringLiteral("Archiver et Quitter "));
+        QCOMPARE(ini.value(QStringLiteral("TF_A_propos"), QStringLiteral("Caption")),
+                 QStringLiteral("A Propos"));
+        // Screens that are not built yet are left out; the order follows the list.
+        QCOMPARE(ini.sections(),
+                 QStringList({QStringLiteral("TF_Confirmer"), QStringLiteral("TF_A_propos")}));
+        QVERIFY(!ini.hasKey(QStringLiteral("TF_Confirmer"), QStringLiteral("Message")));
+    }
+
+    void arabicResourceSections() {
+        const ui::IniText& ini = ui::LanguageIni();
+        QCOMPARE(ini.value(QStringLiteral("Settings"), QStringLiteral("LANG")), QStringLiteral("AR"));
+        for (const QString& s : ini.sections()) {
+            if (s == QLatin1String("Settings")) continue;
+            QVERIFY2(s.startsWith(QLatin1String("TF_")), qPrintable(s));
+            QVERIFY2(ui::HasArabicLetter(ini.value(s, QStringLiteral("Caption"))), qPrintable(s));
+        }
+    }
+};
+
+QTEST_MAIN(TestTemplate)
+#include "tst_template.moc"

@@ -1,0 +1,153 @@
+#include "platform/ui/Ribbon.h"
+#include "platform/ui/Translate.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace korvel::ui;
+
+class TestTranslate : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL_TEST"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_ui_translate"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    void normalize_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lower with blank") << QStringLiteral("ar ") << QStringLiteral("AR");
+        QTest::newRow("bilingual") << QStringLiteral(" fa") << QStringLiteral("FA");
+        QTest::newRow("english") << QStringLiteral("EN") << QStringLiteral("FR");
+        QTest::newRow("empty") << QString() << QStringLiteral("FR");
+        QTest::newRow("french") << QStringLiteral("fr") << QStringLiteral("FR");
+    }
+    void normalize() {
+        QFETCH(QString, code);
+        QFETCH(QString, expected);
+        QCOMPARE(NormalizeLanguageCode(code), expected);
+    }
+
+    void settingRoundTrip() {
+        QSettings().remove(QStringLiteral("Software/ZOLI_KORVEL/Langue/LANG"));
+        LoadLanguageSetting();
+        QCOMPARE(CurrentLanguage(), QStringLiteral("FR"));
+        QSettings().setValue(QStringLiteral("Software/ZOLI_KORVEL/Langue/LANG"), QStringLiteral("ar "));
+        LoadLanguageSetting();
+        QCOMPARE(CurrentLanguage(), QStringLiteral("AR"));
+        SaveLanguageSetting(QStringLiteral("fa"));
+        QCOMPARE(CurrentLanguage(), QStringLiteral("FA"));
+        QCOMPARE(QSettings().value(QStringLiteral("Software/ZOLI_KORVEL/Langue/LANG")).toString(),
+                 QStringLiteral("FA"));
+        SaveLanguageSetting(QStringLiteral("EN"));
+        LoadLanguageSetting();
+        QCOMPARE(CurrentLanguage(), QStringLiteral("FR"));
+    }
+
+    void arabicLetters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("custom") << QStringLiteral("Custom 1") << false;
+        QTest::newRow("arabic") << QStringLiteral("نعم") << true;
+        QTest::newRow("mixed") << QStringLiteral("F12 حفظ") << true;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void arabicLetters() {
+        QFETCH(QString, text);
+        QFETCH(bool, arabic);
+        QCOMPARE(HasArabicLetter(text), arabic);
+    }
+
+    void editBoxesHoldNoText() {
+        QLineEdit e(QStringLiteral("donnée"));
+        QString t;
+        QVERIFY(!ReadComponentText(&e, &t));
+        SetComponentText(&e, QStringLiteral("autre"));
+        QCOMPARE(e.text(), QStringLiteral("donnée"));
+        QLabel l(QStringLiteral("Client"));
+        QVERIFY(ReadComponentText(&l, &t));
+        QCOMPARE(t, QStringLiteral("Client"));
+    }
+
+    // A label placed by hand: one line when it fits, two when its height and
+    // room allow, else French alone.
+    void bilingualLabel_data() {
+        QTest::addColumn<QString>("fit");
+        QTest::newRow("one line") << QStringLiteral("one");
+        QTest::newRow("two lines") << QStringLiteral("two");
+        QTest::newRow("too low for two") << QStringLiteral("french");
+    }
+    void bilingualLabel() {
+        QFETCH(QString, fit);
+        const QString fr = QStringLiteral("Client"), ar = QStringLiteral("العميل الحالي للشركة");
+        QWidget parent;
+        parent.resize(600, 200);
+        auto* l = new QLabel(fr, &parent);
+        const QFontMetrics fm(l->font());
+        const int wOne = fm.horizontalAdvance(fr + QStringLiteral(" / ") + ar);
+        const int wMax = std::max(fm.horizontalAdvance(fr), fm.horizontalAdvance(ar));
+        const int lineH = fm.boundingRect(QStringLiteral("Ag")).height();
+        QVERIFY(wOne > wMax + 20);
+        if (fit == QLatin1String("one")) l->setGeometry(10, 10, wOne + 20, lineH + 4);
+        if (fit == QLatin1String("two")) l->setGeometry(10, 10, wMax + 20, 2 * lineH + 8);
+        if (fit == QLatin1String("french")) l->setGeometry(10, 10, wMax + 20, lineH + 4);
+        SetBilingualText(l, fr, ar);
+        if (fit == QLatin1String("one")) QCOMPARE(l->text(), fr + QStringLiteral(" / ") + ar);
+        if (fit == QLatin1String("two")) QCOMPARE(l->text(), fr + QLatin1Char('\n') + ar);
+        if (fit == QLatin1String("french")) QCOMPARE(l->text(), fr);
+    }
+
+    void bilingualNeedsArabic() {
+        QLabel l(QStringLiteral("Client"));
+        SetBilingualText(&l, QStringLiteral("Client"), QStringLiteral("Custom 1"));
+        QCOMPARE(l.text(), QStringLiteral("Client"));
+        SetBilingualText(&l, QStringLiteral("Client"), QStringLiteral("Client عميل"));
+        QCOMPARE(l.text(), QStringLiteral("Client عميل"));
+    }
+
+    void bilingualButtonWidens() {
+        QWidget parent;
+        parent.resize(600, 100);
+        auto* b = new QPushButton(QStringLiteral("Valider"), &parent);
+        b->setGeometry(10, 10, 60, 30);
+        SetBilingualText(b, QStringLiteral("Valider"), QStringLiteral("تأكيد العملية"));
+        QCOMPARE(b->text(), QStringLiteral("Valider / تأكيد العملية"));
+        QVERIFY(b->width() > 60);
+    }
+
+    void ribbonButtonTwoLines() {
+        Ribbon r;
+        QWidget* tab = r.addTab(QStringLiteral("dxRibbon1Tab1"), QStringLiteral("Ventes"));
+        QToolButton* b =
+            r.addGroup(tab, QStringLiteral("G1"), QStringLiteral("Factures"))
+                ->addLargeButton(QStringLiteral("B_N_Client_F"), QStringLiteral("Nouvelle Facture"));
+        SetBilingualText(b, QStringLiteral("Nouvelle Facture"), QStringLiteral("فاتورة جديدة"));
+        QCOMPARE(b->text(), QStringLiteral("Nouvelle Facture\nفاتورة جديدة"));
+        QVERIFY(b->minimumWidth() > 72);
+    }
+
+    void changeLanguageFlipsDirection() {
+        QWidget form;
+        form.setWindowTitle(QStringLiteral("Écran sans textes"));
+        TranslateForm(&form, QStringLiteral("FR.ini"));
+        QVERIFY(isTranslatedForm(&form));
+        QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
+        ChangeLanguage(QStringLiteral("AR"));
+        QCOMPARE(form.layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Écran sans textes"));
+        ChangeLanguage(QStringLiteral("FR"));
+        QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
+    }
+};
+
+QTEST_MAIN(TestTranslate)
+#include "tst_translate.moc"
