@@ -10,6 +10,7 @@
 //   Preparer_Autotest(F_Connecter) once the data module, the main window and the login
 //                                  window exist, before the login window runs modally
 //   Apres_Connexion()              after the login window closed with success and was freed
+// or, with a start-up that queues the login and the run itself, BrancherAutotest below.
 #include "selftest/U_SelfTest_Args.h"
 #include "selftest/U_SelfTest_Log.h"
 #include <QString>
@@ -58,5 +59,17 @@ void FermerMessage(int answer, int count);
 QString LastClosedMessage();
 // Boxes shown while no closer expects them are logged as failures and cancelled.
 void SetUnexpectedBoxGuard(bool on);
+
+// Fills a start-up's self-test hooks (selfTestFormats, selfTestSetUp, selfTestAutoLogin,
+// selfTestRun); the start-up checks "/base=" itself and queues the login 1500 ms and the
+// run 500 ms later. `loginWindow` gives the login window while it is shown.
+template <class Hooks> void BrancherAutotest(Hooks& k, std::function<QDialog*()> loginWindow) {
+    k.selfTestFormats = [] { InitSelfTest(); };
+    k.selfTestSetUp = [] {};
+    k.selfTestAutoLogin = [loginWindow] {
+        if (QDialog* w = loginWindow()) TestLogin(w);
+    };
+    k.selfTestRun = [] { Lancer_Autotest(); };
+}
 
 } // namespace korvel::selftest

@@ -196,6 +196,17 @@ private slots:
         QVERIFY(SelfTestLogLines().contains("  message ferme : autre"));
     }
 
+    void startUpHooks() {
+        struct {
+            std::function<void()> selfTestFormats, selfTestSetUp, selfTestAutoLogin, selfTestRun;
+        } k;
+        BrancherAutotest(k, [] { return static_cast<QDialog*>(nullptr); });
+        QVERIFY(k.selfTestFormats && k.selfTestSetUp && k.selfTestAutoLogin && k.selfTestRun);
+        ResetSelfTestLog();
+        k.selfTestAutoLogin(); // no login window: nothing happens
+        QCOMPARE(SelfTestLogLines().size(), 0);
+    }
+
     void unexpectedBoxFailsAndIsCancelled() {
         os::setArgumentsForTest({"-selftest", "/delai=3600"});
         InitSelfTest(); // starts the main-thread guard

@@ -1,6 +1,8 @@
 #include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Log.h"
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace korvel;
@@ -20,6 +23,50 @@ QStringList texts() {
         if (l.startsWith("TEXTE  ")) out << l.mid(7);
     return out;
 }
+void fillReport(report::Report& r) {
+    report::Page* p = r.addPage(std::make_unique<report::Page>(QString("Page1")));
+    report::Band* b =
+        p->addBand(std::make_unique<report::Band>(report::BandKind::ReportTitle, QString("Titre")));
+    b->Height = 60;
+    report::View* m = r.createView(b, report::ViewKind::Memo, "Memo1");
+    m->Width = 300;
+    m->Height = 30;
+    m->Text = "Etat de [Periode]";
+}
+
+// A statement screen as the statement steps drive it: D1, D2, Valider, B_Imprime.
+class EcranEtat : public QWidget {
+    Q_OBJECT
+public:
+    EcranEtat() {
+        auto* lay = new QVBoxLayout(this);
+        for (const char* n : {"D1", "D2"}) {
+            auto* d = new QDateEdit(this);
+            d->setObjectName(n);
+            lay->addWidget(d);
+        }
+        auto* v = new QPushButton("Valider", this);
+        v->setObjectName("Valider");
+        auto* i = new QPushButton("Imprimer", this);
+        i->setObjectName("B_Imprime");
+        lay->addWidget(v);
+        lay->addWidget(i);
+        connect(v, &QPushButton::clicked, this, [this] {
+            periode = findChild<QDateEdit*>("D1")->date().toString("dd/MM/yyyy") + " - " +
+                      findChild<QDateEdit*>("D2")->date().toString("dd/MM/yyyy");
+        });
+        connect(i, &QPushButton::clicked, this, [this] {
+            report::Report r;
+            fillReport(r);
+            r.variables.insert("Periode", periode);
+            r.silentMode = true;
+            r.prepare();
+            report::ShowReportPreview(r, this);
+        });
+    }
+    QString periode;
+};
+
 } // namespace
 
 class TestSelfTestLayout : public QObject {
@@ -160,6 +207,58 @@ private slots:
         CaptureControlToFile(&form, "99_essai");
         QImage img(m_root.filePath("captures/99_essai.bmp"));
         QCOMPARE(img.size(), QSize(120, 80));
+    }
+
+    void previewCatcherExportsAndCloses() {
+        Apercu() = ApercuState{};
+        Apercu().captureName = "essai";
+        report::Report r;
+        fillReport(r);
+        r.variables.insert("Periode", "2026");
+        r.silentMode = true;
+        QVERIFY(r.prepare());
+        {
+            CatcherGuard catcher(CatcherKind::Apercu);
+            report::ShowReportPreview(r); // returns once the catcher closed it
+        }
+        QCOMPARE(Apercu().pageCount, 1);
+        QCOMPARE(Apercu().errorText, QString());
+        QVERIFY(QFileInfo(m_root.filePath("captures/etat_essai.pdf")).size() > 0);
+    }
+
+    void styleCatcherWithoutChooser() {
+        Apercu() = ApercuState{};
+        report::Report r;
+        fillReport(r);
+        r.variables.insert("Periode", "2026");
+        r.silentMode = true;
+        QVERIFY(r.prepare());
+        {
+            CatcherGuard catcher(CatcherKind::ApercuStyle);
+            report::ShowReportPreview(r);
+        }
+        QVERIFY(Apercu().styleDone);
+        QVERIFY(!Apercu().styleChooserFound);
+    }
+
+    void printReportScreen() {
+        auto* screen = new EcranEtat;
+        QPointer<QWidget> alive(screen);
+        PrintReportScreen(screen, "periodique");
+        QVERIFY(!alive); // freed
+        QVERIFY(SelfTestLogLines().contains("OK     Impression periodique : bouton"));
+        QVERIFY(SelfTestLogLines().contains("OK     Impression periodique : pages"));
+        QVERIFY(SelfTestLogLines().contains("OK     Impression periodique : sans erreur"));
+        QVERIFY(SelfTestLogLines().contains("  periodique : 1 page(s) "));
+        QCOMPARE(SelfTestFailureCount(), 0);
+        QVERIFY(QFileInfo(m_root.filePath("captures/etat_periodique.pdf")).size() > 0);
+    }
+
+    void printReportScreenWithoutButton() {
+        auto* screen = new QWidget;
+        PrintReportScreen(screen, "vide");
+        QCOMPARE(SelfTestFailureCount(), 2); // no button, no pages; no error text
+        QVERIFY(SelfTestLogLines().contains("ECHEC  Impression vide : bouton"));
     }
 
     void styleTint() {
