@@ -2,7 +2,6 @@
 #include "platform/os/Paths.h"
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <atomic>
 #include <mutex>
 
@@ -58,6 +57,8 @@ void ResetSelfTestLog() {
     r.lines.clear();
     r.checks = 0;
     r.failures = 0;
+    // A log left by an earlier run must never pass for this run's.
+    QFile::remove(SelfTestLogPath());
 }
 
 void SelfTestLog(const QString& text) {

@@ -13,7 +13,8 @@ QString ProgramFolder();
 // Full path of selftest.log.
 QString SelfTestLogPath();
 
-// Starts a new, empty log (the file is written with the first line).
+// Starts a new, empty log: the file of an earlier run is removed, and written again
+// with the first line.
 void ResetSelfTestLog();
 void SelfTestLog(const QString& text);
 // Counts a check: "OK     " + text, or a failure and "ECHEC  " + text.

@@ -96,19 +96,15 @@ void OpenScreen(const QString& formClass, const QString& name, bool show) {
 
 void PressKey(int key) {
     if (QWidget* w = focusTarget()) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &release);
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
     }
     WaitPumping(400);
 }
 
 void TypeChar(QChar c) {
-    if (QWidget* w = focusTarget()) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &press);
-    }
+    if (QWidget* w = focusTarget())
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
     WaitPumping(300);
 }
 
