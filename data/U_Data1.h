@@ -11,7 +11,16 @@
 #include <functional>
 #include <memory>
 
+class QEventLoop;
+class QWidget;
+
+namespace korvel::ui {
+class TabArea;
+}
+
 namespace korvel::data {
+
+enum class TAffichMode { amModal, amPage };
 
 // Raised by the connection sequence when a database opened as an archive had to be migrated.
 class EArchive_Migree : public std::runtime_error {
@@ -124,6 +133,33 @@ public:
     void Nettoyer_Base();
     void Ouvrir_Session();
 
+    // Document services
+    QString currentUser() const;
+    void Cree_Operation(bool Affiche1, const QString& F_C0, const QString& Op0, int& Num0);
+    void Cree_Operation_Seque(const QString& F_C0, const QString& Op0, int& Num0);
+    // Runs inside the caller's transaction on C1.
+    void Validation(const QString& F_C, const QString& Op, int Num);
+    bool TR_CC_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
+    bool TR_CP_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
+    bool TR_CC_CP(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
+    bool TR_FC_FF(int Num1, int Num2);
+    QString Qte_Invalide(const QString& F_C, const QString& Op, int Num);
+    QString Refs_Stocker(const QString& F_C, const QString& Op, int Num, int Stocker);
+    void SyncSupplierSalePrices(const QString& AOp, int ANum);
+    int Cree_Production();
+
+    // Screen opening and navigation. A class that no layer registered opens nothing.
+    QWidget* Afficher(const QString& AClass, TAffichMode Mode, ui::TabArea* cxPageControl,
+                      const QString& descForm);
+    void Appel_Tab(bool OK1, const QString& Tab1, int Nember1, int FC_Code1);
+    void Appel_Versement(const QString& F_C_0, const QString& Op_0, int Num_0);
+    void Ajouter_Modifier_Article(bool Insert_1, const QString& Ref_0, const QString& Designation_0 = {},
+                                  const QString& Marque_0 = {}, const QString& Ref_OR_0 = {});
+    void Ajouter_Modifier_Fournisseur_Client(bool Insert_1, const QString& F_C_0, int Code_0);
+    // A tab is being built: no other opens meanwhile.
+    bool PageBusy() const { return FPageBusy; }
+    bool FPageBusy = false;
+
     // Archives: set around the opening of an archive database.
     static bool ArchiveOpening;
     static bool ArchiveMigree;
@@ -139,14 +175,21 @@ public:
 signals:
     void maintenanceFinished(bool ok);
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void createDatasets();
     void Code_ZoliAfterOpen();
     void Code_ZoliAfterPost();
     void openSocieteParametres();
     db::ConnectionParams paramsFor(const QString& server, const QString& database) const;
+    int insertOperation(const QString& F_C0, const QString& Op0);
+    bool convertir(const QString& sql, const db::Params& params, const QString& openCode, int Num1,
+                   bool wait);
     bool m_inSequence = false;
     QString m_c1Server; // the server of C1 as typed at login
+    QEventLoop* m_modalLoop = nullptr;
 };
 
 extern TData1* Data1;

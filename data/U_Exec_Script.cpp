@@ -94,16 +94,31 @@ void TExec_Script::execute(db::Connection& c) {
         c.exec(QStringLiteral("INSERT INTO korvel_proprietes (nom, valeur) VALUES (:n, :v) "
                               "ON CONFLICT (nom) DO UPDATE SET valeur = excluded.valeur"),
                {{QStringLiteral("n"), kCheckpoint}, {QStringLiteral("v"), prefix + QString::number(i)}});
+        if (i == count - 1) motDePasseAdmin(c);
         c.commit();
         FFait.fetch_add(1);
     }
+}
 
-    // Admin of a database the script has just seeded gets the installation's password.
-    if (c.scalar(QStringLiteral("SELECT to_regproc('f_mdp_hache') IS NOT NULL")).toBool()) {
-        c.exec(QStringLiteral("UPDATE utilisateur SET pass = f_mdp_hache(gen_random_bytes(3), :p::text) "
+// Admin of a database the script has just seeded gets the installation's
+// password, in the form the program stores (the older form when that is all
+// the schema offers). Runs in the transaction of the last batch, so that a
+// current schema always has it.
+void TExec_Script::motDePasseAdmin(db::Connection& c) {
+    const QString store =
+        c.scalar(QStringLiteral("SELECT CASE WHEN to_regclass('utilisateur') IS NULL THEN '' "
+                                "WHEN to_regproc('f_mdp_stocker') IS NOT NULL THEN 'stocker' "
+                                "WHEN to_regproc('f_mdp_hache') IS NOT NULL THEN 'hache' ELSE '' END"))
+            .toString();
+    const db::Params pw{{QStringLiteral("p"), m_adminPassword}};
+    if (store == QLatin1String("stocker"))
+        c.exec(QStringLiteral("UPDATE utilisateur SET pass = f_mdp_stocker(:p) "
                               "WHERE utilisateur = 'Admin' AND pass IS NULL"),
-               {{QStringLiteral("p"), m_adminPassword}});
-    }
+               pw);
+    else if (store == QLatin1String("hache"))
+        c.exec(QStringLiteral("UPDATE utilisateur SET pass = f_mdp_hache(gen_random_bytes(3), :p) "
+                              "WHERE utilisateur = 'Admin' AND pass IS NULL"),
+               pw);
 }
 
 // A copy of a database that holds data, before the upgrade changes it; at most

@@ -43,6 +43,7 @@ protected:
 private:
     void execute(db::Connection& c);
     void sauvegarder(db::Connection& c);
+    void motDePasseAdmin(db::Connection& c);
     void setTexte(const QString& t);
 
     db::ConnectionParams FParams;

@@ -8,16 +8,24 @@
 CREATE OR REPLACE FUNCTION P_Lot_Reconcilier(p_refs citext[] DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+    refs citext[] := p_refs;
 BEGIN
+    IF refs IS NULL THEN
+        SELECT array_agg(a.Ref) INTO refs FROM Article a;
+    END IF;
+    IF refs IS NULL OR cardinality(refs) = 0 THEN
+        RETURN;
+    END IF;
     -- Decreases: consume lots in expiry order.
     WITH ecart AS (
         SELECT a.Ref, coalesce(a.Qte, 0) - coalesce(s.total, 0) AS e
           FROM Article a
           LEFT JOIN (SELECT l.Ref, sum(coalesce(l.Qte, 0)) AS total
                        FROM Article_Lot l
-                      WHERE p_refs IS NULL OR l.Ref = ANY (p_refs)
+                      WHERE l.Ref = ANY (refs)
                       GROUP BY l.Ref) s ON s.Ref = a.Ref
-         WHERE (p_refs IS NULL OR a.Ref = ANY (p_refs))
+         WHERE a.Ref = ANY (refs)
     ), cumul AS (
         SELECT l.Ref, l.N_Lot, l.Peremp, l.Prix_Achat, l.Taxe_tva, l.Qte, -e.e AS amount,
                sum(l.Qte) OVER (PARTITION BY l.Ref
@@ -41,14 +49,14 @@ BEGIN
       FROM (SELECT a.Ref, coalesce(a.Qte, 0)
                    - coalesce((SELECT sum(coalesce(x.Qte, 0)) FROM Article_Lot x WHERE x.Ref = a.Ref), 0) AS e
               FROM Article a
-             WHERE (p_refs IS NULL OR a.Ref = ANY (p_refs))) d
+             WHERE a.Ref = ANY (refs)) d
      WHERE d.e <> 0
      ORDER BY d.Ref
         ON CONFLICT (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva)
         DO UPDATE SET Qte = coalesce(l.Qte, 0) + EXCLUDED.Qte, Date_EV = clock_timestamp();
 
     DELETE FROM Article_Lot l
-     WHERE (p_refs IS NULL OR l.Ref = ANY (p_refs))
+     WHERE l.Ref = ANY (refs)
        AND coalesce(l.Qte, 0) = 0;
 END
 $$;
@@ -76,30 +84,49 @@ CREATE OR REPLACE TRIGGER Article_Stock_Positif
     FOR EACH ROW EXECUTE FUNCTION Article_Stock_Positif_F();
 GO
 
+-- Lots follow the article: once per statement, over the articles whose stock
+-- was written (every inserted article, every updated one whose Qte changed).
 CREATE OR REPLACE FUNCTION Article_Lot_Sync_F()
 RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+    refs citext[];
 BEGIN
-    PERFORM P_Lot_Reconcilier(ARRAY[NEW.Ref]::citext[]);
+    IF TG_OP = 'INSERT' THEN
+        SELECT array_agg(n.Ref) INTO refs FROM art_nouv n;
+    ELSE
+        SELECT array_agg(n.Ref) INTO refs
+          FROM art_nouv n JOIN art_anc o ON o.Ref = n.Ref
+         WHERE n.Qte IS DISTINCT FROM o.Qte;
+    END IF;
+    IF refs IS NOT NULL THEN
+        PERFORM P_Lot_Reconcilier(refs);
+    END IF;
     RETURN NULL;
 END
 $$;
 GO
 
 CREATE OR REPLACE TRIGGER Article_Lot_Sync
-    AFTER INSERT OR UPDATE OF Qte ON Article
-    FOR EACH ROW EXECUTE FUNCTION Article_Lot_Sync_F();
+    AFTER UPDATE ON Article
+    REFERENCING OLD TABLE AS art_anc NEW TABLE AS art_nouv
+    FOR EACH STATEMENT EXECUTE FUNCTION Article_Lot_Sync_F();
+CREATE OR REPLACE TRIGGER Article_Lot_Sync_Creation
+    AFTER INSERT ON Article
+    REFERENCING NEW TABLE AS art_nouv
+    FOR EACH STATEMENT EXECUTE FUNCTION Article_Lot_Sync_F();
 GO
 
 CREATE OR REPLACE FUNCTION Article_Lot_Stock_Positif_F()
 RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-    IF NEW.Qte < 0 AND (TG_OP = 'INSERT' OR NEW.Qte < coalesce(OLD.Qte, 0))
-       AND coalesce((SELECT a.Qte FROM Article a WHERE a.Ref = NEW.Ref), 0) >= 0 THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'Stock du lot insuffisant, stock negatif refuse : ' || NEW.Ref,
-            ERRCODE = 'ZK031', DETAIL = '50031';
+    IF NEW.Qte < 0 AND (TG_OP = 'INSERT' OR NEW.Qte < coalesce(OLD.Qte, 0)) THEN
+        IF coalesce((SELECT a.Qte FROM Article a WHERE a.Ref = NEW.Ref), 0) >= 0 THEN
+            RAISE EXCEPTION USING
+                MESSAGE = 'Stock du lot insuffisant, stock negatif refuse : ' || NEW.Ref,
+                ERRCODE = 'ZK031', DETAIL = '50031';
+        END IF;
     END IF;
     RETURN NEW;
 END
@@ -132,6 +159,7 @@ DECLARE
     k record;
     reste numeric;
     pris numeric;
+    libres citext[];
 BEGIN
     IF p_refs IS NULL OR cardinality(p_refs) = 0 THEN
         RETURN;
@@ -144,21 +172,14 @@ BEGIN
       FOR UPDATE;
 
     IF p_val = 0 THEN
-        -- Taking back: undo exactly the recorded movements.
-        CREATE TEMP TABLE IF NOT EXISTS lot_mvt_tmp (
-            Ref citext, N_Lot citext, Peremp date, Prix_Achat numeric(19,4), Taxe_tva numeric(19,4), Q numeric
-        ) ON COMMIT DELETE ROWS;
-        DELETE FROM lot_mvt_tmp;
-        INSERT INTO lot_mvt_tmp
-        SELECT m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva, sum(m.Qte)
-          FROM Operation_Lig_Lot m
-          JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON m.Ref = r.ref AND m.NAV = r.nav
-         WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num
-         GROUP BY m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva;
-
+        -- Taking back: undo exactly the recorded movements, summed per lot.
         IF p_sens = -1 AND p_lot THEN
             SELECT t.Ref, t.N_Lot, t.Peremp, t.Q, coalesce(l.Qte, 0) AS stock INTO k
-              FROM lot_mvt_tmp t
+              FROM (SELECT m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva, sum(m.Qte) AS Q
+                      FROM Operation_Lig_Lot m
+                      JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON m.Ref = r.ref AND m.NAV = r.nav
+                     WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num
+                     GROUP BY m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva) t
               LEFT JOIN Article_Lot l ON l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
                                      AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva
              WHERE coalesce(l.Qte, 0) < t.Q
@@ -174,34 +195,42 @@ BEGIN
             END IF;
         END IF;
 
-        UPDATE Article_Lot l
-           SET Qte = greatest(coalesce(l.Qte, 0) + p_sens * t.Q, 0), Date_EV = clock_timestamp()
-          FROM lot_mvt_tmp t
-         WHERE l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
-           AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva;
+        WITH t AS (
+            SELECT m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva, sum(m.Qte) AS Q
+              FROM Operation_Lig_Lot m
+              JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON m.Ref = r.ref AND m.NAV = r.nav
+             WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num
+             GROUP BY m.Ref, m.N_Lot, m.Peremp, m.Prix_Achat, m.Taxe_tva
+        ), maj AS (
+            UPDATE Article_Lot l
+               SET Qte = greatest(coalesce(l.Qte, 0) + p_sens * t.Q, 0), Date_EV = clock_timestamp()
+              FROM t
+             WHERE l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
+               AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva
+            RETURNING l.Ref, l.N_Lot, l.Peremp, l.Prix_Achat, l.Taxe_tva
+        )
+        -- Goods that come back return to their exact lots, recreated if emptied.
+        INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte)
+        SELECT t.Ref, t.N_Lot, t.Peremp, t.Prix_Achat, t.Taxe_tva, t.Q
+          FROM t
+         WHERE p_sens = 1 AND t.Q > 0
+           AND NOT EXISTS (SELECT 1 FROM maj
+                            WHERE maj.Ref = t.Ref AND maj.N_Lot = t.N_Lot AND maj.Peremp = t.Peremp
+                              AND maj.Prix_Achat = t.Prix_Achat AND maj.Taxe_tva = t.Taxe_tva)
+         ORDER BY 1, 2, 3, 4, 5;
 
-        IF p_sens = 1 THEN
-            INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte)
-            SELECT t.Ref, t.N_Lot, t.Peremp, t.Prix_Achat, t.Taxe_tva, t.Q
-              FROM lot_mvt_tmp t
-             WHERE t.Q > 0
-               AND NOT EXISTS (SELECT 1 FROM Article_Lot l
-                                WHERE l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
-                                  AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva)
-             ORDER BY 1, 2, 3, 4, 5;
-        END IF;
-
+        -- Only the lots this document moved are cleaned up.
         DELETE FROM Article_Lot l
-         USING lot_mvt_tmp t
-         WHERE l.Ref = t.Ref AND l.N_Lot = t.N_Lot AND l.Peremp = t.Peremp
-           AND l.Prix_Achat = t.Prix_Achat AND l.Taxe_tva = t.Taxe_tva
+         USING Operation_Lig_Lot m, unnest(p_refs, p_navs) AS r(ref, nav)
+         WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num AND m.Ref = r.ref AND m.NAV = r.nav
+           AND l.Ref = m.Ref AND l.N_Lot = m.N_Lot AND l.Peremp = m.Peremp
+           AND l.Prix_Achat = m.Prix_Achat AND l.Taxe_tva = m.Taxe_tva
            AND coalesce(l.Qte, 0) <= 0;
 
         DELETE FROM Operation_Lig_Lot m
          USING unnest(p_refs, p_navs) AS r(ref, nav)
          WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num
            AND m.Ref = r.ref AND m.NAV = r.nav;
-        DELETE FROM lot_mvt_tmp;
         RETURN;
     END IF;
 
@@ -215,13 +244,13 @@ BEGIN
                     ELSE 0 END,
                CASE WHEN x.lot = '_' AND p_op = 'A' THEN 0 ELSE x.Taxe_tva END,
                sum(x.Qte)
-          FROM (SELECT l.Ref, coalesce(l.Num_Achat_Vente, -1) AS NAV,
+          FROM (SELECT l.Ref, l.Num_Achat_Vente AS NAV,
                        coalesce(nullif(btrim(l.N_Lot), ''), '_')::citext AS lot,
                        coalesce(l.Peremp, DATE '3000-01-01') AS pe,
                        coalesce(l.Prix_Achat, 0) AS Prix_Achat, coalesce(l.Taxe_tva, 0) AS Taxe_tva, l.Qte
                   FROM Operation_Lig l
                   JOIN unnest(p_refs, p_navs) AS r(ref, nav)
-                    ON l.Ref = r.ref AND coalesce(l.Num_Achat_Vente, -1) = r.nav
+                    ON l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
                  WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND l.Stocker = 0) x
          GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9
          ORDER BY 4, 5, 6, 7, 8, 9
@@ -254,7 +283,7 @@ BEGIN
                       JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON m.Ref = r.ref AND m.NAV = r.nav
                       JOIN Operation_Lig l
                         ON l.F_C = m.F_C AND l.Op = m.Op AND l.Num = m.Num AND l.Ref = m.Ref
-                       AND coalesce(l.Num_Achat_Vente, -1) = m.NAV
+                       AND l.Num_Achat_Vente = m.NAV
                        AND coalesce(nullif(btrim(l.N_Lot), ''), '_')::citext = m.N_Lot
                        AND coalesce(l.Peremp, DATE '3000-01-01') = m.Peremp
                        AND (l.Prix_Achat = m.Prix_Achat OR m.Prix_Achat = 0)
@@ -268,15 +297,64 @@ BEGIN
     END IF;
 
     -- Goods leave (sale invoice, supplier return): chosen lots first, then
-    -- first expiry first.
+    -- first expiry first. Articles with no chosen lot on this document take
+    -- their lots in one statement: the groups' running demand is laid over the
+    -- lots' running stock in expiry order, and each overlap is what a group
+    -- takes from a lot.
+    SELECT array_agg(x.Ref) INTO libres
+      FROM (SELECT l.Ref
+              FROM Operation_Lig l
+              JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
+             WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND l.Stocker = 0
+             GROUP BY l.Ref
+            HAVING bool_and(btrim(l.N_Lot) = '')) x;
+
+    IF libres IS NOT NULL THEN
+        WITH dem AS (
+            SELECT gr.Ref, gr.nav, gr.q, sum(gr.q) OVER (PARTITION BY gr.Ref ORDER BY gr.nav) AS d
+              FROM (SELECT l.Ref, l.Num_Achat_Vente AS nav, sum(l.Qte) AS q
+                      FROM Operation_Lig l
+                      JOIN unnest(p_refs, p_navs) AS r(ref, nav) ON l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
+                     WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND l.Stocker = 0
+                       AND l.Ref = ANY (libres)
+                     GROUP BY 1, 2) gr
+        ), stock AS (
+            SELECT a.Ref, a.N_Lot, a.Peremp, a.Prix_Achat, a.Taxe_tva, a.Qte,
+                   sum(a.Qte) OVER (PARTITION BY a.Ref ORDER BY a.Peremp, a.N_Lot, a.Prix_Achat, a.Taxe_tva
+                                    ROWS UNBOUNDED PRECEDING) AS c
+              FROM Article_Lot a
+             WHERE a.Ref = ANY (libres) AND a.Qte > 0
+        ), part AS (
+            SELECT d.Ref, d.nav, lt.N_Lot, lt.Peremp, lt.Prix_Achat, lt.Taxe_tva,
+                   least(d.d, lt.c) - greatest(d.d - d.q, lt.c - lt.Qte) AS qpris
+              FROM dem d
+              JOIN stock lt ON lt.Ref = d.Ref
+             WHERE least(d.d, lt.c) > greatest(d.d - d.q, lt.c - lt.Qte)
+        ), mvt AS (
+            INSERT INTO Operation_Lig_Lot AS m (F_C, Op, Num, Ref, NAV, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte)
+            SELECT p_f_c, p_op, p_num, t.Ref, t.nav, t.N_Lot, t.Peremp, t.Prix_Achat, t.Taxe_tva, t.qpris
+              FROM part t
+             ORDER BY 4, 5, 6, 7, 8, 9
+                ON CONFLICT (F_C, Op, Num, Ref, NAV, N_Lot, Peremp, Prix_Achat, Taxe_tva)
+                DO UPDATE SET Qte = m.Qte + EXCLUDED.Qte
+        )
+        UPDATE Article_Lot a
+           SET Qte = a.Qte - t.qpris, Date_EV = clock_timestamp()
+          FROM (SELECT Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, sum(qpris) AS qpris
+                  FROM part GROUP BY 1, 2, 3, 4, 5) t
+         WHERE a.Ref = t.Ref AND a.N_Lot = t.N_Lot AND a.Peremp = t.Peremp
+           AND a.Prix_Achat = t.Prix_Achat AND a.Taxe_tva = t.Taxe_tva;
+    END IF;
+
     FOR g IN
         SELECT s.* FROM (
-            SELECT l.Ref, coalesce(l.Num_Achat_Vente, -1) AS NAV, coalesce(btrim(l.N_Lot), '')::citext AS lot,
+            SELECT l.Ref, l.Num_Achat_Vente AS NAV, coalesce(btrim(l.N_Lot), '')::citext AS lot,
                    l.Peremp, coalesce(l.Taxe_tva, 0) AS tva, coalesce(l.Prix_Achat, 0) AS pa, sum(l.Qte) AS Q
               FROM Operation_Lig l
               JOIN unnest(p_refs, p_navs) AS r(ref, nav)
-                ON l.Ref = r.ref AND coalesce(l.Num_Achat_Vente, -1) = r.nav
+                ON l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
              WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND l.Stocker = 0
+               AND (libres IS NULL OR l.Ref <> ALL (libres))
              GROUP BY 1, 2, 3, 4, 5, 6) s
          ORDER BY s.Ref, s.NAV, (s.lot = ''), s.lot, s.Peremp, s.tva, s.pa
     LOOP

@@ -117,7 +117,7 @@ LANGUAGE sql STABLE AS $$
           FROM Operation_Lig_Lot m, d
          WHERE m.F_C = d.F_C AND m.Op = d.Op AND m.Num = d.Num
     ), lig AS (
-        SELECT l.Ref, coalesce(l.Num_Achat_Vente, -1) AS nav, l.Taxe_tva, btrim(l.N_Lot) <> '' AS choisi,
+        SELECT l.Ref, l.Num_Achat_Vente AS nav, l.Taxe_tva, btrim(l.N_Lot) <> '' AS choisi,
                coalesce(l.Qte, 0) * CASE WHEN d.F_C = 'F' THEN l.Prix_Achat ELSE coalesce(l.Prix_Vente, 0) END AS montant
           FROM Operation_Lig l, d
          WHERE l.F_C = d.F_C AND l.Op = d.Op AND l.Num = d.Num

@@ -48,7 +48,7 @@ BEGIN
                  WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num AND m.Ref = ANY (p_refs)
                  GROUP BY m.Ref, m.NAV
             ), choisi AS (
-                SELECT l.Ref, coalesce(l.Num_Achat_Vente, -1) AS NAV,
+                SELECT l.Ref, l.Num_Achat_Vente AS NAV,
                        sum(l.Qte * l.Prix_Achat) AS valeur, sum(l.Qte) AS q
                   FROM Operation_Lig l
                  WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND btrim(l.N_Lot) <> ''
@@ -63,7 +63,7 @@ BEGIN
                SET Prix_Achat = k.prix
               FROM cout k
              WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num
-               AND l.Ref = k.Ref AND coalesce(l.Num_Achat_Vente, -1) = k.NAV
+               AND l.Ref = k.Ref AND l.Num_Achat_Vente = k.NAV
                AND btrim(l.N_Lot) = '' AND l.Stocker = 0
                AND k.prix IS NOT NULL AND l.Prix_Achat <> k.prix
                -- Prix_Achat belongs to the line's key: never merge two lines into one key.
@@ -81,11 +81,22 @@ BEGIN
                  WHERE l.Ref = ANY (p_refs) AND l.Qte > 0 AND l.Prix_Achat > 0
                  GROUP BY l.Ref) p
          WHERE a.Ref = p.Ref AND a.Prix_Achat IS DISTINCT FROM p.prix;
-        RETURN;
-    END IF;
 
-    -- Prices of client documents never move under the other methods.
-    IF p_f_c <> 'F' THEN
+        IF p_f_c <> 'F' THEN
+            RETURN;
+        END IF;
+        IF p_val = 0 THEN
+            -- An article left without a costed lot gets back the price this
+            -- purchase replaced, unless something changed it since.
+            UPDATE Article a
+               SET Prix_Achat = r.Prix_Avant
+              FROM unnest(p_refs, p_avant) AS v(ref, prix)
+              JOIN Operation_Lig_Prix r ON r.Ref = v.ref AND r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num
+             WHERE a.Ref = v.ref AND coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1)
+               AND NOT EXISTS (SELECT 1 FROM Article_Lot l WHERE l.Ref = a.Ref AND l.Qte > 0 AND l.Prix_Achat > 0);
+        END IF;
+    ELSIF p_f_c <> 'F' THEN
+        -- Prices of client documents never move under the other methods.
         RETURN;
     END IF;
 
@@ -103,13 +114,15 @@ BEGIN
 
     -- Taking back: when no later movement changed the price, the former price
     -- comes back exactly; under "Dernier Prix" a price changed since is left alone.
-    UPDATE Article a
-       SET Prix_Achat = CASE WHEN coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) THEN r.Prix_Avant
-                             ELSE v.prix END
-      FROM unnest(p_refs, p_avant) AS v(ref, prix)
-      JOIN Operation_Lig_Prix r ON r.Ref = v.ref AND r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num
-     WHERE a.Ref = v.ref
-       AND (coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) OR p_methode = 'Dernier Prix');
+    IF p_methode <> 'Lot' THEN
+        UPDATE Article a
+           SET Prix_Achat = CASE WHEN coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) THEN r.Prix_Avant
+                                 ELSE v.prix END
+          FROM unnest(p_refs, p_avant) AS v(ref, prix)
+          JOIN Operation_Lig_Prix r ON r.Ref = v.ref AND r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num
+         WHERE a.Ref = v.ref
+           AND (coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) OR p_methode = 'Dernier Prix');
+    END IF;
 
     DELETE FROM Operation_Lig_Prix r
      WHERE r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num AND r.Ref = ANY (p_refs);
@@ -190,7 +203,7 @@ BEGIN
 
         -- Groups (Ref, NAV) of lines not yet in the target state, and which may move.
         WITH lig AS (
-            SELECT l.*, coalesce(l.Num_Achat_Vente, -1) AS nav
+            SELECT l.*, l.Num_Achat_Vente AS nav
               FROM Operation_Lig l
              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num AND l.Stocker = 1 - v_val
         ), grp AS (
@@ -218,11 +231,11 @@ BEGIN
                       (SELECT sum(s.Qte) FROM Operation_Lig s
                         WHERE s.F_C = v_fc AND s.Op = 'F' AND s.Num = g.nav AND s.Ref = g.Ref AND s.Stocker = 1)
                       - coalesce((SELECT sum(r.Qte) FROM Operation_Lig r
-                                   WHERE r.F_C = v_fc AND r.Op = 'A' AND coalesce(r.Num_Achat_Vente, -1) = g.nav
+                                   WHERE r.F_C = v_fc AND r.Op = 'A' AND r.Num_Achat_Vente = g.nav
                                      AND r.Ref = g.Ref AND r.Stocker = 1), 0))
                AND (v_val = 1 OR v_op <> 'F' OR
                       coalesce((SELECT sum(r.Qte) FROM Operation_Lig r
-                                 WHERE r.F_C = v_fc AND r.Op = 'A' AND coalesce(r.Num_Achat_Vente, -1) = p_num
+                                 WHERE r.F_C = v_fc AND r.Op = 'A' AND r.Num_Achat_Vente = p_num
                                    AND r.Ref = g.Ref AND r.Stocker = 1), 0) = 0)
                AND (v_val = 0 OR v_sens = 1 OR g.Ref NOT IN (SELECT c.Ref FROM lot_choisi c))
                AND (v_val = 0 OR v_op <> 'A' OR NOT EXISTS (
@@ -259,7 +272,7 @@ BEGIN
                        max(nullif(btrim(l.Rayon), '')) AS rayon
                   FROM Operation_Lig l
                   JOIN unnest(v_refs, v_navs) AS r(ref, nav)
-                    ON l.Ref = r.ref AND coalesce(l.Num_Achat_Vente, -1) = r.nav
+                    ON l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
                  WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num AND l.Stocker = 1 - v_val
                  GROUP BY l.Ref
             ), xp AS (
@@ -315,7 +328,7 @@ BEGIN
                SET Stocker = v_val
               FROM unnest(v_refs, v_navs) AS r(ref, nav)
              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num
-               AND l.Ref = r.ref AND coalesce(l.Num_Achat_Vente, -1) = r.nav
+               AND l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
                AND l.Stocker = 1 - v_val;
 
             -- What was ordered has arrived: its lines leave every supplier order.

@@ -89,7 +89,6 @@ DECLARE
     d record;
     avec_tva boolean := false;
     ttc integer;
-    lot integer;
     ta numeric(19,4);
     tv numeric(19,4);
 BEGIN
@@ -105,9 +104,8 @@ BEGIN
         ELSE
             SELECT s.prix_lot_achat_ttc INTO ttc FROM societe_parametres s LIMIT 1;
         END IF;
-        IF coalesce(ttc, 0) = 0 AND to_regproc('f_methode_lot_a') IS NOT NULL THEN
-            EXECUTE 'SELECT f_methode_lot_a($1)::integer' INTO lot USING d.date_op;
-            avec_tva := coalesce(lot, 0) = 1;
+        IF coalesce(ttc, 0) = 0 THEN
+            avec_tva := coalesce(f_methode_lot_a(d.date_op), 0) = 1;
         END IF;
     END IF;
     SELECT coalesce(sum(l.total_achat

@@ -343,13 +343,11 @@ private:
     }
 
     void finishPage() {
-        PreparedPage* page = m_cur;
         m_y = m_limit;
         for (const auto& b : m_page->bands())
             if (b->kind == BandKind::PageFooter) printBand(b.get(), true);
         for (const auto& b : m_page->bands())
             if (b->kind == BandKind::PageFooter) resetOwned(b.get());
-        Q_UNUSED(page);
         m_cur = nullptr;
     }
 

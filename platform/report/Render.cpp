@@ -29,13 +29,9 @@ QImage& metricDevice() {
     return img;
 }
 
-QColor effectiveFillColor(const Fill& f) {
-    return f.color;
-}
-
 void fillRect(QPainter& p, const QRectF& r, const Fill& f, double radius = 0) {
     if (f.isNone()) return;
-    QBrush brush(effectiveFillColor(f));
+    QBrush brush(f.color);
     if (f.kind == FillKind::Gradient) {
         QLinearGradient g(r.topLeft(),
                           f.gradient == GradientStyle::Horizontal ? r.topRight() : r.bottomLeft());

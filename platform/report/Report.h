@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QVariant>
 
+class QWidget;
+
 namespace korvel::report {
 
 class ReportDataset;
@@ -101,7 +103,8 @@ public:
     bool showPrintDialog = true;
 
 signals:
-    void previewOpened();
+    // The preview dialog that opened (callers add their toolbar buttons to it).
+    void previewOpened(QWidget* preview);
     void afterPrintReport();
     void previewClosed();
 

@@ -154,7 +154,7 @@ void ReportPreview::showEvent(QShowEvent* e) {
     if (m_opened) return;
     m_opened = true;
     emit previewOpened();
-    if (m_report) emit m_report->previewOpened();
+    if (m_report) emit m_report->previewOpened(this);
 }
 
 void ReportPreview::done(int r) {

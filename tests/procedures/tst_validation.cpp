@@ -175,6 +175,38 @@ private slots:
         if (real) QCOMPARE(f.valide(fc, op, num), 0);
     }
 
+    void insertOperation() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        auto& c = db.conn();
+        QCOMPARE(f.document("C", "F", {}), 1);
+        QCOMPARE(f.document("C", "F", {}), 2);
+        QCOMPARE(f.document("F", "F", {}), 1);
+        QCOMPARE(f.document("C", "V", {}), 1);
+        QCOMPARE(
+            f.text("SELECT concat_ws('|', Valide, Livre, Verifier, Arondi, Code, Mode_Reglement, Remise, "
+                   "Net_a_payer, Versement, Benefice, utilisateur, Compte1, Num_Fact, N_Cheque, Observation) "
+                   "FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 2"),
+            QString("0|0|0|0|0|Espece|0.0000|0.0000|0.0000|0.0000|test|CAISSE|%1/00002||")
+                .arg(QDate::currentDate().year()));
+        // Payments are born validated; other kinds keep their own numbering.
+        QCOMPARE(f.valide("C", "V", 1), 1);
+        QCOMPARE(f.text("SELECT Num_Fact FROM Operation WHERE F_C = 'F' AND Op = 'F' AND Num = 1"),
+                 QString(""));
+        QVERIFY(f.text("SELECT abs(extract(epoch FROM Date_Op - localtimestamp)) < 60 FROM Operation "
+                       "WHERE F_C = 'C' AND Op = 'F' AND Num = 1") == "true");
+
+        f.article("Z1");
+        c.exec("SELECT Insert_Operation_Lig('C', 'F', 1, 0, 'Z1', 'ignored', 2, 3, 5, 6, 7, 8, 9, 'R1', 0)");
+        QCOMPARE(
+            f.text(
+                "SELECT concat_ws('|', Qte, Prix_Achat, Prix_Vente, Prix_01, Prix_04, Rayon, Stocker, N_Lot, "
+                "Peremp, Taxe_tva) FROM Operation_Lig WHERE F_C = 'C' AND Num = 1"),
+            QString("2.0000|3.0000|5.0000|6.0000|9.0000|R1|0||3000-01-01|0.0000"));
+        QCOMPARE(f.text("SELECT Total_Vente::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 1"),
+                 QString("10.0000"));
+    }
+
     void missingDocument() {
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());
@@ -302,6 +334,19 @@ private slots:
         f.validate("F", "F", ff1);
         QCOMPARE(f.lots("L1"), QString("LY=5.0000"));
         QCOMPARE(f.prix("L1"), QString("11.0000"));
+    }
+
+    void lotTakeBackRestoresPrice() {
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Lot");
+        f.article("N1", "0", "7");
+        const int ff = f.document("F", "F", {{"N1", "10", "10", "0", "LN", "2026-05-31"}});
+        f.validate("F", "F", ff);
+        QCOMPARE(f.prix("N1"), QString("10.0000"));
+        f.validate("F", "F", ff);
+        QCOMPARE(f.lots("N1"), QString(""));
+        QCOMPARE(f.prix("N1"), QString("7.0000"));
     }
 
     void chosenLotShort() {
@@ -533,10 +578,15 @@ private slots:
             c2.exec(sql, {{"n", cf}});
         });
         // The second call waits on the document row until the first commits.
-        QTRY_VERIFY(f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                           "datname = current_database()") == "1");
+        bool waited = false;
+        for (int i = 0; i < 600 && !waited; ++i) {
+            waited = f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                            "datname = current_database()") == "1";
+            if (!waited) QTest::qWait(50);
+        }
         c1.commit();
         other.join();
+        QVERIFY(waited);
 
         const QString stock = f.qte("W1");
         QVERIFY(stock == "6.0000" || stock == "10.0000"); // never 2: the stock left once at most

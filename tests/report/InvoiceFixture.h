@@ -49,7 +49,7 @@ inline void buildInvoice(Report& r, double lineHeight = 24) {
     md->Height = lineHeight;
     md->datasetName = "B_Operation_Lig";
     View* ref = memo(r, md, "Ref", 0, 0, 100, lineHeight, "[B_Operation_Lig.\"Ref\"]");
-    ref->highlight = Highlight{"(<Line#> mod 2) = 0", true, Fill::solid(QColor("#F0F6FC")), false, Qt::black};
+    ref->highlight = Highlight{"<Line#> mod 2 = 0", true, Fill::solid(QColor("#F0F6FC")), false, Qt::black};
     memo(r, md, "Desination", 100, 0, 300, lineHeight, "[B_Operation_Lig.\"Designation\"]");
     memo(r, md, "Qte", 400, 0, 80, lineHeight, "[<B_Operation_Lig.\"Qte\">]")->hAlign = HAlign::Right;
     View* prix = memo(r, md, "Prix_Vente", 480, 0, 100, lineHeight, "[B_Operation_Lig.\"Prix_1\"]");

@@ -37,12 +37,19 @@ private slots:
         fixture::InvoiceData data(40);
         data.attach(r);
         r.findView("QR1")->Text = "F-2026-0042";
+        View* rich = r.createView(r.findBand("ReportTitle1"), ViewKind::RichText, "Conditions");
+        rich->Left = 400;
+        rich->Top = 82;
+        rich->Width = 150;
+        rich->Height = 40;
+        rich->Text = "<p>Payable <b>comptant</b></p>";
         const QString pdf = preparePdf(r, "invoice.pdf");
         QCOMPARE(r.preparedPageCount(), 2);
         const QString text = fixture::pdfText(pdf);
         QVERIFY2(text.contains(QString::fromUtf8("ZOLI Électroménager")), qPrintable(text.left(400)));
         QVERIFY(text.contains(QString::fromUtf8("Client : Société Générale Éléments")));
         QVERIFY(text.contains(QString::fromUtf8("Facture N° F-2026-0042")));
+        QVERIFY(text.contains("Payable comptant"));
         for (int i = 1; i <= 40; ++i) {
             QVERIFY2(text.contains(QString("REF-%1").arg(i, 3, 10, QChar('0'))),
                      qPrintable(QString::number(i)));

@@ -224,6 +224,8 @@ private slots:
         QTest::newRow("mod") << "17 mod 5" << QVariant(2.0);
         QTest::newRow("div") << "17 div 5" << QVariant(3.0);
         QTest::newRow("line zebra") << "(<Line#> mod 2) = 0" << QVariant(true);
+        QTest::newRow("line zebra bare") << "<Line#> mod 2 = 1" << QVariant(false);
+        QTest::newRow("page") << "[PAGE#] + 1" << QVariant(1.0);
         QTest::newRow("field") << "<B_Operation_Lig.\"Qte\"> * 2" << QVariant(6.0);
         QTest::newRow("alias") << "B_Operation_Lig.\"Prix_1\"" << QVariant(12.5);
         QTest::newRow("field name behind alias") << "[B_Operation_Lig.\"Prix_01\"]" << QVariant(12.5);

@@ -32,10 +32,13 @@ private slots:
         r.silentMode = true;
         QVERIFY(r.prepare());
         QSignalSpy opened(&r, &Report::previewOpened);
+        QWidget* openedPreview = nullptr;
+        connect(&r, &Report::previewOpened, [&](QWidget* w) { openedPreview = w; });
         ReportPreview p(&r);
         p.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p));
         QCOMPARE(opened.count(), 1);
+        QCOMPARE(openedPreview, &p);
         QCOMPARE(pageLabel(&p), QString("1 / 2"));
         const int w = p.pageImage().width();
         click(&p, "B_Suivant");

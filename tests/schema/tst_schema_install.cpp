@@ -153,6 +153,31 @@ private slots:
         QCOMPARE(r.value(0, 1).toInt(), 0);
     }
 
+    void oneDigitPriceLevelsAreRenamed() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.execSimple(QStringLiteral(
+            "INSERT INTO article (ref, prix_03) VALUES ('P', 12.5);"
+            "INSERT INTO fournisseur_client (f_c, code, nom, categorie) VALUES ('C', 5, 'X', 'Prix_3'), "
+            "('C', 6, 'Y', 'Prix_10'), ('F', 7, 'Z', 'prix_4');"
+            "ALTER TABLE article RENAME COLUMN prix_03 TO prix_3;"
+            "ALTER TABLE societe_parametres RENAME COLUMN libelle_prix_07 TO libelle_prix_7;"
+            "ALTER TABLE operation_lig DROP COLUMN marge_09;"));
+        markOutdated(c);
+        data::SchemaInstaller::install(c);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT prix_03::text FROM article WHERE ref = 'P'")).toString(),
+                 QStringLiteral("12.5000"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT libelle_prix_07 FROM societe_parametres")).toString(),
+                 QStringLiteral("Prix_07"));
+        QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = "
+                                        "'operation_lig' AND column_name = 'marge_09'"))
+                    .toInt() == 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT string_agg(categorie::text, ',' ORDER BY code) FROM "
+                                         "fournisseur_client WHERE code > 0"))
+                     .toString(),
+                 QStringLiteral("Prix_03,Prix_10,prix_04"));
+    }
+
     void interruptedRunResumesAfterLastBatch() {
         test::TestDb db; // extensions only: a database the script has never seen
         QStringList batches = data::schemaBatches();

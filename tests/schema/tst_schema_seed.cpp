@@ -1,4 +1,6 @@
 // A new company database holds exactly the rows it starts with.
+#include "data/U_Data1_Noms.h"
+#include "platform/db/Dataset.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QtTest>
 
@@ -171,6 +173,38 @@ private slots:
                      .scalar(QStringLiteral("SELECT count(*) FROM tache_explication WHERE explication = ''"))
                      .toInt(),
                  0);
+    }
+
+    void secondaryIndexes() {
+        QCOMPARE(
+            column(QStringLiteral(
+                "SELECT indexname FROM pg_indexes WHERE schemaname = 'public' AND indexname LIKE 'ix\\_%' "
+                "AND indexname <> 'ix_ev_attente_xid' ORDER BY 1")),
+            (QStringList{"ix_article_qte_couverture", "ix_operation_lig_demande",
+                         "ix_operation_mode_reglement", "ix_operation_op_valide_date",
+                         "ix_operation_utilisateur_valide"}));
+    }
+
+    void fieldsKeepTheirUsualSpelling() {
+        data::registerSchemaSpellings();
+        db::Dataset ds(nullptr, &m_db->conn());
+        ds.setSQL(QStringLiteral("select * from operation"));
+        ds.Open();
+        const QStringList names = ds.fieldNames();
+        for (const char* n : {"F_C", "Op", "Num", "Num_Fact", "Net_a_payer", "Date_Op", "Compte1",
+                              "utilisateur", "Total_Achat", "Lot_TTC", "Taux_TVA", "Date_CR"})
+            QVERIFY2(names.contains(QString::fromLatin1(n)), n);
+        // Every spelling names a table or a column that exists.
+        for (const QString& n : data::schemaSpellings()) {
+            const bool found =
+                m_db->conn()
+                    .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_class WHERE relname = "
+                                           "lower(:n)) OR EXISTS (SELECT 1 FROM pg_attribute "
+                                           "WHERE attname = lower(:n) AND attnum > 0)"),
+                            {{QStringLiteral("n"), n}})
+                    .toBool();
+            QVERIFY2(found, qPrintable(n));
+        }
     }
 
     void everyTableHasItsStamp() {

@@ -79,6 +79,35 @@ private slots:
         QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM ev_attente")).toInt(), 0);
     }
 
+    void stampsStepCoversNewAndDroppedTables() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.execSimple(QStringLiteral("CREATE TABLE Carnet (Code int PRIMARY KEY, Nom citext);"
+                                    "CREATE SCHEMA autre; CREATE TABLE autre.Carnet2 (a int);"
+                                    "INSERT INTO ev (tb, date_ev) VALUES ('Carnet_Route', now());"));
+        c.execSimple(QStringLiteral("SELECT zoli_create_ev()"));
+        QCOMPARE(text(c, QStringLiteral("SELECT tb FROM ev WHERE tb = 'carnet'")), QStringLiteral("carnet"));
+        c.exec(QStringLiteral("INSERT INTO carnet (code, nom) VALUES (1, 'x')"));
+        QVERIFY(c.scalar(QStringLiteral("SELECT date_cr IS NOT NULL FROM carnet")).toBool());
+        QVERIFY(c.scalar(QStringLiteral(
+                             "SELECT date_ev > now() - interval '1 minute' FROM ev WHERE tb = 'carnet'"))
+                    .toBool());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM ev WHERE tb IN ('carnet2', 'Carnet_Route')"))
+                     .toInt(),
+                 0);
+
+        c.execSimple(QStringLiteral("DROP TABLE carnet; SELECT zoli_create_ev()"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM ev WHERE tb = 'carnet'")).toInt(), 0);
+        QCOMPARE(text(c, QStringLiteral("SELECT tb FROM ev WHERE tb = 'fournisseur_client'")),
+                 QStringLiteral("Fournisseur_Client"));
+        try {
+            c.execSimple(QStringLiteral("SELECT zoli_create_ev('AUTRE_BASE')"));
+            QFAIL("another database was accepted");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Base introuvable : AUTRE_BASE"));
+        }
+    }
+
     void rolledBackWriteLeavesNoStamp() {
         test::TestDb db(test::schemaTemplate());
         const QString before =
@@ -293,6 +322,48 @@ private slots:
                      .arg(fc == "F" ? QStringLiteral("2.0000") : QStringLiteral("-2.0000"), net));
     }
 
+    void lotVatInPurchaseTotal_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::addColumn<int>("achatTtc"); // setting PRIX_LOT_ACHAT_TTC
+        QTest::addColumn<int>("valide");
+        QTest::addColumn<QString>("lotTtc"); // the document's own Lot_TTC, or NULL
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lot prices without VAT") << "Lot" << 0 << 0 << "NULL"
+                                                << "23.8000";
+        QTest::newRow("lot prices with VAT") << "Lot" << 1 << 0 << "NULL"
+                                             << "20.0000";
+        QTest::newRow("validated: its own flag wins") << "Lot" << 1 << 1 << "0"
+                                                      << "23.8000";
+        QTest::newRow("validated without a flag: the setting") << "Lot" << 1 << 1 << "NULL"
+                                                               << "20.0000";
+        QTest::newRow("last price method") << "Dernier Prix" << 0 << 0 << "NULL"
+                                           << "20.0000";
+    }
+    void lotVatInPurchaseTotal() {
+        QFETCH(QString, methode);
+        QFETCH(int, achatTtc);
+        QFETCH(int, valide);
+        QFETCH(QString, lotTtc);
+        QFETCH(QString, expected);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec(
+            QStringLiteral("UPDATE societe_parametres SET methode_prix_achat = :m, prix_lot_achat_ttc = :t"),
+            {{QStringLiteral("m"), methode}, {QStringLiteral("t"), achatTtc}});
+        c.exec(QStringLiteral("INSERT INTO article (ref) VALUES ('A')"));
+        const int num = insertDoc(c, "F", "F", "2026-03-01");
+        c.exec(QStringLiteral(
+                   "UPDATE operation SET valide = :v, lot_ttc = CAST(NULLIF(:l, 'NULL') AS smallint)"),
+               {{QStringLiteral("v"), valide}, {QStringLiteral("l"), lotTtc}});
+        c.exec(
+            QStringLiteral("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, "
+                           "taxe_tva) VALUES ('F', 'F', :n, 0, 'A', 2, 10, 19)"),
+            {{QStringLiteral("n"), num}});
+        QCOMPARE(text(c, QStringLiteral("SELECT total_achat::text FROM operation")), expected);
+        QCOMPARE(text(c, QStringLiteral("SELECT total_achat::text FROM operation_lig")),
+                 QStringLiteral("20.0000"));
+    }
+
     void oneStatementOverSeveralDocuments() {
         test::TestDb db(test::schemaTemplate());
         db::Connection& c = db.conn();
@@ -311,6 +382,36 @@ private slots:
         QCOMPARE(
             text(c, QStringLiteral("SELECT string_agg(total_vente::text, ',' ORDER BY num) FROM operation")),
             QStringLiteral("0.0000,0.0000"));
+    }
+
+    void twoDigitPriceNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Prix_7") << "Prix_7"
+                                << "Prix_07";
+        QTest::newRow("Prix_10") << "Prix_10"
+                                 << "Prix_10";
+        QTest::newRow("Prix_07") << "Prix_07"
+                                 << "Prix_07";
+        QTest::newRow("Prix_Achat") << "Prix_Achat"
+                                    << "Prix_Achat";
+        QTest::newRow("Libelle_Prix_3") << "Libelle_Prix_3"
+                                        << "Libelle_Prix_03";
+        QTest::newRow("Marge_Prix_9") << "Marge_Prix_9"
+                                      << "Marge_Prix_09";
+        QTest::newRow("Marge_5") << "Marge_5"
+                                 << "Marge_05";
+        QTest::newRow("Prix_0") << "Prix_0"
+                                << "Prix_0";
+        QTest::newRow("Prix_71") << "Prix_71"
+                                 << "Prix_71";
+    }
+    void twoDigitPriceNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        test::TestDb db(test::schemaTemplate());
+        QCOMPARE(text(db.conn(), QStringLiteral("SELECT f_col_korvel(:n)"), {{QStringLiteral("n"), name}}),
+                 expected);
     }
 
     void newRightTakesItsExplanation() {
