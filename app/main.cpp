@@ -1,11 +1,13 @@
+#include "shell/U_Demarrage.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("ZOLI KORVEL"));
-    w.resize(1024, 700);
-    w.show();
+    QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZOLI_KORVEL"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));
+    if (const auto code = korvel::shell::Demarrer()) return *code;
+    // Closing the main window ends the process itself.
     return app.exec();
 }

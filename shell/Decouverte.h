@@ -1,0 +1,22 @@
+#pragma once
+// The program's databases on a server, as the login window lists them. Runs on any
+// thread: it opens connections of its own.
+#include <QString>
+#include <QStringList>
+
+namespace korvel::shell {
+
+// "host", "host:port" or "host,port"; the port defaults to the program's login port.
+struct HostPort {
+    QString host;
+    quint16 port = 0;
+};
+HostPort splitHost(const QString& typed);
+
+// The online, connectable databases whose name holds `fragment` or that hold the
+// program's version marker, leaving out restored archives ("Restor"), set-aside copies
+// ("_ANCIEN") and conversions in progress ("_PASSAGE"). False (list unchanged) when the
+// server does not answer on its port within a second or refuses the login.
+bool ListServerDatabases(const QString& host, QStringList& list, const QString& fragment);
+
+} // namespace korvel::shell

@@ -1,0 +1,121 @@
+#pragma once
+// The connection and login window: chooses a server and one of the program's
+// databases on it, connects the data module as soon as the server answers, and
+// checks the user's password. Discovery and reachability run on worker threads.
+#include "shell/Connexion_Config.h"
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace korvel::shell {
+
+class TConnectionMotileThreading;
+
+// Three dots that move while a discovery runs.
+class TSpinner : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSpinner(QWidget* parent = nullptr);
+    void setActive(bool on);
+    bool active() const { return m_active; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void timerEvent(QTimerEvent*) override;
+
+private:
+    bool m_active = false;
+    int m_timer = 0;
+    int m_tick = 0;
+};
+
+class TF_Connecter : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Connecter(QWidget* parent = nullptr);
+    ~TF_Connecter() override;
+
+    QComboBox* ip_List;
+    QComboBox* DBList;
+    QComboBox* CH;
+    QLineEdit* PASS;
+    QToolButton* B_PASS;
+    QToolButton* Login;
+    QToolButton* Login_A;
+    QPushButton* Anuller;
+    TSpinner* Spinner;
+    QLabel* Nom_Application;
+    QLabel* Version_Application;
+    QLabel* Pied;
+
+    QString ServerIP() const;
+    QString SelectedDatabaseName() const;
+    void AddDatabase(const QString& AName);
+    void HideDatabase(const QString& AName);
+    void OublierBase(const QString& AName);
+    void DeleteIP(const QString& AName);
+
+    // The file of known servers (ZOLI_DOC/Connection.xml under the data root);
+    // tests point it elsewhere before creating the window.
+    static QString& configFileOverride();
+    static QString ConfigFileName();
+    ConnexionConfig config() const { return ConnexionConfig(ConfigFileName()); }
+
+    // State, for the self-test and tests.
+    bool lanReachable() const { return FLanReachable; }
+    QString connectedTo() const { return FConnectedTo; }
+    int discoverGeneration() const { return FDiscoverGen; }
+    bool discovering() const;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void LoginClick();
+    void PASSPropertiesEditValueChanged();
+    void ChangeServer(const QString& host);
+    void RefreshConnection();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void buildUi();
+    void SetServerHost(const QString& host);
+    void FillServerList(const QString& preferred);
+    void FillDatabaseList(const QString& preferred);
+    void StartDiscovery(const QString& host);
+    void DiscoveryDone(int gen, const QString& host, bool ok, const QStringList& names);
+    void ContinueRefresh(int gen, const QString& host, bool ok, const QStringList& names);
+    void ConnectSelected(const QString& host);
+    void DisableLogin();
+    void OfferPassageOnce();
+    void SetSpinner(bool on);
+    void ServerListChange(int index);
+    void WMFondu();
+
+    QString FLan; // the current server host, kept whole
+    std::unique_ptr<TConnectionMotileThreading> FProbes;
+    int FDiscoverGen = 0;
+    int FRefreshGen = 0;
+    int FRunning = 0;
+    QStringList FScanned;
+    QString FConnectedTo;
+    bool FPassageVu = false;
+    bool FLanReachable = false;
+    bool FClosing = false;
+};
+
+extern TF_Connecter* F_Connecter;
+
+} // namespace korvel::shell

@@ -1,0 +1,103 @@
+#pragma once
+// The main window: the ribbon whose buttons carry the user's rights, the tabbed
+// work area PAGE_PR keyed by caption, the home panel, the status bar, the global
+// keys, the language selector and the quit sequence.
+#include <QMainWindow>
+#include <QSet>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QWidget;
+
+namespace korvel::ui {
+class Ribbon;
+class TabArea;
+} // namespace korvel::ui
+
+namespace korvel::shell {
+
+class TF_PRINCIPAL : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TF_PRINCIPAL(QWidget* parent = nullptr);
+    ~TF_PRINCIPAL() override;
+
+    ui::Ribbon* dxRibbon1;
+    ui::TabArea* PAGE_PR;
+    QStackedWidget* Zone;
+    QWidget* P_Principal;
+    QWidget* Panel_ARCHIVE;
+    QPushButton* B_Fermer_Archive;
+    QLabel* Proverbe;
+    QLabel* background;
+    QWidget* Panel2;
+    QLabel* SERVER;
+    QPushButton* Partager_Dossier;
+    QLabel* Version;
+    QWidget* SelLangue = nullptr;
+
+    bool LoggedIn = false;
+    bool edit_observation_P = false;
+
+    QToolButton* bouton(const QString& name) const; // any B_ button, on the ribbon or not
+
+    // G_1.ini of ZOLI_DOC (tests point it elsewhere).
+    static QString& panelStateFileOverride();
+
+    // What a button opens when its screen class is registered; tests read it.
+    QString lastOpened() const { return m_lastOpened; }
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void MettreAJourAccueil();
+    void AccueilDiffere();
+    void FormShow_Entree();
+    void AppliquerMenuFixe(bool fixe);
+    void Appliquer_Droits();
+    void Appliquer_Methode();
+    void Afficher_Etat_Connexion();
+    void RefreshFor(const QString& table);
+    void SavePanelState();
+    void LoadPanelState();
+    void LoadInterfaceImage();
+    void AjouterSelecteurLangue();
+    void SynchroniserLangue();
+    void SelLangueClic(int tag);
+    void RafraichirRuban();
+    bool PAGE_PRCanCloseEx(int index);
+    void PAGE_PRChange(int index);
+    void FermerOngletActif();
+    void Changer_Utilisateur();
+    // The quit sequence without the window close (the close event calls it).
+    bool FormCloseQuery();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void buildRibbon();
+    void buildHome();
+    void buildStatusBar();
+    void boutonClic(const QString& name);
+    bool FormKeyDown(QKeyEvent* e);
+    void placerSelecteur();
+    void Del_Op();
+
+    int m_shows = 0;
+    QString m_lastOpened;
+    QSet<int> m_held;
+    const QEvent* m_lastKey = nullptr;
+    int m_lastKeyCode = 0;
+    QPixmap* m_defaultPicture = nullptr;
+};
+
+extern TF_PRINCIPAL* F_PRINCIPAL;
+
+} // namespace korvel::shell

@@ -1,0 +1,71 @@
+#pragma once
+// Set-up shared by the shell's screen tests: the program's login reaches the test
+// cluster, settings and files live in a folder of the test, screens are registered,
+// and the boxes that pop up can be answered from a timer.
+#include "platform/os/Settings.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
+#include "shell/U_Connecter.h"
+#include "shell/U_Demarrage.h"
+#include "shell/U_PRINCIPAL.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#ifdef KORVEL_SHELL_DB
+#include "tests/support/SchemaTemplate.h"
+#endif
+
+namespace korvel::test {
+
+inline void setUpShellScreens(const QTemporaryDir& dir) {
+#ifdef KORVEL_SHELL_DB
+    const db::ConnectionParams p = clusterParams();
+    qputenv("KORVEL_DB_USER", p.user.toUtf8());
+    qputenv("KORVEL_DB_PASSWORD", p.password.toUtf8());
+    qputenv("KORVEL_DB_PORT", QByteArray::number(p.port));
+    qputenv("KORVEL_DB_SSLMODE", "disable");
+#endif
+    QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL_TEST"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    shell::TF_Connecter::configFileOverride() = dir.filePath(QStringLiteral("ZOLI_DOC/Connection.xml"));
+    shell::TF_PRINCIPAL::panelStateFileOverride() = dir.filePath(QStringLiteral("ZOLI_DOC/G_1.ini"));
+    shell::EnregistrerFenetresShell();
+    ui::ChangeLanguage(QStringLiteral("FR"));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(13);
+    QApplication::setFont(f);
+}
+
+// Runs `answer` on the first modal window that shows up after this call.
+inline void whenModal(std::function<void(QWidget*)> answer) {
+    auto* t = new QTimer(qApp);
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t, answer] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        answer(w);
+    });
+    t->start();
+}
+
+inline QString screenshot(QWidget* w, const QString& name) {
+    const QString root = qEnvironmentVariable("KORVEL_BUILD_DIR", QDir::currentPath());
+    QDir().mkpath(root + QStringLiteral("/screenshots"));
+    const QString path = root + QStringLiteral("/screenshots/") + name + QStringLiteral(".png");
+    w->grab().save(path);
+    return path;
+}
+
+} // namespace korvel::test

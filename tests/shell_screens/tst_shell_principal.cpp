@@ -1,0 +1,286 @@
+#include "ShellScreens.h"
+#include "data/U_Data1.h"
+#include "platform/os/CommandLine.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Ribbon.h"
+#include "platform/ui/TabArea.h"
+#include "shell/U_Confirmer.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace korvel;
+using korvel::data::Data1;
+using korvel::shell::TF_PRINCIPAL;
+
+namespace {
+
+// A screen standing in for those of later modules.
+class TF_Article : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_Article(QWidget* p = nullptr) : QWidget(p) {
+        setObjectName("F_Article");
+        auto* v = new QVBoxLayout(this);
+        auto* e = new QLineEdit(this);
+        e->setObjectName("Recherche");
+        v->addWidget(e);
+    }
+};
+
+class TF_Rupture : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_Rupture(QWidget* p = nullptr) : QWidget(p) { setObjectName("F_Rupture"); }
+};
+
+const QString User = QStringLiteral("VENDEUR");
+
+void setRights(db::Connection& c, const QStringList& held) {
+    c.exec("DELETE FROM utilisateur_tache WHERE utilisateur = :u", {{"u", User}});
+    for (const QString& t : data::TData1::tacheNames())
+        c.exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, :v)",
+               {{"u", User}, {"t", t}, {"v", held.contains(t) ? 1 : 0}});
+}
+
+} // namespace
+
+class TestPrincipal : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::unique_ptr<test::TestDb> db;
+    std::unique_ptr<TF_PRINCIPAL> w;
+    int exits = 0;
+
+    void logIn(const QStringList& rights) {
+        setRights(db->conn(), rights);
+        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", db->name()));
+        QVERIFY(Data1->utilisateur->Locate("utilisateur", {User}));
+        w = std::make_unique<TF_PRINCIPAL>();
+        shell::F_PRINCIPAL = w.get();
+        w->LoggedIn = true;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    QStringList enabledRightButtons() const {
+        QStringList on;
+        for (const QString& t : data::TData1::tacheNames())
+            if (QToolButton* b = w->bouton(t); b && b->isEnabled()) on << t;
+        on.sort();
+        return on;
+    }
+
+private slots:
+    void initTestCase() {
+        test::setUpShellScreens(dir);
+        os::setArgumentsForTest({"-selftest"});
+        ui::registerFormClass("TF_Article", [](QWidget* p) { return new TF_Article(p); });
+        ui::registerFormClass("TF_Rupture", [](QWidget* p) { return new TF_Rupture(p); });
+        db = std::make_unique<test::TestDb>(test::schemaTemplate());
+        db->conn().exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
+        Data1 = new data::TData1(qApp);
+        Data1->exitProcess = [this](int) { ++exits; };
+        Data1->Server_zoli = "127.0.0.1";
+    }
+
+    void cleanup() {
+        w.reset();
+        ui::ChangeLanguage("FR");
+    }
+
+    void everyButtonOfTheRibbonExists() {
+        logIn({});
+        for (const char* n : {"B_Quitter", "B_Articles", "B_N_Client_F", "B_Vente_Comptoire", "B_Comptabilite",
+                              "B_Etat_stock", "B_BALANCE_DES_STOCKS", "B_Generate_Lang", "B_Apropos",
+                              "B_Repare_Base", "B_Consulter_Par_Date"})
+            QVERIFY2(w->bouton(n), n);
+        QVERIFY(!w->dxRibbon1->isTabVisible(w->dxRibbon1->indexOf(w->dxRibbon1->tab("ADMINISTRATEUR"))));
+        // Every right that names a button of the ribbon finds it.
+        QVERIFY(w->bouton("B_Societe"));
+        QCOMPARE(w->windowTitle(), QString("ZOLI KORVEL - Gestionnaire de Pièces Auto"));
+    }
+
+    void rightsEnableExactlyTheirButtons_data() {
+        QTest::addColumn<QStringList>("held");
+        QTest::newRow("articles, clients") << QStringList{"B_Articles", "B_Clients"};
+        QTest::newRow("settings, counter") << QStringList{"B_Parametres", "B_Vente_Comptoire"};
+        QTest::newRow("stock report") << QStringList{"B_Etat_stock", "B_Consulter_Par_Nom"};
+    }
+    void rightsEnableExactlyTheirButtons() {
+        QFETCH(QStringList, held);
+        logIn(held);
+        QStringList expected = held;
+        expected.sort();
+        QCOMPARE(enabledRightButtons(), expected);
+        // Two buttons follow others: the accounting screen and the search.
+        QCOMPARE(w->bouton("B_Comptabilite")->isEnabled(), held.contains("B_Etat_stock"));
+        QCOMPARE(w->bouton("B_Recherche")->isEnabled(), held.contains("B_Consulter_Par_Nom"));
+        QCOMPARE(Data1->B_Clients, held.contains("B_Clients"));
+        // Buttons that no right names keep their first state.
+        QVERIFY(w->bouton("B_Quitter")->isEnabled());
+        QVERIFY(w->bouton("B_Apropos")->isEnabled());
+    }
+
+    void fieldRightsSetTheDataModule() {
+        db->conn().exec("DELETE FROM utilisateur_famille WHERE utilisateur = :u", {{"u", User}});
+        db->conn().exec("INSERT INTO utilisateur_famille (utilisateur, famille) VALUES (:u, 'FREINS'), (:u, 'L''HUILE')",
+                        {{"u", User}});
+        logIn({"Modifier_Prix_Achat", "Ajouter_Modifier_Article", "Afficher_Totaux"});
+        QVERIFY(Data1->Modifier_Prix_Achat);
+        QVERIFY(Data1->Afficher_Totaux);
+        QVERIFY(!Data1->Modifier_Qte);
+        QCOMPARE(Data1->Ajouter_Modifier_Article1, 1);
+        QCOMPARE(Data1->Modifier_Operation_hore_limite, 0);
+        QCOMPARE(Data1->Filter_Article_user, QString("Famille='FREINS' OR Famille='L''HUILE'"));
+    }
+
+    void screensOpenOnceAndEscapeCloses() {
+        logIn({"B_Articles", "B_Rupture"});
+        QCOMPARE(w->Zone->currentWidget(), w->P_Principal);
+        QTest::mouseClick(w->bouton("B_Articles"), Qt::LeftButton);
+        QCOMPARE(w->PAGE_PR->count(), 1);
+        QCOMPARE(w->PAGE_PR->tabText(0), QString("Les Articles"));
+        QCOMPARE(w->Zone->currentWidget(), w->PAGE_PR);
+        QTest::mouseClick(w->bouton("B_Rupture"), Qt::LeftButton);
+        QCOMPARE(w->PAGE_PR->count(), 2);
+        QCOMPARE(w->PAGE_PR->tabText(w->PAGE_PR->currentIndex()), QString("Rupture D'Article"));
+        QTest::keyClick(w.get(), Qt::Key_F4); // the same screen again
+        QCOMPARE(w->PAGE_PR->count(), 2);
+        QCOMPARE(w->PAGE_PR->tabText(w->PAGE_PR->currentIndex()), QString("Les Articles"));
+        auto* edit = w->PAGE_PR->formAt(w->PAGE_PR->currentIndex())->findChild<QLineEdit*>("Recherche");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTRY_COMPARE(w->PAGE_PR->count(), 1);
+        QCOMPARE(w->PAGE_PR->tabText(0), QString("Rupture D'Article"));
+        QTest::keyClick(w.get(), Qt::Key_Space, Qt::ControlModifier);
+        QTRY_COMPARE(w->PAGE_PR->count(), 0);
+        QTRY_COMPARE(w->Zone->currentWidget(), w->P_Principal);
+    }
+
+    void keysClickOnlyEnabledButtons() {
+        logIn({"B_Rupture", "B_Societe"});
+        QTest::keyClick(w.get(), Qt::Key_F4); // B_Articles is not held
+        QCOMPARE(w->PAGE_PR->count(), 0);
+        // Screens of later modules are not there yet: their buttons open nothing.
+        QVERIFY(w->bouton("B_Societe")->isEnabled());
+        QTest::mouseClick(w->bouton("B_Societe"), Qt::LeftButton);
+        QCOMPARE(w->lastOpened(), QString());
+        // A registered window opens modally.
+        QString shown;
+        test::whenModal([&shown](QWidget* m) {
+            shown = korvel::ui::formClassName(m);
+            static_cast<QDialog*>(m)->reject();
+        });
+        QTest::mouseClick(w->bouton("B_Apropos"), Qt::LeftButton);
+        QCOMPARE(shown, QString("TF_A_propos"));
+    }
+
+    void unvalidatedDocumentTabAsks() {
+        db->conn().exec("INSERT INTO operation (f_c, op, num, code, valide, utilisateur, date_op) "
+                        "VALUES ('C', 'F', 12, 0, 0, :u, now()), ('C', 'F', 13, 0, 1, :u, now())",
+                        {{"u", User}});
+        logIn({});
+        for (const QString& cap : {QString("Vente Facture N° 12"), QString("Vente Facture N° 13")})
+            w->PAGE_PR->Afficher(cap, [](QWidget* p) { return new QWidget(p); });
+        QString asked;
+        test::whenModal([&asked](QWidget* m) {
+            auto* c = qobject_cast<shell::TF_Confirmer*>(m);
+            asked = c ? c->Message1->text() : QString();
+            QTest::mouseClick(c->Fermer, Qt::LeftButton);
+        });
+        QVERIFY(!w->PAGE_PR->requestClose(w->PAGE_PR->indexOfCaption("Vente Facture N° 12")));
+        QCOMPARE(asked, QString("Fermer Vente Facture N° 12 . "));
+        QVERIFY(w->PAGE_PR->requestClose(w->PAGE_PR->indexOfCaption("Vente Facture N° 13")));
+        QCOMPARE(w->PAGE_PR->captions(), QStringList{"Vente Facture N° 12"});
+    }
+
+    void quitWithNoKeepsRunning() {
+        logIn({});
+        const int before = exits;
+        test::whenModal([](QWidget* m) {
+            auto* c = qobject_cast<shell::TF_Confirmer*>(m);
+            QVERIFY(c);
+            QCOMPARE(c->Message1->text(), QString("Êtes-vous sûr de quitter ? "));
+            QVERIFY(c->SAVE1->isVisible());
+            QTest::mouseClick(c->Fermer, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->bouton("B_Quitter"), Qt::LeftButton);
+        QCOMPARE(exits, before);
+        QVERIFY(w->isVisible());
+    }
+
+    void quitDeletesOnlyEmptyDocuments() {
+        auto& c = db->conn();
+        c.exec("INSERT INTO utilisateur (utilisateur, admin) VALUES ('AUTRE', 0) ON CONFLICT DO NOTHING");
+        c.exec("INSERT INTO operation (f_c, op, num, code, valide, utilisateur, date_op) VALUES "
+               "('C', 'F', 101, 0, 0, :u, now()), ('C', 'A', 102, 0, 0, :u, now()), "
+               "('C', 'F', 103, 0, 0, 'AUTRE', now()), ('C', 'C', 104, 0, 0, :u, now()), "
+               "('F', 'F', 105, 0, 0, :u, now())",
+               {{"u", User}});
+        logIn({});
+        const int before = exits;
+        test::whenModal([](QWidget* m) {
+            QTest::mouseClick(qobject_cast<shell::TF_Confirmer*>(m)->Valider, Qt::LeftButton);
+        });
+        w->close();
+        QCOMPARE(exits, before + 1);
+        const QString left =
+            c.scalar("SELECT string_agg(num::text, ',' ORDER BY num) FROM operation WHERE num BETWEEN 101 AND 105")
+                .toString();
+        QCOMPARE(left, QString("103,104,105"));
+    }
+
+    void languageFlipsOpenScreens() {
+        logIn({"B_Articles", "B_Rupture"});
+        QTest::mouseClick(w->bouton("B_Articles"), Qt::LeftButton);
+        QWidget* article = w->PAGE_PR->formAt(0);
+        test::screenshot(w.get(), "principal_fr");
+        QToolButton* ar = w->SelLangue->findChild<QToolButton*>("SelLangue_AR");
+        QTest::mouseClick(ar, Qt::LeftButton);
+        QCOMPARE(ui::CurrentLanguage(), QString("AR"));
+        QVERIFY(ar->isChecked());
+        QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(article->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(w->bouton("B_Articles")->text(), QString("السلع (F4)"));
+        QCOMPARE(w->bouton("B_Quitter")->text(), QString("خروج"));
+        QCOMPARE(w->dxRibbon1->tabText(0), QString("ملف"));
+        // A screen opened now comes up in Arabic too.
+        QTest::mouseClick(w->bouton("B_Rupture"), Qt::LeftButton);
+        QCOMPARE(w->PAGE_PR->formAt(w->PAGE_PR->currentIndex())->layoutDirection(), Qt::RightToLeft);
+        w->PAGE_PR->closeTabDirect(w->PAGE_PR->currentIndex());
+        w->PAGE_PR->closeTabDirect(0);
+        QTRY_COMPARE(w->Zone->currentWidget(), w->P_Principal);
+        test::screenshot(w.get(), "principal_ar");
+
+        QTest::mouseClick(w->SelLangue->findChild<QToolButton*>("SelLangue_FA"), Qt::LeftButton);
+        QCOMPARE(w->bouton("B_Articles")->text(), QString("Articles (F4)\nالسلع (F4)"));
+        QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+        test::screenshot(w.get(), "principal_fa");
+
+        QTest::mouseClick(w->SelLangue->findChild<QToolButton*>("SelLangue_FR"), Qt::LeftButton);
+        QCOMPARE(w->bouton("B_Articles")->text(), QString("Articles (F4)"));
+        QCOMPARE(w->dxRibbon1->tabText(0), QString("Fichier"));
+        QCOMPARE(w->layoutDirection(), Qt::LeftToRight);
+    }
+
+    void sayingsLineIsRemembered() {
+        logIn({});
+        QVERIFY(w->Proverbe->isVisible());
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!w->Proverbe->isVisible());
+        w.reset();
+        logIn({});
+        QVERIFY(!w->Proverbe->isVisible());
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(w->Proverbe->isVisible());
+    }
+};
+
+QTEST_MAIN(TestPrincipal)
+#include "tst_shell_principal.moc"
