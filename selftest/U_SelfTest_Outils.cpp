@@ -8,9 +8,12 @@
 #include "selftest/U_SelfTest_Korvel.h"
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QSplitter>
+#include <QWindow>
+#include <algorithm>
 #include <memory>
 
 namespace korvel::selftest {
@@ -73,8 +76,17 @@ QWidget* MainWindow() {
 }
 
 QWidget* FindOpenForm(const QString& formClass) {
+    // Top-level widgets come in no particular order; their native windows come in the
+    // order they were made, which stands for the order of the program's form list.
+    const QWindowList order = QGuiApplication::topLevelWindows();
+    QList<QWidget*> tops = QApplication::topLevelWidgets();
+    auto rank = [&](QWidget* w) {
+        QWindow* h = w->windowHandle();
+        return h ? order.indexOf(h) : -1;
+    };
+    std::stable_sort(tops.begin(), tops.end(), [&](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
     QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (QWidget* top : tops) {
         if (ui::formClassName(top) == formClass) found = top;
         // Screens shown as tabs of the main window are children of it.
         for (QWidget* w : top->findChildren<QWidget*>())
