@@ -137,8 +137,11 @@ public:
     QString currentUser() const;
     void Cree_Operation(bool Affiche1, const QString& F_C0, const QString& Op0, int& Num0);
     void Cree_Operation_Seque(const QString& F_C0, const QString& Op0, int& Num0);
-    // Runs inside the caller's transaction on C1.
-    void Validation(const QString& F_C, const QString& Op, int Num);
+    // Runs inside the caller's transaction on C1. `methode`: the costing method to apply
+    // (empty: the company's); `attendu`: the Valide the caller saw (-1: not checked), so
+    // that a document validated meanwhile by another workstation is left alone.
+    void Validation(const QString& F_C, const QString& Op, int Num, const QString& methode = {},
+                    int attendu = -1);
     bool TR_CC_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
     bool TR_CP_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
     bool TR_CC_CP(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);

@@ -1,9 +1,9 @@
 #include "data/U_Data1_Installer.h"
 #include "data/U_Exec_Script.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/os/Settings.h"
 #include <QFile>
 #include <QRegularExpression>
-#include <QSettings>
 #include <atomic>
 
 static void initSqlResources() {
@@ -80,8 +80,8 @@ QString defaultAdminPassword() {
 }
 
 QString initialAdminPassword() {
-    QSettings s;
-    return s.value(QStringLiteral("Installation/Admin_Mot_De_Passe_Initial"), defaultAdminPassword())
+    return os::settings()
+        ->value(QStringLiteral("Installation/Admin_Mot_De_Passe_Initial"), defaultAdminPassword())
         .toString();
 }
 

@@ -94,15 +94,24 @@ void TData1::Cree_Operation_Seque(const QString& F_C0, const QString& Op0, int& 
     }
 }
 
-void TData1::Validation(const QString& F_C, const QString& Op, int Num) {
-    C1.exec(QStringLiteral("SELECT Validation(:F_C, :Op, :Num)"),
-            {{QStringLiteral("F_C"), F_C}, {QStringLiteral("Op"), Op}, {QStringLiteral("Num"), Num}});
+void TData1::Validation(const QString& F_C, const QString& Op, int Num, const QString& methode, int attendu) {
+    C1.exec(QStringLiteral("SELECT Validation(:F_C, :Op, :Num, :methode, :attendu)"),
+            {{QStringLiteral("F_C"), F_C},
+             {QStringLiteral("Op"), Op},
+             {QStringLiteral("Num"), Num},
+             {QStringLiteral("methode"),
+              methode.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(methode)},
+             {QStringLiteral("attendu"),
+              attendu < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(attendu)}});
 }
 
 bool TData1::convertir(const QString& sql, const db::Params& params, const QString& openCode, int Num1,
                        bool wait) {
     C1.begin();
     try {
+        // Numbers of the target kind are taken under its lock, as every new document's are.
+        C1.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :o)"),
+                {{QStringLiteral("f"), openCode.left(1)}, {QStringLiteral("o"), openCode.mid(1, 1)}});
         C1.exec(sql, params);
         C1.commit();
     } catch (const std::exception& e) {

@@ -53,11 +53,17 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM ev_attente WHERE xid = x) THEN
         RETURN NULL;
     END IF;
-    INSERT INTO ev AS e (tb, date_ev)
-    SELECT s.tb, clock_timestamp()
-      FROM (SELECT DISTINCT a.tb FROM ev_attente a WHERE a.xid = x) s
-     ORDER BY lower(s.tb::text) COLLATE "C"
-    ON CONFLICT (tb) DO UPDATE SET date_ev = excluded.date_ev;
+    BEGIN
+        INSERT INTO ev AS e (tb, date_ev)
+        SELECT s.tb, clock_timestamp()
+          FROM (SELECT DISTINCT a.tb FROM ev_attente a WHERE a.xid = x) s
+         ORDER BY lower(s.tb::text) COLLATE "C"
+        ON CONFLICT (tb) DO UPDATE SET date_ev = excluded.date_ev;
+    EXCEPTION WHEN serialization_failure THEN
+        -- Under snapshot isolation a writer that committed meanwhile has just
+        -- stamped the same tables; the commit goes on.
+        NULL;
+    END;
     DELETE FROM ev_attente WHERE xid = x;
     RETURN NULL;
 END $$;

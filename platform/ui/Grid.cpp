@@ -2,6 +2,7 @@
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/GridParts.h"
+#include "platform/ui/Translate.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,7 +38,7 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
     m_findPanel->setPalette(fp);
     auto* fl = new QHBoxLayout(m_findPanel);
     fl->setContentsMargins(6, 4, 6, 4);
-    auto* findLabel = new QLabel(QStringLiteral("Rechercher :"), m_findPanel);
+    auto* findLabel = m_findLabel = new QLabel(QStringLiteral("Rechercher :"), m_findPanel);
     findLabel->setObjectName(name + QStringLiteral("_FindLabel"));
     m_findEdit = new QLineEdit(m_findPanel);
     m_findEdit->setObjectName(name + QStringLiteral("_FindText"));
@@ -98,6 +99,21 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
         updateSummaries();
     });
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateSummaries(); });
+    translateOwnTexts();
+}
+
+// The grid's own words follow the interface language, as the screens' texts do.
+void Grid::translateOwnTexts() {
+    const QString lang = CurrentLanguage();
+    const QString fr = QStringLiteral("Rechercher :"), ar = QStringLiteral("بحث :");
+    m_findLabel->setText(lang == QLatin1String("AR")   ? ar
+                         : lang == QLatin1String("FA") ? QStringLiteral("Rechercher / بحث :")
+                                                       : fr);
+}
+
+void Grid::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LayoutDirectionChange) translateOwnTexts();
+    QWidget::changeEvent(e);
 }
 
 Grid::~Grid() {

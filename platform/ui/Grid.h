@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QTableView;
 
@@ -94,6 +95,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     friend class GridColumn;
@@ -102,6 +104,7 @@ private:
     void syncCurrentFromDataset(int visibleRow);
     void syncCurrentToDataset();
     void updateSummaries();
+    void translateOwnTexts();
     int sourceColumnOf(const GridColumn* c) const;
 
     QPointer<db::Dataset> m_ds;
@@ -111,6 +114,7 @@ private:
     GridFooter* m_footer;
     QWidget* m_findPanel;
     QLineEdit* m_findEdit;
+    QLabel* m_findLabel;
     QList<GridColumn*> m_columns;
     QHash<QString, QVariant> m_summaries;
     bool m_syncing = false;

@@ -177,14 +177,22 @@ void DeleteOldLanguageFiles(const QString& folder) {
     d.remove(QStringLiteral("AM.ini"));
 }
 
-const IniText& LanguageIni() {
-    static const IniText ini = [] {
+static IniText& languageIniStore() {
+    static IniText ini = [] {
         korvel_resources_init();
         QFile f(QStringLiteral(":/lang/AR.ini"));
         if (!f.open(QIODevice::ReadOnly)) return IniText();
         return IniText::fromBytes(f.readAll());
     }();
     return ini;
+}
+
+const IniText& LanguageIni() {
+    return languageIniStore();
+}
+
+void setLanguageIni(const IniText& ini) {
+    languageIniStore() = ini;
 }
 
 bool isTranslatedForm(const QObject* o) {

@@ -19,6 +19,8 @@ void LoadLanguageSetting();                         // from Software/ZOLI_KORVEL
 void SaveLanguageSetting(const QString& code);
 void DeleteOldLanguageFiles(const QString& folder); // AR.ini, AM.ini left by older releases
 const IniText& LanguageIni();                       // loaded once from the resources
+// Replaces the texts read from the resources (a language file of the site, tests).
+void setLanguageIni(const IniText& ini);
 
 // Translates one screen; only the code of `languageFile` ("AR.ini") counts.
 void TranslateForm(QWidget* form, const QString& languageFile);

@@ -114,6 +114,45 @@ private slots:
         QCOMPARE(d.Refs_Stocker("C", "F", n, 1), QString());
     }
 
+    void validationRunsInTheCallersTransaction() {
+        TestDb db(test::schemaTemplate());
+        auto& c = db.conn();
+        TData1 d;
+        connectTo(d, db);
+        c.exec("INSERT INTO article (ref, designation, qte, prix_achat) VALUES ('V1', 'Vis', 10, 1)");
+        int n = 0;
+        d.Cree_Operation(false, "C", "F", n);
+        c.exec(
+            "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_vente, stocker) VALUES "
+            "('C', 'F', :n, 0, 'V1', 3, 5, 0)",
+            {{"n", n}});
+        // Rolled back: nothing moved.
+        d.C1.begin();
+        d.Validation("C", "F", n);
+        d.C1.rollback();
+        QCOMPARE(c.scalar("SELECT qte FROM article WHERE ref = 'V1'").value<Decimal>().text,
+                 QString("10.0000"));
+        d.C1.begin();
+        d.Validation("C", "F", n, QString(), 0);
+        d.C1.commit();
+        QCOMPARE(
+            c.scalar("SELECT valide FROM operation WHERE f_c = 'C' AND op = 'F' AND num = :n", {{"n", n}})
+                .toInt(),
+            1);
+        QCOMPARE(c.scalar("SELECT qte FROM article WHERE ref = 'V1'").value<Decimal>().text,
+                 QString("7.0000"));
+        // A second workstation that still saw it unvalidated changes nothing.
+        d.C1.begin();
+        d.Validation("C", "F", n, QString(), 0);
+        d.C1.commit();
+        QCOMPARE(
+            c.scalar("SELECT valide FROM operation WHERE f_c = 'C' AND op = 'F' AND num = :n", {{"n", n}})
+                .toInt(),
+            1);
+        QCOMPARE(c.scalar("SELECT qte FROM article WHERE ref = 'V1'").value<Decimal>().text,
+                 QString("7.0000"));
+    }
+
     void orderBecomesInvoice() {
         TestDb db(test::schemaTemplate());
         auto& c = db.conn();

@@ -108,6 +108,19 @@ private slots:
         }
     }
 
+    void snapshotTransactionCommitsDespiteANewerStamp() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection a;
+        a.open(db.params());
+        a.execSimple(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+        a.exec(QStringLiteral("SELECT count(*) FROM article"));
+        db.conn().exec(QStringLiteral("UPDATE article SET qte = qte WHERE false"));
+        a.exec(QStringLiteral("INSERT INTO article (ref) VALUES ('RR')"));
+        a.execSimple(QStringLiteral("COMMIT"));
+        QCOMPARE(db.conn().scalar(QStringLiteral("SELECT count(*) FROM article WHERE ref = 'RR'")).toInt(),
+                 1);
+    }
+
     void rolledBackWriteLeavesNoStamp() {
         test::TestDb db(test::schemaTemplate());
         const QString before =

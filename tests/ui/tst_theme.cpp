@@ -1,6 +1,7 @@
 #include "platform/ui/Splitters.h"
 #include "platform/ui/TabTheme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QTabBar>
@@ -97,6 +98,21 @@ private slots:
         QCOMPARE(SplitterCount(&form), 0);
         SplitterApplyOnce(&form);
         QCOMPARE(form.findChildren<QSplitter*>().size(), 1);
+    }
+
+    void activeWindowGetsItsSplitters() {
+        InstallSplitterListener();
+        QWidget form;
+        auto* h = new QHBoxLayout(&form);
+        auto* left = new QTableView;
+        h->addWidget(left);
+        h->addWidget(new QTableView);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        left->setFocus();
+        QTRY_VERIFY(form.findChild<QSplitter*>());
+        QCOMPARE(SplitterCount(&form), 0);
     }
 
     void nestedPanelsHoldingGrids() {

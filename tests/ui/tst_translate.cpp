@@ -10,6 +10,37 @@
 
 using namespace korvel::ui;
 
+// A screen of the kind every screen is: named components, a ribbon button.
+class TF_Essai : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_Essai(const QString& designedClient = QStringLiteral("Client")) {
+        setObjectName(QStringLiteral("F_Essai"));
+        setWindowTitle(QStringLiteral("Essai"));
+        resize(500, 300);
+        auto* client = new QLabel(designedClient, this);
+        client->setObjectName(QStringLiteral("L_Client"));
+        client->setGeometry(10, 10, 300, 24);
+        auto* custom = new QLabel(QStringLiteral("Remarque"), this);
+        custom->setObjectName(QStringLiteral("L_Remarque"));
+        custom->setGeometry(10, 40, 200, 24);
+        auto* valider = new QPushButton(QStringLiteral("Valider"), this);
+        valider->setObjectName(QStringLiteral("B_Valider"));
+        valider->setGeometry(10, 80, 160, 30);
+        auto* ribbon = new Ribbon(this);
+        ribbon->setGeometry(0, 120, 500, 130);
+        QWidget* tab = ribbon->addTab(QStringLiteral("Tab_Ventes"), QStringLiteral("Ventes"));
+        ribbon->addGroup(tab, QStringLiteral("G_Ventes"), QStringLiteral("Ventes"))
+            ->addLargeButton(QStringLiteral("B_N_Client_F"), QStringLiteral("Nouvelle Facture"));
+        TranslateForm(this, CurrentLanguage() + QStringLiteral(".ini"));
+    }
+    QString text(const QString& name) const {
+        QString t;
+        ReadComponentText(findChild<QObject*>(name), &t);
+        return t;
+    }
+};
+
 class TestTranslate : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -133,6 +164,55 @@ private slots:
         SetBilingualText(b, QStringLiteral("Nouvelle Facture"), QStringLiteral("فاتورة جديدة"));
         QCOMPARE(b->text(), QStringLiteral("Nouvelle Facture\nفاتورة جديدة"));
         QVERIFY(b->minimumWidth() > 72);
+    }
+
+    void screenTranslation() {
+        IniText ini;
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("Caption"), QStringLiteral("تجربة"));
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("L_Client"), QStringLiteral("الزبون"));
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("L_Remarque"), QStringLiteral("Custom 1"));
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("B_Valider"), QStringLiteral("تأكيد"));
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("Tab_Ventes"), QStringLiteral("المبيعات"));
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("G_Ventes"), QStringLiteral("البيع"));
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("B_N_Client_F"),
+                     QStringLiteral("فاتورة بيع جديدة"));
+        setLanguageIni(ini);
+        ChangeLanguage(QStringLiteral("FR"));
+        TF_Essai first;
+        const int designedWidth =
+            first.findChild<QToolButton*>(QStringLiteral("B_N_Client_F"))->minimumWidth();
+
+        ChangeLanguage(QStringLiteral("AR"));
+        QCOMPARE(first.windowTitle(), QStringLiteral("تجربة"));
+        QCOMPARE(first.text(QStringLiteral("L_Client")), QStringLiteral("الزبون"));
+        QCOMPARE(first.text(QStringLiteral("L_Remarque")), QStringLiteral("Remarque")); // no Arabic letter
+        QCOMPARE(first.text(QStringLiteral("Tab_Ventes")), QStringLiteral("المبيعات"));
+        QCOMPARE(first.text(QStringLiteral("G_Ventes")), QStringLiteral("البيع"));
+        QCOMPARE(first.layoutDirection(), Qt::RightToLeft);
+
+        // A screen created now comes up in Arabic, from the French saved by the first.
+        TF_Essai second(QStringLiteral("Autre client"));
+        QCOMPARE(second.text(QStringLiteral("L_Client")), QStringLiteral("الزبون"));
+
+        ChangeLanguage(QStringLiteral("FA"));
+        QCOMPARE(first.windowTitle(), QStringLiteral("Essai / تجربة"));
+        QCOMPARE(first.text(QStringLiteral("L_Client")), QStringLiteral("Client / الزبون"));
+        QCOMPARE(first.text(QStringLiteral("B_Valider")), QStringLiteral("Valider / تأكيد"));
+        auto* big = first.findChild<QToolButton*>(QStringLiteral("B_N_Client_F"));
+        QCOMPARE(big->text(), QStringLiteral("Nouvelle Facture\nفاتورة بيع جديدة"));
+        QVERIFY(big->minimumWidth() > 72);
+
+        ChangeLanguage(QStringLiteral("FR"));
+        QCOMPARE(first.windowTitle(), QStringLiteral("Essai"));
+        QCOMPARE(first.text(QStringLiteral("L_Client")), QStringLiteral("Client"));
+        QCOMPARE(first.text(QStringLiteral("B_Valider")), QStringLiteral("Valider"));
+        QCOMPARE(first.text(QStringLiteral("Tab_Ventes")), QStringLiteral("Ventes"));
+        QCOMPARE(big->text(), QStringLiteral("Nouvelle Facture"));
+        QCOMPARE(big->minimumWidth(), designedWidth);
+        QCOMPARE(first.layoutDirection(), Qt::LeftToRight);
+        // The French texts are those saved from the first screen of the class.
+        QCOMPARE(second.text(QStringLiteral("L_Client")), QStringLiteral("Client"));
+        setLanguageIni(IniText());
     }
 
     void changeLanguageFlipsDirection() {
