@@ -1,3 +1,5 @@
+#include "selftest/U_SelfTest_Korvel.h"
+#include "shell/U_Connecter.h"
 #include "shell/U_Demarrage.h"
 
 #include <QApplication>
@@ -7,6 +9,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));
+    korvel::selftest::BrancherAutotest(korvel::shell::Crochets(),
+                                       [] { return static_cast<QDialog*>(korvel::shell::F_Connecter); });
     if (const auto code = korvel::shell::Demarrer()) return *code;
     // Closing the main window ends the process itself.
     return app.exec();

@@ -1,0 +1,51 @@
+#pragma once
+// Small routines the steps share: one-value queries, stock figures, finding and
+// opening screens, keys sent to the focused control.
+#include "platform/core/Money.h"
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace korvel::report {
+class Report;
+}
+
+namespace korvel::selftest {
+
+// One value of a query on the main connection (C1); values only as bound parameters.
+QVariant SelfTestScalar(const QString& sql, const QVariantHash& params = {});
+
+constexpr int64_t NoArticleStock = -999999;
+// Qte of the article; -999999 when there is no such article or its quantity is empty.
+Money ArticleStock(const QString& ref);
+// The sum of the article's lots of that number (0 when none).
+Money LotStock(const QString& ref, const QString& lot);
+// Articles whose stock differs from the sum of their lots.
+int CountStockMismatches();
+
+// Writes the method into the settings row and lets the main window apply it.
+void SetPurchasePriceMethod(const QString& method);
+
+// The main window (TF_PRINCIPAL), or none.
+QWidget* MainWindow();
+// The open form of that class that comes last among the open windows, or none.
+QWidget* FindOpenForm(const QString& formClass);
+// Creates the form by its class name; with show, shows it, waits 500 ms and takes its
+// picture as `name`; logs "Ecran " + name as passed; frees it. Throws for an unknown class.
+void OpenScreen(const QString& formClass, const QString& name, bool show);
+
+// A key press and release sent to the control that has the focus in the main window,
+// then 400 ms of waiting; TypeChar sends a character and waits 300 ms.
+void PressKey(int key);
+void TypeChar(QChar c);
+
+// The focus of the control's window is the control or lies inside it.
+bool HasFocusIn(QWidget* control);
+// The form holds a visible splitter whose handle moves that control.
+bool HasSplitterFor(QWidget* form, QWidget* control);
+// "Prix_Vente", "Taxe_Tva" and "Montant" follow each other left to right and "Taxe_Tva"
+// is at least 30 report units wide.
+bool TvaColumnBetween(const report::Report& report);
+
+} // namespace korvel::selftest

@@ -1,0 +1,250 @@
+// The self-test run seen from outside its process: exit codes and log, through a
+// reduced start-up (selftest_probe) on a real test database.
+#include "platform/db/Connection.h"
+#include "tests/support/SchemaTemplate.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace korvel;
+using korvel::test::TestDb;
+
+namespace {
+
+const char* kTestPassword = "Kp4vRt1z";
+
+struct Run {
+    int exitCode = -1;
+    QStringList log; // without the byte-order mark
+    bool logExists = false;
+    QByteArray raw;
+};
+
+class Probe {
+public:
+    Probe() {
+        QDir(m_dir.path()).mkpath("config/ZOLI_KORVEL");
+        m_settings = std::make_unique<QSettings>(m_dir.filePath("config/ZOLI_KORVEL/ZOLI_KORVEL.ini"),
+                                                 QSettings::IniFormat);
+    }
+    QSettings& settings() { return *m_settings; }
+    QString root() const { return m_dir.path(); }
+
+    Run run(const QStringList& args, const QString& database = {}, int timeoutMs = 120000) {
+        m_settings->sync();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KORVEL_DATA_ROOT", m_dir.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        const db::ConnectionParams c = test::clusterParams();
+        env.insert("KORVEL_DB_USER", c.user);
+        env.insert("KORVEL_DB_PASSWORD", c.password);
+        env.insert("KORVEL_DB_PORT", QString::number(c.port));
+        env.insert("KORVEL_DB_SSLMODE", "disable");
+        env.insert("PGT_HOST", c.host);
+        env.insert("PGT_PORT", QString::number(c.port));
+        env.insert("KORVEL_PROBE_DB", database);
+        p.setProcessEnvironment(env);
+        p.start(SELFTEST_PROBE, args);
+        Run r;
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        QFile f(m_dir.filePath("data/selftest.log"));
+        r.logExists = f.exists();
+        if (f.open(QIODevice::ReadOnly)) {
+            r.raw = f.readAll();
+            QString text = QString::fromUtf8(r.raw.mid(3));
+            r.log = text.split("\r\n");
+            if (!r.log.isEmpty() && r.log.last().isEmpty()) r.log.removeLast();
+        }
+        if (r.exitCode < 0 || qEnvironmentVariableIsSet("SELFTEST_PROBE_ECHO"))
+            qDebug().noquote() << p.readAllStandardError() << r.log.join('\n');
+        return r;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+// A clone of the schema template whose name ends in "_test", as the self-test demands.
+class SelfTestDb {
+public:
+    SelfTestDb() {
+        static int counter = 0;
+        { TestDb warm(test::schemaTemplate()); } // builds the template once per cluster
+        m_name = QString("st_%1_%2_test").arg(QCoreApplication::applicationPid()).arg(counter++);
+        db::Connection admin;
+        admin.open(test::clusterParams());
+        admin.execSimple(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        admin.execSimple(QString("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, test::schemaTemplate()));
+        m_conn.open(test::clusterParams().withDatabase(m_name));
+    }
+    ~SelfTestDb() {
+        m_conn.close();
+        try {
+            db::Connection admin;
+            admin.open(test::clusterParams());
+            admin.execSimple(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        } catch (const db::DbError&) {
+        }
+    }
+    const QString& name() const { return m_name; }
+    db::Connection& conn() { return m_conn; }
+
+private:
+    QString m_name;
+    db::Connection m_conn;
+};
+
+// Admin's password, stored as the program stores it.
+void setAdmin(SelfTestDb& db, const QString& password) {
+    db.conn().exec("UPDATE utilisateur SET pass = F_Mdp_Stocker(:m) WHERE utilisateur = 'Admin'",
+                   {{"m", password}});
+}
+
+void prepareSettings(QSettings& s) {
+    s.setValue("Autotest/Mot_De_Passe", kTestPassword);
+    s.setValue("Autotest/Mot_De_Passe_Faux", "Mauvais1");
+    s.setValue("Autotest/Nouveau_Mot_De_Passe", "Nouveau77");
+    s.setValue("Autotest/Ancien_Mot_De_Passe", "Vieux5");
+    s.setValue("Autotest/Ancien_Sel", "5A6B7C");
+    s.setValue("Archives/Mot_De_Passe", "archive-essai");
+}
+
+} // namespace
+
+class TestSelfTestRun : public QObject {
+    Q_OBJECT
+private slots:
+    void badBaseExitsBeforeAnyLog_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("_TEST") << QStringList{"-selftest", "/base=_TEST", "-sans-connexion"};
+        QTest::newRow("X_TES") << QStringList{"-selftest", "/base=X_TES", "-sans-connexion"};
+        QTest::newRow("no base") << QStringList{"-selftest", "-sans-connexion"};
+        QTest::newRow("last base wins")
+            << QStringList{"-selftest", "/base=X_TEST", "/base=X", "-sans-connexion"};
+    }
+    void badBaseExitsBeforeAnyLog() {
+        QFETCH(QStringList, args);
+        Probe probe;
+        const Run r = probe.run(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(!r.logExists);
+    }
+
+    void testBaseAcceptedAndNoStepSelected_data() {
+        QTest::addColumn<QString>("base");
+        QTest::newRow("upper") << "X_TEST";
+        QTest::newRow("lower") << "x_test";
+    }
+    void testBaseAcceptedAndNoStepSelected() {
+        QFETCH(QString, base);
+        Probe probe;
+        const Run r = probe.run({"-selftest", "/base=" + base, "/seul=;;", "-sans-connexion"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.raw.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(r.log, (QStringList{"", "RESULTAT : 0 ECHEC(S) sur 0"}));
+    }
+
+    void seulSelectsOneStepWhichIsNotBuilt() {
+        Probe probe;
+        const Run r = probe.run({"-selftest", "/base=X_TEST", "/seul=fidel", "/seul=zip", "-sans-connexion"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.log.size(), 4);
+        QVERIFY(r.log[0].startsWith("--- Fidelite   ["));
+        QVERIFY(r.log[1].startsWith("  NON CONSTRUITE"));
+        QCOMPARE(r.log[3], QString("RESULTAT : 0 ECHEC(S) sur 0"));
+    }
+
+    void watchdogEndsAWaitingStep() {
+        Probe probe;
+        const Run r = probe.run(
+            {"-selftest", "/base=X_TEST", "/seul=fidel", "/delai=5", "-attente", "-sans-connexion"});
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY(r.log.size() >= 3);
+        QVERIFY(r.log[0].startsWith("--- Fidelite"));
+        QVERIFY2(r.log[r.log.size() - 2].startsWith("BLOQUE apres 5 s. Fenetres :"),
+                 qPrintable(r.log.join('\n')));
+        QCOMPARE(r.log.last(), QString("RESULTAT : ECHEC (blocage)"));
+    }
+
+    void wrongDatabaseAtLogin() {
+        SelfTestDb db;
+        setAdmin(db, kTestPassword);
+        Probe probe;
+        prepareSettings(probe.settings());
+        const Run r = probe.run({"-selftest", "/base=AUTRE_TEST"}, db.name());
+        QCOMPARE(r.exitCode, 4);
+        QCOMPARE(r.log, QStringList{"ARRET : la fenetre de connexion n'est pas sur AUTRE_TEST mais sur " +
+                                    db.name()});
+    }
+
+    void wrongPasswordAtLogin() {
+        SelfTestDb db;
+        setAdmin(db, "Autre9999");
+        Probe probe;
+        prepareSettings(probe.settings());
+        const Run r = probe.run({"-selftest", "/base=" + db.name()}, db.name());
+        QCOMPARE(r.exitCode, 5);
+        QCOMPARE(r.log.size(), 2);
+        QCOMPARE(r.log[0], QString("OK     Connexion : mauvais mot de passe refuse"));
+        QCOMPARE(r.log[1], QString("ECHEC  Connexion : bon mot de passe accepte"));
+        QVERIFY(QFile::exists(probe.root() + "/data/captures/00_connexion.bmp"));
+    }
+
+    // The built steps on a fresh database: every check passes and Admin keeps the test password.
+    void builtStepsPass() {
+        SelfTestDb db;
+        setAdmin(db, kTestPassword);
+        Probe probe;
+        prepareSettings(probe.settings());
+        const Run r = probe.run({"-selftest", "/base=" + db.name(), "/delai=300",
+                                 "/seul=Connexion et base;Mots de passe;Archive zip;Choix archive"},
+                                db.name());
+        const QString log = r.log.join('\n');
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!log.contains("ECHEC"), qPrintable(log));
+        int ok = 0;
+        for (const QString& l : r.log)
+            ok += l.startsWith("OK     ");
+        QCOMPARE(r.log.last(), QString("RESULTAT : %1 / %1 OK").arg(ok));
+        QCOMPARE(ok, 2 + 5 + 11 + 5 + 1); // login, connection, passwords, zip, chooser
+        QVERIFY(log.contains("OK     Base de test : " + db.name()));
+        QVERIFY(log.contains("OK     Ancien chiffre : bon mot de passe accepte"));
+        QVERIFY(log.contains("OK     Zip : contenu identique"));
+        QCOMPARE(db.conn()
+                     .scalar("SELECT F_Mdp_Valide(pass, :m) FROM utilisateur WHERE utilisateur = 'Admin'",
+                             {{"m", kTestPassword}})
+                     .toInt(),
+                 1);
+        QVERIFY(QFile::exists(probe.root() + "/data/captures/90_choix_archive.bmp"));
+        QCOMPARE(QFileInfo(probe.root() + "/data/captures/zip/sortie/essai.qxbak").size(),
+                 QFileInfo(probe.root() + "/data/captures/zip/essai.qxbak").size());
+    }
+
+    // A check that fails makes the run end with 1 and the failure line.
+    void failedCheckEndsWithOne() {
+        SelfTestDb db;
+        setAdmin(db, kTestPassword);
+        db.conn().exec("UPDATE societe_parametres SET mois_perem = 0");
+        Probe probe;
+        prepareSettings(probe.settings());
+        const Run r = probe.run({"-selftest", "/base=" + db.name(), "/seul=Connexion et base"}, db.name());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.log.contains("ECHEC  Champ MOIS_PEREM"));
+        QCOMPARE(r.log.last(), QString("RESULTAT : 1 ECHEC(S) sur 7"));
+    }
+};
+
+QTEST_MAIN(TestSelfTestRun)
+#include "tst_selftest_run.moc"
