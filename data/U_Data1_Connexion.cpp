@@ -33,6 +33,9 @@ private:
     db::Connection& m_c;
 };
 
+// The tables of the indexes below, in the same order.
+const QStringList kIndexTables = {"operation_lig", "operation", "operation",
+                                  "operation",     "article",   "liste_inventaire_lig"};
 const QStringList kIndexNames = {"ix_operation_lig_demande",    "ix_operation_utilisateur_valide",
                                  "ix_operation_mode_reglement", "ix_operation_op_valide_date",
                                  "ix_article_qte_couverture",   "ix_liste_inventaire_lig_ref"};
@@ -104,15 +107,23 @@ void TData1::Preparer_Base() {
                            QStringLiteral("GEMINI_MODEL = 'gemini-3.1-flash-lite'"),
                            QStringLiteral("GEMINI_MODEL IS NULL OR GEMINI_MODEL = 'gemini-3.6-flash'"))});
     try {
-        int present =
-            C1.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() "
-                                     "AND indexname = ANY(:n)"),
-                      {{QStringLiteral("n"), QStringLiteral("{%1}").arg(kIndexNames.join(QLatin1Char(',')))}})
-                .toInt();
-        if (present < kIndexNames.size()) {
-            for (const QString& batch : db::ScriptRunner::split(QString::fromUtf8(kIndexScript))) {
+        // Only the indexes whose table this database has are expected.
+        db::Result r = C1.exec(
+            QStringLiteral(
+                "SELECT count(*) FILTER (WHERE i.indexname IS NOT NULL), count(*) FROM unnest(:n::text[], "
+                ":t::text[]) AS x(ix, tb) LEFT JOIN pg_indexes i ON i.schemaname = current_schema() AND "
+                "i.indexname = x.ix WHERE to_regclass(x.tb) IS NOT NULL"),
+            {{QStringLiteral("n"), QStringLiteral("{%1}").arg(kIndexNames.join(QLatin1Char(',')))},
+             {QStringLiteral("t"), QStringLiteral("{%1}").arg(kIndexTables.join(QLatin1Char(',')))}});
+        if (r.value(0, 0).toLongLong() < r.value(0, 1).toLongLong()) {
+            const QStringList batches = db::ScriptRunner::split(QString::fromUtf8(kIndexScript));
+            for (int i = 0; i < batches.size(); ++i) {
+                if (C1.scalar(QStringLiteral("SELECT to_regclass(:t) IS NULL"),
+                              {{QStringLiteral("t"), kIndexTables.value(i)}})
+                        .toBool())
+                    continue;
                 try {
-                    C1.execSimple(batch);
+                    C1.execSimple(batches[i]);
                 } catch (const db::DbError& e) {
                     qDebug().noquote() << "Index script error: " + e.message();
                 }

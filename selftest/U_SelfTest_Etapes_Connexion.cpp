@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include <QLabel>
+#include <QTableWidget>
+
 namespace korvel::selftest {
 
 namespace {
@@ -219,12 +222,21 @@ void Etape_Choix_archive_fenetre() {
     const QString dir = zipFolder();
     writeFile(dir + QStringLiteral("a.qxbak"), QByteArrayLiteral("x"));
     zip::ZipWriteEncrypted(dir + QStringLiteral("a.qxbak"), dir + QStringLiteral("b.zip"), password);
-    std::unique_ptr<TFicheChoix> fiche = Creer_Fiche_Choix(dir);
+    std::unique_ptr<data::TFicheChoix> fiche = data::Creer_Fiche_Choix(dir);
     fiche->show();
     WaitPumping(600);
     CaptureControlToFile(fiche.get(), QStringLiteral("90_choix_archive"));
+    // The archive just written is offered, and the "empty folder" text is not shown.
+    bool listed = false;
+    auto* liste = fiche->findChild<QTableWidget*>(QStringLiteral("FListe"));
+    auto* vide = fiche->findChild<QLabel*>(QStringLiteral("FVide"));
+    for (int r = 0; liste && r < liste->rowCount(); ++r)
+        for (int c = 0; c < liste->columnCount(); ++c)
+            if (liste->item(r, c) && liste->item(r, c)->text().contains(QStringLiteral("b.zip")))
+                listed = true;
+    const bool emptyShown = vide && vide->isVisible();
     fiche.reset();
-    SelfTestResult(QStringLiteral("Fenetre choix archive"), true);
+    SelfTestResult(QStringLiteral("Fenetre choix archive"), listed && !emptyShown);
 }
 
 } // namespace korvel::selftest

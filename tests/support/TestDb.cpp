@@ -73,6 +73,10 @@ void ensureTemplate(const QString& name) {
                 if (builder) builder(c);
             }
             admin.execSimple(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+            // Nobody may connect to a template (a session on it makes every clone fail), and
+            // tools that list the server's databases skip it.
+            admin.execSimple(
+                QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE true ALLOW_CONNECTIONS false").arg(name));
         }
     } catch (...) {
         admin.exec(QString("SELECT pg_advisory_unlock(" + kLockKey + ")"),
