@@ -2,6 +2,7 @@
 #include <QMetaType>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 namespace korvel {
@@ -162,21 +163,22 @@ Money Money::div(Money o, Rounding mode) const {
 }
 
 void registerCoreMetaTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    QMetaType::registerConverter<Money, QString>([](const Money& m) { return m.toPlainString(); });
-    QMetaType::registerConverter<Money, double>([](const Money& m) { return m.toDouble(); });
-    QMetaType::registerConverter<Decimal, QString>([](const Decimal& d) { return d.text; });
-    QMetaType::registerConverter<Decimal, double>([](const Decimal& d) { return d.text.toDouble(); });
-    QMetaType::registerConverter<Decimal, Money>([](const Decimal& d) { return Money::parse(d.text); });
-    QMetaType::registerConverter<Decimal, qlonglong>(
-        [](const Decimal& d) { return d.text.section('.', 0, 0).toLongLong(); });
-    QMetaType::registerConverter<Decimal, int>(
-        [](const Decimal& d) { return d.text.section('.', 0, 0).toInt(); });
-    QMetaType::registerConverter<Money, qlonglong>(
-        [](const Money& m) { return qlonglong(m.raw() / Money::Scale); });
-    QMetaType::registerConverter<Money, int>([](const Money& m) { return int(m.raw() / Money::Scale); });
+    // Connections are made on several threads: register once, whoever comes first.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QMetaType::registerConverter<Money, QString>([](const Money& m) { return m.toPlainString(); });
+        QMetaType::registerConverter<Money, double>([](const Money& m) { return m.toDouble(); });
+        QMetaType::registerConverter<Decimal, QString>([](const Decimal& d) { return d.text; });
+        QMetaType::registerConverter<Decimal, double>([](const Decimal& d) { return d.text.toDouble(); });
+        QMetaType::registerConverter<Decimal, Money>([](const Decimal& d) { return Money::parse(d.text); });
+        QMetaType::registerConverter<Decimal, qlonglong>(
+            [](const Decimal& d) { return d.text.section('.', 0, 0).toLongLong(); });
+        QMetaType::registerConverter<Decimal, int>(
+            [](const Decimal& d) { return d.text.section('.', 0, 0).toInt(); });
+        QMetaType::registerConverter<Money, qlonglong>(
+            [](const Money& m) { return qlonglong(m.raw() / Money::Scale); });
+        QMetaType::registerConverter<Money, int>([](const Money& m) { return int(m.raw() / Money::Scale); });
+    });
 }
 
 } // namespace korvel
