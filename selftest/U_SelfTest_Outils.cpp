@@ -103,7 +103,8 @@ void OpenScreen(const QString& formClass, const QString& name, bool show) {
         WaitPumping(500);
         CaptureControlToFile(form.get(), name);
     }
-    SelfTestResult(QStringLiteral("Ecran ") + name, true);
+    // Opened without an error, and showing when asked to.
+    SelfTestResult(QStringLiteral("Ecran ") + name, !show || form->isVisible());
 }
 
 void PressKey(int key) {
