@@ -1,3 +1,4 @@
+#include "printing/U_T_EXEL.h"
 #include "selftest/U_SelfTest_Korvel.h"
 #include "shell/U_Connecter.h"
 #include "shell/U_Demarrage.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));
+    korvel::printing::registerExportForms();
     korvel::selftest::BrancherAutotest(korvel::shell::Crochets(),
                                        [] { return static_cast<QDialog*>(korvel::shell::F_Connecter); });
     if (const auto code = korvel::shell::Demarrer()) return *code;
