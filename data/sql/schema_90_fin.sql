@@ -25,9 +25,16 @@ BEGIN
                 EXECUTE format('ALTER TABLE %I ADD COLUMN date_cr timestamp NOT NULL CONSTRAINT %I DEFAULT now()',
                                t.relname, left('df_' || t.relname || '_date_cr', 63));
             END IF;
-            EXECUTE format('CREATE OR REPLACE TRIGGER %I AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %I '
-                           'FOR EACH STATEMENT EXECUTE FUNCTION p_ev(%L)',
-                           left(t.relname || '_ev', 63), t.relname, nom);
+            -- A trigger already in place is left alone: replacing it would lock the
+            -- table against the workstations that keep working during an upgrade.
+            IF NOT EXISTS (SELECT 1 FROM pg_trigger g
+                            WHERE g.tgrelid = t.oid AND g.tgname = left(t.relname || '_ev', 63)
+                              AND g.tgfoid = 'p_ev()'::regprocedure AND g.tgtype = 60
+                              AND g.tgargs = convert_to(nom, 'UTF8') || '\x00'::bytea) THEN
+                EXECUTE format('CREATE OR REPLACE TRIGGER %I AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %I '
+                               'FOR EACH STATEMENT EXECUTE FUNCTION p_ev(%L)',
+                               left(t.relname || '_ev', 63), t.relname, nom);
+            END IF;
             INSERT INTO ev (tb, date_ev) VALUES (nom, clock_timestamp()) ON CONFLICT DO NOTHING;
             RAISE NOTICE 'OK : %', nom;
         EXCEPTION WHEN OTHERS THEN
@@ -91,10 +98,15 @@ BEGIN
               || format('        RAISE EXCEPTION USING MESSAGE = %L, ERRCODE = ''ZK060'', DETAIL = ''50060'';',
                         'Refuse : ' || noms || ' ne peut pas etre vide (' || korvel_nom_table(t.relname) || ').')
               || chr(10) || '    END IF;' || chr(10) || '    RETURN NEW;' || chr(10) || 'END';
-        EXECUTE format('CREATE OR REPLACE FUNCTION %I() RETURNS trigger LANGUAGE plpgsql AS %L',
-                       nom_trigger, corps);
-        EXECUTE format('CREATE OR REPLACE TRIGGER %I BEFORE INSERT OR UPDATE ON %I '
-                       'FOR EACH ROW EXECUTE FUNCTION %I()', nom_trigger, t.relname, nom_trigger);
+        IF NOT EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+                        WHERE n.nspname = 'public' AND p.proname = nom_trigger AND p.prosrc = corps) THEN
+            EXECUTE format('CREATE OR REPLACE FUNCTION %I() RETURNS trigger LANGUAGE plpgsql AS %L',
+                           nom_trigger, corps);
+        END IF;
+        IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = t.oid AND g.tgname = nom_trigger) THEN
+            EXECUTE format('CREATE TRIGGER %I BEFORE INSERT OR UPDATE ON %I '
+                           'FOR EACH ROW EXECUTE FUNCTION %I()', nom_trigger, t.relname, nom_trigger);
+        END IF;
     END LOOP;
 END $$;
 GO

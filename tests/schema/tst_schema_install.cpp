@@ -123,6 +123,13 @@ private slots:
         const QString before = dataFingerprint(db.conn());
         const QString stampBefore =
             db.conn().scalar(QStringLiteral("SELECT max(date_ev)::text FROM ev")).toString();
+        const QString objects = QStringLiteral(
+            "SELECT string_agg(x, ',' ORDER BY x) FROM (SELECT tgname || ':' || xmin::text AS "
+            "x FROM pg_trigger "
+            "WHERE tgfoid = 'p_ev()'::regprocedure OR tgname LIKE '%\\_cle\\_non\\_vide' UNION ALL "
+            "SELECT proname || ':' || "
+            "xmin::text FROM pg_proc WHERE proname LIKE '%\\_cle\\_non\\_vide') s");
+        const QString objectsBefore = db.conn().scalar(objects).toString();
         markOutdated(db.conn());
         QStringList texts;
         data::InstallOptions o;
@@ -132,6 +139,8 @@ private slots:
         QCOMPARE(r.batchesRun, r.batchCount);
         QVERIFY(data::schemaIsCurrent(db.conn()));
         QCOMPARE(dataFingerprint(db.conn()), before);
+        // Stamp triggers and key guards in place are not replaced (no table lock).
+        QCOMPARE(db.conn().scalar(objects).toString(), objectsBefore);
         QVERIFY(db.conn().scalar(QStringLiteral("SELECT max(date_ev)::text FROM ev")).toString() >
                 stampBefore);
         QCOMPARE(checkpoint(db.conn()), QStringLiteral("49:%1:%2").arg(r.batchCount).arg(r.batchCount - 1));
