@@ -9,6 +9,7 @@
 #include "shell/Lien_Principal.h"
 #include "shell/ShellForms.h"
 #include "shell/U_Connecter.h"
+#include "shell/U_Ecrans_Ouverts.h"
 #include "shell/U_PRINCIPAL.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ std::optional<int> Demarrer() {
         return 0;
     }
     F_PRINCIPAL->LoggedIn = true;
+    CreerDATA_EV();
     if (k.apresLogin) k.apresLogin();
     // 15. The self-test run, or the update watcher.
     if (selfTest) {
