@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace korvel::ui {
@@ -40,9 +41,13 @@ SummaryKind kindOf(const QString& s) {
     return SummaryKind::None;
 }
 
+// Whole names only: "F_Article" must never change inside "F_Article_Lot".
 QString replaceAllCi(QString text, const QString& from, const QString& to) {
     if (from.isEmpty() || from == to) return text;
-    return text.replace(from, to, Qt::CaseInsensitive);
+    const QRegularExpression whole(QStringLiteral("(?<![A-Za-z0-9_])") + QRegularExpression::escape(from) +
+                                       QStringLiteral("(?![A-Za-z0-9_])"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return text.replace(whole, to);
 }
 
 } // namespace
