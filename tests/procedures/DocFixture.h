@@ -136,4 +136,16 @@ private:
     db::Connection& m_c;
 };
 
+// A client invoice of 4 at 100 without a chosen lot over a lot at 9 % (3 units) and
+// one at 19 % (1 unit), validated under the lot method.
+inline int splitSaleTwoRates(DocFixture& f) {
+    f.setMethode("Lot");
+    f.article("T1");
+    f.lot("T1", "A", "2026-01-31", "3", "10", "9");
+    f.lot("T1", "B", "2026-02-28", "1", "10", "19");
+    const int cf = f.document("C", "F", {{"T1", "4", "0", "100"}});
+    f.validate("C", "F", cf);
+    return cf;
+}
+
 } // namespace korvel::test

@@ -21,18 +21,6 @@ int errorOf(const std::function<void()>& f, QString* text = nullptr) {
     return 0;
 }
 
-// A client invoice of 4 at 100 without a chosen lot over a lot at 9 % (3 units)
-// and one at 19 % (1 unit), validated under the lot method.
-int splitSale(DocFixture& f) {
-    f.setMethode("Lot");
-    f.article("T1");
-    f.lot("T1", "A", "2026-01-31", "3", "10", "9");
-    f.lot("T1", "B", "2026-02-28", "1", "10", "19");
-    const int cf = f.document("C", "F", {{"T1", "4", "0", "100"}});
-    f.validate("C", "F", cf);
-    return cf;
-}
-
 } // namespace
 
 class TestPrix : public QObject {
@@ -295,7 +283,7 @@ private slots:
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());
         db.conn().exec("UPDATE Societe_Parametres SET PRIX_LOT_TTC = :t", {{"t", lotTtc}});
-        const int cf = splitSale(f);
+        const int cf = splitSaleTwoRates(f);
         QCOMPARE(
             f.text("SELECT string_agg(Taux || '/' || TTC || '/' || Net || '/' || TVA, ' ' ORDER BY Taux) "
                    "FROM F_Facture_TVA('C', 'F', :n, nullif(:r, 'NULL')::numeric)",
@@ -306,7 +294,7 @@ private slots:
     void documentAmounts() {
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());
-        const int cf = splitSale(f);
+        const int cf = splitSaleTwoRates(f);
         const QString amounts = "SELECT HT || ' ' || TVA || ' ' || TTC FROM F_Op_Montants('C', 'F', :n)";
         QCOMPARE(f.text(amounts, {{"n", cf}}), QString("359.2600 40.740000 400.000000"));
         QCOMPARE(f.text("SELECT F_Op_TVA_Ajout('C', 'F', :n, 400)::text", {{"n", cf}}), QString("0.0000"));

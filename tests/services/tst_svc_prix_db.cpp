@@ -13,29 +13,13 @@ using namespace korvel::data;
 using korvel::test::DocFixture;
 using korvel::test::TestDb;
 
-namespace {
-
-// A client invoice of 4 at 100 over a lot at 9 % (3 units) and one at 19 % (1 unit),
-// validated under the lot method.
-int venteDeuxTaux(DocFixture& f) {
-    f.setMethode("Lot");
-    f.article("T1");
-    f.lot("T1", "A", "2026-01-31", "3", "10", "9");
-    f.lot("T1", "B", "2026-02-28", "1", "10", "19");
-    const int cf = f.document("C", "F", {{"T1", "4", "0", "100"}});
-    f.validate("C", "F", cf);
-    return cf;
-}
-
-} // namespace
-
 class TstSvcPrixDb : public QObject {
     Q_OBJECT
 private slots:
     void lotFactureTwoRates() {
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());
-        const int cf = venteDeuxTaux(f);
+        const int cf = splitSaleTwoRates(f);
         TLotFacture L;
         QVERIFY(Lot_Facture(db.conn(), "C", "F", cf, Money(), L));
         QCOMPARE(L.Taux, QStringLiteral("TVA 9% + 19%"));
@@ -57,7 +41,7 @@ private slots:
     void lotFactureByArticleRate() {
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());
-        const int cf = venteDeuxTaux(f);
+        const int cf = splitSaleTwoRates(f);
         db.conn().exec("UPDATE Article SET Taxe_tva = 19 WHERE Ref = 'T1'");
         TLotFacture L;
         QVERIFY(Lot_Facture(db.conn(), "C", "F", cf, Money::fromInt(40), L, true));
@@ -143,7 +127,7 @@ private slots:
     void operationTtcLotVariant() {
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());
-        const int cf = venteDeuxTaux(f);
+        const int cf = splitSaleTwoRates(f);
         const QString texte = Appliquer_TTC_Lot(db.conn(), "Lot");
         QVERIFY(texte.contains("F_Op_TVA_Ajout(o.F_C, o.Op, o.Num, o.Net_a_payer)"));
         QVERIFY(!texte.contains("sp.Taxe_Tva / 100.0"));
