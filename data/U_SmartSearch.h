@@ -32,6 +32,10 @@ struct TSmartSearchArgs {
     bool ADirectMatch = false;
     QString AExcludeColumns;
     bool AOnlyZeroStockWithStockedEquivalent = false;
+    // The database orders text by code point: the default order is then written on the
+    // lower-case designation, whose index gives the rows already in that order. Prepare
+    // sets it from the query's connection.
+    bool ACodePointOrder = false;
 };
 
 class TSmartSearch {
@@ -48,8 +52,12 @@ public:
 
     // The searched columns of Article, in order.
     static const QStringList& SearchColumns();
-    // The trigram indexes that serve these searches (one per searched column).
+    // The indexes that serve these searches: one trigram index per searched column, one
+    // on the lower-case text of all of them, and the lower-case designation.
     static QStringList IndexDDL();
+    // The lower-case text of the seven searched columns, blank-separated: a word (which
+    // holds no blank) is in one of the columns exactly when it is in this text.
+    static QString AllColumnsText(const QString& prefix);
 
     qint64 BeginRequest() { return ++FLatestSeq; }
     bool IsSuperseded(qint64 ASeq) const { return ASeq != FLatestSeq; }
