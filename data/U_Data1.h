@@ -174,8 +174,8 @@ public:
     //  TF_Article_Operation: sets Ref1 (QString), Tag (int: 1 opens on the orders page)
     //    and, on its first Show or activation, runs Article_Operation_Activate. Reads
     //    Tab5 (QString: F_C + Op of the chosen row's document, on every page), the page
-    //    of the QTabWidget secPC, the focus within grid GG_FC, and the current row of
-    //    datasets FF/FA/CF/CA (page 0, named by Tab5), FC or CC (page 1; field
+    //    of the QTabWidget secPC, the focus within grid GG_FC as it closes, the current row
+    //    of datasets FF/FA/CF/CA (page 0, named by Tab5), FC or CC (page 1; field
     //    N_Facture) or Dephasage (page 2; field Num).
     //  TF_Commande_Fournisseur_Existe: dataset Table_Commande with parameter :Ref1,
     //    opened here; reads Num and Code of its current row.
