@@ -154,6 +154,9 @@ public:
     // Screen opening and navigation. A class that no layer registered opens nothing.
     QWidget* Afficher(const QString& AClass, TAffichMode Mode, ui::TabArea* cxPageControl,
                       const QString& descForm);
+    // Whether that form is still one of the application's windows; the pointer is only
+    // compared, never followed, so a freed form answers false.
+    static bool IsFormCreated(const QWidget* Form);
     void Appel_Tab(bool OK1, const QString& Tab1, int Nember1, int FC_Code1);
     void Appel_Versement(const QString& F_C_0, const QString& Op_0, int Num_0);
     void Ajouter_Modifier_Article(bool Insert_1, const QString& Ref_0, const QString& Designation_0 = {},
