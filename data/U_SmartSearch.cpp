@@ -49,16 +49,25 @@ QStringList TSmartSearch::IndexDDL() {
                    "gin_trgm_ops)")
                    .arg(l);
     }
-    ddl << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_article_recherche_trgm ON article USING gin ((") +
-               AllColumnsText(QString()) + QStringLiteral(") gin_trgm_ops)");
+    const QStringList noms = {QStringLiteral("ix_article_recherche_trgm"),
+                              QStringLiteral("ix_article_recherche_drm_trgm")};
+    for (int i = 0; i < IndexedColumnSets().size(); ++i)
+        ddl << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON article USING gin ((").arg(noms[i]) +
+                   ColumnsText(QString(), IndexedColumnSets()[i]) + QStringLiteral(") gin_trgm_ops)");
     ddl << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_article_designation_bas ON article (") +
                kDesignationBas.arg(QString()) + QLatin1Char(')');
     return ddl;
 }
 
-QString TSmartSearch::AllColumnsText(const QString& prefix) {
+const QList<QStringList>& TSmartSearch::IndexedColumnSets() {
+    static const QList<QStringList> sets = {
+        SearchColumns(), {QStringLiteral("Designation"), QStringLiteral("Ref"), QStringLiteral("Marque")}};
+    return sets;
+}
+
+QString TSmartSearch::ColumnsText(const QString& prefix, const QStringList& columns) {
     QStringList parts;
-    for (const QString& c : SearchColumns())
+    for (const QString& c : columns)
         parts << QStringLiteral("coalesce(%1%2::text, '')").arg(prefix, c);
     return QStringLiteral("lower(") + parts.join(QStringLiteral(" || ' ' || ")) + QLatin1Char(')');
 }
@@ -100,13 +109,13 @@ bool IsColumnExcluded(const QString& column, const QString& excludeList) {
 }
 
 QString ColumnsCondition(const QString& paramName, const QString& prefix, const QString& excludeList) {
-    // All seven columns: one lowering of one text per row, served by one trigram index.
-    bool toutes = true;
+    // A usual set of columns: one lowering of one text per row, served by one trigram index.
+    QStringList cherchees;
     for (const QString& c : TSmartSearch::SearchColumns())
-        toutes = toutes && !IsColumnExcluded(c, excludeList);
-    if (toutes)
-        return QLatin1Char('(') + TSmartSearch::AllColumnsText(prefix) + QStringLiteral(" LIKE lower(:") +
-               paramName + QStringLiteral("))");
+        if (!IsColumnExcluded(c, excludeList)) cherchees << c;
+    if (TSmartSearch::IndexedColumnSets().contains(cherchees))
+        return QLatin1Char('(') + TSmartSearch::ColumnsText(prefix, cherchees) +
+               QStringLiteral(" LIKE lower(:") + paramName + QStringLiteral("))");
     QStringList parts;
     for (const QString& c : TSmartSearch::SearchColumns())
         if (!IsColumnExcluded(c, excludeList)) parts << compare(prefix, c, paramName);

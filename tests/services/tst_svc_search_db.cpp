@@ -129,6 +129,7 @@ private slots:
         a.ACodePointOrder = true;
         a.AIncludeZeroStock = true;
         if (index.contains("code_barre")) a.AExcludeColumns = TSmartSearch::ExcludeAllBut("Code_Barre");
+        if (index.contains("drm")) a.AExcludeColumns = "Ref_OR,Ref_OB,Ref_OX,Code_Barre";
         c.begin();
         // Bitmap scans only: an index found there is one that answers the condition.
         c.execSimple("SET LOCAL enable_seqscan = off; SET LOCAL enable_indexscan = off");

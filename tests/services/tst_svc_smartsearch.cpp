@@ -100,8 +100,16 @@ private slots:
         QTest::newRow("excluded related references")
             << " x" << false << false << false << "Ref_OR,Ref_OB,Ref_OX,Code_Barre"
             << kBase +
-                   " WHERE (A.Designation::text ILIKE :s1c OR A.Ref::text ILIKE :s1c OR A.Marque::text "
-                   "ILIKE :s1c)" +
+                   " WHERE (lower(coalesce(A.Designation::text, '') || ' ' || coalesce(A.Ref::text, '') || ' "
+                   "' "
+                   "|| coalesce(A.Marque::text, '')) LIKE lower(:s1c))" +
+                   fin
+            << "s1c=%x%";
+        QTest::newRow("an unusual set of columns")
+            << " x" << false << false << false << "Ref_OR,Ref_OB,Ref_OX"
+            << kBase +
+                   " WHERE (A.Designation::text ILIKE :s1c OR A.Ref::text ILIKE :s1c OR A.Code_Barre::text "
+                   "ILIKE :s1c OR A.Marque::text ILIKE :s1c)" +
                    fin
             << "s1c=%x%";
         QTest::newRow("wildcards escaped")
