@@ -42,7 +42,7 @@ void ApplyDecimalsToComponent(QObject* component) {
             if (c->isCurrency()) {
                 ui::CurrencyProperties p = c->currencyProperties();
                 AdjustCurrencyProperties(p);
-                if (!(p == c->currencyProperties())) c->setCurrencyProperties(p);
+                if (p != c->currencyProperties()) c->setCurrencyProperties(p);
             }
             if (c->summaryKind() != ui::SummaryKind::None) {
                 const QString f = AdjustFormatForDecimals(c->summaryFormat());

@@ -11,10 +11,22 @@ namespace korvel::ui {
 
 namespace {
 
+// The row layout, at any depth of the parent's layout, that holds the control.
+QBoxLayout* boxIn(QLayout* l, QWidget* control) {
+    if (!l) return nullptr;
+    auto* box = qobject_cast<QBoxLayout*>(l);
+    if (box && box->indexOf(control) >= 0)
+        return box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft
+                   ? box
+                   : nullptr;
+    for (int i = 0; i < l->count(); ++i)
+        if (QBoxLayout* b = boxIn(l->itemAt(i)->layout(), control)) return b;
+    return nullptr;
+}
+
 QBoxLayout* boxOf(QWidget* control) {
     QWidget* p = control ? control->parentWidget() : nullptr;
-    auto* box = p ? qobject_cast<QBoxLayout*>(p->layout()) : nullptr;
-    return box && box->indexOf(control) >= 0 ? box : nullptr;
+    return p ? boxIn(p->layout(), control) : nullptr;
 }
 
 } // namespace

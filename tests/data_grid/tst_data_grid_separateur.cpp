@@ -2,6 +2,7 @@
 // with it, and dragged by the mouse no narrower than its minimum.
 #include "data/U_Data1_Grilles.h"
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QtTest>
 
 using namespace korvel;
@@ -14,9 +15,17 @@ struct Ecran {
     QHBoxLayout* lay;
     ui::Grid* doc;
     ui::Grid* lot;
-    explicit Ecran(int largeur) {
+    // `imbrique`: the two grids sit in a row under a title, in a layout of the form's layout.
+    explicit Ecran(int largeur, bool imbrique = false) {
         form.resize(largeur, 400);
-        lay = new QHBoxLayout(&form);
+        lay = new QHBoxLayout;
+        if (imbrique) {
+            auto* colonne = new QVBoxLayout(&form);
+            colonne->addWidget(new QLabel("Lignes", &form));
+            colonne->addLayout(lay);
+        } else {
+            form.setLayout(lay);
+        }
         doc = new ui::Grid(&form, "G_Doc");
         lot = new ui::Grid(&form, "G_Lot");
         lay->addWidget(doc, 1);
@@ -34,16 +43,19 @@ private slots:
         QTest::addColumn<int>("parent");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<int>("largeur");
-        QTest::newRow("wide parent") << 1000 << true << 350;
-        QTest::newRow("601 pixels: 35 % rounded") << 601 << true << 210;
-        QTest::newRow("600 pixels: width kept") << 600 << true << 300;
-        QTest::newRow("hidden grid: no splitter") << 1000 << false << 300;
+        QTest::addColumn<bool>("imbrique");
+        QTest::newRow("wide parent") << 1000 << true << 350 << false;
+        QTest::newRow("601 pixels: 35 % rounded") << 601 << true << 210 << false;
+        QTest::newRow("600 pixels: width kept") << 600 << true << 300 << false;
+        QTest::newRow("hidden grid: no splitter") << 1000 << false << 300 << false;
+        QTest::newRow("row inside the form's layout") << 1000 << true << 350 << true;
     }
     void createdOnceBesideTheGrid() {
         QFETCH(int, parent);
         QFETCH(bool, visible);
         QFETCH(int, largeur);
-        Ecran e(parent);
+        QFETCH(bool, imbrique);
+        Ecran e(parent, imbrique);
         e.lot->setVisible(visible);
         QPointer<ui::SplitterBar> panel;
         Separateur_Lot(e.lot, panel);
