@@ -86,6 +86,8 @@ TSmartSearchArgs args(const QString& texte) {
     a.ABaseSQL = kBase;
     a.ASearchText = texte;
     a.ATopRows = kTop;
+    // What Prepare decides from the connection.
+    a.ACodePointOrder = g_db->conn().sortsTextByCodePoint();
     return a;
 }
 
@@ -107,14 +109,14 @@ QString bare(const QString& texte, db::Params& p) {
            QStringLiteral(" AND A.Qte > 0 ORDER BY A.Designation ASC LIMIT %1").arg(kTop);
 }
 
-void run(benchmark::State& state, bool builder, bool cold, bool direct = false) {
+void run(benchmark::State& state, bool builder, bool cold, bool expand = false) {
     const QString texte = kRecherches[int(state.range(0))];
     state.SetLabel(texte.trimmed().toStdString());
     db::Params p;
     QString sql;
     if (builder) {
         TSmartSearchArgs a = args(texte);
-        a.ADirectMatch = direct;
+        a.AExpandRefOR = expand;
         sql = TSmartSearch::BuildSQL(a);
         p = TSmartSearch::BuildParams(a);
     } else {
@@ -150,7 +152,7 @@ void BM_Search_Warm(benchmark::State& s) {
 void BM_Bare_Warm(benchmark::State& s) {
     run(s, false, false);
 }
-void BM_Direct_Warm(benchmark::State& s) {
+void BM_Expand_Warm(benchmark::State& s) {
     run(s, true, false, true);
 }
 void BM_Search_Cold(benchmark::State& s) {
@@ -170,7 +172,7 @@ void cases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Search_Warm)->Apply(cases);
 BENCHMARK(BM_Bare_Warm)->Apply(cases);
-BENCHMARK(BM_Direct_Warm)->Apply(cases);
+BENCHMARK(BM_Expand_Warm)->Apply(cases);
 BENCHMARK(BM_Search_Cold)->Apply(cases);
 BENCHMARK(BM_Bare_Cold)->Apply(cases);
 

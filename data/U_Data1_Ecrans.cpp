@@ -5,12 +5,19 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/TabArea.h"
 #include "platform/ui/Translate.h"
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 
 namespace korvel::data {
+
+bool TData1::IsFormCreated(const QWidget* Form) {
+    if (!Form) return false;
+    const QWidgetList tous = QApplication::allWidgets();
+    return std::find(tous.cbegin(), tous.cend(), Form) != tous.cend();
+}
 
 QWidget* TData1::Afficher(const QString& AClass, TAffichMode Mode, ui::TabArea* cxPageControl,
                           const QString& descForm) {

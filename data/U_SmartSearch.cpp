@@ -6,6 +6,10 @@ namespace korvel::data {
 
 namespace {
 
+// The designation as the index of the anchored word and of the default order holds it:
+// lowered as the database lowers, compared byte by byte (so a prefix is a range of it).
+const QString kDesignationBas = QStringLiteral("(lower(%1Designation::text) COLLATE \"C\")");
+
 bool estSeparateur(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('*');
 }
@@ -45,7 +49,27 @@ QStringList TSmartSearch::IndexDDL() {
                    "gin_trgm_ops)")
                    .arg(l);
     }
+    const QStringList noms = {QStringLiteral("ix_article_recherche_trgm"),
+                              QStringLiteral("ix_article_recherche_drm_trgm")};
+    for (int i = 0; i < IndexedColumnSets().size(); ++i)
+        ddl << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON article USING gin ((").arg(noms[i]) +
+                   ColumnsText(QString(), IndexedColumnSets()[i]) + QStringLiteral(") gin_trgm_ops)");
+    ddl << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_article_designation_bas ON article (") +
+               kDesignationBas.arg(QString()) + QLatin1Char(')');
     return ddl;
+}
+
+const QList<QStringList>& TSmartSearch::IndexedColumnSets() {
+    static const QList<QStringList> sets = {
+        SearchColumns(), {QStringLiteral("Designation"), QStringLiteral("Ref"), QStringLiteral("Marque")}};
+    return sets;
+}
+
+QString TSmartSearch::ColumnsText(const QString& prefix, const QStringList& columns) {
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << QStringLiteral("coalesce(%1%2::text, '')").arg(prefix, c);
+    return QStringLiteral("lower(") + parts.join(QStringLiteral(" || ' ' || ")) + QLatin1Char(')');
 }
 
 QString EscapeLike(const QString& word) {
@@ -85,6 +109,13 @@ bool IsColumnExcluded(const QString& column, const QString& excludeList) {
 }
 
 QString ColumnsCondition(const QString& paramName, const QString& prefix, const QString& excludeList) {
+    // A usual set of columns: one lowering of one text per row, served by one trigram index.
+    QStringList cherchees;
+    for (const QString& c : TSmartSearch::SearchColumns())
+        if (!IsColumnExcluded(c, excludeList)) cherchees << c;
+    if (TSmartSearch::IndexedColumnSets().contains(cherchees))
+        return QLatin1Char('(') + TSmartSearch::ColumnsText(prefix, cherchees) +
+               QStringLiteral(" LIKE lower(:") + paramName + QStringLiteral("))");
     QStringList parts;
     for (const QString& c : TSmartSearch::SearchColumns())
         if (!IsColumnExcluded(c, excludeList)) parts << compare(prefix, c, paramName);
@@ -107,9 +138,20 @@ QString TSmartSearch::ColonnesRecherche(bool barcodeMode, const QString& ADefaut
 QString TSmartSearch::BuildSQL(const TSmartSearchArgs& a) {
     const QVector<TSearchTerm> terms = SplitTerms(a.ASearchText);
     QString order = a.AOrderBy.trimmed();
-    if (order.isEmpty()) order = QStringLiteral("A.Designation ASC");
-    const QString prefix = a.ADirectMatch ? QStringLiteral("A.") : QString();
-    const bool expand = a.AExpandRefOR && !a.ADirectMatch;
+    if (order.isEmpty())
+        order = a.ACodePointOrder ? kDesignationBas.arg(QStringLiteral("A.")) + QStringLiteral(" ASC")
+                                  : QStringLiteral("A.Designation ASC");
+    // Without equivalents, "A.Ref IN (SELECT Ref FROM Article WHERE ...)" selects the very
+    // rows of A that meet the conditions (Ref is the key): the conditions go on A itself,
+    // where the indexes serve them and the order, which the planner would not see through
+    // the subquery.
+    bool expansion = false;
+    if (a.AExpandRefOR && !a.ADirectMatch)
+        for (const TSearchTerm& t : terms)
+            expansion = expansion || t.Word.size() > 3;
+    const bool direct = a.ADirectMatch || !expansion;
+    const QString prefix = direct ? QStringLiteral("A.") : QString();
+    const bool expand = expansion;
     const QString base = remplacerTop(a.ABaseSQL, a.ATopRows);
 
     QString F;
@@ -134,9 +176,8 @@ QString TSmartSearch::BuildSQL(const TSmartSearchArgs& a) {
         for (int i = 0; i < terms.size(); ++i) {
             const QString n = QString::number(i + 1);
             if (ancre(terms[i], a))
-                w << QLatin1Char('(') +
-                         compare(prefix, QStringLiteral("Designation"), QLatin1Char('s') + n + 'p') +
-                         QLatin1Char(')');
+                w << QLatin1Char('(') + kDesignationBas.arg(prefix) + QStringLiteral(" LIKE lower(:s") + n +
+                         QStringLiteral("p))");
             else
                 w << ColumnsCondition(QLatin1Char('s') + n + 'c', prefix, a.AExcludeColumns);
             if (expand && terms[i].Word.size() > 3)
@@ -148,7 +189,7 @@ QString TSmartSearch::BuildSQL(const TSmartSearchArgs& a) {
         }
         const QString W = w.join(QStringLiteral(" AND "));
         const QString E = e.join(QStringLiteral(" OR "));
-        if (a.ADirectMatch) {
+        if (direct) {
             sql = base + QStringLiteral(" WHERE ") + W;
         } else if (E.isEmpty()) {
             sql = base + QStringLiteral(" WHERE A.Ref IN ") +
@@ -171,7 +212,10 @@ QString TSmartSearch::BuildSQL(const TSmartSearchArgs& a) {
 db::Params TSmartSearch::BuildParams(const TSmartSearchArgs& a) {
     db::Params p;
     const QVector<TSearchTerm> terms = SplitTerms(a.ASearchText);
-    const bool expand = a.AExpandRefOR && !a.ADirectMatch;
+    bool expand = false;
+    if (a.AExpandRefOR && !a.ADirectMatch)
+        for (const TSearchTerm& t : terms)
+            expand = expand || t.Word.size() > 3;
     for (int i = 0; i < terms.size(); ++i) {
         const QString n = QString::number(i + 1);
         const QString w = EscapeLike(terms[i].Word);
@@ -185,7 +229,10 @@ db::Params TSmartSearch::BuildParams(const TSmartSearchArgs& a) {
     return p;
 }
 
-void TSmartSearch::Prepare(db::Dataset& AQuery, const TSmartSearchArgs& a) {
+void TSmartSearch::Prepare(db::Dataset& AQuery, const TSmartSearchArgs& args) {
+    TSmartSearchArgs a = args;
+    db::Connection* c = AQuery.connection();
+    a.ACodePointOrder = c && c->isOpen() && c->sortsTextByCodePoint();
     AQuery.Close();
     AQuery.setSQL(BuildSQL(a));
     for (const auto& [name, value] : BuildParams(a))

@@ -32,6 +32,10 @@ struct TSmartSearchArgs {
     bool ADirectMatch = false;
     QString AExcludeColumns;
     bool AOnlyZeroStockWithStockedEquivalent = false;
+    // The database orders text by code point: the default order is then written on the
+    // lower-case designation, whose index gives the rows already in that order. Prepare
+    // sets it from the query's connection.
+    bool ACodePointOrder = false;
 };
 
 class TSmartSearch {
@@ -48,8 +52,15 @@ public:
 
     // The searched columns of Article, in order.
     static const QStringList& SearchColumns();
-    // The trigram indexes that serve these searches (one per searched column).
+    // The indexes that serve these searches: one trigram index per searched column, one
+    // on the lower-case text of each usual set of columns, and the lower-case designation.
     static QStringList IndexDDL();
+    // The usual sets of searched columns, each with its own trigram index: all seven, and
+    // the three left when the related references are not searched.
+    static const QList<QStringList>& IndexedColumnSets();
+    // The lower-case text of those columns, blank-separated: a word (which holds no
+    // blank) is in one of the columns exactly when it is in this text.
+    static QString ColumnsText(const QString& prefix, const QStringList& columns);
 
     qint64 BeginRequest() { return ++FLatestSeq; }
     bool IsSuperseded(qint64 ASeq) const { return ASeq != FLatestSeq; }

@@ -172,6 +172,19 @@ void Connection::close() {
     m_conn = nullptr;
     m_depth = 0;
     m_async = false;
+    m_codePointOrder.reset();
+}
+
+bool Connection::sortsTextByCodePoint() {
+    if (!m_codePointOrder) {
+        // Only the libc provider's C locales; ICU and language locales compare by rules.
+        m_codePointOrder =
+            scalar(QStringLiteral("SELECT datlocprovider = 'c' AND (datcollate IN ('C', 'POSIX') OR "
+                                  "lower(replace(datcollate, '-', '')) = 'c.utf8') FROM pg_database "
+                                  "WHERE datname = current_database()"))
+                .toBool();
+    }
+    return *m_codePointOrder;
 }
 
 bool Connection::isOpen() const {

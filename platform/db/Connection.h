@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 struct pg_conn;
 typedef struct pg_conn PGconn;
@@ -96,6 +97,11 @@ public:
 
     PGconn* raw() const { return m_conn; }
 
+    // Whether this database orders text by code point (C, POSIX, C.UTF-8): there, the
+    // texts that start with a given prefix form one range of an ordinary index.
+    // Asked of the server once per connection.
+    bool sortsTextByCodePoint();
+
     // ":Name" → "$n" with the ordered list of distinct names; "::" casts, quoted text,
     // quoted identifiers, comments and dollar-quoted bodies are left alone.
     static QString translateNamed(const QString& sql, QStringList* names);
@@ -122,6 +128,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QStringList m_notices;
     std::shared_ptr<CancelHandle::State> m_cancel;
+    std::optional<bool> m_codePointOrder;
 };
 
 } // namespace korvel::db

@@ -38,6 +38,19 @@ private slots:
         QCOMPARE(area.count(), 2);
     }
 
+    // A screen closed by its user is no longer one of the open forms.
+    void formCreatedUntilClosed() {
+        TData1 d;
+        ui::TabArea area;
+        area.show();
+        QWidget* f = d.Afficher("TF_Essai", TAffichMode::amPage, &area, "Les Articles");
+        QVERIFY(TData1::IsFormCreated(f));
+        QTest::keyClick(f, Qt::Key_Escape); // unused by the screen: closes its tab
+        QTRY_COMPARE(area.count(), 0);
+        QTRY_VERIFY(!TData1::IsFormCreated(f));
+        QVERIFY(!TData1::IsFormCreated(nullptr));
+    }
+
     void failedScreenLeavesNoTab() {
         TData1 d;
         ui::TabArea area;

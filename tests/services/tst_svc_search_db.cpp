@@ -55,6 +55,13 @@ private slots:
         article(c, "A8", "filtre vide", "X", 0);
         article(c, "A9", "piece a_b", "X", 1);
         article(c, "A10", "piece axb", "X", 1);
+        // Around the ends of the texts that start with an anchored word.
+        article(c, "R1", "Zz top", "X", 1);
+        article(c, "R2", "zz{ large", "X", 1);
+        article(c, "R3", "ZZ9", "X", 1);
+        article(c, "R4", "z{ au-dela", "X", 1);
+        article(c, "R5", "zy avant", "X", 1);
+        article(c, "R6", QString::fromUtf8("ÉLÈVE en capitales"), "X", 1);
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -73,6 +80,13 @@ private slots:
         QTest::newRow("quote") << " o'clock" << false << false << QStringList{};
         QTest::newRow("equivalents of a long reference") << " K1234" << true << false << QStringList{"Z9"};
         QTest::newRow("no expansion, out of stock") << " K1234" << false << false << QStringList{};
+        QTest::newRow("prefix: every text that starts with it")
+            << "ZZ" << false << false << QStringList{"R1", "R2", "R3"};
+        QTest::newRow("prefix ending in a digit") << "zz9" << false << false << QStringList{"R3"};
+        QTest::newRow("prefix of one letter")
+            << "z" << false << false << QStringList{"R1", "R2", "R3", "R4", "R5"};
+        QTest::newRow("prefix: accents lowered by the server")
+            << QString::fromUtf8("élèv") << false << false << QStringList{"A6", "R6"};
     }
     void smartSearch() {
         QFETCH(QString, texte);
@@ -85,8 +99,67 @@ private slots:
         a.AExpandRefOR = expand;
         a.AIncludeZeroStock = zero;
         QCOMPARE(chercher(m_db->conn(), a), attendu);
+        // Ordered by the lower-case designation: the same articles.
+        QVERIFY(m_db->conn().sortsTextByCodePoint());
+        a.ACodePointOrder = true;
+        QCOMPARE(chercher(m_db->conn(), a), attendu);
         a.ADirectMatch = true; // same articles from the outer query (no equivalents there)
         if (!expand) QCOMPARE(chercher(m_db->conn(), a), attendu);
+    }
+
+    // The builder's expressions are those of the schema's indexes: a change to one side
+    // alone would leave every search reading the whole table.
+    void indexesServeTheSearch_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("anchored word") << "filtre"
+                                       << "ix_article_designation_bas";
+        QTest::newRow("word in any column") << " huile"
+                                            << "ix_article_recherche_trgm";
+        QTest::newRow("barcode mode") << " 613"
+                                      << "ix_article_code_barre_trgm";
+    }
+    void indexesServeTheSearch() {
+        QFETCH(QString, texte);
+        QFETCH(QString, index);
+        db::Connection& c = m_db->conn();
+        TSmartSearchArgs a;
+        a.ABaseSQL = kBase;
+        a.ASearchText = texte;
+        a.ACodePointOrder = true;
+        a.AIncludeZeroStock = true;
+        if (index.contains("code_barre")) a.AExcludeColumns = TSmartSearch::ExcludeAllBut("Code_Barre");
+        if (index.contains("drm")) a.AExcludeColumns = "Ref_OR,Ref_OB,Ref_OX,Code_Barre";
+        c.begin();
+        // Bitmap scans only: an index found there is one that answers the condition.
+        c.execSimple("SET LOCAL enable_seqscan = off; SET LOCAL enable_indexscan = off");
+        const db::Result plan = c.exec("EXPLAIN " + TSmartSearch::BuildSQL(a), TSmartSearch::BuildParams(a));
+        c.rollback();
+        QString texte_plan;
+        for (int i = 0; i < plan.rowCount(); ++i)
+            texte_plan += plan.value(i, 0).toString() + '\n';
+        QVERIFY2(texte_plan.contains(index), qPrintable(texte_plan));
+    }
+
+    // Where text sorts by code point, the lower-case designation orders as the column does.
+    void codePointOrderIsTheColumnOrder() {
+        db::Connection& c = m_db->conn();
+        TSmartSearchArgs a;
+        a.ABaseSQL = kBase;
+        a.AIncludeZeroStock = true;
+        QStringList parColonne, parIndex;
+        const db::Result r1 = c.exec(TSmartSearch::BuildSQL(a));
+        a.ACodePointOrder = true;
+        const db::Result r2 = c.exec(TSmartSearch::BuildSQL(a));
+        QCOMPARE(r1.rowCount(), r2.rowCount());
+        for (int i = 0; i < r1.rowCount(); ++i) {
+            parColonne << c.scalar("SELECT Designation FROM Article WHERE Ref = :r", {{"r", r1.value(i, 0)}})
+                              .toString();
+            parIndex << c.scalar("SELECT Designation FROM Article WHERE Ref = :r", {{"r", r2.value(i, 0)}})
+                            .toString();
+        }
+        QCOMPARE(parIndex.join('|').toLower(), parColonne.join('|').toLower());
+        QVERIFY(parIndex.indexOf(QString::fromUtf8("Élève crayon")) > parIndex.indexOf("zz{ large"));
     }
 
     void datasetPrepare() {
@@ -124,7 +197,7 @@ private slots:
         QTest::addColumn<QString>("colonnes");
         QTest::addColumn<QStringList>("attendu");
         QTest::newRow("accents and case") << "ELEVE"
-                                          << "D" << QStringList{"A6"};
+                                          << "D" << QStringList{"A6", "R6"};
         QTest::newRow("Arabic alef forms") << QString::fromUtf8(" احمد") << "D" << QStringList{"A7"};
         QTest::newRow("Arabic vowel marks") << QString::fromUtf8(" أَحْمد") << "D" << QStringList{"A7"};
         QTest::newRow("brand only in all columns") << " bosch"

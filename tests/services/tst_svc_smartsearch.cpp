@@ -9,11 +9,18 @@ namespace {
 
 const QString kBase = QStringLiteral("SELECT A.* FROM Article A");
 
+// Every searched column: one lower-case text of the seven.
 QString cols(const QString& p, const QString& prefix = {}) {
     QStringList l;
     for (const char* c : {"Designation", "Ref", "Code_Barre", "Marque", "Ref_OR", "Ref_OB", "Ref_OX"})
-        l << prefix + QLatin1String(c) + QStringLiteral("::text ILIKE :") + p;
-    return QLatin1Char('(') + l.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        l << QStringLiteral("coalesce(") + prefix + QLatin1String(c) + QStringLiteral("::text, '')");
+    return QStringLiteral("(lower(") + l.join(QStringLiteral(" || ' ' || ")) +
+           QStringLiteral(") LIKE lower(:") + p + QStringLiteral("))");
+}
+
+QString debut(const QString& p, const QString& prefix = {}) {
+    return QStringLiteral("((lower(") + prefix +
+           QStringLiteral("Designation::text) COLLATE \"C\") LIKE lower(:") + p + QStringLiteral("))");
 }
 
 QString params(const korvel::db::Params& p) {
@@ -32,31 +39,37 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::addColumn<bool>("expand");
         QTest::addColumn<bool>("direct");
+        QTest::addColumn<bool>("plage");
         QTest::addColumn<QString>("exclues");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("valeurs");
         const QString fin = QStringLiteral(" AND A.Qte > 0 ORDER BY A.Designation ASC");
-        QTest::newRow("bougie ngk")
-            << "bougie ngk" << false << false << ""
-            << kBase + " WHERE A.Ref IN (SELECT Ref FROM Article WHERE (Designation::text ILIKE :s1p) AND " +
-                   cols("s2c") + ")" + fin
+        // Without equivalents the conditions go on A: the same rows as the subquery on the key.
+        QTest::newRow("bougie ngk") << "bougie ngk" << false << false << false << ""
+                                    << kBase + " WHERE " + debut("s1p", "A.") + " AND " + cols("s2c", "A.") +
+                                           fin
+                                    << "s1p=bougie%|s2c=%ngk%";
+        QTest::newRow("code point order")
+            << "bougie ngk" << false << false << true << ""
+            << kBase + " WHERE " + debut("s1p", "A.") + " AND " + cols("s2c", "A.") +
+                   " AND A.Qte > 0 ORDER BY (lower(A.Designation::text) COLLATE \"C\") ASC"
             << "s1p=bougie%|s2c=%ngk%";
-        QTest::newRow("leading blank") << " bougie ngk" << false << false << ""
-                                       << kBase + " WHERE A.Ref IN (SELECT Ref FROM Article WHERE " +
-                                              cols("s1c") + " AND " + cols("s2c") + ")" + fin
-                                       << "s1c=%bougie%|s2c=%ngk%";
+        QTest::newRow("leading blank")
+            << " bougie ngk" << false << false << true << ""
+            << kBase + " WHERE " + cols("s1c", "A.") + " AND " + cols("s2c", "A.") +
+                   " AND A.Qte > 0 ORDER BY (lower(A.Designation::text) COLLATE "
+                   "\"C\") ASC"
+            << "s1c=%bougie%|s2c=%ngk%";
         QTest::newRow("leading star, star separator")
-            << "*bougie*ngk" << false << false << ""
-            << kBase + " WHERE A.Ref IN (SELECT Ref FROM Article WHERE " + cols("s1c") + " AND " +
-                   cols("s2c") + ")" + fin
+            << "*bougie*ngk" << false << false << false << ""
+            << kBase + " WHERE " + cols("s1c", "A.") + " AND " + cols("s2c", "A.") + fin
             << "s1c=%bougie%|s2c=%ngk%";
         const QString code = TSmartSearch::ColonnesRecherche(true, QStringLiteral("Ref_OR"));
         QTest::newRow("barcode mode")
-            << "6130001" << false << false << code
-            << kBase + " WHERE A.Ref IN (SELECT Ref FROM Article WHERE (Code_Barre::text ILIKE :s1c))" + fin
-            << "s1c=%6130001%";
+            << "6130001" << false << false << false << code
+            << kBase + " WHERE (A.Code_Barre::text ILIKE :s1c)" + fin << "s1c=%6130001%";
         QTest::newRow("4 characters: equivalents")
-            << " filt" << true << false << ""
+            << " filt" << true << false << false << ""
             << kBase + " WHERE A.Ref IN (SELECT Ref FROM Article WHERE " + cols("s1c") +
                    " UNION  SELECT x.Ref FROM Article x WHERE x.Ref_OR IN (   SELECT Ref_OR FROM Article "
                    "WHERE " +
@@ -66,24 +79,41 @@ private slots:
                    "LTRIM(RTRIM(Ref_OR)) <> ''))" +
                    fin
             << "s1c=%filt%|s1rc=%filt%";
+        QTest::newRow("equivalents of an anchored search")
+            << "bougie ngk" << true << false << false << ""
+            << kBase + " WHERE A.Ref IN (SELECT Ref FROM Article WHERE " + debut("s1p") + " AND " +
+                   cols("s2c") +
+                   " UNION  SELECT x.Ref FROM Article x WHERE x.Ref_OR IN (   SELECT Ref_OR FROM Article "
+                   "WHERE " +
+                   debut("s1p") + " AND " + cols("s2c") +
+                   " AND ((Ref::text ILIKE :s1rc OR Ref_OR::text ILIKE :s1rc))     AND Ref_OR IS NOT NULL "
+                   "AND LTRIM(RTRIM(Ref_OR)) <> ''))" +
+                   fin
+            << "s1p=bougie%|s1rc=%bougie%|s2c=%ngk%";
         QTest::newRow("3 characters: no equivalents")
-            << " ngk" << true << false << ""
-            << kBase + " WHERE A.Ref IN (SELECT Ref FROM Article WHERE " + cols("s1c") + ")" + fin
+            << " ngk" << true << false << false << "" << kBase + " WHERE " + cols("s1c", "A.") + fin
             << "s1c=%ngk%";
         QTest::newRow("direct match")
-            << "bougie ngk" << true << true << ""
-            << kBase + " WHERE (A.Designation::text ILIKE :s1p) AND " + cols("s2c", "A.") + fin
+            << "bougie ngk" << true << true << false << ""
+            << kBase + " WHERE " + debut("s1p", "A.") + " AND " + cols("s2c", "A.") + fin
             << "s1p=bougie%|s2c=%ngk%";
         QTest::newRow("excluded related references")
-            << " x" << false << false << "Ref_OR,Ref_OB,Ref_OX,Code_Barre"
+            << " x" << false << false << false << "Ref_OR,Ref_OB,Ref_OX,Code_Barre"
             << kBase +
-                   " WHERE A.Ref IN (SELECT Ref FROM Article WHERE (Designation::text ILIKE :s1c OR "
-                   "Ref::text "
-                   "ILIKE :s1c OR Marque::text ILIKE :s1c))" +
+                   " WHERE (lower(coalesce(A.Designation::text, '') || ' ' || coalesce(A.Ref::text, '') || ' "
+                   "' "
+                   "|| coalesce(A.Marque::text, '')) LIKE lower(:s1c))" +
+                   fin
+            << "s1c=%x%";
+        QTest::newRow("an unusual set of columns")
+            << " x" << false << false << false << "Ref_OR,Ref_OB,Ref_OX"
+            << kBase +
+                   " WHERE (A.Designation::text ILIKE :s1c OR A.Ref::text ILIKE :s1c OR A.Code_Barre::text "
+                   "ILIKE :s1c OR A.Marque::text ILIKE :s1c)" +
                    fin
             << "s1c=%x%";
         QTest::newRow("wildcards escaped")
-            << " 50% a_b c\\d" << false << true << "Ref,Code_Barre,Marque,Ref_OR,Ref_OB,Ref_OX"
+            << " 50% a_b c\\d" << false << true << false << "Ref,Code_Barre,Marque,Ref_OR,Ref_OB,Ref_OX"
             << kBase +
                    " WHERE (A.Designation::text ILIKE :s1c) AND (A.Designation::text ILIKE :s2c) AND "
                    "(A.Designation::text ILIKE :s3c)" +
@@ -94,6 +124,7 @@ private slots:
         QFETCH(QString, texte);
         QFETCH(bool, expand);
         QFETCH(bool, direct);
+        QFETCH(bool, plage);
         QFETCH(QString, exclues);
         QFETCH(QString, sql);
         QFETCH(QString, valeurs);
@@ -102,6 +133,7 @@ private slots:
         a.ASearchText = texte;
         a.AExpandRefOR = expand;
         a.ADirectMatch = direct;
+        a.ACodePointOrder = plage;
         a.AExcludeColumns = exclues;
         QCOMPARE(TSmartSearch::BuildSQL(a), sql);
         QCOMPARE(params(TSmartSearch::BuildParams(a)), valeurs);

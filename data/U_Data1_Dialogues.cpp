@@ -1,0 +1,225 @@
+// The article history dialogs and the reorder dialog belong to higher layers: they are
+// created by class name and reached only through the names of their properties and
+// children (the contract is written beside their declarations).
+#include "data/U_Data1.h"
+#include "data/U_Navigation.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
+#include <QAbstractButton>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace korvel::data {
+
+namespace {
+
+// A dialog of a registered class; nothing for a class that no layer registered.
+std::unique_ptr<QDialog> createDialog(const QString& className) {
+    std::unique_ptr<QWidget> w(ui::createForm(className, nullptr));
+    if (!qobject_cast<QDialog*>(w.get())) return nullptr;
+    return std::unique_ptr<QDialog>(static_cast<QDialog*>(w.release()));
+}
+
+db::Dataset* dataset(QObject* form, const QString& name) {
+    return form->findChild<db::Dataset*>(name);
+}
+
+bool hasCurrentRow(const db::Dataset* ds) {
+    return ds && ds->Active() && !ds->IsEmpty();
+}
+
+// An integer of the current row; `fallback` when there is no row or it cannot be read.
+int currentInt(const db::Dataset* ds, const QString& field, int fallback) {
+    if (!hasCurrentRow(ds)) return fallback;
+    const db::Field* f = ds->FindField(field);
+    if (!f || f->IsNull()) return fallback;
+    if (f->isNumeric()) return f->AsInteger();
+    bool ok = false;
+    const int v = f->Value().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+// OnActivate that runs once: removes itself at the dialog's first show or activation.
+class FirstActivation : public QObject {
+public:
+    FirstActivation(QWidget* form, std::function<void()> handler)
+        : QObject(form), m_handler(std::move(handler)) {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (m_handler && (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate)) {
+            o->removeEventFilter(this);
+            const auto handler = std::move(m_handler);
+            m_handler = nullptr;
+            handler();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+// The control that held the focus when the dialog closed: hiding the dialog moves the
+// focus on to the next control.
+class FocusAtClose : public QObject {
+public:
+    explicit FocusAtClose(QWidget* form) : QObject(form) { form->installEventFilter(this); }
+    QWidget* focus() const { return m_focus; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Hide) m_focus = static_cast<QWidget*>(o)->focusWidget();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_focus;
+};
+
+} // namespace
+
+void TData1::Appel_Historiquie_Article_FC(const QString& F_C1, const QString& Ref1, int Code1,
+                                          bool Prix_Achat) {
+    NavigationResult& r = navigationResult();
+    r.accepted = false;
+    std::unique_ptr<QDialog> form = createDialog(QStringLiteral("TF_Historiquie_Article_FC"));
+    if (!form) return;
+    if (auto* box = form->findChild<QAbstractButton*>(QStringLiteral("Prix_Achat")))
+        box->setChecked(Prix_Achat);
+    form->setProperty("F_C1", F_C1);
+    form->setProperty("Ref1", Ref1);
+    form->setProperty("Code1", Code1);
+    if (form->exec() == QDialog::Accepted) {
+        const db::Dataset* q = dataset(form.get(), QStringLiteral("Q"));
+        // The chosen line may be a return: it opens as a return, not as the invoice of that number.
+        const db::Field* op = hasCurrentRow(q) ? q->FindField(QStringLiteral("Op")) : nullptr;
+        r.accepted = true;
+        r.tab =
+            F_C1 + (op && op->AsString() == QLatin1String("A") ? QStringLiteral("A") : QStringLiteral("F"));
+        r.partnerCode = Code1;
+        r.number = currentInt(q, QStringLiteral("Num"), -1);
+    }
+    Appel_Tab(r.accepted, r.tab, r.number, r.partnerCode);
+}
+
+void TData1::Article_Operation_Activate(QObject* Sender) {
+    auto* form = qobject_cast<QWidget*>(Sender);
+    if (!form || form->property("Tag").toInt() != 1) return;
+    if (auto* pc = form->findChild<QTabWidget*>(QStringLiteral("secPC"))) pc->setCurrentIndex(1);
+    if (auto* grid = form->findChild<ui::Grid*>(QStringLiteral("GG_CC")))
+        grid->view()->setFocus(Qt::OtherFocusReason);
+    else if (auto* w = form->findChild<QWidget*>(QStringLiteral("GG_CC")))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void TData1::Article_Operation(const QString& Ref, bool Commande) {
+    NavigationResult& r = navigationResult();
+    r.accepted = false;
+    std::unique_ptr<QDialog> form = createDialog(QStringLiteral("TF_Article_Operation"));
+    if (!form) return;
+    form->setProperty("Ref1", Ref);
+    form->setProperty("Tag", Commande ? 1 : 0);
+    new FirstActivation(form.get(), [this, f = form.get()] { Article_Operation_Activate(f); });
+    const auto* closing = new FocusAtClose(form.get());
+    if (form->exec() == QDialog::Accepted) {
+        const QString tab5 = form->property("Tab5").toString();
+        const auto* pc = form->findChild<QTabWidget*>(QStringLiteral("secPC"));
+        const int page = pc ? pc->currentIndex() : 0;
+        QString list;
+        QString numberField = QStringLiteral("N_Facture");
+        if (page == 0) {
+            static const QStringList lists = {"FF", "FA", "CF", "CA"};
+            if (lists.contains(tab5)) list = tab5;
+        } else if (page == 1) {
+            const auto* fc = form->findChild<QWidget*>(QStringLiteral("GG_FC"));
+            const QWidget* focus = closing->focus();
+            list = fc && focus && (focus == fc || fc->isAncestorOf(focus)) ? QStringLiteral("FC")
+                                                                           : QStringLiteral("CC");
+        } else if (page == 2) {
+            list = QStringLiteral("Dephasage");
+            numberField = QStringLiteral("Num");
+        }
+        const db::Dataset* ds = list.isEmpty() ? nullptr : dataset(form.get(), list);
+        if (hasCurrentRow(ds)) {
+            r.accepted = true;
+            r.tab = tab5;
+            r.number = currentInt(ds, numberField, -1);
+            const QVariant code = C1.scalar(
+                QStringLiteral("SELECT Code FROM Operation WHERE F_C = :F AND Op = :O AND Num = :N"),
+                {{QStringLiteral("F"), tab5.left(1)},
+                 {QStringLiteral("O"), tab5.mid(1, 1)},
+                 {QStringLiteral("N"), r.number}});
+            r.partnerCode = code.isNull() ? 0 : code.toInt();
+        }
+    }
+    form.reset();
+    if (r.accepted && ((r.tab.startsWith(QLatin1Char('F')) && !B_Fournisseurs) ||
+                       (r.tab.startsWith(QLatin1Char('C')) && !B_Clients)))
+        return;
+    Appel_Tab(r.accepted, r.tab, r.number, r.partnerCode);
+}
+
+namespace {
+
+void openFor(db::Dataset* ds, db::Connection* c1, const QString& ref) {
+    ds->Close();
+    if (!ds->connection()) ds->setConnection(c1);
+    ds->ParamByName(QStringLiteral("Ref1")).setValue(ref);
+    ds->Open();
+}
+
+} // namespace
+
+void TData1::Commander_Qte(const QString& Ref1, const QString& Code_Four, bool direct) {
+    NavigationResult& r = navigationResult();
+    std::unique_ptr<QDialog> chooser = createDialog(QStringLiteral("TF_Commande_Fournisseur_Existe"));
+    // Without the chooser nobody can tell whether an order already holds the article.
+    if (!chooser) {
+        r.accepted = false;
+        return;
+    }
+    db::Dataset* lignes = dataset(chooser.get(), QStringLiteral("Table_Commande"));
+    if (lignes) openFor(lignes, &C1, Ref1);
+    if (!hasCurrentRow(lignes)) {
+        chooser.reset();
+        r.accepted = false;
+        const db::Field* autoField = Societe_Parametres->Active() && !Societe_Parametres->IsEmpty()
+                                         ? Societe_Parametres->FindField(QStringLiteral("Commande_Auto"))
+                                         : nullptr;
+        if (!direct && !(autoField && autoField->AsInteger() == 1)) return;
+        std::unique_ptr<QDialog> form = createDialog(QStringLiteral("TF_Commande_Qte_Min"));
+        if (!form) return;
+        db::Dataset* q = dataset(form.get(), QStringLiteral("Q"));
+        if (q) q->Close();
+        if (auto* label = form->findChild<QLabel*>(QStringLiteral("L_Ref"))) label->setText(Ref1);
+        if (db::Dataset* article = dataset(form.get(), QStringLiteral("Article")))
+            openFor(article, &C1, Ref1);
+        if (q) {
+            q->ParamByName(QStringLiteral("Ref1")).setValue(Ref1);
+            q->ParamByName(QStringLiteral("Ref2")).setValue(Ref1);
+        }
+        form->setProperty("Code_Four", Code_Four);
+        bool isNumber = false;
+        const int code = Code_Four.trimmed().toInt(&isNumber);
+        if (isNumber) form->setProperty("Fournisseur_ClientCode", code);
+        form->exec();
+        return;
+    }
+    r.accepted = chooser->exec() == QDialog::Accepted;
+    if (r.accepted) {
+        r.tab = QStringLiteral("FC");
+        r.partnerCode = currentInt(lignes, QStringLiteral("Code"), 0);
+        r.number = currentInt(lignes, QStringLiteral("Num"), -1);
+    }
+    chooser.reset();
+    Appel_Tab(r.accepted, QStringLiteral("FC"), r.number, r.partnerCode);
+}
+
+} // namespace korvel::data
