@@ -1,4 +1,5 @@
 #include "data/U_Nombres.h"
+#include "data/U_Decimales.h"
 #include <QStringList>
 
 namespace korvel::data {
@@ -41,7 +42,9 @@ void LoadDecimalPlaces(db::Connection* c1) {
         n = 2;
     }
     setNbDecimales(n);
-    if (g_nbDecimales == 4 && g_quatreHandler) g_quatreHandler();
+    if (g_nbDecimales != 4) return;
+    TSuivi::Assurer();
+    if (g_quatreHandler) g_quatreHandler();
 }
 
 void SaveDecimalPlaces(db::Connection& c1, int n) {

@@ -12,8 +12,8 @@ int NbDecimales();
 void setNbDecimales(int n);
 
 // Reads Societe_Parametres.Nb_Decimales (2 on any error). Nothing is read without an
-// open connection. Loading 4 calls the handler set below (the shell converts its
-// screens' formats there).
+// open connection. Loading 4 starts the follow-up that converts every screen
+// (TSuivi, once) and calls the handler set below.
 void LoadDecimalPlaces(db::Connection* c1);
 void SaveDecimalPlaces(db::Connection& c1, int n);
 void setQuatreDecimalesHandler(std::function<void()> handler);

@@ -221,6 +221,9 @@ bool Dataset::hasParam(const QString& name) const {
 }
 
 void Dataset::addField(const QString& name, QMetaType type) {
+    // A name declared twice is one field.
+    for (const auto& d : m_declared)
+        if (d.first.compare(name, Qt::CaseInsensitive) == 0) return;
     m_declared.push_back({name, type});
 }
 void Dataset::addCalcField(const QString& name, QMetaType type) {

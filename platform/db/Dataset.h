@@ -54,6 +54,7 @@ public:
     bool Required = false;
     QString DisplayLabel;
     QString DisplayFormat;
+    QString EditFormat;
 
 private:
     Dataset* m_ds;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korvel::ui {
 
@@ -176,6 +177,19 @@ QList<GridColumn*> Grid::visibleColumnsInOrder() const {
     for (GridColumn* c : m_columns)
         if (c->isVisible() && sourceColumnOf(c) >= 0) out << c;
     return out;
+}
+
+int Grid::columnIndex(const GridColumn* c) const {
+    return int(m_columns.indexOf(const_cast<GridColumn*>(c)));
+}
+
+void Grid::setColumnIndex(GridColumn* c, int index) {
+    const int from = columnIndex(c);
+    if (from < 0) return;
+    const int to = std::clamp(index, 0, int(m_columns.size()) - 1);
+    if (from == to) return;
+    m_columns.move(from, to);
+    applyColumns();
 }
 
 int Grid::sourceColumnOf(const GridColumn* c) const {

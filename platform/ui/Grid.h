@@ -47,6 +47,10 @@ public:
     GridColumn* columnOfField(const QString& field) const; // by field name
     QList<GridColumn*> columns() const { return m_columns; }
     QList<GridColumn*> visibleColumnsInOrder() const;
+    // A column's place in the designed order (-1 when not in this grid); moving it
+    // there shifts the columns after it.
+    int columnIndex(const GridColumn* c) const;
+    void setColumnIndex(GridColumn* c, int index);
 
     // Rows: the dataset's visible rows; the grid may show fewer (find panel).
     int shownRowCount() const;

@@ -3,6 +3,7 @@
 #include "platform/ui/Grid.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace korvel::ui {
@@ -38,6 +39,26 @@ void GridColumn::setVisible(bool on) {
 void GridColumn::setAlignment(Qt::Alignment a) {
     m_align = a;
     changed();
+}
+
+void GridColumn::setHeaderAlignment(Qt::Alignment a) {
+    m_headerAlign = a;
+    changed();
+}
+
+void GridColumn::setCurrencyProperties(const CurrencyProperties& p) {
+    m_currency = true;
+    m_currencyProps = p;
+    changed();
+}
+
+QString GridColumn::currencyText(double value) const {
+    if (!m_currency) return {};
+    if (!m_currencyProps.DisplayFormat.isEmpty())
+        return formatGridNumber(value, m_currencyProps.DisplayFormat);
+    const int n = std::clamp(m_currencyProps.DecimalPlaces, 0, 8);
+    return formatGridNumber(value, n > 0 ? QStringLiteral(",0.") + QString(n, QLatin1Char('0'))
+                                         : QStringLiteral(",0"));
 }
 
 void GridColumn::setSummary(SummaryKind kind, const QString& format) {

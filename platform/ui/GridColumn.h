@@ -17,6 +17,14 @@ class Grid;
 
 enum class SummaryKind { None, Count, Sum, Min, Max, Average };
 
+// The properties of a money column (a currency editor): its decimals and its display
+// format, which wins over the field's; an empty format shows the decimals grouped.
+struct CurrencyProperties {
+    int DecimalPlaces = 2;
+    QString DisplayFormat;
+    bool operator==(const CurrencyProperties&) const = default;
+};
+
 class GridColumn : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
@@ -34,6 +42,15 @@ public:
     void setReadOnly(bool on) { m_readOnly = on; }
     Qt::Alignment alignment() const { return m_align; }
     void setAlignment(Qt::Alignment a);
+    Qt::Alignment headerAlignment() const { return m_headerAlign; }
+    void setHeaderAlignment(Qt::Alignment a);
+
+    // A money column; its cells show with these properties.
+    bool isCurrency() const { return m_currency; }
+    const CurrencyProperties& currencyProperties() const { return m_currencyProps; }
+    void setCurrencyProperties(const CurrencyProperties& p);
+    // The text of a number in this column; empty when the column has no format of its own.
+    QString currencyText(double value) const;
 
     // Footer summary over the rows shown; `format` as "### ### ##0.00" (blank
     // groups digits, the digits after the point are the decimals).
@@ -64,7 +81,9 @@ private:
     QString m_field, m_caption, m_summaryFormat;
     int m_width = -1;
     bool m_visible = true, m_readOnly = false, m_image = false;
-    Qt::Alignment m_align;
+    Qt::Alignment m_align, m_headerAlign;
+    bool m_currency = false;
+    CurrencyProperties m_currencyProps;
     SummaryKind m_summary = SummaryKind::None;
     QList<QPair<QVariant, QString>> m_lookupItems;
     QPointer<db::Dataset> m_lookupDs;

@@ -100,6 +100,8 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
         if (auto* model = qobject_cast<db::DatasetModel*>(sourceModel())) {
             db::Field* f = model->fieldAt(index.column());
             const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+            if (col && col->isCurrency() && !v.isNull() && isNumber(v))
+                return col->currencyText(Money::fromVariant(v).toDouble());
             if (f && !f->DisplayFormat.isEmpty() && !v.isNull() && isNumber(v))
                 return formatGridNumber(Money::fromVariant(v).toDouble(), f->DisplayFormat);
         }
@@ -149,6 +151,9 @@ void GridProxy::abandonEdit() {
 QVariant GridProxy::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal && role == Qt::DisplayRole)
         if (GridColumn* col = columnAt(section)) return col->caption();
+    if (o == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        if (GridColumn* col = columnAt(section); col && col->headerAlignment())
+            return int(col->headerAlignment());
     return QSortFilterProxyModel::headerData(section, o, role);
 }
 
