@@ -138,9 +138,13 @@ QString TSmartSearch::ColonnesRecherche(bool barcodeMode, const QString& ADefaut
 QString TSmartSearch::BuildSQL(const TSmartSearchArgs& a) {
     const QVector<TSearchTerm> terms = SplitTerms(a.ASearchText);
     QString order = a.AOrderBy.trimmed();
+    // SELECT DISTINCT may only be ordered by what it selects: its order stays the column's.
+    static const QRegularExpression distinct(QStringLiteral("^\\s*SELECT\\s+DISTINCT\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
     if (order.isEmpty())
-        order = a.ACodePointOrder ? kDesignationBas.arg(QStringLiteral("A.")) + QStringLiteral(" ASC")
-                                  : QStringLiteral("A.Designation ASC");
+        order = a.ACodePointOrder && !distinct.match(a.ABaseSQL).hasMatch()
+                    ? kDesignationBas.arg(QStringLiteral("A.")) + QStringLiteral(" ASC")
+                    : QStringLiteral("A.Designation ASC");
     // Without equivalents, "A.Ref IN (SELECT Ref FROM Article WHERE ...)" selects the very
     // rows of A that meet the conditions (Ref is the key): the conditions go on A itself,
     // where the indexes serve them and the order, which the planner would not see through

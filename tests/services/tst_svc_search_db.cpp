@@ -162,6 +162,15 @@ private slots:
         QVERIFY(parIndex.indexOf(QString::fromUtf8("Élève crayon")) > parIndex.indexOf("zz{ large"));
     }
 
+    // A DISTINCT base keeps an order it can run.
+    void distinctBaseKeepsItsOrder() {
+        TSmartSearchArgs a;
+        a.ABaseSQL = QStringLiteral("select distinct A.Ref, A.Designation FROM Article A");
+        a.ASearchText = QStringLiteral("filtre");
+        a.ACodePointOrder = true;
+        QCOMPARE(chercher(m_db->conn(), a), (QStringList{"A1", "A2"}));
+    }
+
     void datasetPrepare() {
         db::Dataset q(nullptr, &m_db->conn());
         TSmartSearchArgs a;
