@@ -162,6 +162,42 @@ private slots:
         QVERIFY(parIndex.indexOf(QString::fromUtf8("Élève crayon")) > parIndex.indexOf("zz{ large"));
     }
 
+    // The builder's text finds what the subquery written in the original's way finds:
+    // "A.Ref IN (SELECT Ref FROM Article WHERE ...)" with LIKE on the (case-blind) columns.
+    void sameRowsAsTheSubqueryForm_data() {
+        QTest::addColumn<QString>("texte");
+        for (const char* t : {"filtre", "FILTRE a", " huile", "bougie ngk", " 50%", " a_b", "zz", "zz9", " x",
+                              "Élè", " bosch", "piece a", " K1234", "joint"})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+    void sameRowsAsTheSubqueryForm() {
+        QFETCH(QString, texte);
+        db::Connection& c = m_db->conn();
+        TSmartSearchArgs a;
+        a.ABaseSQL = kBase;
+        a.ASearchText = texte;
+        a.AIncludeZeroStock = true;
+        a.ACodePointOrder = true;
+        QStringList w;
+        const QVector<TSearchTerm> terms = SplitTerms(texte);
+        for (int i = 0; i < terms.size(); ++i) {
+            const QString n = QString::number(i + 1);
+            if (terms[i].AnchorsDesignation) {
+                w << "(Designation LIKE :s" + n + "p)";
+                continue;
+            }
+            QStringList ou;
+            for (const QString& col : TSmartSearch::SearchColumns())
+                ou << col + " LIKE :s" + n + "c";
+            w << "(" + ou.join(" OR ") + ")";
+        }
+        const QString original =
+            kBase + " WHERE A.Ref IN (SELECT Ref FROM Article WHERE " + w.join(" AND ") + ")";
+        const QStringList attendu = refs(c.exec(original, TSmartSearch::BuildParams(a)));
+        QVERIFY(!attendu.isEmpty()); // every text finds something: the comparison means something
+        QCOMPARE(chercher(c, a), attendu);
+    }
+
     // A DISTINCT base keeps an order it can run.
     void distinctBaseKeepsItsOrder() {
         TSmartSearchArgs a;
