@@ -75,9 +75,6 @@ void setUp() {
     c.execSimple(QStringLiteral("ALTER TABLE article DISABLE TRIGGER USER"));
     c.execSimple(QString::fromLatin1(kRemplir).arg(kArticles));
     c.execSimple(QStringLiteral("ALTER TABLE article ENABLE TRIGGER USER"));
-    // The search indexes, for a schema that does not carry them yet.
-    for (const QString& ddl : TSmartSearch::IndexDDL())
-        c.execSimple(ddl);
     c.execSimple(QStringLiteral("VACUUM (ANALYZE) article"));
 }
 

@@ -40,25 +40,6 @@ const QStringList& TSmartSearch::SearchColumns() {
     return cols;
 }
 
-QStringList TSmartSearch::IndexDDL() {
-    QStringList ddl;
-    for (const QString& c : SearchColumns()) {
-        const QString l = c.toLower();
-        ddl << QStringLiteral(
-                   "CREATE INDEX IF NOT EXISTS ix_article_%1_trgm ON article USING gin ((%1::text) "
-                   "gin_trgm_ops)")
-                   .arg(l);
-    }
-    const QStringList noms = {QStringLiteral("ix_article_recherche_trgm"),
-                              QStringLiteral("ix_article_recherche_drm_trgm")};
-    for (int i = 0; i < IndexedColumnSets().size(); ++i)
-        ddl << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON article USING gin ((").arg(noms[i]) +
-                   ColumnsText(QString(), IndexedColumnSets()[i]) + QStringLiteral(") gin_trgm_ops)");
-    ddl << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_article_designation_bas ON article (") +
-               kDesignationBas.arg(QString()) + QLatin1Char(')');
-    return ddl;
-}
-
 const QList<QStringList>& TSmartSearch::IndexedColumnSets() {
     static const QList<QStringList> sets = {
         SearchColumns(), {QStringLiteral("Designation"), QStringLiteral("Ref"), QStringLiteral("Marque")}};

@@ -52,11 +52,9 @@ public:
 
     // The searched columns of Article, in order.
     static const QStringList& SearchColumns();
-    // The indexes that serve these searches: one trigram index per searched column, one
-    // on the lower-case text of each usual set of columns, and the lower-case designation.
-    static QStringList IndexDDL();
-    // The usual sets of searched columns, each with its own trigram index: all seven, and
-    // the three left when the related references are not searched.
+    // The usual sets of searched columns, each with its own trigram index in the schema
+    // (the text below, character for character): all seven, and the three left when the
+    // related references are not searched.
     static const QList<QStringList>& IndexedColumnSets();
     // The lower-case text of those columns, blank-separated: a word (which holds no
     // blank) is in one of the columns exactly when it is in this text.
