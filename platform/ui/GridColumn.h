@@ -1,6 +1,7 @@
 #pragma once
 // One column of a Grid, bound to a dataset field by name. Its objectName is the
 // column's name in the screen ("G_ArticleRef"); its caption is translated.
+#include "platform/db/Dataset.h"
 #include "platform/ui/GridStyles.h"
 #include <QObject>
 #include <QPointer>

@@ -19,20 +19,19 @@
 #include <QWidget>
 #include <functional>
 
-#ifdef KORVEL_SHELL_DB
 #include "tests/support/SchemaTemplate.h"
-#endif
 
 namespace korvel::test {
 
-inline void setUpShellScreens(const QTemporaryDir& dir) {
-#ifdef KORVEL_SHELL_DB
-    const db::ConnectionParams p = clusterParams();
-    qputenv("KORVEL_DB_USER", p.user.toUtf8());
-    qputenv("KORVEL_DB_PASSWORD", p.password.toUtf8());
-    qputenv("KORVEL_DB_PORT", QByteArray::number(p.port));
-    qputenv("KORVEL_DB_SSLMODE", "disable");
-#endif
+// With `toCluster` the program's own login reaches the test cluster.
+inline void setUpShellScreens(const QTemporaryDir& dir, bool toCluster = false) {
+    if (toCluster) {
+        const db::ConnectionParams p = clusterParams();
+        qputenv("KORVEL_DB_USER", p.user.toUtf8());
+        qputenv("KORVEL_DB_PASSWORD", p.password.toUtf8());
+        qputenv("KORVEL_DB_PORT", QByteArray::number(p.port));
+        qputenv("KORVEL_DB_SSLMODE", "disable");
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL_TEST"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());

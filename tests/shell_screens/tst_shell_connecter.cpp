@@ -47,7 +47,7 @@ class TestConnecter : public QObject {
 
 private slots:
     void initTestCase() {
-        test::setUpShellScreens(dir);
+        test::setUpShellScreens(dir, true);
         os::setArgumentsForTest({});
         shell::TProbeThread::cycleMs() = 200;
         db = std::make_unique<test::TestDb>(test::schemaTemplate());

@@ -79,7 +79,7 @@ class TestPrincipal : public QObject {
 
 private slots:
     void initTestCase() {
-        test::setUpShellScreens(dir);
+        test::setUpShellScreens(dir, true);
         os::setArgumentsForTest({"-selftest"});
         ui::registerFormClass("TF_Article", [](QWidget* p) { return new TF_Article(p); });
         ui::registerFormClass("TF_Rupture", [](QWidget* p) { return new TF_Rupture(p); });

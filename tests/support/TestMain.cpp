@@ -1,0 +1,51 @@
+// The main() of a folder's test program: `<program> <test file base name> [QtTest options]`.
+#include "tests/support/TestMain.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace korvel::test {
+namespace {
+std::map<std::string, TestEntry>& entries() {
+    static std::map<std::string, TestEntry> m;
+    return m;
+}
+
+std::string baseName(const char* file) {
+    std::string s(file);
+    const auto slash = s.find_last_of("/\\");
+    if (slash != std::string::npos) s.erase(0, slash + 1);
+    const auto dot = s.find_last_of('.');
+    if (dot != std::string::npos) s.erase(dot);
+    return s;
+}
+} // namespace
+
+bool registerTestEntry(const char* file, TestEntry entry) {
+    entries()[baseName(file)] = entry;
+    return true;
+}
+} // namespace korvel::test
+
+int main(int argc, char* argv[]) {
+    using korvel::test::entries;
+    const auto it = argc > 1 ? entries().find(argv[1]) : entries().end();
+    if (it == entries().end()) {
+        std::fprintf(stderr, "usage: %s <test> [QtTest options]\ntests:", argc > 0 ? argv[0] : "tests");
+        for (const auto& [name, entry] : entries())
+            std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    // Settings and files keyed by the application name stay apart per test,
+    // as they were when each test was a program of its own.
+    if (const char* name = std::getenv("KORVEL_TEST_NAME"); name && *name)
+        QCoreApplication::setApplicationName(QString::fromLocal8Bit(name));
+    std::vector<char*> args(argv, argv + argc);
+    args.erase(args.begin() + 1);
+    args.push_back(nullptr);
+    return it->second(argc - 1, args.data());
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Forced into every test source (it is the test targets' precompiled header).
+// QtTest's QTEST_MAIN family ends in QTEST_MAIN_WRAPPER, which defines main();
+// here it registers the test object instead, so that the test files of one
+// folder link into one program and ctest runs each of them by its file name.
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#ifdef QT_WIDGETS_LIB
+#include <QtWidgets/QApplication>
+#endif
+
+namespace korvel::test {
+using TestEntry = int (*)(int argc, char* argv[]);
+// Keyed by the base name of the file that holds the QTEST_MAIN line.
+bool registerTestEntry(const char* file, TestEntry entry);
+} // namespace korvel::test
+
+#undef QTEST_MAIN_WRAPPER
+#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                  \
+    static int korvelTestEntry(int argc, char* argv[]) {                                                     \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
+        __VA_ARGS__                                                                                          \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }                                                                                                        \
+    [[maybe_unused]] static const bool korvelTestRegistered =                                                \
+        ::korvel::test::registerTestEntry(__FILE__, &korvelTestEntry);
