@@ -100,6 +100,12 @@ public:
 
     // User
     bool Mdp_Valide(const QString& Mdp);
+    // Whether the current user still holds the initial password the installer gave
+    // Admin: it must be changed before the program opens.
+    bool Mdp_A_Changer();
+    // Stores a new password for the current user as the slow hash; the initial
+    // password mark goes with it. Throws a DbError with the reason when refused.
+    void Changer_Mdp(const QString& Nouveau, const QString& Confirmation);
     // A secret of the settings row (mail passwords, AI key), read on demand only.
     QString SecretSetting(const QString& column);
     static const QStringList& secretColumns();
