@@ -518,8 +518,7 @@ bool TData1::IsServerPC() const {
 void TData1::Code_ZoliAfterOpen() {
     const QString mac = GetFirstAdapterMacAddress();
     if (Code_Zoli->Locate(QStringLiteral("Name_Grid"), {mac}, true)) {
-        Code_Zoli->Edit();
-        Code_Zoli->Post();
+        // Posted unchanged, the row writes nothing: only its after-post step runs.
     } else {
         Code_Zoli->Append();
         Code_Zoli->FieldByName(QStringLiteral("Forme"))->setValue(QStringLiteral("Code_Zoli"));

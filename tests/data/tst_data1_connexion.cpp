@@ -1,0 +1,311 @@
+// The connection sequence on a current database: a handful of statements, no
+// lock that could make a login wait for other workstations or block them, and the
+// validation procedure written again only when the database's text differs.
+#include "data/U_Data1.h"
+#include "platform/os/CommandLine.h"
+#include "tests/support/SchemaTemplate.h"
+#include <QElapsedTimer>
+#include <QTemporaryFile>
+#include <QtTest>
+#include <atomic>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <thread>
+
+using namespace korvel;
+using namespace korvel::db;
+using korvel::data::TData1;
+using korvel::test::TestDb;
+
+namespace {
+
+// Statements the sequence sends, read from libpq's trace of the messages: a
+// simple query is one "Query", a query with parameters one "Parse".
+class Trace {
+public:
+    explicit Trace(Connection& c) : m_c(c) {
+        QVERIFY(m_file.open());
+        m_fp = std::fopen(qPrintable(m_file.fileName()), "w");
+        PQtrace(c.raw(), m_fp);
+        PQsetTraceFlags(c.raw(), PQTRACE_SUPPRESS_TIMESTAMPS);
+    }
+    ~Trace() { stop(); }
+    void stop() {
+        if (!m_fp) return;
+        PQuntrace(m_c.raw());
+        std::fclose(m_fp);
+        m_fp = nullptr;
+    }
+    // The text of each statement sent, in order.
+    QStringList statements() {
+        stop();
+        QFile f(m_file.fileName());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList out;
+        static const QRegularExpression sent(QStringLiteral("^F\\t\\d+\\t(Query|Parse)\\t(.*)$"));
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const auto m = sent.match(QString::fromUtf8(line));
+            if (m.hasMatch()) out << m.captured(2);
+        }
+        return out;
+    }
+
+private:
+    Connection& m_c;
+    QTemporaryFile m_file;
+    std::FILE* m_fp = nullptr;
+};
+
+// Opens C1 as the login does and runs the sequence under the trace.
+QStringList tracedSequence(TData1& d, const TestDb& db) {
+    d.C1.close();
+    d.C1.open(db.params());
+    Trace t(d.C1);
+    d.C1AfterConnect();
+    return t.statements();
+}
+
+int ddlCount(const QStringList& statements) {
+    static const QRegularExpression ddl(QStringLiteral("\\b(ALTER|CREATE|DROP)\\s+(TABLE|INDEX|FUNCTION|OR)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    int n = 0;
+    for (const QString& s : statements)
+        if (ddl.match(s).hasMatch()) ++n;
+    return n;
+}
+
+QString xminOfValidation(Connection& c) {
+    return c.scalar("SELECT string_agg(xmin::text, ',' ORDER BY oid) FROM pg_proc WHERE proname IN "
+                    "('validation', 'f_methode_effective', 'p_prix_apres_validation')")
+        .toString();
+}
+
+// Watches the test database for lock waits while `work` runs on this thread; a
+// wait of more than a minute ends the reader's session so that the test fails
+// instead of hanging.
+struct LockWatch {
+    bool sawWait = false;
+    bool gaveUp = false;
+};
+
+LockWatch watchLocks(const TestDb& db, int readerPid, const std::function<void()>& work) {
+    std::atomic<bool> done{false}, sawWait{false}, gaveUp{false};
+    std::thread watcher([&] {
+        Connection w;
+        w.open(db.params());
+        QElapsedTimer t;
+        t.start();
+        while (!done) {
+            if (w.scalar("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                         "WHERE NOT l.granted AND a.datname = :d",
+                         {{"d", db.name()}})
+                    .toInt() > 0)
+                sawWait = true;
+            if (t.elapsed() > 60000) {
+                gaveUp = true;
+                w.exec("SELECT pg_terminate_backend(:p)", {{"p", readerPid}});
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    work();
+    done = true;
+    watcher.join();
+    return {sawWait, gaveUp};
+}
+
+} // namespace
+
+class TestConnexion : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        test::useClusterForProgramLogin();
+        os::setArgumentsForTest({"-selftest"}); // no maintenance worker while testing
+    }
+
+    void laterConnectionSendsAHandfulOfStatements() {
+        TestDb db(test::schemaTemplate());
+        TData1 d;
+        const QStringList first = tracedSequence(d, db);
+        QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
+        const QStringList later = tracedSequence(d, db);
+        QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
+        // One probe of the catalogue, then the reads of the sequence itself: the
+        // settings, the workstation and its printers, the users, the server's day,
+        // the visit list kept in step, and the day's visits.
+        QVERIFY2(later.size() <= 8, qPrintable(later.join("\n")));
+        QCOMPARE(ddlCount(later), 0);
+        QVERIFY2(!later.join('\n').contains("lock"), qPrintable(later.join("\n")));
+        // The first connection of a database writes the validation procedure once.
+        QVERIFY(ddlCount(first) > 0);
+        QVERIFY(d.Societe_Parametres->Active());
+        QVERIFY(d.Code_Zoli->Active());
+        QVERIFY(d.utilisateur->Locate("utilisateur", {"Admin"}));
+        QVERIFY(d.Client_Consultation->Active());
+    }
+
+    void validationIsWrittenOnlyWhenItsTextDiffers_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("nothing changed") << "" << false;
+        QTest::newRow("a function dropped") << "DROP FUNCTION f_methode_effective(text)" << true;
+        QTest::newRow("a body replaced")
+            << "CREATE OR REPLACE FUNCTION f_methode_effective(p_methode text) RETURNS text LANGUAGE sql "
+               "AS $$ SELECT 'Dernier Prix'::text $$"
+            << true;
+        QTest::newRow("an older program's mark") << "UPDATE korvel_proprietes SET valeur = 'ancien' WHERE nom = "
+                                                   "'Validation_Texte'"
+                                                << true;
+    }
+    void validationIsWrittenOnlyWhenItsTextDiffers() {
+        QFETCH(QString, change);
+        QFETCH(bool, written);
+        TestDb db(test::schemaTemplate());
+        auto& c = db.conn();
+        TData1 d;
+        QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
+        const QString mark = c.scalar("SELECT valeur FROM korvel_proprietes WHERE nom = 'Validation_Texte'").toString();
+        QVERIFY(!mark.isEmpty());
+        if (!change.isEmpty()) c.execSimple(change);
+        const QString before = xminOfValidation(c);
+        const QStringList sent = tracedSequence(d, db);
+        QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
+        QCOMPARE(xminOfValidation(c) != before, written);
+        QCOMPARE(ddlCount(sent) > 0, written);
+        QCOMPARE(c.scalar("SELECT valeur FROM korvel_proprietes WHERE nom = 'Validation_Texte'").toString(), mark);
+        QCOMPARE(c.scalar("SELECT count(*) FROM pg_proc WHERE proname = 'f_methode_effective'").toInt(), 1);
+        QCOMPARE(c.scalar("SELECT f_methode_effective('prix moyen')").toString(), QString("Prix Moyen"));
+    }
+
+    void loginNeverWaitsForAWorkstationReadingTheSettings_data() {
+        QTest::addColumn<bool>("firstOfTheDay");
+        QTest::newRow("later connection") << false;
+        QTest::newRow("first connection of the day") << true;
+    }
+    void loginNeverWaitsForAWorkstationReadingTheSettings() {
+        QFETCH(bool, firstOfTheDay);
+        TestDb db(test::schemaTemplate());
+        {
+            TData1 once;
+            QVERIFY(once.Params_Connection_MSSQL("127.0.0.1", db.name()));
+        }
+        Connection& other = db.conn();
+        if (firstOfTheDay) other.exec("UPDATE Societe_Parametres SET Jour_Consultation = current_date - 1");
+        // Another workstation has read the settings and the documents, and keeps
+        // its transaction open.
+        other.begin();
+        other.exec("SELECT * FROM Societe_Parametres");
+        other.exec("SELECT count(*) FROM Operation");
+        other.exec("SELECT count(*) FROM Article");
+        bool ok = false;
+        TData1 d;
+        const LockWatch w = watchLocks(db, other.backendPid(),
+                                       [&] { ok = d.Params_Connection_MSSQL("127.0.0.1", db.name()); });
+        QVERIFY(!w.gaveUp);
+        QVERIFY(ok);
+        QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
+        QVERIFY(!w.sawWait);
+        // The reader's transaction is untouched.
+        QVERIFY(other.inTransaction());
+        QCOMPARE(other.scalar("SELECT 1").toInt(), 1);
+        other.rollback();
+        QCOMPARE(other.scalar("SELECT Jour_Consultation = current_date FROM Societe_Parametres").toBool(), true);
+    }
+
+    void missingColumnWaitsItsTurnWithoutBlocking() {
+        TestDb db(test::schemaTemplate());
+        Connection& other = db.conn();
+        other.execSimple("ALTER TABLE Societe_Parametres DROP COLUMN gemini_model");
+        auto hasColumn = [&] {
+            return other
+                .scalar("SELECT count(*) FROM pg_attribute WHERE attrelid = 'societe_parametres'::regclass AND "
+                        "attname = 'gemini_model' AND NOT attisdropped")
+                .toInt() == 1;
+        };
+        other.begin();
+        other.exec("SELECT * FROM Societe_Parametres");
+        bool ok = false;
+        TData1 d;
+        const LockWatch w = watchLocks(db, other.backendPid(),
+                                       [&] { ok = d.Params_Connection_MSSQL("127.0.0.1", db.name()); });
+        QVERIFY(!w.gaveUp);
+        QVERIFY(ok); // the login went on without the column
+        QVERIFY(d.Societe_Parametres->Active());
+        QVERIFY(!d.Societe_Parametres->FindField("gemini_model"));
+        QVERIFY(other.inTransaction());
+        other.rollback();
+        QVERIFY(!hasColumn());
+        // With the table free, the next login adds it and fills it.
+        QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
+        QVERIFY(hasColumn());
+        QVERIFY(d.Societe_Parametres->FindField("gemini_model"));
+        QCOMPARE(other.scalar("SELECT gemini_model FROM Societe_Parametres").toString(),
+                 QString("gemini-3.1-flash-lite"));
+    }
+
+    void olderDatabaseTakesTheSlowerPath() {
+        // A database the one-query probe cannot read (a table it asks about is
+        // missing): each step checks for itself, and the sequence still ends as usual.
+        TestDb db(test::schemaTemplate());
+        auto& c = db.conn();
+        c.execSimple("ALTER TABLE table_chargement RENAME TO table_chargement_x");
+        c.execSimple("DROP INDEX IX_Liste_Inventaire_Lig_Ref");
+        c.execSimple("ALTER TABLE Operation ALTER COLUMN Remise DROP DEFAULT");
+        c.execSimple("UPDATE Societe_Parametres SET OCR = NULL, GEMINI_MODEL = 'gemini-3.6-flash'");
+        TData1 d;
+        d.C1.open(db.params());
+        QVERIFY(!d.Lire_Etat_Base());
+        QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
+        QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
+        QVERIFY(!c.scalar("SELECT to_regclass('ix_liste_inventaire_lig_ref')").isNull());
+        QCOMPARE(c.scalar("SELECT column_default FROM information_schema.columns WHERE table_name = 'operation' "
+                          "AND column_name = 'remise'")
+                     .toString(),
+                 QString("0"));
+        QCOMPARE(c.scalar("SELECT OCR || '/' || GEMINI_MODEL FROM Societe_Parametres").toString(),
+                 QString("0/gemini-3.1-flash-lite"));
+        QVERIFY(d.Societe_Parametres->FindField("jour_consultation"));
+        c.execSimple("ALTER TABLE table_chargement_x RENAME TO table_chargement");
+        const auto e = d.Lire_Etat_Base();
+        QVERIFY(e);
+        QVERIFY(e->versionCourante);
+        QCOMPARE(e->indexPresents, e->indexAttendus);
+        QVERIFY(e->defautsManquants.isEmpty());
+        QVERIFY(e->validationAJour);
+        QVERIFY(!e->obsoletes);
+        QVERIFY(!e->factureAchat);
+        QVERIFY(!e->corrigerGemini);
+        QVERIFY(!e->corrigerOcr);
+        QVERIFY(e->colonnesParametres.contains("jour_consultation"));
+    }
+
+    void probeSeesWhatIsMissing() {
+        TestDb db(test::schemaTemplate());
+        auto& c = db.conn();
+        TData1 d;
+        QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
+        c.execSimple("DROP INDEX IX_Operation_Mode_Reglement; ALTER TABLE Operation ALTER COLUMN Benefice DROP "
+                     "DEFAULT; CREATE TABLE tache (tache text); UPDATE Societe_Parametres SET OCR = '7'");
+        auto e = d.Lire_Etat_Base();
+        QVERIFY(e);
+        QCOMPARE(e->indexPresents + 1, e->indexAttendus);
+        QCOMPARE(e->defautsManquants, QStringList{"benefice"});
+        QVERIFY(e->obsoletes);
+        QVERIFY(e->corrigerOcr);
+        QVERIFY(!e->corrigerGemini);
+        QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
+        QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
+        e = d.Lire_Etat_Base();
+        QVERIFY(e);
+        QCOMPARE(e->indexPresents, e->indexAttendus);
+        QVERIFY(e->defautsManquants.isEmpty());
+        QVERIFY(!e->obsoletes);
+        QVERIFY(!e->corrigerOcr);
+        QVERIFY(c.scalar("SELECT to_regclass('tache')").isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnexion)
+#include "tst_data1_connexion.moc"
