@@ -42,10 +42,21 @@ public:
         QFile f(m_file.fileName());
         if (!f.open(QIODevice::ReadOnly)) return {};
         QStringList out;
-        static const QRegularExpression sent(QStringLiteral("^F\\t\\d+\\t(Query|Parse)\\t(.*)$"));
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const auto m = sent.match(QString::fromUtf8(line));
-            if (m.hasMatch()) out << m.captured(2);
+        // Query "text" / Parse "name" "text" ...; a text's own line breaks continue it.
+        static const QRegularExpression sent(QStringLiteral("^F\\t\\d+\\t(Query|Parse)\\t(?: \"\")? \"(.*)$"));
+        static const QRegularExpression message(QStringLiteral("^[FB]\\t\\d+\\t"));
+        bool inText = false;
+        for (const QByteArray& raw : f.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            const auto m = sent.match(line);
+            if (m.hasMatch()) {
+                out << m.captured(2);
+                inText = true;
+            } else if (message.match(line).hasMatch()) {
+                inText = false;
+            } else if (inText) {
+                out.last() += QLatin1Char('\n') + line;
+            }
         }
         return out;
     }
@@ -66,7 +77,8 @@ QStringList tracedSequence(TData1& d, const TestDb& db) {
 }
 
 int ddlCount(const QStringList& statements) {
-    static const QRegularExpression ddl(QStringLiteral("\\b(ALTER|CREATE|DROP)\\s+(TABLE|INDEX|FUNCTION|OR)\\b"),
+    // The trace writes a line break as \x0a.
+    static const QRegularExpression ddl(QStringLiteral("(ALTER|CREATE|DROP)\\s+(TABLE|INDEX|FUNCTION|OR)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     int n = 0;
     for (const QString& s : statements)
@@ -132,10 +144,18 @@ private slots:
         QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
         const QStringList later = tracedSequence(d, db);
         QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
-        // One probe of the catalogue, then the reads of the sequence itself: the
-        // settings, the workstation and its printers, the users, the server's day,
-        // the visit list kept in step, and the day's visits.
-        QVERIFY2(later.size() <= 8, qPrintable(later.join("\n")));
+        // One probe of the catalogue, then the sequence's own reads: the settings,
+        // the workstation and its printers, the users with their rights, families
+        // and open invoices, the server's day, and the day's visits; and the one
+        // statement that keeps the visit list in step.
+        QStringList shown;
+        for (const QString& st : later)
+            shown << st.left(90);
+        QVERIFY2(later.size() <= 11, qPrintable(shown.join("\n")));
+        int notReads = 0;
+        for (const QString& st : later)
+            if (!st.startsWith("select", Qt::CaseInsensitive)) ++notReads;
+        QCOMPARE(notReads, 1);
         QCOMPARE(ddlCount(later), 0);
         QVERIFY2(!later.join('\n').contains("lock"), qPrintable(later.join("\n")));
         // The first connection of a database writes the validation procedure once.
@@ -217,11 +237,14 @@ private slots:
     void missingColumnWaitsItsTurnWithoutBlocking() {
         TestDb db(test::schemaTemplate());
         Connection& other = db.conn();
-        other.execSimple("ALTER TABLE Societe_Parametres DROP COLUMN gemini_model");
+        // A view reads the column: it goes while the column is missing.
+        const QString view = other.scalar("SELECT pg_get_viewdef('v_article_lot_prix')").toString();
+        QVERIFY(!view.isEmpty());
+        other.execSimple("DROP VIEW v_article_lot_prix; ALTER TABLE Societe_Parametres DROP COLUMN apikey_gemini");
         auto hasColumn = [&] {
             return other
                 .scalar("SELECT count(*) FROM pg_attribute WHERE attrelid = 'societe_parametres'::regclass AND "
-                        "attname = 'gemini_model' AND NOT attisdropped")
+                        "attname = 'apikey_gemini' AND NOT attisdropped")
                 .toInt() == 1;
         };
         other.begin();
@@ -233,16 +256,15 @@ private slots:
         QVERIFY(!w.gaveUp);
         QVERIFY(ok); // the login went on without the column
         QVERIFY(d.Societe_Parametres->Active());
-        QVERIFY(!d.Societe_Parametres->FindField("gemini_model"));
         QVERIFY(other.inTransaction());
         other.rollback();
         QVERIFY(!hasColumn());
         // With the table free, the next login adds it and fills it.
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
         QVERIFY(hasColumn());
-        QVERIFY(d.Societe_Parametres->FindField("gemini_model"));
-        QCOMPARE(other.scalar("SELECT gemini_model FROM Societe_Parametres").toString(),
-                 QString("gemini-3.1-flash-lite"));
+        QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
+        QCOMPARE(d.SecretSetting("apikey_gemini"), QString());
+        other.execSimple("CREATE VIEW v_article_lot_prix AS " + view);
     }
 
     void olderDatabaseTakesTheSlowerPath() {
@@ -251,7 +273,7 @@ private slots:
         TestDb db(test::schemaTemplate());
         auto& c = db.conn();
         c.execSimple("ALTER TABLE table_chargement RENAME TO table_chargement_x");
-        c.execSimple("DROP INDEX IX_Liste_Inventaire_Lig_Ref");
+        c.execSimple("DROP INDEX IX_Operation_Op_Valide_Date");
         c.execSimple("ALTER TABLE Operation ALTER COLUMN Remise DROP DEFAULT");
         c.execSimple("UPDATE Societe_Parametres SET OCR = NULL, GEMINI_MODEL = 'gemini-3.6-flash'");
         TData1 d;
@@ -259,7 +281,7 @@ private slots:
         QVERIFY(!d.Lire_Etat_Base());
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
         QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
-        QVERIFY(!c.scalar("SELECT to_regclass('ix_liste_inventaire_lig_ref')").isNull());
+        QVERIFY(!c.scalar("SELECT to_regclass('ix_operation_op_valide_date')").isNull());
         QCOMPARE(c.scalar("SELECT column_default FROM information_schema.columns WHERE table_name = 'operation' "
                           "AND column_name = 'remise'")
                      .toString(),
