@@ -439,18 +439,20 @@ bool TData1::Mdp_A_Changer() {
     // The mark holds a fingerprint of the stored value: a password stored any
     // other way since (users screen, an administrator) ends it too.
     return C1
-        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM korvel_proprietes p JOIN utilisateur u ON "
-                               "u.utilisateur = :u WHERE p.nom = :n AND p.valeur = md5(u.pass))"),
-                {{QStringLiteral("u"), utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString()},
-                 {QStringLiteral("n"), QStringLiteral("Mdp_Initial_") +
-                                           utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString()}})
+        .scalar(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM korvel_proprietes p JOIN utilisateur u ON "
+                           "u.utilisateur = :u WHERE p.nom = :n AND p.valeur = md5(u.pass))"),
+            {{QStringLiteral("u"), utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString()},
+             {QStringLiteral("n"), QStringLiteral("Mdp_Initial_") +
+                                       utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString()}})
         .toBool();
 }
 
 void TData1::Changer_Mdp(const QString& Nouveau, const QString& Confirmation) {
     if (!utilisateur->Active() || utilisateur->IsEmpty())
         throw db::DbError(QStringLiteral("Aucun utilisateur connecté."));
-    if (Nouveau.isEmpty()) throw db::DbError(QStringLiteral("Le nouveau mot de passe ne peut pas être vide."));
+    if (Nouveau.isEmpty())
+        throw db::DbError(QStringLiteral("Le nouveau mot de passe ne peut pas être vide."));
     if (Nouveau != Confirmation)
         throw db::DbError(QStringLiteral("Les deux mots de passe ne sont pas identiques."));
     const QString user = utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();

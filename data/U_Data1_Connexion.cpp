@@ -6,8 +6,8 @@
 #include "platform/db/ScriptRunner.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Settings.h"
-#include <QDebug>
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -20,7 +20,8 @@ namespace {
 // Schema changes made at connection take turns between workstations.
 const QString kLockConnexion = QStringLiteral("SELECT pg_advisory_lock(hashtext('korvel_connexion'))");
 const QString kUnlockConnexion = QStringLiteral("SELECT pg_advisory_unlock(hashtext('korvel_connexion'))");
-const QString kLockConnexionXact = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('korvel_connexion'))");
+const QString kLockConnexionXact =
+    QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('korvel_connexion'))");
 
 class ConnexionLock {
 public:
@@ -98,8 +99,9 @@ const TexteValidation& texteValidation() {
         const QByteArray bytes = f.readAll();
         v.texte = QString::fromUtf8(bytes);
         v.empreinte = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-        static const QRegularExpression fn(QStringLiteral("CREATE\\s+OR\\s+REPLACE\\s+FUNCTION\\s+([A-Za-z_][A-Za-z0-9_]*)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression fn(
+            QStringLiteral("CREATE\\s+OR\\s+REPLACE\\s+FUNCTION\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+            QRegularExpression::CaseInsensitiveOption);
         for (auto it = fn.globalMatch(v.texte); it.hasNext();) {
             const QString name = it.next().captured(1).toLower();
             if (!v.fonctions.contains(name)) v.fonctions << name;
@@ -152,11 +154,12 @@ std::optional<TData1::EtatBase> TData1::Lire_Etat_Base() {
     QStringList lower;
     for (const QString& c : kDefautsOperation)
         lower << c.toLower();
-    db::Params params = {{QStringLiteral("m"), QStringLiteral("KORVEL_VERSION %1([^0-9]|$)").arg(KORVEL_VERSION)},
-                         {QStringLiteral("n"), pgArray(kIndexNames)},
-                         {QStringLiteral("t"), pgArray(kIndexTables)},
-                         {QStringLiteral("d"), pgArray(lower)},
-                         {QStringLiteral("vm"), QString::fromLatin1(kMarqueValidation)}};
+    db::Params params = {
+        {QStringLiteral("m"), QStringLiteral("KORVEL_VERSION %1([^0-9]|$)").arg(KORVEL_VERSION)},
+        {QStringLiteral("n"), pgArray(kIndexNames)},
+        {QStringLiteral("t"), pgArray(kIndexTables)},
+        {QStringLiteral("d"), pgArray(lower)},
+        {QStringLiteral("vm"), QString::fromLatin1(kMarqueValidation)}};
     params += paramsValidation();
     db::Result r;
     try {
@@ -165,7 +168,9 @@ std::optional<TData1::EtatBase> TData1::Lire_Etat_Base() {
         if (e.isConnectionLost()) throw;
         return std::nullopt;
     }
-    auto list = [&](int col) { return r.value(0, col).toString().split(QLatin1Char(','), Qt::SkipEmptyParts); };
+    auto list = [&](int col) {
+        return r.value(0, col).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    };
     EtatBase e;
     e.versionCourante = r.value(0, 0).toBool();
     e.colonnesParametres = list(1);
@@ -255,7 +260,8 @@ void TData1::Preparer_Base() {
         noms << n;
     }
     if (!ajout.isEmpty() && !colonnes.isEmpty()) {
-        if (Essayer_Schema({QStringLiteral("ALTER TABLE Societe_Parametres ") + ajout.join(QStringLiteral(", "))})) {
+        if (Essayer_Schema(
+                {QStringLiteral("ALTER TABLE Societe_Parametres ") + ajout.join(QStringLiteral(", "))})) {
             colonnes += noms;
             if (e) {
                 e->colonnesParametres += noms; // added at the end of the table
@@ -275,10 +281,11 @@ void TData1::Preparer_Base() {
         } else {
             // Only the indexes whose table this database has are expected.
             db::Result r = C1.exec(
-                QStringLiteral("SELECT count(*) FILTER (WHERE i.indexname IS NOT NULL), count(*) FROM "
-                               "unnest(:n::text[], :t::text[]) AS x(ix, tb) LEFT JOIN pg_indexes i ON "
-                               "i.schemaname = current_schema() AND i.indexname = x.ix WHERE to_regclass(x.tb) "
-                               "IS NOT NULL"),
+                QStringLiteral(
+                    "SELECT count(*) FILTER (WHERE i.indexname IS NOT NULL), count(*) FROM "
+                    "unnest(:n::text[], :t::text[]) AS x(ix, tb) LEFT JOIN pg_indexes i ON "
+                    "i.schemaname = current_schema() AND i.indexname = x.ix WHERE to_regclass(x.tb) "
+                    "IS NOT NULL"),
                 {{QStringLiteral("n"), pgArray(kIndexNames)}, {QStringLiteral("t"), pgArray(kIndexTables)}});
             presents = r.value(0, 0).toLongLong();
             attendus = r.value(0, 1).toLongLong();
@@ -322,9 +329,10 @@ void TData1::installerValidation() {
     // from the text the program carries (or was changed since).
     const TexteValidation& v = texteValidation();
     if (v.texte.isEmpty()) return;
-    const QString aJour = QStringLiteral("SELECT (SELECT valeur FROM korvel_proprietes WHERE nom = :vm) IS NOT "
-                                         "DISTINCT FROM ") +
-                          QString::fromLatin1(kEmpreinteValidation);
+    const QString aJour =
+        QStringLiteral("SELECT (SELECT valeur FROM korvel_proprietes WHERE nom = :vm) IS NOT "
+                       "DISTINCT FROM ") +
+        QString::fromLatin1(kEmpreinteValidation);
     db::Params params = paramsValidation();
     params.push_back({QStringLiteral("vm"), QString::fromLatin1(kMarqueValidation)});
     try {
@@ -374,9 +382,9 @@ void TData1::openSocieteParametres() {
     if (m_etat) {
         all = m_etat->colonnesParametres;
     } else {
-        db::Result cols = C1.exec(
-            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                           "current_schema() AND table_name = 'societe_parametres' ORDER BY ordinal_position"));
+        db::Result cols = C1.exec(QStringLiteral(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = "
+            "current_schema() AND table_name = 'societe_parametres' ORDER BY ordinal_position"));
         for (int i = 0; i < cols.rowCount(); ++i)
             all << cols.value(i, 0).toString();
     }

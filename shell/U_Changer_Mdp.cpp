@@ -8,7 +8,8 @@
 
 namespace korvel::shell {
 
-TF_Changer_Mdp::TF_Changer_Mdp(Stocker stocker, QWidget* parent) : QDialog(parent), m_stocker(std::move(stocker)) {
+TF_Changer_Mdp::TF_Changer_Mdp(Stocker stocker, QWidget* parent)
+    : QDialog(parent), m_stocker(std::move(stocker)) {
     setObjectName(QStringLiteral("F_Changer_Mdp"));
     setWindowTitle(QStringLiteral("Changement du mot de passe"));
     setModal(true);

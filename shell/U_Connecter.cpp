@@ -5,8 +5,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translate.h"
 #include "shell/Decouverte.h"
-#include "shell/U_Changer_Mdp.h"
 #include "shell/Icones.h"
+#include "shell/U_Changer_Mdp.h"
 #include "shell/U_Sonde.h"
 
 #include <QComboBox>
@@ -530,9 +530,10 @@ void TF_Connecter::LoginClick() {
 }
 
 void TF_Connecter::DemanderNouveauMdp(const QString& user) {
-    auto* dlg = new TF_Changer_Mdp(
-        [](const QString& nouveau, const QString& confirmation) { Data1->Changer_Mdp(nouveau, confirmation); },
-        this);
+    auto* dlg =
+        new TF_Changer_Mdp([](const QString& nouveau,
+                              const QString& confirmation) { Data1->Changer_Mdp(nouveau, confirmation); },
+                           this);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     const QString base = SelectedDatabaseName();
     connect(dlg, &QDialog::accepted, this, [this, base, user] {

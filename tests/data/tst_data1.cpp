@@ -93,8 +93,9 @@ private slots:
         QVERIFY(d.Mdp_Valide(test::schemaTemplateAdminPassword()));
         QVERIFY(d.Mdp_A_Changer());
         // The older form of the same password, rehashed at login, stays marked.
-        c.exec("UPDATE utilisateur SET pass = F_Mdp_Hache(gen_random_bytes(3), :p) WHERE utilisateur = 'Admin'",
-               {{"p", test::schemaTemplateAdminPassword()}});
+        c.exec(
+            "UPDATE utilisateur SET pass = F_Mdp_Hache(gen_random_bytes(3), :p) WHERE utilisateur = 'Admin'",
+            {{"p", test::schemaTemplateAdminPassword()}});
         c.exec("UPDATE korvel_proprietes SET valeur = (SELECT md5(pass) FROM utilisateur WHERE utilisateur = "
                "'Admin') WHERE nom = 'Mdp_Initial_Admin'");
         const QString older = c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'").toString();
@@ -106,7 +107,8 @@ private slots:
         QVERIFY(!d.Mdp_A_Changer());
         QVERIFY(d.Mdp_Valide("Rvqp5809"));
         // Another user never carries Admin's mark.
-        c.exec("INSERT INTO utilisateur (utilisateur, pass, admin) VALUES ('Caisse', F_Mdp_Stocker('x1'), 0)");
+        c.exec(
+            "INSERT INTO utilisateur (utilisateur, pass, admin) VALUES ('Caisse', F_Mdp_Stocker('x1'), 0)");
         d.utilisateur->Refresh();
         QVERIFY(d.utilisateur->Locate("utilisateur", {"Caisse"}));
         QVERIFY(!d.Mdp_A_Changer());

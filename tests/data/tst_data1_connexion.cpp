@@ -43,7 +43,8 @@ public:
         if (!f.open(QIODevice::ReadOnly)) return {};
         QStringList out;
         // Query "text" / Parse "name" "text" ...; a text's own line breaks continue it.
-        static const QRegularExpression sent(QStringLiteral("^F\\t\\d+\\t(Query|Parse)\\t(?: \"\")? \"(.*)$"));
+        static const QRegularExpression sent(
+            QStringLiteral("^F\\t\\d+\\t(Query|Parse)\\t(?: \"\")? \"(.*)$"));
         static const QRegularExpression message(QStringLiteral("^[FB]\\t\\d+\\t"));
         bool inText = false;
         for (const QByteArray& raw : f.readAll().split('\n')) {
@@ -87,8 +88,9 @@ int ddlCount(const QStringList& statements) {
 }
 
 QString xminOfValidation(Connection& c) {
-    return c.scalar("SELECT string_agg(xmin::text, ',' ORDER BY oid) FROM pg_proc WHERE proname IN "
-                    "('validation', 'f_methode_effective', 'p_prix_apres_validation')")
+    return c
+        .scalar("SELECT string_agg(xmin::text, ',' ORDER BY oid) FROM pg_proc WHERE proname IN "
+                "('validation', 'f_methode_effective', 'p_prix_apres_validation')")
         .toString();
 }
 
@@ -175,9 +177,10 @@ private slots:
             << "CREATE OR REPLACE FUNCTION f_methode_effective(p_methode text) RETURNS text LANGUAGE sql "
                "AS $$ SELECT 'Dernier Prix'::text $$"
             << true;
-        QTest::newRow("an older program's mark") << "UPDATE korvel_proprietes SET valeur = 'ancien' WHERE nom = "
-                                                   "'Validation_Texte'"
-                                                << true;
+        QTest::newRow("an older program's mark")
+            << "UPDATE korvel_proprietes SET valeur = 'ancien' WHERE nom = "
+               "'Validation_Texte'"
+            << true;
     }
     void validationIsWrittenOnlyWhenItsTextDiffers() {
         QFETCH(QString, change);
@@ -186,7 +189,8 @@ private slots:
         auto& c = db.conn();
         TData1 d;
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
-        const QString mark = c.scalar("SELECT valeur FROM korvel_proprietes WHERE nom = 'Validation_Texte'").toString();
+        const QString mark =
+            c.scalar("SELECT valeur FROM korvel_proprietes WHERE nom = 'Validation_Texte'").toString();
         QVERIFY(!mark.isEmpty());
         if (!change.isEmpty()) c.execSimple(change);
         const QString before = xminOfValidation(c);
@@ -194,7 +198,8 @@ private slots:
         QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
         QCOMPARE(xminOfValidation(c) != before, written);
         QCOMPARE(ddlCount(sent) > 0, written);
-        QCOMPARE(c.scalar("SELECT valeur FROM korvel_proprietes WHERE nom = 'Validation_Texte'").toString(), mark);
+        QCOMPARE(c.scalar("SELECT valeur FROM korvel_proprietes WHERE nom = 'Validation_Texte'").toString(),
+                 mark);
         QCOMPARE(c.scalar("SELECT count(*) FROM pg_proc WHERE proname = 'f_methode_effective'").toInt(), 1);
         QCOMPARE(c.scalar("SELECT f_methode_effective('prix moyen')").toString(), QString("Prix Moyen"));
     }
@@ -231,7 +236,8 @@ private slots:
         QVERIFY(other.inTransaction());
         QCOMPARE(other.scalar("SELECT 1").toInt(), 1);
         other.rollback();
-        QCOMPARE(other.scalar("SELECT Jour_Consultation = current_date FROM Societe_Parametres").toBool(), true);
+        QCOMPARE(other.scalar("SELECT Jour_Consultation = current_date FROM Societe_Parametres").toBool(),
+                 true);
     }
 
     void missingColumnWaitsItsTurnWithoutBlocking() {
@@ -240,12 +246,14 @@ private slots:
         // A view reads the column: it goes while the column is missing.
         const QString view = other.scalar("SELECT pg_get_viewdef('v_article_lot_prix')").toString();
         QVERIFY(!view.isEmpty());
-        other.execSimple("DROP VIEW v_article_lot_prix; ALTER TABLE Societe_Parametres DROP COLUMN apikey_gemini");
+        other.execSimple(
+            "DROP VIEW v_article_lot_prix; ALTER TABLE Societe_Parametres DROP COLUMN apikey_gemini");
         auto hasColumn = [&] {
             return other
-                .scalar("SELECT count(*) FROM pg_attribute WHERE attrelid = 'societe_parametres'::regclass AND "
-                        "attname = 'apikey_gemini' AND NOT attisdropped")
-                .toInt() == 1;
+                       .scalar("SELECT count(*) FROM pg_attribute WHERE attrelid = "
+                               "'societe_parametres'::regclass AND "
+                               "attname = 'apikey_gemini' AND NOT attisdropped")
+                       .toInt() == 1;
         };
         other.begin();
         other.exec("SELECT * FROM Societe_Parametres");
@@ -282,10 +290,11 @@ private slots:
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
         QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));
         QVERIFY(!c.scalar("SELECT to_regclass('ix_operation_op_valide_date')").isNull());
-        QCOMPARE(c.scalar("SELECT column_default FROM information_schema.columns WHERE table_name = 'operation' "
-                          "AND column_name = 'remise'")
-                     .toString(),
-                 QString("0"));
+        QCOMPARE(
+            c.scalar("SELECT column_default FROM information_schema.columns WHERE table_name = 'operation' "
+                     "AND column_name = 'remise'")
+                .toString(),
+            QString("0"));
         QCOMPARE(c.scalar("SELECT OCR || '/' || GEMINI_MODEL FROM Societe_Parametres").toString(),
                  QString("0/gemini-3.1-flash-lite"));
         QVERIFY(d.Societe_Parametres->FindField("jour_consultation"));
@@ -308,8 +317,9 @@ private slots:
         auto& c = db.conn();
         TData1 d;
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
-        c.execSimple("DROP INDEX IX_Operation_Mode_Reglement; ALTER TABLE Operation ALTER COLUMN Benefice DROP "
-                     "DEFAULT; CREATE TABLE tache (tache text); UPDATE Societe_Parametres SET OCR = '7'");
+        c.execSimple(
+            "DROP INDEX IX_Operation_Mode_Reglement; ALTER TABLE Operation ALTER COLUMN Benefice DROP "
+            "DEFAULT; CREATE TABLE tache (tache text); UPDATE Societe_Parametres SET OCR = '7'");
         auto e = d.Lire_Etat_Base();
         QVERIFY(e);
         QCOMPARE(e->indexPresents + 1, e->indexAttendus);

@@ -24,7 +24,8 @@ int articleCount(Connection& c) {
 
 void checkRefusal(const DbError& e) {
     QCOMPARE(e.sqlState(), QStringLiteral("22P05"));
-    QVERIFY2(e.message().startsWith(QStringLiteral("Un texte contient un caractère")), qPrintable(e.message()));
+    QVERIFY2(e.message().startsWith(QStringLiteral("Un texte contient un caractère")),
+             qPrintable(e.message()));
     QVERIFY(e.message().endsWith(QStringLiteral(": il n'est pas enregistré.")));
     // The value itself is never shown: it may be a secret.
     QVERIFY(!e.message().contains(QStringLiteral("avant")));
@@ -41,9 +42,11 @@ private slots:
         QTest::addColumn<QString>("designation");
         QTest::addColumn<QString>("kind");
         QTest::newRow("NUL in the designation") << "A1" << withNul() << "nul";
-        QTest::newRow("NUL in the reference") << withNul() << "Bougie" << "nul";
+        QTest::newRow("NUL in the reference") << withNul() << "Bougie"
+                                              << "nul";
         QTest::newRow("lone surrogate in the designation") << "A1" << withLoneSurrogate() << "Unicode";
-        QTest::newRow("lone surrogate in the reference") << withLoneSurrogate() << "Bougie" << "Unicode";
+        QTest::newRow("lone surrogate in the reference") << withLoneSurrogate() << "Bougie"
+                                                         << "Unicode";
     }
     void refusedThroughABoundQuery() {
         QFETCH(QString, ref);
@@ -59,7 +62,8 @@ private slots:
         } catch (const DbError& e) {
             checkRefusal(e);
             QVERIFY(e.message().contains(kind));
-            QVERIFY(e.detail().contains(ref == "A1" ? QStringLiteral(":Designation") : QStringLiteral(":Ref")));
+            QVERIFY(
+                e.detail().contains(ref == "A1" ? QStringLiteral(":Designation") : QStringLiteral(":Ref")));
             QVERIFY(e.detail().contains(QStringLiteral("position 6")));
         }
         QCOMPARE(articleCount(c), before);

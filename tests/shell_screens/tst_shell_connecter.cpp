@@ -166,9 +166,13 @@ private slots:
         // Stored as the slow hash, never as the text; the mark is gone.
         QVERIFY(!storedAccepts(initial));
         QVERIFY(storedAccepts("Brelqat42"));
-        QVERIFY(c.scalar("SELECT F_Mdp_Est_Bcrypt(pass) FROM utilisateur WHERE utilisateur = 'Admin'").toBool());
-        QVERIFY(!c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'").toString().contains("Brelqat"));
-        QCOMPARE(c.scalar("SELECT count(*) FROM korvel_proprietes WHERE nom = 'Mdp_Initial_Admin'").toInt(), 0);
+        QVERIFY(
+            c.scalar("SELECT F_Mdp_Est_Bcrypt(pass) FROM utilisateur WHERE utilisateur = 'Admin'").toBool());
+        QVERIFY(!c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'")
+                     .toString()
+                     .contains("Brelqat"));
+        QCOMPARE(c.scalar("SELECT count(*) FROM korvel_proprietes WHERE nom = 'Mdp_Initial_Admin'").toInt(),
+                 0);
 
         // The next login asks nothing.
         w.reset();

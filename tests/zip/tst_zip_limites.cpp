@@ -90,7 +90,8 @@ private slots:
             ZipExtractEntry(in, e, password, &sink);
             QFAIL("the lying entry was accepted");
         } catch (const EZipMdp& err) {
-            QCOMPARE(err.message(), QString("Archive zip corrompue (contenu plus long que la taille annoncée)."));
+            QCOMPARE(err.message(),
+                     QString("Archive zip corrompue (contenu plus long que la taille annoncée)."));
         }
         QVERIFY2(sink.written <= 1000, qPrintable(QString::number(sink.written)));
 
@@ -110,8 +111,8 @@ private slots:
         put16(local, 4, 20);
         put16(local, 6, 0x0800);
         put16(local, 8, 0);
-        put32(local, 14, quint32(crc32(0, reinterpret_cast<const Bytef*>(content.constData()),
-                                       uInt(content.size()))));
+        put32(local, 14,
+              quint32(crc32(0, reinterpret_cast<const Bytef*>(content.constData()), uInt(content.size()))));
         put32(local, 18, quint32(content.size()));
         put32(local, 22, 1000);
         put16(local, 26, quint16(name.size()));
@@ -187,10 +188,11 @@ private slots:
                 ZipExtractToFolder(zip, dir, "S3cret!");
                 QFAIL("extracted without the room for it");
             } catch (const EZipMdp& err) {
-                QCOMPARE(err.message(), QString("Espace disque insuffisant dans %1 : 50000 octets nécessaires, "
-                                                "%2 disponibles.")
-                                            .arg(QDir::toNativeSeparators(dir))
-                                            .arg(free));
+                QCOMPARE(err.message(),
+                         QString("Espace disque insuffisant dans %1 : 50000 octets nécessaires, "
+                                 "%2 disponibles.")
+                             .arg(QDir::toNativeSeparators(dir))
+                             .arg(free));
             }
             QCOMPARE(readAll(QDir(dir).filePath("Base.qxbak")), QByteArray("ancienne copie"));
             QCOMPARE(entriesOf(dir), QStringList{"Base.qxbak"});
