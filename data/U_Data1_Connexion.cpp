@@ -240,8 +240,9 @@ void TData1::C1AfterConnect() {
 
 void TData1::Preparer_Base() {
     // Nothing here locks a table unless something is missing.
-    if (!m_etat) m_etat = Lire_Etat_Base();
-    EtatBase* e = m_etat ? &*m_etat : nullptr;
+    std::optional<EtatBase> seul;
+    if (!m_etat) seul = Lire_Etat_Base();
+    EtatBase* e = m_etat ? &*m_etat : (seul ? &*seul : nullptr);
     QStringList colonnes;
     if (e) {
         colonnes = e->colonnesParametres;
@@ -406,6 +407,7 @@ void TData1::Ouvrir_Parametres() {
     try {
         openSocieteParametres();
     } catch (const db::DbError&) {
+        m_etat.reset(); // the migration changes the columns
         IMainWindowLink* link = mainWindowLink();
         if (link) link->ShowSplash(QStringLiteral("Mise a jour de l'ancienne base..."));
         try {
