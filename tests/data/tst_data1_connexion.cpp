@@ -204,6 +204,38 @@ private slots:
         QCOMPARE(c.scalar("SELECT f_methode_effective('prix moyen')").toString(), QString("Prix Moyen"));
     }
 
+    void workstationsConnectingAtOnceWriteTheProcedureOnce() {
+        TestDb db(test::schemaTemplate());
+        auto& c = db.conn();
+        {
+            TData1 once; // the workstation row and its printers exist
+            QVERIFY(once.Params_Connection_MSSQL("127.0.0.1", db.name()));
+        }
+        const QString mark =
+            c.scalar("SELECT valeur FROM korvel_proprietes WHERE nom = 'Validation_Texte'").toString();
+        c.exec("UPDATE korvel_proprietes SET valeur = 'ancien' WHERE nom = 'Validation_Texte'");
+        const QString before = xminOfValidation(c);
+        constexpr int n = 4;
+        std::atomic<int> ok{0};
+        QStringList messages[n];
+        std::vector<std::thread> threads;
+        for (int i = 0; i < n; ++i)
+            threads.emplace_back([&, i] {
+                TData1 d;
+                if (d.Params_Connection_MSSQL("127.0.0.1", db.name())) ++ok;
+                messages[i] = d.shownMessages;
+            });
+        for (auto& t : threads)
+            t.join();
+        QCOMPARE(ok.load(), n);
+        for (const QStringList& m : messages)
+            QVERIFY2(m.isEmpty(), qPrintable(m.join("|")));
+        QVERIFY(xminOfValidation(c) != before);
+        QCOMPARE(c.scalar("SELECT valeur FROM korvel_proprietes WHERE nom = 'Validation_Texte'").toString(),
+                 mark);
+        QCOMPARE(c.scalar("SELECT count(*) FROM pg_proc WHERE proname = 'validation'").toInt(), 1);
+    }
+
     void loginNeverWaitsForAWorkstationReadingTheSettings_data() {
         QTest::addColumn<bool>("firstOfTheDay");
         QTest::newRow("later connection") << false;
