@@ -402,11 +402,69 @@ bool TData1::Mdp_Valide(const QString& Mdp) {
                   {{QStringLiteral("m"), Mdp}, {QStringLiteral("u"), user}});
     if (ok.isNull() || ok.toInt() != 1) return false;
     // A clear value, or the older salted form, is replaced by the slow hash now that the password is known.
-    C1.exec(QStringLiteral("UPDATE utilisateur SET pass = F_Mdp_Stocker(:m) WHERE utilisateur = :u AND "
-                           "NOT coalesce(F_Mdp_Est_Bcrypt(pass), false)"),
-            {{QStringLiteral("m"), Mdp}, {QStringLiteral("u"), user}});
+    // The same password in another form keeps its initial-password mark.
+    C1.exec(QStringLiteral("WITH avant AS (SELECT md5(pass) AS f FROM utilisateur WHERE utilisateur = :u), "
+                           "apres AS (UPDATE utilisateur SET pass = F_Mdp_Stocker(:m) WHERE utilisateur = :u "
+                           "AND NOT coalesce(F_Mdp_Est_Bcrypt(pass), false) RETURNING md5(pass) AS f) "
+                           "UPDATE korvel_proprietes SET valeur = (SELECT f FROM apres) WHERE nom = :n AND "
+                           "valeur = (SELECT f FROM avant) AND EXISTS (SELECT 1 FROM apres)"),
+            {{QStringLiteral("m"), Mdp},
+             {QStringLiteral("u"), user},
+             {QStringLiteral("n"), QStringLiteral("Mdp_Initial_") + user}});
     utilisateur->Refresh();
     return true;
+}
+
+namespace {
+
+// Inside the caller's transaction: the user row stays locked until the mark is gone.
+void changerMdp(db::Connection& C1, const QString& user, const QString& Nouveau) {
+    const QVariant same =
+        C1.scalar(QStringLiteral("SELECT CAST(F_Mdp_Valide(pass, :m) AS int) FROM utilisateur WHERE "
+                                 "utilisateur = :u FOR UPDATE"),
+                  {{QStringLiteral("m"), Nouveau}, {QStringLiteral("u"), user}});
+    if (same.isNull()) throw db::DbError(QStringLiteral("Utilisateur introuvable : ") + user);
+    if (same.toInt() == 1)
+        throw db::DbError(QStringLiteral("Le nouveau mot de passe doit être différent de l'ancien."));
+    C1.exec(QStringLiteral("UPDATE utilisateur SET pass = F_Mdp_Stocker(:m) WHERE utilisateur = :u"),
+            {{QStringLiteral("m"), Nouveau}, {QStringLiteral("u"), user}});
+    C1.exec(QStringLiteral("DELETE FROM korvel_proprietes WHERE nom = :n"),
+            {{QStringLiteral("n"), QStringLiteral("Mdp_Initial_") + user}});
+}
+
+} // namespace
+
+bool TData1::Mdp_A_Changer() {
+    if (!utilisateur->Active() || utilisateur->IsEmpty()) return false;
+    // The mark holds a fingerprint of the stored value: a password stored any
+    // other way since (users screen, an administrator) ends it too.
+    return C1
+        .scalar(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM korvel_proprietes p JOIN utilisateur u ON "
+                           "u.utilisateur = :u WHERE p.nom = :n AND p.valeur = md5(u.pass))"),
+            {{QStringLiteral("u"), utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString()},
+             {QStringLiteral("n"), QStringLiteral("Mdp_Initial_") +
+                                       utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString()}})
+        .toBool();
+}
+
+void TData1::Changer_Mdp(const QString& Nouveau, const QString& Confirmation) {
+    if (!utilisateur->Active() || utilisateur->IsEmpty())
+        throw db::DbError(QStringLiteral("Aucun utilisateur connecté."));
+    if (Nouveau.isEmpty())
+        throw db::DbError(QStringLiteral("Le nouveau mot de passe ne peut pas être vide."));
+    if (Nouveau != Confirmation)
+        throw db::DbError(QStringLiteral("Les deux mots de passe ne sont pas identiques."));
+    const QString user = utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();
+    C1.begin();
+    try {
+        changerMdp(C1, user, Nouveau);
+        C1.commit();
+    } catch (...) {
+        C1.rollback();
+        throw;
+    }
+    utilisateur->Refresh();
 }
 
 QString TData1::SecretSetting(const QString& column) {
@@ -462,8 +520,7 @@ bool TData1::IsServerPC() const {
 void TData1::Code_ZoliAfterOpen() {
     const QString mac = GetFirstAdapterMacAddress();
     if (Code_Zoli->Locate(QStringLiteral("Name_Grid"), {mac}, true)) {
-        Code_Zoli->Edit();
-        Code_Zoli->Post();
+        // Posted unchanged, the row writes nothing: only its after-post step runs.
     } else {
         Code_Zoli->Append();
         Code_Zoli->FieldByName(QStringLiteral("Forme"))->setValue(QStringLiteral("Code_Zoli"));

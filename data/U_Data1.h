@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QEventLoop;
 class QWidget;
@@ -100,6 +101,12 @@ public:
 
     // User
     bool Mdp_Valide(const QString& Mdp);
+    // Whether the current user still holds the initial password the installer gave
+    // Admin: it must be changed before the program opens.
+    bool Mdp_A_Changer();
+    // Stores a new password for the current user as the slow hash; the initial
+    // password mark goes with it. Throws a DbError with the reason when refused.
+    void Changer_Mdp(const QString& Nouveau, const QString& Confirmation);
     // A secret of the settings row (mail passwords, AI key), read on demand only.
     QString SecretSetting(const QString& column);
     static const QStringList& secretColumns();
@@ -119,6 +126,28 @@ public:
     void Killer_PID();
     // Replaces the immediate exit (tests).
     std::function<void(int)> exitProcess;
+
+    // What the connection sequence needs to know of the database, read in one
+    // query at its start; each step changes something only when this says so.
+    struct EtatBase {
+        bool versionCourante = false;
+        QStringList colonnesParametres; // of Societe_Parametres, in table order
+        bool corrigerGemini = false;
+        bool corrigerOcr = false;
+        int indexPresents = 0;
+        int indexAttendus = 0;
+        QStringList defautsManquants; // columns of Operation without their default
+        bool obsoletes = false;       // tables of older releases still there
+        bool factureAchat = false;
+        bool validationAJour = false; // the validation procedure is the program's text
+    };
+    // One query; empty when the database cannot answer it (an older one): every
+    // step then makes its own checks.
+    std::optional<EtatBase> Lire_Etat_Base();
+    // Runs schema statements in one short transaction that never waits for the
+    // locks of other workstations: a busy table makes it give up after a few
+    // tries, and the next connection tries again. False when it did not run.
+    bool Essayer_Schema(const QStringList& ASql, QString* erreur = nullptr);
 
     // Connection sequence (run by every successful opening of C1)
     void C1AfterConnect();
@@ -216,6 +245,8 @@ private:
     void Code_ZoliAfterOpen();
     void Code_ZoliAfterPost();
     void openSocieteParametres();
+    void installerValidation();
+    std::optional<EtatBase> m_etat; // valid during one connection sequence
     db::ConnectionParams paramsFor(const QString& server, const QString& database) const;
     int insertOperation(const QString& F_C0, const QString& Op0);
     bool convertir(const QString& sql, const db::Params& params, const QString& openCode, int Num1,

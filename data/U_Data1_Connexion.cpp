@@ -1,10 +1,12 @@
 // The sequence that runs on every opening of C1. Each step tests before it changes,
 // so that it can run on every connection and changes nothing the second time.
 #include "data/U_Data1.h"
+#include "data/U_Data1_Installer.h"
 #include "data/U_MainWindowLink.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Settings.h"
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
 #include <QRandomGenerator>
@@ -18,6 +20,8 @@ namespace {
 // Schema changes made at connection take turns between workstations.
 const QString kLockConnexion = QStringLiteral("SELECT pg_advisory_lock(hashtext('korvel_connexion'))");
 const QString kUnlockConnexion = QStringLiteral("SELECT pg_advisory_unlock(hashtext('korvel_connexion'))");
+const QString kLockConnexionXact =
+    QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('korvel_connexion'))");
 
 class ConnexionLock {
 public:
@@ -73,7 +77,136 @@ bool isRestoredArchive(const QString& dbName) {
     return dbName.toUpper().contains(QLatin1String("_RESTOR_"));
 }
 
+const QStringList kDefautsOperation = {"Remise",      "Net_a_payer", "Versement",
+                                       "Total_Achat", "Total_Vente", "Benefice"};
+
+QString pgArray(const QStringList& items) {
+    return QStringLiteral("{%1}").arg(items.join(QLatin1Char(',')));
+}
+
+// The validation procedure as the program carries it, and the functions it defines.
+struct TexteValidation {
+    QString texte;
+    QString empreinte; // of the file
+    QStringList fonctions;
+};
+
+const TexteValidation& texteValidation() {
+    static const TexteValidation t = [] {
+        TexteValidation v;
+        QFile f(QStringLiteral(":/sql/proc_validation.sql"));
+        if (!f.open(QIODevice::ReadOnly)) return v;
+        const QByteArray bytes = f.readAll();
+        v.texte = QString::fromUtf8(bytes);
+        v.empreinte = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+        static const QRegularExpression fn(
+            QStringLiteral("CREATE\\s+OR\\s+REPLACE\\s+FUNCTION\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto it = fn.globalMatch(v.texte); it.hasNext();) {
+            const QString name = it.next().captured(1).toLower();
+            if (!v.fonctions.contains(name)) v.fonctions << name;
+        }
+        return v;
+    }();
+    return t;
+}
+
+// What the server holds of those functions: their signatures and bodies.
+const char* kEmpreinteValidation =
+    "(:vf || ':' || coalesce((SELECT md5(string_agg(p.oid::regprocedure::text || ':' || p.prosrc, '|' "
+    "ORDER BY p.oid::regprocedure::text)) FROM pg_proc p WHERE p.pronamespace = (SELECT oid FROM "
+    "pg_namespace WHERE nspname = current_schema()) AND p.proname = ANY(:vn::text[])), ''))";
+
+const char* kMarqueValidation = "Validation_Texte";
+
+db::Params paramsValidation() {
+    const TexteValidation& v = texteValidation();
+    return {{QStringLiteral("vf"), v.empreinte}, {QStringLiteral("vn"), pgArray(v.fonctions)}};
+}
+
 } // namespace
+
+std::optional<TData1::EtatBase> TData1::Lire_Etat_Base() {
+    // Catalogue and settings in one round trip. A database too old to answer
+    // (a missing table) takes the slower path of each step.
+    const QString sql =
+        QStringLiteral(
+            "SELECT EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE "
+            "n.nspname = 'public' AND p.proname = 'p_korvel_version' AND p.prosrc ~ :m), "
+            "array_to_string(ARRAY(SELECT attname::text FROM pg_attribute WHERE attrelid = "
+            "to_regclass('societe_parametres') AND attnum > 0 AND NOT attisdropped ORDER BY attnum), ','), "
+            "EXISTS (SELECT 1 FROM societe_parametres s WHERE to_jsonb(s)->>'gemini_model' IS NULL OR "
+            "to_jsonb(s)->>'gemini_model' = 'gemini-3.6-flash'), "
+            "EXISTS (SELECT 1 FROM societe_parametres s WHERE coalesce(to_jsonb(s)->>'ocr', '') NOT IN "
+            "('0', '1')), "
+            "(SELECT count(*) FILTER (WHERE i.indexname IS NOT NULL) FROM unnest(:n::text[], :t::text[]) AS "
+            "x(ix, tb) LEFT JOIN pg_indexes i ON i.schemaname = current_schema() AND i.indexname = x.ix "
+            "WHERE to_regclass(x.tb) IS NOT NULL), "
+            "(SELECT count(*) FROM unnest(:t::text[]) AS x(tb) WHERE to_regclass(x.tb) IS NOT NULL), "
+            "array_to_string(ARRAY(SELECT a.attname::text FROM pg_attribute a WHERE a.attrelid = "
+            "to_regclass('operation') AND a.attname = ANY(:d::text[]) AND NOT a.attisdropped AND NOT "
+            "a.atthasdef), ','), "
+            "to_regclass('tache') IS NOT NULL OR to_regclass('results') IS NOT NULL OR EXISTS (SELECT 1 "
+            "FROM table_chargement WHERE atables = 'tache'), "
+            "to_regclass('facture_achat') IS NOT NULL, "
+            "(SELECT valeur FROM korvel_proprietes WHERE nom = :vm) IS NOT DISTINCT FROM ") +
+        QString::fromLatin1(kEmpreinteValidation);
+    QStringList lower;
+    for (const QString& c : kDefautsOperation)
+        lower << c.toLower();
+    db::Params params = {
+        {QStringLiteral("m"), QStringLiteral("KORVEL_VERSION %1([^0-9]|$)").arg(KORVEL_VERSION)},
+        {QStringLiteral("n"), pgArray(kIndexNames)},
+        {QStringLiteral("t"), pgArray(kIndexTables)},
+        {QStringLiteral("d"), pgArray(lower)},
+        {QStringLiteral("vm"), QString::fromLatin1(kMarqueValidation)}};
+    params += paramsValidation();
+    db::Result r;
+    try {
+        r = C1.exec(sql, params);
+    } catch (const db::DbError& e) {
+        if (e.isConnectionLost()) throw;
+        return std::nullopt;
+    }
+    auto list = [&](int col) {
+        return r.value(0, col).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    };
+    EtatBase e;
+    e.versionCourante = r.value(0, 0).toBool();
+    e.colonnesParametres = list(1);
+    e.corrigerGemini = r.value(0, 2).toBool();
+    e.corrigerOcr = r.value(0, 3).toBool();
+    e.indexPresents = r.value(0, 4).toInt();
+    e.indexAttendus = r.value(0, 5).toInt();
+    e.defautsManquants = list(6);
+    e.obsoletes = r.value(0, 7).toBool();
+    e.factureAchat = r.value(0, 8).toBool();
+    e.validationAJour = r.value(0, 9).toBool();
+    return e;
+}
+
+bool TData1::Essayer_Schema(const QStringList& ASql, QString* erreur) {
+    // A schema change waits for every transaction that read the table: it takes
+    // its turn only for a moment, and tries again a little later.
+    for (int essai = 0; essai < 4; ++essai) {
+        C1.begin();
+        try {
+            C1.execSimple(QStringLiteral("SET LOCAL lock_timeout = '100ms'"));
+            C1.execSimple(kLockConnexionXact);
+            for (const QString& sql : ASql)
+                C1.execSimple(sql);
+            C1.commit();
+            return true;
+        } catch (const db::DbError& e) {
+            C1.rollback();
+            if (e.isConnectionLost()) throw;
+            if (erreur) *erreur = e.message();
+            if (e.sqlState() != QLatin1String("55P03")) return false; // failures are ignored, as Essayer does
+        }
+        QThread::msleep(20 + QRandomGenerator::global()->bounded(60));
+    }
+    return false;
+}
 
 void TData1::Essayer(const QStringList& ASql) {
     for (const QString& sql : ASql) {
@@ -91,49 +224,93 @@ void TData1::C1AfterConnect() {
         Proverbes->setRecNo(1 + int(QRandomGenerator::global()->bounded(Proverbes->RecordCount())));
     G2_Ref_OR = os::settings()->value(QStringLiteral("Recherche/Rech_Ref_OR"), false).toBool();
     CON1 = true;
+    // What was read of the database serves this sequence only.
+    struct Oublier {
+        std::optional<EtatBase>& etat;
+        ~Oublier() { etat.reset(); }
+    } oublier{m_etat};
+    m_etat = Lire_Etat_Base();
     Preparer_Base();
     Installer_Procedures();
     Ouvrir_Parametres();
     Nettoyer_Base();
+    m_etat.reset();
     Ouvrir_Session();
 }
 
 void TData1::Preparer_Base() {
-    ConnexionLock lock(C1);
-    Essayer(
-        {QStringLiteral("ALTER TABLE Societe_Parametres ADD COLUMN IF NOT EXISTS ApiKey_Gemini varchar(255), "
-                        "ADD COLUMN IF NOT EXISTS GEMINI_MODEL varchar(255)")});
-    Essayer({guardedUpdate(QStringLiteral("Societe_Parametres"),
-                           QStringLiteral("GEMINI_MODEL = 'gemini-3.1-flash-lite'"),
-                           QStringLiteral("GEMINI_MODEL IS NULL OR GEMINI_MODEL = 'gemini-3.6-flash'"))});
-    try {
-        // Only the indexes whose table this database has are expected.
-        db::Result r = C1.exec(
-            QStringLiteral(
-                "SELECT count(*) FILTER (WHERE i.indexname IS NOT NULL), count(*) FROM unnest(:n::text[], "
-                ":t::text[]) AS x(ix, tb) LEFT JOIN pg_indexes i ON i.schemaname = current_schema() AND "
-                "i.indexname = x.ix WHERE to_regclass(x.tb) IS NOT NULL"),
-            {{QStringLiteral("n"), QStringLiteral("{%1}").arg(kIndexNames.join(QLatin1Char(',')))},
-             {QStringLiteral("t"), QStringLiteral("{%1}").arg(kIndexTables.join(QLatin1Char(',')))}});
-        if (r.value(0, 0).toLongLong() < r.value(0, 1).toLongLong()) {
-            const QStringList batches = db::ScriptRunner::split(QString::fromUtf8(kIndexScript));
-            for (int i = 0; i < batches.size(); ++i) {
-                if (C1.scalar(QStringLiteral("SELECT to_regclass(:t) IS NULL"),
-                              {{QStringLiteral("t"), kIndexTables.value(i)}})
-                        .toBool())
-                    continue;
-                try {
-                    C1.execSimple(batches[i]);
-                } catch (const db::DbError& e) {
-                    qDebug().noquote() << "Index script error: " + e.message();
-                }
+    // Nothing here locks a table unless something is missing.
+    std::optional<EtatBase> seul;
+    if (!m_etat) seul = Lire_Etat_Base();
+    EtatBase* e = m_etat ? &*m_etat : (seul ? &*seul : nullptr);
+    QStringList colonnes;
+    if (e) {
+        colonnes = e->colonnesParametres;
+    } else {
+        const db::Result r = C1.exec(QStringLiteral(
+            "SELECT attname::text FROM pg_attribute WHERE attrelid = to_regclass('societe_parametres') AND "
+            "attnum > 0 AND NOT attisdropped"));
+        for (int i = 0; i < r.rowCount(); ++i)
+            colonnes << r.value(i, 0).toString();
+    }
+    QStringList ajout, noms;
+    for (const char* c : {"apikey_gemini", "gemini_model"}) {
+        const QString n = QString::fromLatin1(c);
+        if (colonnes.contains(n)) continue;
+        ajout << QStringLiteral("ADD COLUMN IF NOT EXISTS %1 varchar(255)").arg(n);
+        noms << n;
+    }
+    if (!ajout.isEmpty() && !colonnes.isEmpty()) {
+        if (Essayer_Schema(
+                {QStringLiteral("ALTER TABLE Societe_Parametres ") + ajout.join(QStringLiteral(", "))})) {
+            colonnes += noms;
+            if (e) {
+                e->colonnesParametres += noms; // added at the end of the table
+                e->corrigerGemini = true;      // the new column is empty
             }
         }
-    } catch (const db::DbError& e) {
-        qDebug().noquote() << "Index script error: " + e.message();
     }
-    Essayer({guardedUpdate(QStringLiteral("Societe_Parametres"), QStringLiteral("OCR = '0'"),
-                           QStringLiteral("OCR IS NULL OR OCR NOT IN ('0', '1')"))});
+    if (colonnes.contains(QLatin1String("gemini_model")) && (!e || e->corrigerGemini))
+        Essayer({guardedUpdate(QStringLiteral("Societe_Parametres"),
+                               QStringLiteral("GEMINI_MODEL = 'gemini-3.1-flash-lite'"),
+                               QStringLiteral("GEMINI_MODEL IS NULL OR GEMINI_MODEL = 'gemini-3.6-flash'"))});
+    try {
+        qint64 presents = 0, attendus = 0;
+        if (e) {
+            presents = e->indexPresents;
+            attendus = e->indexAttendus;
+        } else {
+            // Only the indexes whose table this database has are expected.
+            db::Result r = C1.exec(
+                QStringLiteral(
+                    "SELECT count(*) FILTER (WHERE i.indexname IS NOT NULL), count(*) FROM "
+                    "unnest(:n::text[], :t::text[]) AS x(ix, tb) LEFT JOIN pg_indexes i ON "
+                    "i.schemaname = current_schema() AND i.indexname = x.ix WHERE to_regclass(x.tb) "
+                    "IS NOT NULL"),
+                {{QStringLiteral("n"), pgArray(kIndexNames)}, {QStringLiteral("t"), pgArray(kIndexTables)}});
+            presents = r.value(0, 0).toLongLong();
+            attendus = r.value(0, 1).toLongLong();
+        }
+        if (presents < attendus) {
+            const QStringList batches = db::ScriptRunner::split(QString::fromUtf8(kIndexScript));
+            for (int i = 0; i < batches.size(); ++i) {
+                if (C1.scalar(QStringLiteral("SELECT to_regclass(:t) IS NULL OR to_regclass(:i) IS NOT NULL"),
+                              {{QStringLiteral("t"), kIndexTables.value(i)},
+                               {QStringLiteral("i"), kIndexNames.value(i)}})
+                        .toBool())
+                    continue;
+                QString erreur;
+                if (!Essayer_Schema({batches[i]}, &erreur))
+                    qDebug().noquote() << "Index script error: " + erreur;
+            }
+        }
+    } catch (const db::DbError& err) {
+        if (err.isConnectionLost()) throw;
+        qDebug().noquote() << "Index script error: " + err.message();
+    }
+    if (colonnes.contains(QLatin1String("ocr")) && (!e || e->corrigerOcr))
+        Essayer({guardedUpdate(QStringLiteral("Societe_Parametres"), QStringLiteral("OCR = '0'"),
+                               QStringLiteral("OCR IS NULL OR OCR NOT IN ('0', '1')"))});
 }
 
 void TData1::Installer_Procedures() {
@@ -145,16 +322,32 @@ void TData1::Installer_Procedures() {
     }
     // Notification queues left by earlier connections: PostgreSQL keeps none, nothing to clean.
     Lancer_Entretien();
-    // The validation procedure is written again from the text the program carries.
-    QFile f(QStringLiteral(":/sql/proc_validation.sql"));
-    if (f.open(QIODevice::ReadOnly)) {
-        try {
-            ConnexionLock lock(C1);
-            const QStringList batches = db::ScriptRunner::split(QString::fromUtf8(f.readAll()));
-            db::ScriptRunner::run(C1, batches);
-        } catch (const db::DbError& e) {
-            showMessage(QString(), QStringLiteral("Validation_CR : ") + e.message());
-        }
+    installerValidation();
+}
+
+void TData1::installerValidation() {
+    // The validation procedure is written again only when the database's differs
+    // from the text the program carries (or was changed since).
+    const TexteValidation& v = texteValidation();
+    if (v.texte.isEmpty()) return;
+    const QString aJour =
+        QStringLiteral("SELECT (SELECT valeur FROM korvel_proprietes WHERE nom = :vm) IS NOT "
+                       "DISTINCT FROM ") +
+        QString::fromLatin1(kEmpreinteValidation);
+    db::Params params = paramsValidation();
+    params.push_back({QStringLiteral("vm"), QString::fromLatin1(kMarqueValidation)});
+    try {
+        if (m_etat ? m_etat->validationAJour : C1.scalar(aJour, params).toBool()) return;
+        ConnexionLock lock(C1);
+        if (C1.scalar(aJour, params).toBool()) return; // another workstation has just done it
+        db::ScriptRunner::run(C1, db::ScriptRunner::split(v.texte));
+        C1.exec(QStringLiteral("INSERT INTO korvel_proprietes (nom, valeur) VALUES (:vm, ") +
+                    QString::fromLatin1(kEmpreinteValidation) +
+                    QStringLiteral(") ON CONFLICT (nom) DO UPDATE SET valeur = excluded.valeur"),
+                params);
+    } catch (const db::DbError& e) {
+        if (e.isConnectionLost()) throw;
+        showMessage(QString(), QStringLiteral("Validation_CR : ") + e.message());
     }
 }
 
@@ -186,19 +379,23 @@ void TData1::Lancer_Entretien() {
 
 void TData1::openSocieteParametres() {
     // Every column but the secrets, which are read on demand only.
-    db::Result cols =
-        C1.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                               "current_schema() AND table_name = 'societe_parametres' AND NOT column_name "
-                               "= ANY(:s) ORDER BY ordinal_position"),
-                {{QStringLiteral("s"), QStringLiteral("{%1}").arg(secretColumns().join(QLatin1Char(',')))}});
-    if (cols.rowCount() == 0)
-        throw db::DbError(QStringLiteral("Table Societe_Parametres introuvable"), QStringLiteral("42P01"));
-    QStringList names;
-    for (int i = 0; i < cols.rowCount(); ++i) {
-        const QString n = cols.value(i, 0).toString();
-        static const QRegularExpression ok(QStringLiteral("^[a-z_][a-z0-9_]*$"));
-        if (ok.match(n).hasMatch()) names << n;
+    QStringList all;
+    if (m_etat) {
+        all = m_etat->colonnesParametres;
+    } else {
+        db::Result cols = C1.exec(QStringLiteral(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = "
+            "current_schema() AND table_name = 'societe_parametres' ORDER BY ordinal_position"));
+        for (int i = 0; i < cols.rowCount(); ++i)
+            all << cols.value(i, 0).toString();
     }
+    QStringList names;
+    for (const QString& n : all) {
+        static const QRegularExpression ok(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+        if (ok.match(n).hasMatch() && !secretColumns().contains(n)) names << n;
+    }
+    if (names.isEmpty())
+        throw db::DbError(QStringLiteral("Table Societe_Parametres introuvable"), QStringLiteral("42P01"));
     const QString sql = QStringLiteral("select ") + names.join(QStringLiteral(", ")) +
                         QStringLiteral(" from Societe_Parametres");
     if (Societe_Parametres->SQL() != sql) Societe_Parametres->setSQL(sql);
@@ -210,6 +407,7 @@ void TData1::Ouvrir_Parametres() {
     try {
         openSocieteParametres();
     } catch (const db::DbError&) {
+        m_etat.reset(); // the migration changes the columns
         IMainWindowLink* link = mainWindowLink();
         if (link) link->ShowSplash(QStringLiteral("Mise a jour de l'ancienne base..."));
         try {
@@ -267,10 +465,10 @@ void TData1::Migrer_Ancienne_Base() {
 }
 
 void TData1::Nettoyer_Base() {
-    ConnexionLock lock(C1);
+    const EtatBase* e = m_etat ? &*m_etat : nullptr;
     QStringList defaults;
-    for (const char* col : {"Remise", "Net_a_payer", "Versement", "Total_Achat", "Total_Vente", "Benefice"}) {
-        const QString c = QString::fromLatin1(col);
+    for (const QString& c : kDefautsOperation) {
+        if (e && !e->defautsManquants.contains(c.toLower())) continue;
         defaults << QStringLiteral(
                         "IF EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = "
                         "current_schema() AND table_name = 'operation' AND column_name = '%1' AND "
@@ -278,21 +476,25 @@ void TData1::Nettoyer_Base() {
                         "END IF;")
                         .arg(c.toLower(), c);
     }
-    Essayer({QStringLiteral("DO $$ BEGIN ") + defaults.join(QLatin1Char(' ')) + QStringLiteral(" END $$")});
-    Essayer({QStringLiteral(
-        "DROP TABLE IF EXISTS tache; DROP TABLE IF EXISTS Results; DO $$ BEGIN IF "
-        "to_regclass('table_chargement') IS "
-        "NOT NULL AND EXISTS (SELECT 1 FROM TABLE_CHARGEMENT WHERE ATables = 'tache') THEN DELETE FROM "
-        "TABLE_CHARGEMENT WHERE ATables = 'tache'; END IF; END $$")});
+    if (!defaults.isEmpty())
+        Essayer_Schema(
+            {QStringLiteral("DO $$ BEGIN ") + defaults.join(QLatin1Char(' ')) + QStringLiteral(" END $$")});
+    if (!e || e->obsoletes)
+        Essayer_Schema({QStringLiteral(
+            "DROP TABLE IF EXISTS tache; DROP TABLE IF EXISTS Results; DO $$ BEGIN IF "
+            "to_regclass('table_chargement') IS "
+            "NOT NULL AND EXISTS (SELECT 1 FROM TABLE_CHARGEMENT WHERE ATables = 'tache') THEN DELETE FROM "
+            "TABLE_CHARGEMENT WHERE ATables = 'tache'; END IF; END $$")});
     // Purchase-side road invoices of older releases move to Facture_Route, in one transaction.
-    Essayer({QStringLiteral(
-        "DO $$ BEGIN IF to_regclass('facture_achat') IS NOT NULL THEN "
-        "INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F, Taxe_Tva, "
-        "Reduction_Fact_Route, "
-        "Mode_Reglement) SELECT A.Annee, A.Num_Fact::int, A.F_C, A.Op, A.Num, A.Date_F, A.Taxe_Tva, 100, "
-        "A.Mode_Reglement FROM Facture_Achat A WHERE NOT EXISTS (SELECT 1 FROM Facture_Route R WHERE R.Annee "
-        "= "
-        "A.Annee AND R.Num_Fact_Route = A.Num_Fact::int); DROP TABLE Facture_Achat; END IF; END $$")});
+    if (!e || e->factureAchat)
+        Essayer_Schema({QStringLiteral(
+            "DO $$ BEGIN IF to_regclass('facture_achat') IS NOT NULL THEN "
+            "INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F, Taxe_Tva, "
+            "Reduction_Fact_Route, "
+            "Mode_Reglement) SELECT A.Annee, A.Num_Fact::int, A.F_C, A.Op, A.Num, A.Date_F, A.Taxe_Tva, 100, "
+            "A.Mode_Reglement FROM Facture_Achat A WHERE NOT EXISTS (SELECT 1 FROM Facture_Route R WHERE "
+            "R.Annee = A.Annee AND R.Num_Fact_Route = A.Num_Fact::int); DROP TABLE Facture_Achat; END IF; "
+            "END $$")});
 }
 
 void TData1::Ouvrir_Session() {

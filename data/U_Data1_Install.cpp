@@ -15,6 +15,7 @@ void TData1::Installer_Korvel() {
     if (!C1.databaseName().contains(QLatin1String("_Restor_")))
         o.backupFolder = os::dataFolder(QStringLiteral("Sauvegardes"));
     o.selfTest = os::IsSelfTestRun();
+    if (m_etat) o.knownCurrent = m_etat->versionCourante;
     bool shown = false;
     QWidget* window = link ? link->mainWidget() : nullptr;
     o.progress = [&](const QString& text) {
@@ -39,8 +40,10 @@ void TData1::Installer_Korvel() {
         }
     };
     try {
-        SchemaInstaller::install(C1, o);
+        // After an upgrade, what the sequence read of the schema is out of date.
+        if (!SchemaInstaller::install(C1, o).alreadyCurrent) m_etat.reset();
     } catch (...) {
+        m_etat.reset();
         finish();
         throw;
     }

@@ -98,7 +98,7 @@ InstallResult SchemaInstaller::install(db::Connection& conn, const InstallOption
         result.skippedRunning = true;
         return result;
     }
-    if (schemaIsCurrent(conn, options.version)) {
+    if (options.knownCurrent ? *options.knownCurrent : schemaIsCurrent(conn, options.version)) {
         result.alreadyCurrent = true;
         return result;
     }

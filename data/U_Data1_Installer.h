@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace korvel::data {
 
@@ -46,6 +47,8 @@ struct InstallOptions {
     std::function<void()> pump;
     // Called on the calling thread when the copy before the upgrade failed.
     std::function<void(const QString& message)> warning;
+    // The version test already made by the caller; empty: asked here.
+    std::optional<bool> knownCurrent;
     // Batches to run instead of the main script (tests).
     QStringList batches;
     int version = KORVEL_VERSION;

@@ -111,14 +111,16 @@ void TExec_Script::motDePasseAdmin(db::Connection& c) {
                                 "WHEN to_regproc('f_mdp_hache') IS NOT NULL THEN 'hache' ELSE '' END"))
             .toString();
     const db::Params pw{{QStringLiteral("p"), m_adminPassword}};
+    // The initial password is marked with a fingerprint of what was stored: until
+    // Admin stores another one, the login asks for it to be changed.
+    const QString mark = QStringLiteral(
+        "WITH a AS (UPDATE utilisateur SET pass = %1 WHERE utilisateur = 'Admin' AND pass IS NULL "
+        "RETURNING pass) INSERT INTO korvel_proprietes (nom, valeur) SELECT 'Mdp_Initial_Admin', md5(pass) "
+        "FROM a ON CONFLICT (nom) DO UPDATE SET valeur = excluded.valeur");
     if (store == QLatin1String("stocker"))
-        c.exec(QStringLiteral("UPDATE utilisateur SET pass = f_mdp_stocker(:p) "
-                              "WHERE utilisateur = 'Admin' AND pass IS NULL"),
-               pw);
+        c.exec(mark.arg(QStringLiteral("f_mdp_stocker(:p)")), pw);
     else if (store == QLatin1String("hache"))
-        c.exec(QStringLiteral("UPDATE utilisateur SET pass = f_mdp_hache(gen_random_bytes(3), :p) "
-                              "WHERE utilisateur = 'Admin' AND pass IS NULL"),
-               pw);
+        c.exec(mark.arg(QStringLiteral("f_mdp_hache(gen_random_bytes(3), :p)")), pw);
 }
 
 // A copy of a database that holds data, before the upgrade changes it; at most

@@ -6,6 +6,7 @@
 #include "platform/ui/Translate.h"
 #include "shell/Decouverte.h"
 #include "shell/Icones.h"
+#include "shell/U_Changer_Mdp.h"
 #include "shell/U_Sonde.h"
 
 #include <QComboBox>
@@ -512,6 +513,10 @@ void TF_Connecter::LoginClick() {
     db::Dataset* u = Data1->utilisateur;
     if (!user.trimmed().isEmpty() && u->Active() && u->Locate(QStringLiteral("utilisateur"), {user})) {
         if (Data1->Mdp_Valide(PASS->text())) {
+            if (Data1->Mdp_A_Changer()) {
+                DemanderNouveauMdp(user);
+                return;
+            }
             config().SaveLastLogin(SelectedDatabaseName(), user);
             accept();
         } else {
@@ -522,6 +527,25 @@ void TF_Connecter::LoginClick() {
     }
     PASS->clear();
     CH->setFocus();
+}
+
+void TF_Connecter::DemanderNouveauMdp(const QString& user) {
+    auto* dlg =
+        new TF_Changer_Mdp([](const QString& nouveau,
+                              const QString& confirmation) { Data1->Changer_Mdp(nouveau, confirmation); },
+                           this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    const QString base = SelectedDatabaseName();
+    connect(dlg, &QDialog::accepted, this, [this, base, user] {
+        config().SaveLastLogin(base, user);
+        accept();
+    });
+    // Without a new password there is no login.
+    connect(dlg, &QDialog::rejected, this, [this] {
+        PASS->clear();
+        PASS->setFocus();
+    });
+    dlg->open();
 }
 
 void TF_Connecter::PASSPropertiesEditValueChanged() {

@@ -98,6 +98,7 @@ private:
     void DiscoveryDone(int gen, const QString& host, bool ok, const QStringList& names);
     void ContinueRefresh(int gen, const QString& host, bool ok, const QStringList& names);
     void ConnectSelected(const QString& host);
+    void DemanderNouveauMdp(const QString& user);
     void DisableLogin();
     void OfferPassageOnce();
     void SetSpinner(bool on);

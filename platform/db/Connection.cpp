@@ -53,7 +53,29 @@ struct ParamText {
     bool binary = false;
 };
 
-ParamText toParam(const QVariant& v) {
+// libpq reads a text value up to its first NUL, and UTF-8 has no form for a lone
+// surrogate: such a text would be stored other than it was typed, so it is refused.
+void checkText(const QString& text, const QString& name) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.unicode() != 0 && !c.isSurrogate()) continue;
+        // The value itself is not shown: it may be a secret.
+        const QString where = QStringLiteral("paramètre :%1, position %2").arg(name).arg(i + 1);
+        if (c.unicode() == 0)
+            throw DbError(QStringLiteral("Un texte contient un caractère nul : il n'est pas enregistré."),
+                          QStringLiteral("22P05"), where);
+        throw DbError(QStringLiteral("Un texte contient un caractère Unicode invalide : il n'est pas "
+                                     "enregistré."),
+                      QStringLiteral("22P05"), where);
+    }
+}
+
+ParamText toParam(const QVariant& v, const QString& name) {
     ParamText p;
     if (!v.isValid() || v.isNull()) {
         p.isNull = true;
@@ -95,9 +117,12 @@ ParamText toParam(const QVariant& v) {
             p.bytes = v.toByteArray();
             p.binary = true;
             break;
-        default:
-            p.bytes = v.toString().toUtf8();
+        default: {
+            const QString text = v.toString();
+            checkText(text, name);
+            p.bytes = text.toUtf8();
             break;
+        }
         }
     }
     return p;
@@ -334,6 +359,9 @@ Result Connection::execSimple(const QString& sql, int timeoutMs) {
 Result Connection::run(const QString& sql, const QStringList& names, const Params& params, int timeoutMs,
                        bool simple) {
     ensureOpen();
+    if (sql.contains(QChar(0)))
+        throw DbError(QStringLiteral("Une requête contient un caractère nul : elle n'est pas exécutée."),
+                      QStringLiteral("22P05"));
     QByteArray text = sql.toUtf8();
     int ok;
     if (simple) {
@@ -342,7 +370,7 @@ Result Connection::run(const QString& sql, const QStringList& names, const Param
         std::vector<ParamText> values;
         values.reserve(params.size());
         for (const auto& p : params)
-            values.push_back(toParam(p.second));
+            values.push_back(toParam(p.second, p.first));
         std::vector<const char*> ptrs;
         std::vector<int> lengths, formats;
         std::vector<Oid> types;
@@ -473,7 +501,7 @@ void Connection::execAsync(const QString& sql, const Params& params) {
         });
         if (it == params.end())
             throw DbError(QStringLiteral("Paramètre :%1 sans valeur").arg(name), QStringLiteral("07002"));
-        values.push_back(toParam(it->second));
+        values.push_back(toParam(it->second, it->first));
     }
     std::vector<const char*> ptrs;
     std::vector<int> lengths, formats;

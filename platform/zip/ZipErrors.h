@@ -42,9 +42,18 @@ inline QString tronquee() {
 inline QString corrompue() {
     return QStringLiteral("Archive zip corrompue (CRC incorrect).");
 }
+inline QString tailleDepassee() {
+    return QStringLiteral("Archive zip corrompue (contenu plus long que la taille annoncée).");
+}
 // An entry whose name would not stay inside the target folder.
 inline QString nomInvalide() {
     return QStringLiteral("Nom de fichier invalide dans l'archive zip.");
+}
+inline QString espaceInsuffisant(const QString& folder, quint64 needed, qint64 available) {
+    return QStringLiteral("Espace disque insuffisant dans %1 : %2 octets nécessaires, %3 disponibles.")
+        .arg(folder)
+        .arg(needed)
+        .arg(available);
 }
 } // namespace msg
 

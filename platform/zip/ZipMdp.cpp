@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace korvel::zip {
 
@@ -36,7 +37,23 @@ QString safeFileName(const QString& entryName) {
     return n;
 }
 
+FreeSpaceProbe& freeSpaceProbe() {
+    static FreeSpaceProbe probe;
+    return probe;
+}
+
+qint64 freeSpace(const QString& folder) {
+    if (freeSpaceProbe()) return freeSpaceProbe()(folder);
+    QStorageInfo info(folder);
+    info.refresh();
+    return info.isValid() ? info.bytesAvailable() : -1;
+}
+
 } // namespace
+
+void setFreeSpaceProbe(FreeSpaceProbe probe) {
+    freeSpaceProbe() = std::move(probe);
+}
 
 void ZipWriteEncrypted(const QString& sourceFile, const QString& zipFile, const QString& password) {
     QFile src(sourceFile);
@@ -72,6 +89,9 @@ QString ZipExtractToFolder(const QString& zipFile, const QString& folder, const 
     if (!QDir().mkpath(folder))
         throwIo(QStringLiteral("Impossible de créer le dossier"), folder,
                 QStringLiteral("refusé par le système"));
+    const qint64 available = freeSpace(folder);
+    if (available >= 0 && quint64(available) < e.TailleU)
+        throw EZipMdp(msg::espaceInsuffisant(QDir::toNativeSeparators(folder), e.TailleU, available));
     const QString path = QDir(folder).filePath(name);
     // A link of that name is replaced, not followed.
     if (QFileInfo(path).isSymLink()) QFile::remove(path);

@@ -5,6 +5,7 @@
 #include "platform/zip/ZipErrors.h"
 #include "platform/zip/ZipReader.h"
 #include <QString>
+#include <functional>
 
 namespace korvel::zip {
 
@@ -16,7 +17,14 @@ void ZipWriteEncrypted(const QString& sourceFile, const QString& zipFile, const 
 // Extracts the first entry into `folder` under its file name (folders in the name
 // are dropped; names that would leave the folder are refused) and returns the path
 // written. A file of that name is replaced only when the extraction succeeded.
+// Refused before anything is written when the folder's free space is below the
+// entry's declared size.
 QString ZipExtractToFolder(const QString& zipFile, const QString& folder, const QString& password);
+
+// Free bytes of the file system holding `folder`; tests put their own in its place
+// (an empty function restores the system's).
+using FreeSpaceProbe = std::function<qint64(const QString& folder)>;
+void setFreeSpaceProbe(FreeSpaceProbe probe);
 
 // True when the directory reads and the first entry decrypts and checks.
 bool ZipVerifyArchive(const QString& zipFile, const QString& password);

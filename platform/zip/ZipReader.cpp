@@ -66,6 +66,12 @@ struct InflateStream {
     ~InflateStream() { inflateEnd(&z); }
 };
 
+// An entry that inflates beyond its declared size is refused before the excess is
+// written: a lying archive cannot fill the disk.
+void checkDeclared(quint64 produced, quint64 more, quint32 declared) {
+    if (produced + more > declared) throw EZipMdp(msg::tailleDepassee());
+}
+
 void writeOut(QIODevice* dest, const char* p, qint64 n) {
     if (!dest) return;
     while (n > 0) {
@@ -138,6 +144,7 @@ void ZipExtractEntry(QIODevice& zip, const TEntree& e, const QString& password, 
         left -= quint64(n);
         if (crypto) crypto->decrypt(inBuf.get(), n);
         if (!inf) {
+            checkDeclared(produced, quint64(n), e.TailleU);
             crc = quint32(crc32(crc, reinterpret_cast<const Bytef*>(inBuf.get()), uInt(n)));
             produced += quint64(n);
             writeOut(dest, inBuf.get(), n);
@@ -152,6 +159,7 @@ void ZipExtractEntry(QIODevice& zip, const TEntree& e, const QString& password, 
             const int rc = inflate(&inf->z, Z_NO_FLUSH);
             if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) throw EZipMdp(msg::corrompue());
             const qint64 got = BlockSize - inf->z.avail_out;
+            checkDeclared(produced, quint64(got), e.TailleU);
             crc = quint32(crc32(crc, reinterpret_cast<const Bytef*>(outBuf.get()), uInt(got)));
             produced += quint64(got);
             writeOut(dest, outBuf.get(), got);

@@ -84,6 +84,36 @@ private slots:
             QString("Code a Barre/Non/;Normal_1/Oui/;Normal_2/Oui/;Ticket/Non/"));
     }
 
+    void initialPasswordMarkFollowsTheStoredValue() {
+        TestDb db(test::schemaTemplate());
+        auto& c = db.conn();
+        TData1 d;
+        QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
+        QVERIFY(d.utilisateur->Locate("utilisateur", {"Admin"}));
+        QVERIFY(d.Mdp_Valide(test::schemaTemplateAdminPassword()));
+        QVERIFY(d.Mdp_A_Changer());
+        // The older form of the same password, rehashed at login, stays marked.
+        c.exec(
+            "UPDATE utilisateur SET pass = F_Mdp_Hache(gen_random_bytes(3), :p) WHERE utilisateur = 'Admin'",
+            {{"p", test::schemaTemplateAdminPassword()}});
+        c.exec("UPDATE korvel_proprietes SET valeur = (SELECT md5(pass) FROM utilisateur WHERE utilisateur = "
+               "'Admin') WHERE nom = 'Mdp_Initial_Admin'");
+        const QString older = c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'").toString();
+        QVERIFY(d.Mdp_Valide(test::schemaTemplateAdminPassword()));
+        QVERIFY(c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'").toString() != older);
+        QVERIFY(d.Mdp_A_Changer());
+        // A password stored any other way (the self-test's, the users screen) ends it.
+        c.exec("UPDATE utilisateur SET pass = F_Mdp_Stocker('Rvqp5809') WHERE utilisateur = 'Admin'");
+        QVERIFY(!d.Mdp_A_Changer());
+        QVERIFY(d.Mdp_Valide("Rvqp5809"));
+        // Another user never carries Admin's mark.
+        c.exec(
+            "INSERT INTO utilisateur (utilisateur, pass, admin) VALUES ('Caisse', F_Mdp_Stocker('x1'), 0)");
+        d.utilisateur->Refresh();
+        QVERIFY(d.utilisateur->Locate("utilisateur", {"Caisse"}));
+        QVERIFY(!d.Mdp_A_Changer());
+    }
+
     void passwordCheckRehashes() {
         TestDb db(test::schemaTemplate());
         auto& c = db.conn();

@@ -1,6 +1,7 @@
 #include "ShellScreens.h"
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
+#include "shell/U_Changer_Mdp.h"
 #include "shell/U_Sonde.h"
 
 #include <QComboBox>
@@ -71,6 +72,8 @@ private slots:
     }
 
     void rightPasswordLogsIn() {
+        // An Admin who changed the initial password already: no question at login.
+        db->conn().exec("DELETE FROM korvel_proprietes WHERE nom = 'Mdp_Initial_Admin'");
         seedConfig(db->name(), "Admin");
         auto w = openWindow();
         QTRY_VERIFY_WITH_TIMEOUT(w->PASS->isEnabled(), 30000);
@@ -87,6 +90,100 @@ private slots:
         const shell::ConnexionConfig c(TF_Connecter::ConfigFileName());
         QCOMPARE(c.LastDatabase(), db->name());
         QCOMPARE(c.LastUser(), QString("Admin"));
+    }
+
+    void initialPasswordMustBeChanged() {
+        test::TestDb fresh(test::schemaTemplate());
+        auto& c = fresh.conn();
+        // The installer marked the initial password it gave Admin.
+        QCOMPARE(c.scalar("SELECT count(*) FROM korvel_proprietes p JOIN utilisateur u ON u.utilisateur = "
+                          "'Admin' WHERE p.nom = 'Mdp_Initial_Admin' AND p.valeur = md5(u.pass)")
+                     .toInt(),
+                 1);
+        auto storedAccepts = [&c](const QString& pw) {
+            return c.scalar("SELECT CAST(F_Mdp_Valide(pass, :p) AS int) FROM utilisateur WHERE utilisateur = "
+                            "'Admin'",
+                            {{"p", pw}})
+                       .toInt() == 1;
+        };
+        const QString initial = test::schemaTemplateAdminPassword();
+        QVERIFY(storedAccepts(initial));
+        seedConfig(fresh.name(), "Admin");
+        auto w = openWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(w->PASS->isEnabled() && w->PASS->hasFocus(), 30000);
+        auto typeLogin = [&] {
+            QTest::keyClicks(w->PASS, initial);
+            QTest::keyClick(w->PASS, Qt::Key_Return);
+        };
+        auto changeWindow = [] {
+            return qobject_cast<shell::TF_Changer_Mdp*>(QApplication::activeModalWidget());
+        };
+
+        // Giving up the change gives up the login.
+        typeLogin();
+        QTRY_VERIFY(changeWindow() && changeWindow()->isVisible());
+        QCOMPARE(w->result(), 0);
+        QVERIFY(w->isVisible());
+        QTest::mouseClick(changeWindow()->B_Annuler, Qt::LeftButton);
+        QTRY_VERIFY(!changeWindow());
+        QCOMPARE(w->result(), 0);
+        QVERIFY(w->PASS->text().isEmpty());
+        QVERIFY(storedAccepts(initial));
+
+        typeLogin();
+        QTRY_VERIFY(changeWindow() && changeWindow()->isVisible());
+        QPointer<shell::TF_Changer_Mdp> dlg = changeWindow();
+        QTRY_VERIFY(dlg->Nouveau->hasFocus());
+        struct Try {
+            QString nouveau, confirmation, error;
+        };
+        const QList<Try> refused = {
+            {"Brelqat42", "Brelqat43", "Les deux mots de passe ne sont pas identiques."},
+            {initial, initial, "Le nouveau mot de passe doit être différent de l'ancien."},
+            {"", "", "Le nouveau mot de passe ne peut pas être vide."},
+        };
+        for (const Try& t : refused) {
+            QTest::keyClicks(dlg->Nouveau, t.nouveau);
+            QTest::keyClick(dlg->Nouveau, Qt::Key_Return); // on to the second box
+            QVERIFY(dlg->Confirmation->hasFocus());
+            QTest::keyClicks(dlg->Confirmation, t.confirmation);
+            QTest::keyClick(dlg->Confirmation, Qt::Key_Return);
+            QVERIFY(dlg && dlg->isVisible());
+            QCOMPARE(dlg->L_Erreur->text(), t.error);
+            QVERIFY(dlg->Nouveau->text().isEmpty() && dlg->Confirmation->text().isEmpty());
+            QVERIFY(dlg->Nouveau->hasFocus());
+            QCOMPARE(w->result(), 0);
+            QVERIFY(storedAccepts(initial));
+        }
+        QTest::keyClicks(dlg->Nouveau, "Brelqat42");
+        QTest::keyClick(dlg->Nouveau, Qt::Key_Return);
+        QTest::keyClicks(dlg->Confirmation, "Brelqat42");
+        QTest::keyClick(dlg->Confirmation, Qt::Key_Return);
+        QTRY_VERIFY(!dlg);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(shell::ConnexionConfig(TF_Connecter::ConfigFileName()).LastDatabase(), fresh.name());
+
+        // Stored as the slow hash, never as the text; the mark is gone.
+        QVERIFY(!storedAccepts(initial));
+        QVERIFY(storedAccepts("Brelqat42"));
+        QVERIFY(
+            c.scalar("SELECT F_Mdp_Est_Bcrypt(pass) FROM utilisateur WHERE utilisateur = 'Admin'").toBool());
+        QVERIFY(!c.scalar("SELECT pass FROM utilisateur WHERE utilisateur = 'Admin'")
+                     .toString()
+                     .contains("Brelqat"));
+        QCOMPARE(c.scalar("SELECT count(*) FROM korvel_proprietes WHERE nom = 'Mdp_Initial_Admin'").toInt(),
+                 0);
+
+        // The next login asks nothing.
+        w.reset();
+        data::Data1->C1.close();
+        auto again = openWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(again->PASS->isEnabled() && again->PASS->hasFocus(), 30000);
+        QTest::keyClicks(again->PASS, "Brelqat42");
+        QTest::keyClick(again->PASS, Qt::Key_Return);
+        QCOMPARE(again->result(), int(QDialog::Accepted));
+        QVERIFY(!changeWindow());
+        data::Data1->C1.close();
     }
 
     void wrongPasswordStaysSilent() {
