@@ -4,12 +4,15 @@
 #include "shell/U_Demarrage.h"
 
 #include <QApplication>
+#include <QSettings>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));
+    // One settings file, ZOLI_KORVEL.ini, for every setting of the program.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
     korvel::printing::registerExportForms();
     korvel::selftest::BrancherAutotest(korvel::shell::Crochets(),
                                        [] { return static_cast<QDialog*>(korvel::shell::F_Connecter); });

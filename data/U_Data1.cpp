@@ -317,21 +317,10 @@ void TData1::createDatasets() {
 
 db::ConnectionParams TData1::paramsFor(const QString& server, const QString& database) const {
     const os::ProgramLogin login = os::programLogin();
+    const os::ServerAddress at = os::parseServerAddress(server);
     db::ConnectionParams p;
-    QString host = server.trimmed();
-    int port = login.port;
-    // "host:port" or "host,port" as typed at login.
-    static const QRegularExpression withPort(QStringLiteral("^(.*)[:,](\\d+)$"));
-    auto m = withPort.match(host);
-    if (m.hasMatch() && !host.contains(QLatin1String("::"))) {
-        host = m.captured(1);
-        port = m.captured(2).toInt();
-    }
-    if (host.isEmpty() || host == QLatin1String(".") ||
-        host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
-        host = QStringLiteral("127.0.0.1");
-    p.host = host;
-    p.port = port;
+    p.host = at.host;
+    p.port = at.port;
     p.database = database;
     p.user = login.user;
     p.password = login.password;

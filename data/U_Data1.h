@@ -156,6 +156,9 @@ public:
     void Installer_Procedures();
     void Installer_Korvel();
     void Lancer_Entretien();
+    // VACUUM (ANALYZE) of the tables the login may vacuum (its own), so that the
+    // server logs no refusal; returns how many were vacuumed.
+    static int Vacuum_Tables_Proprietaire(db::Connection& c);
     void Ouvrir_Parametres();
     void Migrer_Ancienne_Base();
     void RunMigration();

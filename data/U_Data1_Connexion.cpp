@@ -351,6 +351,27 @@ void TData1::installerValidation() {
     }
 }
 
+int TData1::Vacuum_Tables_Proprietaire(db::Connection& c) {
+    // A table of another owner, or a shared catalogue, would only be skipped with a
+    // warning in the server's log.
+    const db::Result r = c.exec(
+        QStringLiteral("SELECT CAST(n.nspname AS text), CAST(t.relname AS text) FROM pg_class t "
+                       "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                       "WHERE t.relkind IN ('r', 'm') AND t.relpersistence <> 't' AND NOT t.relisshared "
+                       "AND pg_has_role(t.relowner, 'USAGE') ORDER BY 1, 2"));
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    QStringList tables;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const QString schema = r.value(i, 0).toString();
+        const QString table = r.value(i, 1).toString();
+        if (plain.match(schema).hasMatch() && plain.match(table).hasMatch())
+            tables << schema + QLatin1Char('.') + table;
+    }
+    if (tables.isEmpty()) return 0;
+    c.execSimple(QStringLiteral("VACUUM (ANALYZE) ") + tables.join(QStringLiteral(", ")), 14400000);
+    return int(tables.size());
+}
+
 void TData1::Lancer_Entretien() {
     if (os::IsSelfTestRun() || isRestoredArchive(C1.databaseName())) return;
     const db::ConnectionParams params = C1.params();
@@ -365,7 +386,7 @@ void TData1::Lancer_Entretien() {
                 "'YYYY-MM-DD')) ON CONFLICT (nom) DO UPDATE SET valeur = EXCLUDED.valeur WHERE "
                 "korvel_proprietes.valeur IS DISTINCT FROM EXCLUDED.valeur RETURNING 1"));
             if (first.isNull()) return;
-            c.execSimple(QStringLiteral("VACUUM (ANALYZE)"), 14400000);
+            Vacuum_Tables_Proprietaire(c);
             c.exec(QStringLiteral(
                 "INSERT INTO korvel_proprietes (nom, valeur) VALUES ('Photos_Dernier', to_char(current_date, "
                 "'YYYY-MM-DD')) ON CONFLICT (nom) DO UPDATE SET valeur = EXCLUDED.valeur"));

@@ -311,8 +311,16 @@ void TestLogin(QDialog* loginWindow) {
     data::TData1* d = data::Data1;
     const QString connected = d && d->C1.isOpen() ? d->C1.databaseName() : QString();
     if (connected.isEmpty() || connected.compare(SelfTestDatabaseArg(), Qt::CaseInsensitive) != 0) {
+        // The stop names what the window holds, connected or only selected.
+        QString found = connected;
+        if (found.isEmpty()) {
+            auto* list = login ? login->findChild<QComboBox*>(QStringLiteral("DBList")) : nullptr;
+            const QString selected = list && list->currentIndex() >= 0 ? list->currentText() : QString();
+            found = selected.isEmpty() ? QStringLiteral("aucune base")
+                                       : selected + QStringLiteral(" (non connectee)");
+        }
         SelfTestLog(QStringLiteral("ARRET : la fenetre de connexion n'est pas sur ") + SelfTestDatabaseArg() +
-                    QStringLiteral(" mais sur ") + connected);
+                    QStringLiteral(" mais sur ") + found);
         SelfTestExit(ExitWrongBase);
     }
     const TestPasswords pw = SelfTestPasswords();

@@ -8,23 +8,9 @@
 
 namespace korvel::shell {
 
-HostPort splitHost(const QString& typed) {
-    HostPort hp;
-    hp.host = typed.trimmed();
-    hp.port = quint16(os::programLogin().port);
-    static const QRegularExpression withPort(QStringLiteral("^(.*)[:,](\\d+)$"));
-    const auto m = withPort.match(hp.host);
-    if (m.hasMatch() && !hp.host.contains(QLatin1String("::"))) {
-        hp.host = m.captured(1);
-        hp.port = quint16(m.captured(2).toUInt());
-    }
-    if (hp.port == 0) hp.port = PortServeur;
-    return hp;
-}
-
 namespace {
 
-db::ConnectionParams paramsOn(const HostPort& hp, const QString& database) {
+db::ConnectionParams paramsOn(const os::ServerAddress& hp, const QString& database) {
     const os::ProgramLogin login = os::programLogin();
     db::ConnectionParams p;
     p.host = hp.host;
@@ -37,7 +23,7 @@ db::ConnectionParams paramsOn(const HostPort& hp, const QString& database) {
     return p;
 }
 
-bool hasMarker(const HostPort& hp, const QString& database) {
+bool hasMarker(const os::ServerAddress& hp, const QString& database) {
     try {
         db::Connection c;
         c.open(paramsOn(hp, database));
@@ -50,7 +36,7 @@ bool hasMarker(const HostPort& hp, const QString& database) {
 } // namespace
 
 bool ListServerDatabases(const QString& host, QStringList& list, const QString& fragment) {
-    const HostPort hp = splitHost(host);
+    const os::ServerAddress hp = os::parseServerAddress(host);
     if (!TestTcpPort(hp.host, hp.port, 1000)) return false;
     try {
         db::Connection c;

@@ -6,13 +6,6 @@
 
 namespace korvel::shell {
 
-// "host", "host:port" or "host,port"; the port defaults to the program's login port.
-struct HostPort {
-    QString host;
-    quint16 port = 0;
-};
-HostPort splitHost(const QString& typed);
-
 // The online, connectable databases whose name holds `fragment` or that hold the
 // program's version marker, leaving out restored archives ("Restor"), set-aside copies
 // ("_ANCIEN") and conversions in progress ("_PASSAGE"). False (list unchanged) when the

@@ -13,7 +13,7 @@ namespace korvel::shell {
 class TF_Confirmer : public QDialog {
     Q_OBJECT
 public:
-    enum Result { Yes = 6, Cancel = 2 }; // the modal results of the original's buttons
+    enum Result { Yes = 6, Cancel = 2 }; // the modal results of its buttons
 
     explicit TF_Confirmer(QWidget* parent = nullptr);
 

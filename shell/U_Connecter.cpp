@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
+#include "platform/os/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translate.h"
 #include "shell/Decouverte.h"
@@ -268,7 +269,7 @@ void TF_Connecter::FormShow() {
     StartDiscovery(ServerIP());
     if (!FProbes) {
         QPointer<TF_Connecter> self(this);
-        const HostPort hp = splitHost(ServerIP());
+        const os::ServerAddress hp = os::parseServerAddress(ServerIP());
         FProbes = std::make_unique<TConnectionMotileThreading>(
             hp.host, QString(), hp.port, [](bool) {},
             [self](bool reachable) {
@@ -403,7 +404,7 @@ void TF_Connecter::ChangeServer(const QString& host) {
     DisableLogin();
     FillDatabaseList(QString());
     if (FProbes) {
-        const HostPort hp = splitHost(ServerIP());
+        const os::ServerAddress hp = os::parseServerAddress(ServerIP());
         FProbes->UpdateLan(hp.host, hp.port);
     }
     StartDiscovery(ServerIP());

@@ -6,6 +6,7 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabArea.h"
 #include "platform/ui/TabTheme.h"
@@ -157,8 +158,12 @@ void TF_PRINCIPAL::buildRibbon() {
     }
     // Searches by date and by name: their rights decide the search button.
     for (const auto& [name, caption] : {std::pair{"B_Consulter_Par_Date", "Consulter Par Date"},
-                                        std::pair{"B_Consulter_Par_Nom", "Consulter Par Nom"}})
-        hidden(QString::fromUtf8(name), QString::fromUtf8(caption))->setEnabled(false);
+                                        std::pair{"B_Consulter_Par_Nom", "Consulter Par Nom"}}) {
+        const QString n = QString::fromUtf8(name);
+        QToolButton* b = hidden(n, QString::fromUtf8(caption));
+        b->setEnabled(false);
+        connect(b, &QToolButton::clicked, this, [this, n] { boutonClic(n); });
+    }
     if (QWidget* admin = dxRibbon1->tab(QStringLiteral("ADMINISTRATEUR")))
         dxRibbon1->setTabVisible(dxRibbon1->indexOf(admin), false);
     dxRibbon1->rememberInitialStates();
@@ -391,21 +396,41 @@ void TF_PRINCIPAL::boutonClic(const QString& name) {
     }
 }
 
+QString TF_PRINCIPAL::TexteNonDisponible() {
+    const QString fr = QStringLiteral("Écran non disponible dans cette version.");
+    const QString ar =
+        ui::LanguageIni().value(QStringLiteral("TF_PRINCIPAL"), QStringLiteral("Ecran_Non_Disponible"), fr);
+    const QString l = ui::CurrentLanguage();
+    if (l == QLatin1String("AR")) return ar;
+    if (l == QLatin1String("FA")) return fr + QLatin1Char('\n') + ar;
+    return fr;
+}
+
+void TF_PRINCIPAL::EcranNonDisponible() {
+    ui::ShowMessage(TexteNonDisponible(), this);
+}
+
 void TF_PRINCIPAL::executerBouton(const QString& name) {
     if (name == QLatin1String("B_Quitter")) {
         close();
         return;
     }
     if (name == QLatin1String("B_Changer_Utulisateur")) {
+        if (!ui::isFormClassRegistered(QStringLiteral("TF_User"))) return EcranNonDisponible();
         Changer_Utilisateur();
         return;
     }
     if (!Data1) return;
-    if (name == QLatin1String("B_Ajouter_Article")) return Data1->Ajouter_Modifier_Article(true, QString());
-    if (name == QLatin1String("B_Ajouter_Client"))
-        return Data1->Ajouter_Modifier_Fournisseur_Client(true, QStringLiteral("C"), 0);
-    if (name == QLatin1String("B_Ajouter_Fournisseur"))
-        return Data1->Ajouter_Modifier_Fournisseur_Client(true, QStringLiteral("F"), 0);
+    const data::Navigation& nav = data::navigation();
+    if (name == QLatin1String("B_Ajouter_Article")) {
+        if (!nav.ajouterModifierArticle) return EcranNonDisponible();
+        return Data1->Ajouter_Modifier_Article(true, QString());
+    }
+    if (name == QLatin1String("B_Ajouter_Client") || name == QLatin1String("B_Ajouter_Fournisseur")) {
+        if (!nav.ajouterModifierFournisseurClient) return EcranNonDisponible();
+        return Data1->Ajouter_Modifier_Fournisseur_Client(
+            true, name == QLatin1String("B_Ajouter_Client") ? QStringLiteral("C") : QStringLiteral("F"), 0);
+    }
     // New documents: only once their editor exists, so that no document is made for nothing.
     static const QHash<QString, QPair<QString, QString>> nouveaux = {
         {"B_N_Fournisseur_F", {"F", "F"}}, {"B_N_Fournisseur_A", {"F", "A"}},
@@ -415,8 +440,7 @@ void TF_PRINCIPAL::executerBouton(const QString& name) {
         {"B_N_Client_P", {"C", "P"}}};
     if (auto it = nouveaux.constFind(name); it != nouveaux.cend()) {
         const bool versement = it->second == QLatin1String("V");
-        const data::Navigation& nav = data::navigation();
-        if (versement ? !nav.appelVersement : !nav.ouvrirOperation) return;
+        if (versement ? !nav.appelVersement : !nav.ouvrirOperation) return EcranNonDisponible();
         int num = 0;
         Data1->Cree_Operation(true, it->first, it->second, num);
         return;
@@ -424,8 +448,8 @@ void TF_PRINCIPAL::executerBouton(const QString& name) {
     for (const BoutonRuban& d : BoutonsRuban()) {
         if (name != QLatin1String(d.name) || !d.classe) continue;
         const QString cls = QString::fromUtf8(d.classe);
-        // Screens of modules still to come are not registered: the button opens nothing.
-        if (!ui::isFormClassRegistered(cls)) return;
+        // Screens of modules still to come are not registered.
+        if (!ui::isFormClassRegistered(cls)) return EcranNonDisponible();
         m_lastOpened = cls;
         if (d.mode == Ouverture::Onglet)
             Data1->Afficher(cls, data::TAffichMode::amPage, PAGE_PR, QString::fromUtf8(d.tabCaption));
@@ -434,6 +458,8 @@ void TF_PRINCIPAL::executerBouton(const QString& name) {
         if (name == QLatin1String("B_Parametres")) Appliquer_Methode();
         return;
     }
+    // Every other command comes with a later module.
+    EcranNonDisponible();
 }
 
 void TF_PRINCIPAL::Changer_Utilisateur() {
@@ -732,7 +758,8 @@ bool TF_PRINCIPAL::FormCloseQuery() {
     }
     TF_Confirmer c(this);
     ui::TranslateForm(&c, ui::CurrentLanguage() + QStringLiteral(".ini"));
-    c.SAVE1->show();
+    // "Archiver et Quitter " is offered only when a backup can be made.
+    c.SAVE1->setVisible(bool(TF_Confirmer::ArchiveHandler));
     if (ui::CurrentLanguage() == QLatin1String("FR"))
         c.Message1->setText(QStringLiteral("Êtes-vous sûr de quitter ? "));
     if (c.exec() != TF_Confirmer::Yes) return false;

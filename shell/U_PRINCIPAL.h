@@ -47,6 +47,9 @@ public:
     // G_1.ini of ZOLI_DOC (tests point it elsewhere).
     static QString& panelStateFileOverride();
 
+    // "Écran non disponible dans cette version." in the interface language.
+    static QString TexteNonDisponible();
+
     // What a button opens when its screen class is registered; tests read it.
     QString lastOpened() const { return m_lastOpened; }
 
@@ -86,6 +89,8 @@ private:
     void buildStatusBar();
     void boutonClic(const QString& name);
     void executerBouton(const QString& name);
+    // A command whose screen is not part of this release says so.
+    void EcranNonDisponible();
     bool FormKeyDown(QKeyEvent* e);
     void Del_Op();
     void ajusterRuban();

@@ -1,5 +1,6 @@
 #include "platform/os/Settings.h"
 #include <QFile>
+#include <QRegularExpression>
 
 namespace korvel::os {
 
@@ -38,6 +39,23 @@ void setProgramLogin(const ProgramLogin& l) {
     s->setValue(QStringLiteral("Connexion/SSL"), l.sslmode);
     s->sync();
     QFile::setPermissions(s->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+ServerAddress parseServerAddress(const QString& typed) {
+    ServerAddress a;
+    a.host = typed.trimmed();
+    int port = programLogin().port;
+    static const QRegularExpression withPort(QStringLiteral("^(.*)[:,](\\d+)$"));
+    const auto m = withPort.match(a.host);
+    if (m.hasMatch() && !a.host.contains(QLatin1String("::"))) {
+        a.host = m.captured(1).trimmed();
+        port = m.captured(2).toInt();
+    }
+    if (a.host.isEmpty() || a.host == QLatin1String(".") ||
+        a.host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
+        a.host = QStringLiteral("127.0.0.1");
+    a.port = quint16(port > 0 && port <= 65535 ? port : 5432);
+    return a;
 }
 
 } // namespace korvel::os

@@ -1,5 +1,5 @@
 #pragma once
-// Registry keys of the original become QSettings under the same names.
+// The program's settings keys, kept as QSettings under their own names.
 #include <QSettings>
 #include <QString>
 #include <memory>
@@ -19,5 +19,13 @@ struct ProgramLogin {
 };
 ProgramLogin programLogin();
 void setProgramLogin(const ProgramLogin& login);
+
+// A server as typed at login: "host", "host:port" or "host,port"; "", "." and
+// "(local)" are this machine. Without a port, the program's login port.
+struct ServerAddress {
+    QString host;
+    quint16 port = 0;
+};
+ServerAddress parseServerAddress(const QString& typed);
 
 } // namespace korvel::os

@@ -1,5 +1,5 @@
 #pragma once
-// Value to text: the original's FormatFloat masks ("### ### ### ###.00", "#,##0.00")
+// Value to text: the FormatFloat masks of the templates ("### ### ### ###.00", "#,##0.00")
 // with the program's separators.
 #include <QString>
 #include <QVariant>

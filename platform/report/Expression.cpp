@@ -1,5 +1,6 @@
 #include "platform/report/Expression.h"
 #include "platform/core/Money.h"
+#include "platform/core/NumberType.h"
 #include <QDateTime>
 #include <cmath>
 
@@ -302,20 +303,7 @@ int compare(const QVariant& l, const QVariant& r) {
 } // namespace
 
 bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::Long:
-        return true;
-    default:
-        break;
-    }
-    return v.typeId() == qMetaTypeId<korvel::Money>() || v.typeId() == qMetaTypeId<korvel::Decimal>();
+    return isNumberValue(v);
 }
 
 double toNumber(const QVariant& v) {

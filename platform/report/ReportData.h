@@ -92,7 +92,7 @@ private:
     bool m_open = true;
 };
 
-// A dataset with only a record count (the original's user datasets such as StringDS).
+// A dataset with only a record count (user datasets such as StringDS).
 class UserDataset : public ReportDataset {
     Q_OBJECT
 public:

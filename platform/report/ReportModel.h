@@ -39,7 +39,7 @@ enum class FillKind { None, Solid, Gradient };
 enum class GradientStyle { Horizontal, Vertical };
 enum class HAlign { Left, Center, Right, Justify };
 enum class VAlign { Top, Center, Bottom };
-// Docking of a view inside its band (the original's Align).
+// Docking of a view inside its band (its Align).
 enum class Align { None, Left, Right, Top, Bottom, Client, Width };
 enum class StretchMode { None, Stretch, MaxHeight };
 enum class FrameStyle { Solid, Dash, Dot, Double };
@@ -76,7 +76,7 @@ struct Font {
     double size = 10; // points
     bool bold = false, italic = false, underline = false;
     QColor color = Qt::black;
-    // The original's Font.Height: pixels at 96 dpi, negative for a character height.
+    // Font.Height as templates write it: pixels at 96 dpi, negative for a character height.
     int height() const;
     void setHeight(int h);
     bool operator==(const Font&) const = default;

@@ -17,7 +17,7 @@ QMessageBox::StandardButton run(QMessageBox::Icon icon, const QString& caption, 
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         label->setObjectName(QStringLiteral("Message"));
     if (def != QMessageBox::NoButton) box.setDefaultButton(def);
-    // The French captions of the original's dialogs.
+    // The French captions of the program's dialogs.
     if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Oui"));
     if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Non"));
     if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Annuler"));

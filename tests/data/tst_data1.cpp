@@ -45,6 +45,22 @@ private slots:
         QCOMPARE(db.conn().scalar("SELECT count(*) FROM sauvgarde_grid").toInt(), rowsBefore);
     }
 
+    void dailyVacuumLeavesNoWarning() {
+        TestDb db(test::schemaTemplate());
+        Connection& c = db.conn();
+        c.exec("CREATE TABLE essai_entretien AS SELECT g AS n FROM generate_series(1, 500) g");
+        c.takeNotices();
+        QVERIFY(TData1::Vacuum_Tables_Proprietaire(c) > 1);
+        QVERIFY2(c.takeNotices().isEmpty(), "the maintenance made the server warn");
+        const QString done = "SELECT last_vacuum IS NOT NULL AND last_analyze IS NOT NULL "
+                             "FROM pg_stat_user_tables WHERE relname = :t";
+        for (const char* t : {"essai_entretien", "article", "operation"})
+            QTRY_VERIFY2_WITH_TIMEOUT(c.scalar(done, {{"t", QString(t)}}).toBool(), t, 10000);
+        // The whole database, as the login owns it, would have warned about the shared catalogues.
+        c.execSimple("VACUUM (ANALYZE)");
+        QVERIFY(c.takeNotices().join('|').contains("only superuser can vacuum it"));
+    }
+
     void secretsStayOutOfDatasets() {
         TestDb db(test::schemaTemplate());
         db.conn().exec("UPDATE societe_parametres SET gmail_password = 'tres-secret'");

@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(seen, QStringList({"A", "C"}));
         mem.setFiltered(false);
         QCOMPARE(mem.RecordCount(), 3);
-        // Edit on an empty dataset inserts, as the original does.
+        // Edit on an empty dataset inserts.
         mem.EmptyDataSet();
         mem.Edit();
         QCOMPARE(mem.State(), DataSetState::Insert);

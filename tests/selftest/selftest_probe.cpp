@@ -31,6 +31,10 @@ public:
         CH->setObjectName(QStringLiteral("CH"));
         CH->setEditable(true);
         CH->addItem(QStringLiteral("Admin"));
+        DBList = new QComboBox(this);
+        DBList->setObjectName(QStringLiteral("DBList"));
+        if (!qEnvironmentVariableIsEmpty("KORVEL_PROBE_DB"))
+            DBList->addItem(qEnvironmentVariable("KORVEL_PROBE_DB"));
         PASS = new QLineEdit(this);
         PASS->setObjectName(QStringLiteral("PASS"));
         PASS->setEchoMode(QLineEdit::Password);
@@ -43,6 +47,7 @@ public:
         connect(Login, &QPushButton::clicked, this, &TF_Connecter::LoginClick);
     }
     QComboBox* CH;
+    QComboBox* DBList;
     QLineEdit* PASS;
     QPushButton* Login;
 
@@ -74,7 +79,9 @@ int main(int argc, char** argv) {
     data::TData1 data1;
     const QString host = qEnvironmentVariable("PGT_HOST", QStringLiteral("127.0.0.1")) + QLatin1Char(':') +
                          qEnvironmentVariable("PGT_PORT", QStringLiteral("5432"));
-    data1.Params_Connection_MSSQL(host, qEnvironmentVariable("KORVEL_PROBE_DB"));
+    // No database named: the window stays unconnected.
+    if (!qEnvironmentVariableIsEmpty("KORVEL_PROBE_DB"))
+        data1.Params_Connection_MSSQL(host, qEnvironmentVariable("KORVEL_PROBE_DB"));
     auto* login = new probe::TF_Connecter;
     selftest::Preparer_Autotest(login);
     const int r = login->exec();

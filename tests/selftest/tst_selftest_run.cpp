@@ -189,6 +189,25 @@ private slots:
                                     db.name()});
     }
 
+    void unconnectedLoginNamesBothDatabases_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("selected, not connected") << "ABSENTE_TEST"
+                                                 << "ABSENTE_TEST (non connectee)";
+        QTest::newRow("nothing selected") << ""
+                                          << "aucune base";
+    }
+    void unconnectedLoginNamesBothDatabases() {
+        QFETCH(QString, selected);
+        QFETCH(QString, found);
+        Probe probe;
+        prepareSettings(probe.settings());
+        const Run r = probe.run({"-selftest", "/base=AUTRE_TEST"}, selected);
+        QCOMPARE(r.exitCode, 4);
+        QCOMPARE(r.log,
+                 QStringList{"ARRET : la fenetre de connexion n'est pas sur AUTRE_TEST mais sur " + found});
+    }
+
     void wrongPasswordAtLogin() {
         SelfTestDb db;
         setAdmin(db, "Autre9999");

@@ -162,7 +162,7 @@ private slots:
         QVERIFY(parIndex.indexOf(QString::fromUtf8("Élève crayon")) > parIndex.indexOf("zz{ large"));
     }
 
-    // The builder's text finds what the subquery written in the original's way finds:
+    // The builder's text finds what the subquery form finds:
     // "A.Ref IN (SELECT Ref FROM Article WHERE ...)" with LIKE on the (case-blind) columns.
     void sameRowsAsTheSubqueryForm_data() {
         QTest::addColumn<QString>("texte");

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -225,9 +226,16 @@ private slots:
         logIn({"B_Rupture", "B_Societe"});
         QTest::keyClick(w.get(), Qt::Key_F4); // B_Articles is not held
         QCOMPARE(w->PAGE_PR->count(), 0);
-        // Screens of later modules are not there yet: their buttons open nothing.
+        // Screens of later modules are not there yet: their buttons say so.
         QVERIFY(w->bouton("B_Societe")->isEnabled());
+        QString said;
+        test::whenModal([&said](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            said = box ? ui::messageText(box) : QString();
+            if (box) ui::answerMessageBox(box, QMessageBox::Ok);
+        });
         QTest::mouseClick(w->bouton("B_Societe"), Qt::LeftButton);
+        QCOMPARE(said, QString("Écran non disponible dans cette version."));
         QCOMPARE(w->lastOpened(), QString());
         // A registered window opens modally.
         QString shown;
@@ -237,6 +245,68 @@ private slots:
         });
         QTest::mouseClick(w->bouton("B_Apropos"), Qt::LeftButton);
         QCOMPARE(shown, QString("TF_A_propos"));
+    }
+
+    // Commands with no screen in this release, through a click or their key.
+    void missingScreensSaySo_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        const QString fr = "Écran non disponible dans cette version.";
+        const QString ar = "هذه الشاشة غير متوفرة في هذا الإصدار.";
+        QTest::newRow("screen class, FR") << "B_Les_Comptes" << 0 << "FR" << fr;
+        QTest::newRow("action, FR") << "B_Sauvgarger_Base" << 0 << "FR" << fr;
+        QTest::newRow("new document, F1") << "B_N_Client_F" << int(Qt::Key_F1) << "FR" << fr;
+        QTest::newRow("search by date, F8") << "B_Consulter_Par_Date" << int(Qt::Key_F8) << "FR" << fr;
+        QTest::newRow("new article, F5, AR") << "B_Ajouter_Article" << int(Qt::Key_F5) << "AR" << ar;
+        QTest::newRow("change of user, FA") << "B_Changer_Utulisateur" << 0 << "FA" << fr + "\n" + ar;
+    }
+    void missingScreensSaySo() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        const QStringList held = {"B_Les_Comptes",        "B_Sauvgarger_Base", "B_N_Client_F",
+                                  "B_Consulter_Par_Date", "B_Ajouter_Article", "B_Changer_Utulisateur"};
+        logIn(held);
+        QVERIFY(w->bouton(button)->isEnabled()); // the rights still decide
+        ui::ChangeLanguage(language);
+        QString said;
+        test::whenModal([&said](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            said = box ? ui::messageText(box) : QString("(no message box)");
+            if (box) ui::answerMessageBox(box, QMessageBox::Ok);
+        });
+        if (key)
+            QTest::keyClick(w.get(), Qt::Key(key));
+        else
+            w->bouton(button)->click();
+        ui::ChangeLanguage("FR");
+        QCOMPARE(said, text);
+        QCOMPARE(w->PAGE_PR->count(), 0);
+        QCOMPARE(db->conn().scalar("SELECT count(*) FROM operation").toInt(), 0);
+    }
+
+    void missingScreenButtonsFollowRights() {
+        logIn({});
+        for (const char* n : {"B_Les_Comptes", "B_Sauvgarger_Base", "B_N_Client_F", "B_Consulter_Par_Date"})
+            QVERIFY2(!w->bouton(n)->isEnabled(), n);
+        // A disabled button's key shows nothing.
+        bool shown = false;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = true;
+                ui::answerMessageBox(box, QMessageBox::Ok);
+            }
+        });
+        watch.start();
+        QTest::keyClick(w.get(), Qt::Key_F1);
+        QTest::keyClick(w.get(), Qt::Key_F8);
+        QTest::qWait(100);
+        QVERIFY(!shown);
     }
 
     void unvalidatedDocumentTabAsks() {
@@ -265,12 +335,32 @@ private slots:
             auto* c = qobject_cast<shell::TF_Confirmer*>(m);
             QVERIFY(c);
             QCOMPARE(c->Message1->text(), QString("Êtes-vous sûr de quitter ? "));
-            QVERIFY(c->SAVE1->isVisible());
             QTest::mouseClick(c->Fermer, Qt::LeftButton);
         });
         QTest::mouseClick(w->bouton("B_Quitter"), Qt::LeftButton);
         QCOMPARE(exits, before);
         QVERIFY(w->isVisible());
+    }
+
+    // "Archiver et Quitter " is offered only when a backup can be made.
+    void archiveAndQuitOnlyWithABackup_data() {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("no backup") << false;
+        QTest::newRow("backup") << true;
+    }
+    void archiveAndQuitOnlyWithABackup() {
+        QFETCH(bool, backup);
+        logIn({});
+        if (backup) shell::TF_Confirmer::ArchiveHandler = [] {};
+        bool offered = !backup;
+        test::whenModal([&offered](QWidget* m) {
+            auto* c = qobject_cast<shell::TF_Confirmer*>(m);
+            offered = c && c->SAVE1->isVisible();
+            if (c) QTest::mouseClick(c->Fermer, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->bouton("B_Quitter"), Qt::LeftButton);
+        shell::TF_Confirmer::ArchiveHandler = {};
+        QCOMPARE(offered, backup);
     }
 
     void quitDeletesOnlyEmptyDocuments() {
