@@ -113,7 +113,9 @@ BEGIN
     END IF;
 
     -- Taking back: when no later movement changed the price, the former price
-    -- comes back exactly; under "Dernier Prix" a price changed since is left alone.
+    -- comes back exactly; under "Dernier Prix" a price changed since is left alone,
+    -- and a purchase invoice with a previous invoice of the article leaves the
+    -- price that invoice gave it.
     IF p_methode <> 'Lot' THEN
         UPDATE Article a
            SET Prix_Achat = CASE WHEN coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) THEN r.Prix_Avant
@@ -121,7 +123,11 @@ BEGIN
           FROM unnest(p_refs, p_avant) AS v(ref, prix)
           JOIN Operation_Lig_Prix r ON r.Ref = v.ref AND r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num
          WHERE a.Ref = v.ref
-           AND (coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) OR p_methode = 'Dernier Prix');
+           AND (coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) OR p_methode = 'Dernier Prix')
+           AND NOT (p_methode = 'Dernier Prix' AND p_op = 'F'
+                    AND EXISTS (SELECT 1 FROM Operation_Lig s
+                                 WHERE s.Ref = v.ref AND s.F_C = p_f_c AND s.Op = 'F'
+                                   AND s.Num <> p_num AND s.Stocker = 1));
     END IF;
 
     DELETE FROM Operation_Lig_Prix r
@@ -161,10 +167,11 @@ BEGIN
     v_m := F_Methode_Effective(p_methode);
 
     -- 1. The document row: a second validation of the same document waits here.
+    -- No key changes, so lines being inserted on it elsewhere do not block this lock.
     SELECT o.Valide INTO v_valide
       FROM Operation o
      WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num
-       FOR UPDATE;
+       FOR NO KEY UPDATE;
     IF NOT FOUND OR v_valide IS NULL THEN
         RAISE EXCEPTION USING MESSAGE = 'Validation : operation introuvable', ERRCODE = 'ZK002', DETAIL = '50002';
     END IF;
@@ -194,12 +201,14 @@ BEGIN
         END IF;
 
         -- 2. Its articles, in reference order, so that validations sharing
-        -- articles queue instead of deadlocking.
+        -- articles queue instead of deadlocking. The article's key never changes
+        -- here: the lock leaves alone the key-share locks that lines being typed
+        -- on other workstations hold on the same articles.
         PERFORM 1 FROM Article a
           WHERE a.Ref IN (SELECT l.Ref FROM Operation_Lig l
                            WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num)
           ORDER BY a.Ref
-          FOR UPDATE;
+          FOR NO KEY UPDATE;
 
         -- Groups (Ref, NAV) of lines not yet in the target state, and which may move.
         WITH lig AS (
@@ -338,7 +347,7 @@ BEGIN
                     AND o.Num IN (SELECT c.Num FROM Operation_Lig c
                                    WHERE c.F_C = 'F' AND c.Op = 'C' AND c.Ref = ANY (v_refs))
                   ORDER BY o.Num
-                  FOR UPDATE;
+                  FOR NO KEY UPDATE;
                 DELETE FROM Operation_Lig c
                  WHERE c.F_C = 'F' AND c.Op = 'C' AND c.Ref = ANY (v_refs);
             END IF;
