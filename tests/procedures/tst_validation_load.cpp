@@ -189,7 +189,13 @@ private slots:
         achat.begin();
         const int ff = fa.document("F", "F", {{"P1", "6", "11", "0", "L2", "2027-01-31"}});
 
-        fv.validate("C", "F", cf); // the purchase's draft line does not hold it
+        QString first;
+        try {
+            fv.validate("C", "F", cf); // the purchase's draft line does not hold it
+        } catch (const db::DbError& e) {
+            first = e.sqlState() + " " + e.message();
+        }
+        QCOMPARE(first, QString());
         std::string err;
         std::thread second([&] {
             try {
