@@ -298,6 +298,14 @@ BEGIN
                        WHERE v_fc = 'F' AND v_op = 'F'
                          AND s.F_C = v_fc AND s.Op = 'F' AND s.Num <> p_num AND s.Ref = x.Ref AND s.Stocker = 1
                   ) p ON true
+            ), xl AS (
+                -- Under "Lot" the lots have already moved: their average is the price
+                -- step 5 would write, so the article row is written once.
+                SELECT xp.*,
+                       (SELECT round(sum(k.Qte * k.Prix_Achat) / sum(k.Qte), 4)
+                          FROM Article_Lot k
+                         WHERE v_m = 'Lot' AND k.Ref = xp.Ref AND k.Qte > 0 AND k.Prix_Achat > 0) AS prix_lots
+                  FROM xp
             )
             UPDATE Article a
                SET Qte = coalesce(a.Qte, 0) + v_sens * xp.q,
@@ -314,6 +322,7 @@ BEGIN
                             AND a.Prix_Achat * coalesce(a.Qte, 0) + v_sens * xp.val > 0 THEN
                            round((a.Prix_Achat * coalesce(a.Qte, 0) + v_sens * xp.val)
                                  / (coalesce(a.Qte, 0) + v_sens * xp.q), 4)
+                       WHEN v_m = 'Lot' THEN coalesce(xp.prix_lots, a.Prix_Achat)
                        ELSE a.Prix_Achat END,
                    Prix_01 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p01, a.Prix_01) ELSE a.Prix_01 END,
                    Prix_02 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p02, a.Prix_02) ELSE a.Prix_02 END,
@@ -326,7 +335,7 @@ BEGIN
                    Prix_09 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p09, a.Prix_09) ELSE a.Prix_09 END,
                    Prix_10 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p10, a.Prix_10) ELSE a.Prix_10 END,
                    Rayon = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.rayon, a.Rayon) ELSE a.Rayon END
-              FROM xp
+              FROM xl AS xp
              WHERE a.Ref = xp.Ref;
 
             -- 5. The purchase price under the method, or its exact former value.

@@ -774,6 +774,48 @@ private slots:
         // The prices did move along the way.
         QVERIFY2(seen.size() >= 3, qPrintable(QStringList(seen.values()).join(" | ")));
     }
+
+    void articleRowsWrittenInPlace_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::addColumn<QString>("fc");
+        QTest::addColumn<int>("writes"); // writes of each article row by one validation
+        QTest::newRow("sale, Lot") << "Lot" << "C" << 1;
+        QTest::newRow("sale, Prix Moyen") << "Prix Moyen" << "C" << 1;
+        QTest::newRow("sale, Dernier Prix") << "Dernier Prix" << "C" << 1;
+        // The information prices of a purchase are written after its lines are accepted.
+        QTest::newRow("purchase, Lot") << "Lot" << "F" << 2;
+        QTest::newRow("purchase, Prix Moyen") << "Prix Moyen" << "F" << 2;
+        QTest::newRow("purchase, Dernier Prix") << "Dernier Prix" << "F" << 2;
+    }
+    void articleRowsWrittenInPlace() {
+        // No index names the stock or the prices, so the rows are rewritten in place (HOT).
+        QFETCH(QString, methode);
+        QFETCH(QString, fc);
+        QFETCH(int, writes);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode(methode);
+        QList<Line> lines;
+        for (int i = 0; i < 20; ++i) {
+            const QString ref = QString("H%1").arg(i, 2, 10, QChar('0'));
+            f.article(ref);
+            f.lot(ref, "A", "2026-04-30", "10", "9");
+            f.lot(ref, "B", "2026-08-31", "10", "11");
+            lines.append(Line(ref, "12", fc == "F" ? "10" : "0", "20"));
+        }
+        const int num = f.document(fc, "F", lines);
+        // The counters hold what this backend has not reported yet: compare before and after.
+        const QString counts = "SELECT pg_stat_get_xact_tuples_updated('article'::regclass) || ' ' || "
+                               "pg_stat_get_xact_tuples_hot_updated('article'::regclass)";
+        db.conn().begin();
+        const QStringList before = f.text(counts).split(' ');
+        f.validate(fc, "F", num);
+        const QStringList after = f.text(counts).split(' ');
+        db.conn().commit();
+        QCOMPARE(f.valide(fc, "F", num), 1);
+        QCOMPARE(after.value(0).toInt() - before.value(0).toInt(), 20 * writes);
+        QCOMPARE(after.value(1).toInt() - before.value(1).toInt(), 20 * writes);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestValidation)
