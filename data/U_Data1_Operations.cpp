@@ -60,13 +60,14 @@ void TData1::Cree_Operation(bool Affiche1, const QString& F_C0, const QString& O
     try {
         db::runTransaction(C1, [&] {
             Num0 = insertOperation(F_C0, Op0);
-            C1.exec(QStringLiteral(
-                        "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
-                        "utilisateur) VALUES (:F_C1, :Op1, :Num1, localtimestamp(0), 'Creation', :utilisateur1)"),
-                    {{QStringLiteral("F_C1"), F_C0},
-                     {QStringLiteral("Op1"), Op0},
-                     {QStringLiteral("Num1"), Num0},
-                     {QStringLiteral("utilisateur1"), currentUser()}});
+            C1.exec(
+                QStringLiteral(
+                    "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
+                    "utilisateur) VALUES (:F_C1, :Op1, :Num1, localtimestamp(0), 'Creation', :utilisateur1)"),
+                {{QStringLiteral("F_C1"), F_C0},
+                 {QStringLiteral("Op1"), Op0},
+                 {QStringLiteral("Num1"), Num0},
+                 {QStringLiteral("utilisateur1"), currentUser()}});
         });
     } catch (const std::exception& e) {
         showMessage(QString(), QStringLiteral("E R R E U R !!\r\n\r\n") + errorClass(e) +

@@ -10,9 +10,9 @@
 namespace korvel::db {
 
 struct RetryPolicy {
-    int attempts = 6;       // runs in all, the first included
-    int firstWaitMs = 5;    // wait before the second run; doubles after each failure
-    int maxWaitMs = 200;    // ceiling of one wait
+    int attempts = 6;    // runs in all, the first included
+    int firstWaitMs = 5; // wait before the second run; doubles after each failure
+    int maxWaitMs = 200; // ceiling of one wait
 };
 
 // Counts of a caller's transactions, for tests and benchmarks.

@@ -50,7 +50,8 @@ private slots:
 
     void deadlockIsRunAgain() {
         TestDb db;
-        db.conn().execSimple("CREATE TABLE t (id int PRIMARY KEY, v int); INSERT INTO t VALUES (1, 0), (2, 0)");
+        db.conn().execSimple(
+            "CREATE TABLE t (id int PRIMARY KEY, v int); INSERT INTO t VALUES (1, 0), (2, 0)");
         const auto params = db.params();
         std::atomic<bool> aHolds{false}, bHolds{false};
         std::atomic<int> aRuns{0}, bRuns{0};
@@ -135,8 +136,9 @@ private slots:
         try {
             runTransaction(c, [&] {
                 ++runs;
-                c.execSimple("DO $$ BEGIN RAISE EXCEPTION 'e' USING ERRCODE = current_setting('korvel.test_etat'); "
-                             "END $$");
+                c.execSimple(
+                    "DO $$ BEGIN RAISE EXCEPTION 'e' USING ERRCODE = current_setting('korvel.test_etat'); "
+                    "END $$");
             });
         } catch (const DbError& e) {
             got = e.sqlState();
@@ -170,8 +172,8 @@ private slots:
                 }
             },
             {}, &outer);
-        QCOMPARE(inner, 2);      // once per run of the enclosing transaction
-        QCOMPARE(outerRuns, 2);  // the whole transaction was run again
+        QCOMPARE(inner, 2);     // once per run of the enclosing transaction
+        QCOMPARE(outerRuns, 2); // the whole transaction was run again
         QCOMPARE(outer.retries, 1);
         QCOMPARE(c.scalar("SELECT string_agg(id::text, ',') FROM t").toString(), QString("2"));
     }

@@ -351,7 +351,8 @@ private slots:
             c.begin();
             try {
                 c.exec("SET LOCAL korvel.can_delete = 'on'");
-                c.exec("DELETE FROM Operation WHERE F_C = :f AND Op = 'F' AND Num = :n", {{"f", fc}, {"n", num}});
+                c.exec("DELETE FROM Operation WHERE F_C = :f AND Op = 'F' AND Num = :n",
+                       {{"f", fc}, {"n", num}});
                 c.commit();
             } catch (...) {
                 c.rollback();
@@ -379,10 +380,11 @@ private slots:
         const int again = f.document("F", "F", {{"S1", "2", "13", "0", "D", "2027-02-28"}});
         QCOMPARE(again, ff);
         f.validate("F", "F", again);
-        QCOMPARE(f.text("SELECT string_agg(N_Lot || '=' || Qte::text, ' ' ORDER BY N_Lot) FROM Operation_Lig_Lot "
-                        "WHERE F_C = 'F' AND Op = 'F' AND Num = :n",
-                        {{"n", again}}),
-                 QString("D=2.0000"));
+        QCOMPARE(
+            f.text("SELECT string_agg(N_Lot || '=' || Qte::text, ' ' ORDER BY N_Lot) FROM Operation_Lig_Lot "
+                   "WHERE F_C = 'F' AND Op = 'F' AND Num = :n",
+                   {{"n", again}}),
+            QString("D=2.0000"));
         QCOMPARE(f.qte("S1"), QString("12.0000"));
     }
 
@@ -392,12 +394,13 @@ private slots:
         DocFixture f(db.conn());
         f.article("S2");
         QVERIFY_THROWS_EXCEPTION(
-            db::DbError, db.conn().exec("INSERT INTO Operation_Lig_Lot (F_C, Op, Num, Ref, NAV, N_Lot, Peremp, "
-                                        "Prix_Achat, Taxe_tva, Qte) VALUES ('F', 'F', 999, 'S2', 0, '_', "
-                                        "'3000-01-01', 0, 0, 1)"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError,
-                                 db.conn().exec("INSERT INTO Operation_Lig_Prix (F_C, Op, Num, Ref, Prix_Avant, "
-                                                "Prix_Apres) VALUES ('F', 'F', 999, 'S2', 1, 2)"));
+            db::DbError,
+            db.conn().exec("INSERT INTO Operation_Lig_Lot (F_C, Op, Num, Ref, NAV, N_Lot, Peremp, "
+                           "Prix_Achat, Taxe_tva, Qte) VALUES ('F', 'F', 999, 'S2', 0, '_', "
+                           "'3000-01-01', 0, 0, 1)"));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, db.conn().exec("INSERT INTO Operation_Lig_Prix (F_C, Op, Num, Ref, Prix_Avant, "
+                                        "Prix_Apres) VALUES ('F', 'F', 999, 'S2', 1, 2)"));
         // An unvalidated document is deleted with whatever it recorded.
         const int ff = f.document("F", "F", {{"S2", "1", "5"}});
         db.conn().exec("INSERT INTO Operation_Lig_Prix (F_C, Op, Num, Ref, Prix_Avant, Prix_Apres) "
@@ -747,16 +750,18 @@ private slots:
         f.addLine("F", "A", fa1, Line("J1", "1", "10", "0", {}, "3000-01-01", "0", ff1));
         const int ff3 = f.document("F", "F", {{"J1", "3", "9"}, {"J2", "1", "6"}});
         // Documents dated out of their numbers' order.
-        db.conn().exec("UPDATE Operation SET Date_Op = Date_Op - interval '2 days' WHERE F_C = 'F' AND Op = 'F' "
-                       "AND Num = :n",
-                       {{"n", ff3}});
+        db.conn().exec(
+            "UPDATE Operation SET Date_Op = Date_Op - interval '2 days' WHERE F_C = 'F' AND Op = 'F' "
+            "AND Num = :n",
+            {{"n", ff3}});
 
-        const QString infos = "SELECT string_agg(Ref || ' ' || coalesce(Prix_Dernier::text, '-') || ' ' || "
-                              "coalesce(Prix_Moy_Achats::text, '-') || ' ' || coalesce(Prix_CMUP::text, '-'), "
-                              "', ' ORDER BY Ref) FROM Article";
-        const QList<QPair<QString, int>> steps = {
-            {"FF", ff1}, {"CF", cf1}, {"FF", ff2}, {"CA", ca1}, {"FA", fa1}, {"FF", ff3},
-            {"FF", ff2}, {"CF", cf1}, {"FF", ff2}, {"CF", cf1}, {"FF", ff3}, {"CA", ca1}};
+        const QString infos =
+            "SELECT string_agg(Ref || ' ' || coalesce(Prix_Dernier::text, '-') || ' ' || "
+            "coalesce(Prix_Moy_Achats::text, '-') || ' ' || coalesce(Prix_CMUP::text, '-'), "
+            "', ' ORDER BY Ref) FROM Article";
+        const QList<QPair<QString, int>> steps = {{"FF", ff1}, {"CF", cf1}, {"FF", ff2}, {"CA", ca1},
+                                                  {"FA", fa1}, {"FF", ff3}, {"FF", ff2}, {"CF", cf1},
+                                                  {"FF", ff2}, {"CF", cf1}, {"FF", ff3}, {"CA", ca1}};
         QSet<QString> seen;
         for (const auto& [kind, num] : steps) {
             QString why;
@@ -779,13 +784,19 @@ private slots:
         QTest::addColumn<QString>("methode");
         QTest::addColumn<QString>("fc");
         QTest::addColumn<int>("writes"); // writes of each article row by one validation
-        QTest::newRow("sale, Lot") << "Lot" << "C" << 1;
-        QTest::newRow("sale, Prix Moyen") << "Prix Moyen" << "C" << 1;
-        QTest::newRow("sale, Dernier Prix") << "Dernier Prix" << "C" << 1;
+        QTest::newRow("sale, Lot") << "Lot"
+                                   << "C" << 1;
+        QTest::newRow("sale, Prix Moyen") << "Prix Moyen"
+                                          << "C" << 1;
+        QTest::newRow("sale, Dernier Prix") << "Dernier Prix"
+                                            << "C" << 1;
         // The information prices of a purchase are written after its lines are accepted.
-        QTest::newRow("purchase, Lot") << "Lot" << "F" << 2;
-        QTest::newRow("purchase, Prix Moyen") << "Prix Moyen" << "F" << 2;
-        QTest::newRow("purchase, Dernier Prix") << "Dernier Prix" << "F" << 2;
+        QTest::newRow("purchase, Lot") << "Lot"
+                                       << "F" << 2;
+        QTest::newRow("purchase, Prix Moyen") << "Prix Moyen"
+                                              << "F" << 2;
+        QTest::newRow("purchase, Dernier Prix") << "Dernier Prix"
+                                                << "F" << 2;
     }
     void articleRowsWrittenInPlace() {
         // No index names the stock or the prices, so the rows are rewritten in place (HOT).

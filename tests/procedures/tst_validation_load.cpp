@@ -224,7 +224,8 @@ private slots:
         // The lot edit does not wait for a line typed on the article either.
         achat.begin();
         fa.document("F", "F", {{"P1", "1", "11"}});
-        vente.exec("SELECT P_Lot_Modifier('P1', 'L1', '2026-05-31', 10, 0, 'L1', '2026-05-31', 10, 0, 5, 'test')");
+        vente.exec(
+            "SELECT P_Lot_Modifier('P1', 'L1', '2026-05-31', 10, 0, 'L1', '2026-05-31', 10, 0, 5, 'test')");
         achat.rollback();
         QCOMPARE(f.qte("P1"), QString("11.0000"));
     }
@@ -355,11 +356,12 @@ private slots:
                         "AND l.Stocker = 1), 0))::numeric(19,4)::text, ' ' ORDER BY a.Ref) FROM Article a"),
                  f.text("SELECT string_agg(Ref || '=' || Qte::text, ' ' ORDER BY Ref) FROM Article"));
         // Lot movements exist exactly for the accepted lines.
-        QCOMPARE(f.text("SELECT count(*) FROM (SELECT l.F_C, l.Op, l.Num, l.Ref, sum(l.Qte) AS q FROM "
-                        "Operation_Lig l WHERE l.Op = 'F' AND l.Stocker = 1 GROUP BY 1, 2, 3, 4) x FULL JOIN "
-                        "(SELECT m.F_C, m.Op, m.Num, m.Ref, sum(m.Qte) AS q FROM Operation_Lig_Lot m GROUP BY "
-                        "1, 2, 3, 4) y USING (F_C, Op, Num, Ref) WHERE x.q IS DISTINCT FROM y.q"),
-                 QString("0"));
+        QCOMPARE(
+            f.text("SELECT count(*) FROM (SELECT l.F_C, l.Op, l.Num, l.Ref, sum(l.Qte) AS q FROM "
+                   "Operation_Lig l WHERE l.Op = 'F' AND l.Stocker = 1 GROUP BY 1, 2, 3, 4) x FULL JOIN "
+                   "(SELECT m.F_C, m.Op, m.Num, m.Ref, sum(m.Qte) AS q FROM Operation_Lig_Lot m GROUP BY "
+                   "1, 2, 3, 4) y USING (F_C, Op, Num, Ref) WHERE x.q IS DISTINCT FROM y.q"),
+            QString("0"));
         // Every committed document is there, and nothing else.
         QStringList keys;
         for (const Committed& d : committed)
@@ -378,9 +380,10 @@ private slots:
                         "WHERE n <> d OR n <> mx OR n <> df"),
                  QString("0"));
         // The information prices are those a replay of the history gives.
-        const QString infos = "SELECT string_agg(Ref || ' ' || coalesce(Prix_Dernier::text, '-') || ' ' || "
-                              "coalesce(Prix_Moy_Achats::text, '-') || ' ' || coalesce(Prix_CMUP::text, '-'), "
-                              "', ' ORDER BY Ref) FROM Article";
+        const QString infos =
+            "SELECT string_agg(Ref || ' ' || coalesce(Prix_Dernier::text, '-') || ' ' || "
+            "coalesce(Prix_Moy_Achats::text, '-') || ' ' || coalesce(Prix_CMUP::text, '-'), "
+            "', ' ORDER BY Ref) FROM Article";
         const QString suivis = f.text(infos);
         db.conn().exec("DELETE FROM Article_Prix_Info");
         db.conn().exec("SELECT P_Prix_Info(NULL)");
