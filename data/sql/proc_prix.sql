@@ -428,6 +428,9 @@ DECLARE
     refs citext[];
     suivis citext[];
 BEGIN
+    IF current_setting('korvel.prix_info', true) = 'validation' THEN
+        RETURN NULL; -- the validation in progress keeps them itself
+    END IF;
     DELETE FROM article_prix_info s
      WHERE s.ref IN (SELECT n.Ref FROM lig_nouv n
                       WHERE n.Op IN ('F', 'A') AND n.Stocker = 1

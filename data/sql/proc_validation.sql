@@ -160,6 +160,8 @@ DECLARE
     v_taux numeric;
     v_ttc_achat integer;
     v_ttc_vente integer;
+    v_date timestamp;
+    v_pi_refs citext[];
 BEGIN
     IF v_fc IS NULL OR v_fc NOT IN ('F', 'C') OR v_op IS NULL OR v_op NOT IN ('F', 'A', 'C', 'P') THEN
         RAISE EXCEPTION USING MESSAGE = 'Validation_ALL : F_C/Op inconnu', ERRCODE = 'ZK001', DETAIL = '50001';
@@ -168,7 +170,7 @@ BEGIN
 
     -- 1. The document row: a second validation of the same document waits here.
     -- No key changes, so lines being inserted on it elsewhere do not block this lock.
-    SELECT o.Valide INTO v_valide
+    SELECT o.Valide, o.Date_Op INTO v_valide, v_date
       FROM Operation o
      WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num
        FOR NO KEY UPDATE;
@@ -275,6 +277,8 @@ BEGIN
             -- 4. One update per article from its accepted lines.
             WITH x AS (
                 SELECT l.Ref, sum(l.Qte) AS q, sum(l.Prix_Achat * l.Qte) AS val,
+                       max(l.Prix_Achat) AS pa_max, sum(l.Qte) FILTER (WHERE l.Qte > 0) AS q_pos,
+                       sum(l.Prix_Achat * l.Qte) FILTER (WHERE l.Qte > 0) AS val_pos,
                        max(l.Prix_01) AS p01, max(l.Prix_02) AS p02, max(l.Prix_03) AS p03, max(l.Prix_04) AS p04,
                        max(l.Prix_05) AS p05, max(l.Prix_06) AS p06, max(l.Prix_07) AS p07, max(l.Prix_08) AS p08,
                        max(l.Prix_09) AS p09, max(l.Prix_10) AS p10,
@@ -306,8 +310,60 @@ BEGIN
                           FROM Article_Lot k
                          WHERE v_m = 'Lot' AND k.Ref = xp.Ref AND k.Qte > 0 AND k.Prix_Achat > 0) AS prix_lots
                   FROM xp
-            )
-            UPDATE Article a
+            ), pi AS (
+                -- Information prices: a document validated after every movement the
+                -- article holds is added to where the article stands, with the same
+                -- arithmetic as the replay; other articles are replayed after step 6.
+                SELECT x.Ref, coalesce(s.stock, 0) AS stock, s.cout, coalesce(s.qte_achats, 0) AS qte_achats,
+                       coalesce(s.val_achats, 0) AS val_achats, s.dernier_prix, s.dernier_date, s.dernier_num,
+                       x.q, x.val / nullif(x.q, 0) AS prix,
+                       (v_fc = 'F' AND v_op = 'F') AS achat,
+                       (v_fc = 'F' AND v_op = 'F' AND x.q > 0) AS entre_cout,
+                       (v_fc = 'F' AND v_op = 'F'
+                        AND (s.dernier_num IS NULL OR s.dernier_date IS NULL
+                             OR (v_date, p_num) > (s.dernier_date, s.dernier_num))) AS dernier,
+                       x.pa_max, x.q_pos, x.val_pos
+                  FROM x
+                  LEFT JOIN article_prix_info s ON s.ref = x.Ref
+                 WHERE v_val = 1 AND v_date IS NOT NULL
+                   -- An article without a row has never moved, or must be replayed.
+                   AND (s.ref IS NOT NULL
+                        OR NOT EXISTS (SELECT 1 FROM Operation_Lig h
+                                        WHERE h.Ref = x.Ref AND h.Stocker = 1 AND h.Op IN ('F', 'A')))
+                   AND (s.cle_num IS NULL
+                        OR (s.cle_date IS NOT NULL
+                            AND (v_date, p_num, v_fc, v_op) > (s.cle_date, s.cle_num, s.cle_fc, s.cle_op)))
+                   AND NOT EXISTS (SELECT 1 FROM Operation_Lig d
+                                    WHERE d.F_C = v_fc AND d.Op = v_op AND d.Num = p_num
+                                      AND d.Ref = x.Ref AND d.Stocker = 1)
+            ), pim AS (
+                INSERT INTO article_prix_info AS s (ref, stock, cout, cle_date, cle_num, cle_fc, cle_op,
+                                                    qte_achats, val_achats, dernier_date, dernier_num, dernier_prix)
+                SELECT k.Ref,
+                       CASE WHEN k.entre_cout THEN k.stock + k.q
+                            WHEN v_fc = 'C' AND v_op = 'A' THEN k.stock + k.q
+                            ELSE k.stock - coalesce(k.q, 0) END,
+                       CASE WHEN NOT k.entre_cout THEN k.cout
+                            WHEN k.stock <= 0 OR k.cout IS NULL THEN round(k.prix, 4)
+                            ELSE round((k.stock * k.cout + k.q * k.prix) / (k.stock + k.q), 4) END,
+                       v_date, p_num, v_fc, v_op,
+                       k.qte_achats + CASE WHEN k.achat THEN coalesce(k.q_pos, 0) ELSE 0 END,
+                       k.val_achats + CASE WHEN k.achat THEN coalesce(k.val_pos, 0) ELSE 0 END,
+                       CASE WHEN k.dernier THEN v_date ELSE k.dernier_date END,
+                       CASE WHEN k.dernier THEN p_num ELSE k.dernier_num END,
+                       CASE WHEN k.dernier THEN k.pa_max ELSE k.dernier_prix END
+                  FROM pi k
+                 ORDER BY k.Ref
+                    ON CONFLICT (ref) DO UPDATE
+                   SET stock = EXCLUDED.stock, cout = EXCLUDED.cout, cle_date = EXCLUDED.cle_date,
+                       cle_num = EXCLUDED.cle_num, cle_fc = EXCLUDED.cle_fc, cle_op = EXCLUDED.cle_op,
+                       qte_achats = EXCLUDED.qte_achats, val_achats = EXCLUDED.val_achats,
+                       dernier_date = EXCLUDED.dernier_date, dernier_num = EXCLUDED.dernier_num,
+                       dernier_prix = EXCLUDED.dernier_prix
+                RETURNING s.ref, s.dernier_prix, s.cout,
+                          CASE WHEN s.qte_achats > 0 THEN round(s.val_achats / s.qte_achats, 4) END AS moy
+            ), maj AS (
+                UPDATE Article a
                SET Qte = coalesce(a.Qte, 0) + v_sens * xp.q,
                    Prix_Achat = CASE
                        WHEN v_m = 'Dernier Prix' AND xp.dernier AND v_val = 1 THEN
@@ -334,20 +390,33 @@ BEGIN
                    Prix_08 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p08, a.Prix_08) ELSE a.Prix_08 END,
                    Prix_09 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p09, a.Prix_09) ELSE a.Prix_09 END,
                    Prix_10 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p10, a.Prix_10) ELSE a.Prix_10 END,
-                   Rayon = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.rayon, a.Rayon) ELSE a.Rayon END
+                   Rayon = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.rayon, a.Rayon) ELSE a.Rayon END,
+                   Prix_Dernier = CASE WHEN pim.ref IS NULL THEN a.Prix_Dernier ELSE pim.dernier_prix END,
+                   Prix_Moy_Achats = CASE WHEN pim.ref IS NULL THEN a.Prix_Moy_Achats ELSE pim.moy END,
+                   Prix_CMUP = CASE WHEN pim.ref IS NULL THEN a.Prix_CMUP ELSE pim.cout END
               FROM xl AS xp
-             WHERE a.Ref = xp.Ref;
+              LEFT JOIN pim ON pim.ref = xp.Ref
+             WHERE a.Ref = xp.Ref
+            RETURNING a.Ref, pim.ref IS NOT NULL AS suivi
+            )
+            SELECT array_agg(maj.Ref ORDER BY maj.Ref) FILTER (WHERE NOT maj.suivi) INTO v_pi_refs FROM maj;
 
             -- 5. The purchase price under the method, or its exact former value.
             PERFORM P_Prix_Apres_Validation(v_fc, v_op, p_num, v_val, v_m, v_arts, v_avant);
 
-            -- 6. The lines that moved.
+            -- 6. The lines that moved. Their information prices are done here, not by
+            -- the line trigger.
+            PERFORM set_config('korvel.prix_info', 'validation', true);
             UPDATE Operation_Lig l
                SET Stocker = v_val
               FROM unnest(v_refs, v_navs) AS r(ref, nav)
              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num
                AND l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
                AND l.Stocker = 1 - v_val;
+            PERFORM set_config('korvel.prix_info', '', true);
+            IF v_pi_refs IS NOT NULL THEN
+                PERFORM P_Prix_Info(v_pi_refs);
+            END IF;
 
             -- What was ordered has arrived: its lines leave every supplier order.
             IF v_val = 1 AND v_fc = 'F' AND v_op = 'F' THEN

@@ -790,13 +790,12 @@ private slots:
                                           << "C" << 1;
         QTest::newRow("sale, Dernier Prix") << "Dernier Prix"
                                             << "C" << 1;
-        // The information prices of a purchase are written after its lines are accepted.
         QTest::newRow("purchase, Lot") << "Lot"
-                                       << "F" << 2;
+                                       << "F" << 1;
         QTest::newRow("purchase, Prix Moyen") << "Prix Moyen"
-                                              << "F" << 2;
+                                              << "F" << 1;
         QTest::newRow("purchase, Dernier Prix") << "Dernier Prix"
-                                                << "F" << 2;
+                                                << "F" << 1;
     }
     void articleRowsWrittenInPlace() {
         // No index names the stock or the prices, so the rows are rewritten in place (HOT).
@@ -814,6 +813,11 @@ private slots:
             f.lot(ref, "B", "2026-08-31", "10", "11");
             lines.append(Line(ref, "12", fc == "F" ? "10" : "0", "20"));
         }
+        // Half the articles have a history already; the others are new.
+        const int past = f.document("F", "F", lines.mid(0, 10));
+        f.validate("F", "F", past);
+        // What the autovacuum does between two validations: the room of the old versions.
+        db.conn().execSimple("VACUUM Article");
         const int num = f.document(fc, "F", lines);
         // The counters hold what this backend has not reported yet: compare before and after.
         const QString counts = "SELECT pg_stat_get_xact_tuples_updated('article'::regclass) || ' ' || "
