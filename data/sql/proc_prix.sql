@@ -584,6 +584,13 @@ CREATE OR REPLACE TRIGGER Operation_Prix_Info_Oubli
     EXECUTE FUNCTION Operation_Prix_Info_Oubli_F();
 GO
 
-SELECT P_Prix_Info(NULL)
- WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Prix_Dernier IS NOT NULL OR Prix_CMUP IS NOT NULL);
+-- The prices of a database that never had them; where each article stands is
+-- found again at its next validation, so a replay of the script leaves no row.
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM Article WHERE Prix_Dernier IS NOT NULL OR Prix_CMUP IS NOT NULL) THEN
+        PERFORM P_Prix_Info(NULL);
+        DELETE FROM article_prix_info;
+    END IF;
+END $$;
 GO
