@@ -287,6 +287,7 @@ CREATE TABLE IF NOT EXISTS article_prix_info (
     CONSTRAINT fk_article_prix_info_article FOREIGN KEY (ref) REFERENCES article (ref)
         ON UPDATE CASCADE ON DELETE CASCADE
 );
+INSERT INTO ev (tb, date_ev) VALUES ('Article_Prix_Info', clock_timestamp()) ON CONFLICT DO NOTHING;
 GO
 
 -- Purchase prices shown for information (latest, average of purchases, and the
