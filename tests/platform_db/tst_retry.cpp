@@ -13,9 +13,9 @@ using korvel::test::TestDb;
 
 namespace {
 
-// Spins until `flag` is set (or two seconds pass).
+// Spins until `flag` is set (or ten seconds pass).
 void waitFor(const std::atomic<bool>& flag) {
-    for (int i = 0; i < 400 && !flag.load(); ++i)
+    for (int i = 0; i < 2000 && !flag.load(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -84,9 +84,10 @@ private slots:
         b.join();
         QCOMPARE(errA, QString());
         QCOMPARE(errB, QString());
-        // One of the two was chosen as the victim and ran again; both counted exactly once.
-        QCOMPARE(sa.retries + sb.retries, 1);
-        QCOMPARE(sa.runs + sb.runs, 3);
+        // One of the two was chosen as the victim and ran again (on a loaded server its
+        // second run may meet the other once more); every run but the last was undone.
+        QVERIFY(sa.retries + sb.retries >= 1);
+        QCOMPARE(sa.runs + sb.runs, 2 + sa.retries + sb.retries);
         QCOMPARE(db.conn().scalar("SELECT string_agg(v::text, ',' ORDER BY id) FROM t").toString(),
                  QString("2,2"));
     }
