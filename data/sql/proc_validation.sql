@@ -1,6 +1,27 @@
 -- Validation and taking back of a document, and the purchase price afterwards.
 -- Both run inside the caller's transaction; any error undoes everything.
 
+-- Where the information prices stand (see the price script). Also here because the
+-- connection writes this file again on databases whose schema is not replayed.
+CREATE TABLE IF NOT EXISTS article_prix_info (
+    ref citext NOT NULL CONSTRAINT pk_article_prix_info PRIMARY KEY,
+    stock numeric,
+    cout numeric,
+    cle_date timestamp,
+    cle_num integer,
+    cle_fc citext,
+    cle_op citext,
+    qte_achats numeric NOT NULL DEFAULT 0,
+    val_achats numeric NOT NULL DEFAULT 0,
+    dernier_date timestamp,
+    dernier_num integer,
+    dernier_prix numeric(19,4),
+    CONSTRAINT fk_article_prix_info_article FOREIGN KEY (ref) REFERENCES article (ref)
+        ON UPDATE CASCADE ON DELETE CASCADE
+);
+INSERT INTO ev (tb, date_ev) VALUES ('Article_Prix_Info', clock_timestamp()) ON CONFLICT DO NOTHING;
+GO
+
 -- Costing method given by the caller, else the company's. Unknown names are refused.
 CREATE OR REPLACE FUNCTION F_Methode_Effective(p_methode text)
 RETURNS text
