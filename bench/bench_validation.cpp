@@ -1,84 +1,152 @@
-// Validation on the server: a 500-line sale invoice, beside the bare row updates
-// it amounts to, and validations per second from eight workstations at once.
+// Validation on the server: 5-line and 500-line sales and purchases on an empty
+// history and on 100 000 and 500 000 past lines, beside the bare row updates a
+// 500-line sale amounts to; then create-and-validate transactions per second from
+// 1, 4 and 8 workstations on shared articles, with the retries they needed.
 // Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
 #include "platform/db/Connection.h"
+#include "platform/db/Retry.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <map>
+#include <memory>
+#include <random>
 #include <thread>
 
 using namespace korvel;
 
 namespace {
 
-constexpr int kLines = 500;
+constexpr int kArticles = 500;
 
-// 500 articles with two lots each and one unvalidated sale invoice of 500
-// lines, a fifth of them on a chosen lot.
+// 500 articles with two lots each under the costing method "Lot" (the costliest:
+// every exit is costed per lot), `history` past lines on them in validated
+// documents of five lines (purchases and sales, dated over the past year), and two
+// unvalidated documents per size: a sale and a purchase of 5 and of 500 lines.
 struct Setup {
     test::TestDb db{test::schemaTemplate()};
-    int num = 0;
-    Setup() {
+    std::map<std::pair<char, int>, int> docs; // ('C' or 'F', lines) -> Num
+
+    explicit Setup(int history) {
         auto& c = db.conn();
         c.execSimple("UPDATE Societe_Parametres SET Methode_Prix_Achat = 'Lot'");
         c.exec("INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) "
                "SELECT 'B' || lpad(i::text, 4, '0'), 'Article ' || i, 0, 10 FROM generate_series(1, :n) i",
-               {{"n", kLines}});
+               {{"n", kArticles}});
         c.execSimple("INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte) "
-                     "SELECT a.Ref, 'L' || k, make_date(2026, k, 28), 9 + k, 0, 500 FROM Article a, "
-                     "generate_series(1, 2) k; UPDATE Article SET Qte = 1000");
-        num = c.scalar("SELECT Insert_Operation('C', 'F', 'bench')").toInt();
-        c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
-               "N_Lot, "
-               "Peremp, Stocker) SELECT 'C', 'F', :n, 0, a.Ref, 3, CASE WHEN right(a.Ref, 1) IN ('0', '5') "
-               "THEN 10 "
-               "ELSE 0 END, 25, CASE WHEN right(a.Ref, 1) IN ('0', '5') THEN 'L1' ELSE '' END, CASE WHEN "
-               "right(a.Ref, 1) IN ('0', '5') THEN DATE '2026-01-28' ELSE DATE '3000-01-01' END, 0 FROM "
-               "Article a",
-               {{"n", num}});
-        c.execSimple("ANALYZE");
+                     "SELECT a.Ref, 'L' || k, make_date(2026, k, 28), 9 + k, 0, 5000 FROM Article a, "
+                     "generate_series(1, 2) k; UPDATE Article SET Qte = 10000");
+        if (history > 0) {
+            // Written directly, as years of validations would have left them.
+            c.execSimple(
+                "ALTER TABLE Operation DISABLE TRIGGER USER; ALTER TABLE Operation_Lig DISABLE TRIGGER USER");
+            c.exec("INSERT INTO Operation (F_C, Op, Num, Num_Annee, Num_Fact, Date_Op, Code, Mode_Reglement, "
+                   "Remise, "
+                   "Net_a_payer, Versement, Benefice, utilisateur, Valide, Livre, Verifier, Arondi) "
+                   "SELECT CASE WHEN d % 3 = 0 THEN 'F' ELSE 'C' END, 'F', d, d, 'H/' || d, "
+                   "localtimestamp - interval '1 year' + d * (interval '1 year' / :docs), 0, 'Espece', 0, 0, "
+                   "0, 0, "
+                   "'bench', 1, 0, 0, 0 FROM generate_series(1, :docs) d",
+                   {{"docs", history / 5}});
+            // The foreign-key checks of the lines plan their lookups on these statistics.
+            c.execSimple("ANALYZE Operation");
+            c.exec(
+                "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+                "Stocker) SELECT o.F_C, 'F', o.Num, 0, 'B' || lpad((1 + (o.Num * 7 + i * 101) % :a)::text, "
+                "4, '0'), "
+                "1 + (o.Num + i) % 5, 9 + (o.Num % 4), 25, 1 FROM Operation o, generate_series(1, 5) i "
+                "WHERE o.utilisateur = 'bench'",
+                {{"a", kArticles}});
+            c.execSimple(
+                "ALTER TABLE Operation ENABLE TRIGGER USER; ALTER TABLE Operation_Lig ENABLE TRIGGER USER");
+            // The history's numbers are taken: new documents come after them.
+            c.execSimple("DELETE FROM Article_Prix_Info; SELECT P_Prix_Info(NULL)");
+        }
+        for (const char fc : {'C', 'F'}) {
+            for (const int lines : {5, 500}) {
+                const QString side(QChar::fromLatin1(fc));
+                const int num = c.scalar("SELECT Insert_Operation(:f, 'F', 'bench')", {{"f", side}}).toInt();
+                c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                       "Prix_Vente, N_Lot, Peremp, Stocker) "
+                       "SELECT :f::text, 'F', :n, 0, a.Ref, 3, "
+                       "CASE WHEN :f::text = 'F' THEN 11 WHEN right(a.Ref, 1) IN ('0', '5') THEN 10 ELSE 0 "
+                       "END, 25, "
+                       "CASE WHEN :f::text = 'F' THEN 'N1' WHEN right(a.Ref, 1) IN ('0', '5') THEN 'L1' ELSE "
+                       "'' END, "
+                       "CASE WHEN :f::text = 'F' THEN DATE '2027-06-30' WHEN right(a.Ref, 1) IN ('0', '5') "
+                       "THEN DATE '2026-01-28' ELSE DATE '3000-01-01' END, 0 "
+                       "FROM (SELECT Ref FROM Article ORDER BY Ref LIMIT :l) a",
+                       {{"f", side}, {"n", num}, {"l", lines}});
+                docs[{fc, lines}] = num;
+            }
+        }
+        c.execSimple("VACUUM (ANALYZE)");
     }
 };
 
-Setup& setup() {
-    static Setup s;
-    return s;
+std::map<int, std::unique_ptr<Setup>>& setups() {
+    static std::map<int, std::unique_ptr<Setup>> all;
+    return all;
 }
 
-void BM_Validation500Lines(benchmark::State& state) {
-    auto& s = setup();
+Setup& setup(int history) {
+    auto& s = setups()[history];
+    if (!s) s = std::make_unique<Setup>(history);
+    return *s;
+}
+
+void validateOnce(benchmark::State& state, char fc, int lines) {
+    auto& s = setup(int(state.range(0)));
     auto& c = s.db.conn();
+    const int num = s.docs.at({fc, lines});
+    const QString side(QChar::fromLatin1(fc));
     for (auto _ : state) {
         c.begin();
-        c.exec("SELECT Validation('C', 'F', :n)", {{"n", s.num}});
+        c.exec("SELECT Validation(:f, 'F', :n)", {{"f", side}, {"n", num}});
         state.PauseTiming();
         c.rollback();
         state.ResumeTiming();
     }
-    state.counters["lines"] = kLines;
+    state.counters["lines"] = lines;
+    state.counters["history"] = double(state.range(0));
 }
-BENCHMARK(BM_Validation500Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The same row changes as plain statements: lots, articles, movements, lines, header.
+void BM_Sale5(benchmark::State& state) {
+    validateOnce(state, 'C', 5);
+}
+void BM_Sale500(benchmark::State& state) {
+    validateOnce(state, 'C', 500);
+}
+void BM_Purchase5(benchmark::State& state) {
+    validateOnce(state, 'F', 5);
+}
+void BM_Purchase500(benchmark::State& state) {
+    validateOnce(state, 'F', 500);
+}
+BENCHMARK(BM_Sale5)->Arg(0)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Purchase5)->Arg(0)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Sale500)->Arg(0)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_Purchase500)->Arg(0)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The row changes of the 500-line sale as plain statements, with the tables' own
+// triggers: lots, articles, lot movements, lines, header.
 void BM_BareRowUpdates500Lines(benchmark::State& state) {
-    auto& s = setup();
+    auto& s = setup(int(state.range(0)));
     auto& c = s.db.conn();
-    const db::Params p{{"n", s.num}};
+    const db::Params p{{"n", s.docs.at({'C', 500})}};
     for (auto _ : state) {
         c.begin();
         c.exec("UPDATE Article_Lot k SET Qte = k.Qte - 3 FROM Operation_Lig l WHERE l.F_C = 'C' AND l.Op = "
-               "'F' AND "
-               "l.Num = :n AND k.Ref = l.Ref AND k.N_Lot = 'L1'",
+               "'F' AND l.Num = :n AND k.Ref = l.Ref AND k.N_Lot = 'L1'",
                p);
         c.exec(
             "UPDATE Article a SET Qte = a.Qte - 3 FROM Operation_Lig l WHERE l.F_C = 'C' AND l.Op = 'F' AND "
             "l.Num = :n AND a.Ref = l.Ref",
             p);
         c.exec("INSERT INTO Operation_Lig_Lot (F_C, Op, Num, Ref, NAV, N_Lot, Peremp, Prix_Achat, Taxe_tva, "
-               "Qte) "
-               "SELECT 'C', 'F', :n, l.Ref, 0, 'L1', DATE '2026-01-28', 10, 0, 3 FROM Operation_Lig l "
+               "Qte) SELECT 'C', 'F', :n, l.Ref, 0, 'L1', DATE '2026-01-28', 10, 0, 3 FROM Operation_Lig l "
                "WHERE l.F_C = 'C' AND l.Op = 'F' AND l.Num = :n",
                p);
         c.exec("UPDATE Operation_Lig SET Stocker = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n", p);
@@ -87,58 +155,90 @@ void BM_BareRowUpdates500Lines(benchmark::State& state) {
         c.rollback();
         state.ResumeTiming();
     }
-    state.counters["lines"] = kLines;
+    state.counters["lines"] = 500;
+    state.counters["history"] = double(state.range(0));
 }
-BENCHMARK(BM_BareRowUpdates500Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareRowUpdates500Lines)->Arg(0)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// Eight workstations, each validating and taking back its own 5-line invoices
-// over 40 shared articles, each call in its own transaction.
-void BM_EightWorkstations(benchmark::State& state) {
-    auto& s = setup();
-    constexpr int kWorkers = 8;
-    constexpr int kCalls = 40;
-    std::vector<int> docs;
-    auto& c = s.db.conn();
-    for (int w = 0; w < kWorkers; ++w) {
-        const int n = c.scalar("SELECT Insert_Operation('C', 'F', 'bench')").toInt();
-        c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Stocker, Prix_Vente) "
-               "SELECT 'C', 'F', :n, 0, 'B' || lpad((1 + (i * 7 + :w) % 40)::text, 4, '0'), 1, 0, 25 "
-               "FROM generate_series(1, 5) i",
-               {{"n", n}, {"w", w}});
-        docs.push_back(n);
-    }
-    // Connections opened and their plans warmed before timing; each thread uses its own.
+// Workstations each running transactions that create a 5-line sale (two in three)
+// or purchase on 40 shared articles and validate it, through the retry policy.
+void BM_CreateAndValidate(benchmark::State& state) {
+    auto& s = setup(0);
+    const int workers = int(state.range(0));
+    constexpr int kPerWorker = 150;
     std::vector<std::unique_ptr<db::Connection>> conns;
-    for (int w = 0; w < kWorkers; ++w) {
+    for (int w = 0; w < workers; ++w) {
         conns.push_back(std::make_unique<db::Connection>());
         conns.back()->open(s.db.params());
-        for (int i = 0; i < 2; ++i)
-            conns.back()->exec("SELECT Validation('C', 'F', :n)", {{"n", docs[w]}});
     }
+    long long runs = 0, retries = 0, done = 0, failed = 0;
     for (auto _ : state) {
-        std::atomic<int> done{0};
+        std::atomic<long long> r{0}, rt{0}, d{0}, f{0};
         const auto t0 = std::chrono::steady_clock::now();
         std::vector<std::thread> threads;
-        for (int w = 0; w < kWorkers; ++w) {
+        for (int w = 0; w < workers; ++w) {
             threads.emplace_back([&, w] {
-                db::Connection& conn = *conns[w];
-                for (int i = 0; i < kCalls; ++i) {
-                    conn.begin();
-                    conn.exec("SELECT Validation('C', 'F', :n)", {{"n", docs[w]}});
-                    conn.commit();
-                    ++done;
+                db::Connection& c = *conns[w];
+                std::mt19937 rnd(100 + w);
+                db::RetryStats stats;
+                for (int i = 0; i < kPerWorker; ++i) {
+                    const QString fc = rnd() % 3 == 0 ? "F" : "C";
+                    const int first = int(rnd() % 40);
+                    try {
+                        db::runTransaction(
+                            c,
+                            [&] {
+                                const int num =
+                                    c.scalar("SELECT Insert_Operation(:f, 'F', 'bench')", {{"f", fc}})
+                                        .toInt();
+                                c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, "
+                                       "Prix_Achat, Prix_Vente, Stocker) SELECT :f::text, 'F', :n, 0, "
+                                       "'B' || lpad((1 + (:k + i * 7) % 40)::text, 4, '0'), 1, "
+                                       "CASE WHEN :f::text = 'F' THEN 10 ELSE 0 END, 25, 0 FROM "
+                                       "generate_series(1, "
+                                       "5) i",
+                                       {{"f", fc}, {"n", num}, {"k", first}});
+                                c.exec("SELECT Validation(:f, 'F', :n)", {{"f", fc}, {"n", num}});
+                            },
+                            {}, &stats);
+                        ++d;
+                    } catch (const db::DbError&) {
+                        ++f; // reported beside the figures
+                    }
                 }
+                r += stats.runs;
+                rt += stats.retries;
             });
         }
         for (auto& t : threads)
             t.join();
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(secs);
-        state.counters["validations_per_s"] = done.load() / secs;
+        runs += r;
+        retries += rt;
+        done += d;
+        failed += f;
+        state.counters["validations_per_s"] = d.load() / secs;
     }
+    state.counters["retries_pct"] = runs ? 100.0 * double(retries) / double(runs) : 0.0;
+    state.counters["transactions"] = double(done);
+    state.counters["failed"] = double(failed);
 }
-BENCHMARK(BM_EightWorkstations)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreateAndValidate)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setups().clear(); // the databases go before the program's statics do
+    return 0;
+}

@@ -169,7 +169,9 @@ public:
     QString currentUser() const;
     void Cree_Operation(bool Affiche1, const QString& F_C0, const QString& Op0, int& Num0);
     void Cree_Operation_Seque(const QString& F_C0, const QString& Op0, int& Num0);
-    // Runs inside the caller's transaction on C1. `methode`: the costing method to apply
+    // Its own transaction on C1, run again after a deadlock or a serialisation failure;
+    // inside the caller's transaction, a savepoint of it (the caller's db::runTransaction
+    // repeats the whole). `methode`: the costing method to apply
     // (empty: the company's); `attendu`: the Valide the caller saw (-1: not checked), so
     // that a document validated meanwhile by another workstation is left alone.
     void Validation(const QString& F_C, const QString& Op, int Num, const QString& methode = {},

@@ -57,11 +57,7 @@ GO
 CREATE INDEX IF NOT EXISTS IX_Operation_Op_Valide_Date ON Operation (Op, Valide, Date_Op)
   INCLUDE (F_C, Num, Code, Net_a_payer) WITH (fillfactor = 90);
 GO
-CREATE INDEX IF NOT EXISTS IX_Article_Qte_Couverture ON Article (Qte)
-  INCLUDE (Designation, Marque, Famille, Rayon, Ref_OR, Ref_OB, Ref_OX, Code_Barre, Qte_Min, Prix_Achat,
-           Prix_01, Prix_02, Prix_03, Prix_04, Prix_05, Prix_06, Prix_07, Prix_08, Prix_09, Prix_10,
-           Bloque, Bloque_1, Bloque_2, Bloque_3, Bloque_4, Prix_Fixe, Qte_Vente_Max, Poid, Classe)
-  WITH (fillfactor = 90);
+CREATE INDEX IF NOT EXISTS IX_Article_Qte_Couverture ON Article (Ref_OR) WITH (fillfactor = 90);
 GO
 CREATE INDEX IF NOT EXISTS IX_Liste_Inventaire_Lig_Ref ON Liste_Inventaire_Lig (Ref);
 )SQL";

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Navigation.h"
 #include "platform/core/Abort.h"
+#include "platform/db/Retry.h"
 #include <QThread>
 #include <typeinfo>
 
@@ -56,19 +57,19 @@ int TData1::insertOperation(const QString& F_C0, const QString& Op0) {
 void TData1::Cree_Operation(bool Affiche1, const QString& F_C0, const QString& Op0, int& Num0) {
     if (Affiche1 && PageBusy()) Abort();
     // The header and its history row go together: a header without its "Creation" row is never left behind.
-    C1.begin();
     try {
-        Num0 = insertOperation(F_C0, Op0);
-        C1.exec(QStringLiteral(
+        db::runTransaction(C1, [&] {
+            Num0 = insertOperation(F_C0, Op0);
+            C1.exec(
+                QStringLiteral(
                     "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
                     "utilisateur) VALUES (:F_C1, :Op1, :Num1, localtimestamp(0), 'Creation', :utilisateur1)"),
                 {{QStringLiteral("F_C1"), F_C0},
                  {QStringLiteral("Op1"), Op0},
                  {QStringLiteral("Num1"), Num0},
                  {QStringLiteral("utilisateur1"), currentUser()}});
-        C1.commit();
+        });
     } catch (const std::exception& e) {
-        C1.rollback();
         showMessage(QString(), QStringLiteral("E R R E U R !!\r\n\r\n") + errorClass(e) +
                                    QStringLiteral(": ") + errorText(e));
         Abort();
@@ -83,39 +84,39 @@ void TData1::Cree_Operation(bool Affiche1, const QString& F_C0, const QString& O
 }
 
 void TData1::Cree_Operation_Seque(const QString& F_C0, const QString& Op0, int& Num0) {
-    C1.begin();
     try {
-        Num0 = insertOperation(F_C0, Op0);
-        C1.commit();
+        db::runTransaction(C1, [&] { Num0 = insertOperation(F_C0, Op0); });
     } catch (const std::exception& e) {
-        C1.rollback();
         showMessage(kErreur, errorText(e));
         Abort();
     }
 }
 
 void TData1::Validation(const QString& F_C, const QString& Op, int Num, const QString& methode, int attendu) {
-    C1.exec(QStringLiteral("SELECT Validation(:F_C, :Op, :Num, :methode, :attendu)"),
-            {{QStringLiteral("F_C"), F_C},
-             {QStringLiteral("Op"), Op},
-             {QStringLiteral("Num"), Num},
-             {QStringLiteral("methode"),
-              methode.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(methode)},
-             {QStringLiteral("attendu"),
-              attendu < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(attendu)}});
+    // A validation given up for another workstation's is run again; inside the
+    // caller's transaction, the caller's own transaction is the one repeated.
+    db::runTransaction(C1, [&] {
+        C1.exec(QStringLiteral("SELECT Validation(:F_C, :Op, :Num, :methode, :attendu)"),
+                {{QStringLiteral("F_C"), F_C},
+                 {QStringLiteral("Op"), Op},
+                 {QStringLiteral("Num"), Num},
+                 {QStringLiteral("methode"),
+                  methode.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(methode)},
+                 {QStringLiteral("attendu"),
+                  attendu < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(attendu)}});
+    });
 }
 
 bool TData1::convertir(const QString& sql, const db::Params& params, const QString& openCode, int Num1,
                        bool wait) {
-    C1.begin();
     try {
-        // Numbers of the target kind are taken under its lock, as every new document's are.
-        C1.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :o)"),
-                {{QStringLiteral("f"), openCode.left(1)}, {QStringLiteral("o"), openCode.mid(1, 1)}});
-        C1.exec(sql, params);
-        C1.commit();
+        db::runTransaction(C1, [&] {
+            // Numbers of the target kind are taken under its lock, as every new document's are.
+            C1.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :o)"),
+                    {{QStringLiteral("f"), openCode.left(1)}, {QStringLiteral("o"), openCode.mid(1, 1)}});
+            C1.exec(sql, params);
+        });
     } catch (const std::exception& e) {
-        C1.rollback();
         showMessage(kErreur, errorText(e));
         return false;
     }

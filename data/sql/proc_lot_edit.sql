@@ -19,7 +19,7 @@ DECLARE
     v_quand timestamp := localtimestamp(3);
 BEGIN
     -- The article first, as validation does, so the two never interleave.
-    SELECT coalesce(a.Qte, 0) INTO v_ancien FROM Article a WHERE a.Ref = v_ref FOR UPDATE;
+    SELECT coalesce(a.Qte, 0) INTO v_ancien FROM Article a WHERE a.Ref = v_ref FOR NO KEY UPDATE;
 
     PERFORM 1 FROM Article_Lot l
       WHERE l.Ref = v_ref AND l.N_Lot = p_n_av::citext AND l.Peremp = p_pe_av

@@ -17,6 +17,17 @@ BEGIN
     IF refs IS NULL OR cardinality(refs) = 0 THEN
         RETURN;
     END IF;
+    -- Only the articles whose lots are out of step (a validation moves its lots
+    -- before the stock, so usually none): one read instead of three writes.
+    SELECT array_agg(a.Ref) INTO refs
+      FROM Article a
+      LEFT JOIN LATERAL (SELECT sum(coalesce(l.Qte, 0)) AS total, bool_or(coalesce(l.Qte, 0) = 0) AS zero
+                           FROM Article_Lot l WHERE l.Ref = a.Ref) s ON true
+     WHERE a.Ref = ANY (refs)
+       AND (coalesce(a.Qte, 0) <> coalesce(s.total, 0) OR coalesce(s.zero, false));
+    IF refs IS NULL THEN
+        RETURN;
+    END IF;
     -- Decreases: consume lots in expiry order.
     WITH ecart AS (
         SELECT a.Ref, coalesce(a.Qte, 0) - coalesce(s.total, 0) AS e

@@ -266,8 +266,33 @@ GO
 SELECT P_Prix_Defauts();
 GO
 
+-- Where the information prices of each article stand, so that a validation adds
+-- its own movement instead of replaying the article's history: the replayed
+-- stock and cost after the last movement in replay order (Cle_*), the sums of
+-- the purchase lines, and the latest purchase invoice. A missing row means
+-- "replay this article at its next change".
+CREATE TABLE IF NOT EXISTS article_prix_info (
+    ref citext NOT NULL CONSTRAINT pk_article_prix_info PRIMARY KEY,
+    stock numeric,
+    cout numeric,
+    cle_date timestamp,
+    cle_num integer,
+    cle_fc citext,
+    cle_op citext,
+    qte_achats numeric NOT NULL DEFAULT 0,
+    val_achats numeric NOT NULL DEFAULT 0,
+    dernier_date timestamp,
+    dernier_num integer,
+    dernier_prix numeric(19,4),
+    CONSTRAINT fk_article_prix_info_article FOREIGN KEY (ref) REFERENCES article (ref)
+        ON UPDATE CASCADE ON DELETE CASCADE
+);
+INSERT INTO ev (tb, date_ev) VALUES ('Article_Prix_Info', clock_timestamp()) ON CONFLICT DO NOTHING;
+GO
+
 -- Purchase prices shown for information (latest, average of purchases, and the
 -- weighted average replayed over the history) of the given articles, all when NULL.
+-- Reads only the lines of those articles (through the index that starts with Ref).
 CREATE OR REPLACE FUNCTION P_Prix_Info(p_refs citext[] DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql AS $$
@@ -276,12 +301,18 @@ DECLARE
     cur citext;
     stock numeric := 0;
     cout numeric;
+    cle record;
     c_refs citext[] := '{}';
     c_prix numeric[] := '{}';
+    c_stock numeric[] := '{}';
+    c_date timestamp[] := '{}';
+    c_num integer[] := '{}';
+    c_fc citext[] := '{}';
+    c_op citext[] := '{}';
 BEGIN
     -- Weighted average replayed document by document.
     FOR r IN
-        SELECT l.Ref, l.F_C, l.Op, sum(l.Qte) AS q,
+        SELECT l.Ref, l.F_C, l.Op, l.Num, o.Date_Op, sum(l.Qte) AS q,
                sum(l.Qte * l.Prix_Achat) / nullif(sum(l.Qte), 0) AS prix
           FROM Operation_Lig l
           JOIN Operation o ON o.F_C = l.F_C AND o.Op = l.Op AND o.Num = l.Num
@@ -294,6 +325,11 @@ BEGIN
             IF cur IS NOT NULL THEN
                 c_refs := c_refs || cur;
                 c_prix := c_prix || cout;
+                c_stock := c_stock || stock;
+                c_date := c_date || cle.Date_Op;
+                c_num := c_num || cle.Num;
+                c_fc := c_fc || cle.F_C;
+                c_op := c_op || cle.Op;
             END IF;
             cur := r.Ref;
             stock := 0;
@@ -311,59 +347,180 @@ BEGIN
         ELSE
             stock := stock - coalesce(r.q, 0);
         END IF;
+        cle := r;
     END LOOP;
     IF cur IS NOT NULL THEN
         c_refs := c_refs || cur;
         c_prix := c_prix || cout;
+        c_stock := c_stock || stock;
+        c_date := c_date || cle.Date_Op;
+        c_num := c_num || cle.Num;
+        c_fc := c_fc || cle.F_C;
+        c_op := c_op || cle.Op;
     END IF;
 
     WITH art AS (
         SELECT a.Ref FROM Article a
          WHERE btrim(a.Ref) <> '' AND (p_refs IS NULL OR a.Ref = ANY (p_refs))
     ), dernier AS (
-        SELECT DISTINCT ON (l.Ref) l.Ref, l.Prix_Achat
+        SELECT DISTINCT ON (l.Ref) l.Ref, l.Prix_Achat, o.Date_Op, o.Num
           FROM Operation_Lig l
           JOIN Operation o ON o.F_C = l.F_C AND o.Op = l.Op AND o.Num = l.Num
          WHERE l.F_C = 'F' AND l.Op = 'F' AND l.Stocker = 1 AND l.Ref IN (SELECT Ref FROM art)
          ORDER BY l.Ref, o.Date_Op DESC NULLS LAST, l.Num DESC, l.Prix_Achat DESC
     ), moy AS (
-        SELECT l.Ref, round(sum(l.Qte * l.Prix_Achat) / sum(l.Qte), 4) AS prix
+        SELECT l.Ref, sum(l.Qte) AS q, sum(l.Qte * l.Prix_Achat) AS val
           FROM Operation_Lig l
          WHERE l.F_C = 'F' AND l.Op = 'F' AND l.Stocker = 1 AND l.Qte > 0 AND l.Ref IN (SELECT Ref FROM art)
          GROUP BY l.Ref
     ), cmup AS (
-        SELECT c.ref, c.prix FROM unnest(c_refs, c_prix) AS c(ref, prix)
-    ), nouveau AS (
-        SELECT art.Ref, d.Prix_Achat AS p_dernier, m.prix AS p_moy, c.prix AS p_cmup
-          FROM art
-          LEFT JOIN dernier d ON d.Ref = art.Ref
-          LEFT JOIN moy m ON m.Ref = art.Ref
-          LEFT JOIN cmup c ON c.ref = art.Ref
+        SELECT * FROM unnest(c_refs, c_prix, c_stock, c_date, c_num, c_fc, c_op)
+                   AS c(ref, prix, stock, cle_date, cle_num, cle_fc, cle_op)
     )
-    UPDATE Article a
-       SET Prix_Dernier = n.p_dernier, Prix_Moy_Achats = n.p_moy, Prix_CMUP = n.p_cmup
-      FROM nouveau n
-     WHERE a.Ref = n.Ref
-       AND (a.Prix_Dernier IS DISTINCT FROM n.p_dernier OR a.Prix_Moy_Achats IS DISTINCT FROM n.p_moy
-            OR a.Prix_CMUP IS DISTINCT FROM n.p_cmup);
+    INSERT INTO article_prix_info AS s (ref, stock, cout, cle_date, cle_num, cle_fc, cle_op, qte_achats,
+                                        val_achats, dernier_date, dernier_num, dernier_prix)
+    SELECT art.Ref, coalesce(c.stock, 0), c.prix, c.cle_date, c.cle_num, c.cle_fc, c.cle_op,
+           coalesce(m.q, 0), coalesce(m.val, 0), d.Date_Op, d.Num, d.Prix_Achat
+      FROM art
+      LEFT JOIN dernier d ON d.Ref = art.Ref
+      LEFT JOIN moy m ON m.Ref = art.Ref
+      LEFT JOIN cmup c ON c.ref = art.Ref
+     ORDER BY art.Ref
+        ON CONFLICT (ref) DO UPDATE
+       SET stock = EXCLUDED.stock, cout = EXCLUDED.cout, cle_date = EXCLUDED.cle_date,
+           cle_num = EXCLUDED.cle_num, cle_fc = EXCLUDED.cle_fc, cle_op = EXCLUDED.cle_op,
+           qte_achats = EXCLUDED.qte_achats, val_achats = EXCLUDED.val_achats,
+           dernier_date = EXCLUDED.dernier_date, dernier_num = EXCLUDED.dernier_num,
+           dernier_prix = EXCLUDED.dernier_prix;
+
+    PERFORM P_Prix_Info_Ecrire(p_refs);
 END
 $$;
 GO
 
+-- The articles' information prices from where they stand (only those that
+-- change are written), for the given articles, all when NULL.
+CREATE OR REPLACE FUNCTION P_Prix_Info_Ecrire(p_refs citext[])
+RETURNS void
+LANGUAGE sql AS $$
+    UPDATE Article a
+       SET Prix_Dernier = s.dernier_prix,
+           Prix_Moy_Achats = CASE WHEN s.qte_achats > 0 THEN round(s.val_achats / s.qte_achats, 4) END,
+           Prix_CMUP = s.cout
+      FROM article_prix_info s
+     WHERE a.Ref = s.ref AND (p_refs IS NULL OR s.ref = ANY (p_refs))
+       AND (a.Prix_Dernier IS DISTINCT FROM s.dernier_prix
+            OR a.Prix_Moy_Achats IS DISTINCT FROM CASE WHEN s.qte_achats > 0
+                                                       THEN round(s.val_achats / s.qte_achats, 4) END
+            OR a.Prix_CMUP IS DISTINCT FROM s.cout);
+$$;
+GO
+
 -- Lines of invoices and returns that changed Stocker refresh their articles'
--- information prices.
+-- information prices. A document that enters the stock after every movement an
+-- article already has (the usual F12) is added to where the article stands; any
+-- other change (taking back, an older document, part of a document) replays that
+-- article alone. Stocked lines whose key or quantity changed make their articles
+-- replay at their next change.
 CREATE OR REPLACE FUNCTION Operation_Lig_Prix_Info_F()
 RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
     refs citext[];
+    suivis citext[];
 BEGIN
-    SELECT array_agg(DISTINCT n.Ref ORDER BY n.Ref) INTO refs
-      FROM lig_nouv n
-      JOIN lig_anc o ON o.F_C = n.F_C AND o.Op = n.Op AND o.Num = n.Num
-                    AND o.Num_Achat_Vente = n.Num_Achat_Vente AND o.Ref = n.Ref AND o.N_Lot = n.N_Lot
-                    AND o.Peremp = n.Peremp AND o.Prix_Achat = n.Prix_Achat AND o.Taxe_tva = n.Taxe_tva
-     WHERE n.Op IN ('F', 'A') AND n.Stocker IS DISTINCT FROM o.Stocker;
+    IF current_setting('korvel.prix_info', true) = 'validation' THEN
+        RETURN NULL; -- the validation in progress keeps them itself
+    END IF;
+    DELETE FROM article_prix_info s
+     WHERE s.ref IN (SELECT n.Ref FROM lig_nouv n
+                      WHERE n.Op IN ('F', 'A') AND n.Stocker = 1
+                        AND NOT EXISTS (SELECT 1 FROM lig_anc o
+                                         WHERE o.F_C = n.F_C AND o.Op = n.Op AND o.Num = n.Num
+                                           AND o.Num_Achat_Vente = n.Num_Achat_Vente AND o.Ref = n.Ref
+                                           AND o.N_Lot = n.N_Lot AND o.Peremp = n.Peremp
+                                           AND o.Prix_Achat = n.Prix_Achat AND o.Taxe_tva = n.Taxe_tva
+                                           AND o.Qte IS NOT DISTINCT FROM n.Qte)
+                        AND EXISTS (SELECT 1 FROM lig_anc o
+                                     WHERE o.F_C = n.F_C AND o.Op = n.Op AND o.Num = n.Num
+                                       AND o.Num_Achat_Vente = n.Num_Achat_Vente AND o.Ref = n.Ref
+                                       AND o.N_Lot = n.N_Lot AND o.Peremp = n.Peremp
+                                       AND o.Prix_Achat = n.Prix_Achat AND o.Taxe_tva = n.Taxe_tva
+                                       AND o.Stocker = 1)
+                     UNION
+                     SELECT o.Ref FROM lig_anc o
+                      WHERE o.Op IN ('F', 'A') AND o.Stocker = 1
+                        AND NOT EXISTS (SELECT 1 FROM lig_nouv n
+                                         WHERE o.F_C = n.F_C AND o.Op = n.Op AND o.Num = n.Num
+                                           AND o.Num_Achat_Vente = n.Num_Achat_Vente AND o.Ref = n.Ref
+                                           AND o.N_Lot = n.N_Lot AND o.Peremp = n.Peremp
+                                           AND o.Prix_Achat = n.Prix_Achat AND o.Taxe_tva = n.Taxe_tva));
+
+    WITH chg AS (
+        SELECT n.Ref, n.F_C, n.Op, n.Num, n.Qte, n.Prix_Achat,
+               CASE WHEN n.Stocker = 1 THEN 1 ELSE -1 END AS sens
+          FROM lig_nouv n
+          JOIN lig_anc o ON o.F_C = n.F_C AND o.Op = n.Op AND o.Num = n.Num
+                        AND o.Num_Achat_Vente = n.Num_Achat_Vente AND o.Ref = n.Ref AND o.N_Lot = n.N_Lot
+                        AND o.Peremp = n.Peremp AND o.Prix_Achat = n.Prix_Achat AND o.Taxe_tva = n.Taxe_tva
+         WHERE n.Op IN ('F', 'A') AND n.Stocker IS DISTINCT FROM o.Stocker
+           AND (n.Stocker = 1 OR o.Stocker = 1)
+    ), par_ref AS (
+        SELECT c.Ref, count(DISTINCT (c.F_C, c.Op, c.Num)) AS ndocs, min(c.sens) AS smin,
+               min(c.F_C) AS f_c, min(c.Op) AS op, min(c.Num) AS num, count(*) AS nlig,
+               sum(c.Qte) AS q, sum(c.Qte * c.Prix_Achat) AS val, max(c.Prix_Achat) AS pa_max,
+               sum(c.Qte) FILTER (WHERE c.Qte > 0) AS q_pos,
+               sum(c.Qte * c.Prix_Achat) FILTER (WHERE c.Qte > 0) AS val_pos
+          FROM chg c
+         GROUP BY c.Ref
+    ), suite AS (
+        -- Movements that come after everything the article holds.
+        SELECT p.*, o.Date_Op, s.stock AS s_stock, s.cout AS s_cout, s.qte_achats, s.val_achats,
+               s.dernier_date, s.dernier_num, s.dernier_prix,
+               p.val / nullif(p.q, 0) AS prix
+          FROM par_ref p
+          JOIN Operation o ON o.F_C = p.f_c AND o.Op = p.op AND o.Num = p.num
+          JOIN article_prix_info s ON s.ref = p.Ref
+         WHERE p.ndocs = 1 AND p.smin = 1 AND o.Date_Op IS NOT NULL
+           AND (s.cle_num IS NULL
+                OR (s.cle_date IS NOT NULL
+                    AND (o.Date_Op, o.Num, o.F_C, o.Op) > (s.cle_date, s.cle_num, s.cle_fc, s.cle_op)))
+           AND (SELECT count(*) FROM Operation_Lig l
+                 WHERE l.Ref = p.Ref AND l.F_C = p.f_c AND l.Op = p.op AND l.Num = p.num AND l.Stocker = 1) = p.nlig
+    ), calcul AS (
+        SELECT x.*, (x.f_c = 'F' AND x.op = 'F') AS achat,
+               (x.f_c = 'F' AND x.op = 'F' AND x.q > 0) AS entre_cout
+          FROM suite x
+    ), nouveau AS (
+        SELECT k.*,
+               k.achat AND (k.dernier_num IS NULL OR k.dernier_date IS NULL
+                            OR (k.Date_Op, k.num) > (k.dernier_date, k.dernier_num)) AS dernier
+          FROM calcul k
+    ), ins AS (
+        UPDATE article_prix_info s
+           SET dernier_prix = CASE WHEN k.dernier THEN k.pa_max ELSE k.dernier_prix END,
+               dernier_date = CASE WHEN k.dernier THEN k.Date_Op ELSE k.dernier_date END,
+               dernier_num = CASE WHEN k.dernier THEN k.num ELSE k.dernier_num END,
+               qte_achats = k.qte_achats + CASE WHEN k.achat THEN coalesce(k.q_pos, 0) ELSE 0 END,
+               val_achats = k.val_achats + CASE WHEN k.achat THEN coalesce(k.val_pos, 0) ELSE 0 END,
+               cout = CASE WHEN NOT k.entre_cout THEN k.s_cout
+                           WHEN k.s_stock <= 0 OR k.s_cout IS NULL THEN round(k.prix, 4)
+                           ELSE round((k.s_stock * k.s_cout + k.q * k.prix) / (k.s_stock + k.q), 4) END,
+               stock = CASE WHEN k.entre_cout THEN k.s_stock + k.q
+                            WHEN k.f_c = 'C' AND k.op = 'A' THEN k.s_stock + k.q
+                            ELSE k.s_stock - coalesce(k.q, 0) END,
+               cle_date = k.Date_Op, cle_num = k.num, cle_fc = k.f_c, cle_op = k.op
+          FROM nouveau k
+         WHERE s.ref = k.Ref
+        RETURNING s.ref
+    )
+    SELECT (SELECT array_agg(p.Ref ORDER BY p.Ref) FROM par_ref p WHERE p.Ref NOT IN (SELECT ref FROM ins)),
+           (SELECT array_agg(ref ORDER BY ref) FROM ins)
+      INTO refs, suivis;
+
+    IF suivis IS NOT NULL THEN
+        PERFORM P_Prix_Info_Ecrire(suivis);
+    END IF;
     IF refs IS NOT NULL THEN
         PERFORM P_Prix_Info(refs);
     END IF;
@@ -378,6 +535,63 @@ CREATE OR REPLACE TRIGGER Operation_Lig_Prix_Info
     FOR EACH STATEMENT EXECUTE FUNCTION Operation_Lig_Prix_Info_F();
 GO
 
-SELECT P_Prix_Info(NULL)
- WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Prix_Dernier IS NOT NULL OR Prix_CMUP IS NOT NULL);
+-- Stocked lines written or removed by other means, and documents that change
+-- date or number, make their articles replay at their next change.
+CREATE OR REPLACE FUNCTION Operation_Lig_Prix_Info_Oubli_F()
+RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        DELETE FROM article_prix_info s
+         WHERE s.ref IN (SELECT n.Ref FROM lig_nouv n WHERE n.Op IN ('F', 'A') AND n.Stocker = 1);
+    ELSE
+        DELETE FROM article_prix_info s
+         WHERE s.ref IN (SELECT o.Ref FROM lig_anc o WHERE o.Op IN ('F', 'A') AND o.Stocker = 1);
+    END IF;
+    RETURN NULL;
+END
+$$;
+GO
+
+CREATE OR REPLACE TRIGGER Operation_Lig_Prix_Info_Ajout
+    AFTER INSERT ON Operation_Lig
+    REFERENCING NEW TABLE AS lig_nouv
+    FOR EACH STATEMENT EXECUTE FUNCTION Operation_Lig_Prix_Info_Oubli_F();
+CREATE OR REPLACE TRIGGER Operation_Lig_Prix_Info_Sup
+    AFTER DELETE ON Operation_Lig
+    REFERENCING OLD TABLE AS lig_anc
+    FOR EACH STATEMENT EXECUTE FUNCTION Operation_Lig_Prix_Info_Oubli_F();
+GO
+
+CREATE OR REPLACE FUNCTION Operation_Prix_Info_Oubli_F()
+RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM article_prix_info s
+     WHERE s.ref IN (SELECT l.Ref FROM Operation_Lig l
+                      WHERE l.Stocker = 1
+                        AND ((l.F_C = OLD.F_C AND l.Op = OLD.Op AND l.Num = OLD.Num)
+                             OR (l.F_C = NEW.F_C AND l.Op = NEW.Op AND l.Num = NEW.Num)));
+    RETURN NULL;
+END
+$$;
+GO
+
+CREATE OR REPLACE TRIGGER Operation_Prix_Info_Oubli
+    AFTER UPDATE OF Date_Op, Num, Op, F_C ON Operation
+    FOR EACH ROW
+    WHEN (OLD.Date_Op IS DISTINCT FROM NEW.Date_Op OR OLD.Num IS DISTINCT FROM NEW.Num
+          OR OLD.Op IS DISTINCT FROM NEW.Op OR OLD.F_C IS DISTINCT FROM NEW.F_C)
+    EXECUTE FUNCTION Operation_Prix_Info_Oubli_F();
+GO
+
+-- The prices of a database that never had them; where each article stands is
+-- found again at its next validation, so a replay of the script leaves no row.
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM Article WHERE Prix_Dernier IS NOT NULL OR Prix_CMUP IS NOT NULL) THEN
+        PERFORM P_Prix_Info(NULL);
+        DELETE FROM article_prix_info;
+    END IF;
+END $$;
 GO

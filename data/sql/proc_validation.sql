@@ -1,6 +1,27 @@
 -- Validation and taking back of a document, and the purchase price afterwards.
 -- Both run inside the caller's transaction; any error undoes everything.
 
+-- Where the information prices stand (see the price script). Also here because the
+-- connection writes this file again on databases whose schema is not replayed.
+CREATE TABLE IF NOT EXISTS article_prix_info (
+    ref citext NOT NULL CONSTRAINT pk_article_prix_info PRIMARY KEY,
+    stock numeric,
+    cout numeric,
+    cle_date timestamp,
+    cle_num integer,
+    cle_fc citext,
+    cle_op citext,
+    qte_achats numeric NOT NULL DEFAULT 0,
+    val_achats numeric NOT NULL DEFAULT 0,
+    dernier_date timestamp,
+    dernier_num integer,
+    dernier_prix numeric(19,4),
+    CONSTRAINT fk_article_prix_info_article FOREIGN KEY (ref) REFERENCES article (ref)
+        ON UPDATE CASCADE ON DELETE CASCADE
+);
+INSERT INTO ev (tb, date_ev) VALUES ('Article_Prix_Info', clock_timestamp()) ON CONFLICT DO NOTHING;
+GO
+
 -- Costing method given by the caller, else the company's. Unknown names are refused.
 CREATE OR REPLACE FUNCTION F_Methode_Effective(p_methode text)
 RETURNS text
@@ -113,7 +134,9 @@ BEGIN
     END IF;
 
     -- Taking back: when no later movement changed the price, the former price
-    -- comes back exactly; under "Dernier Prix" a price changed since is left alone.
+    -- comes back exactly; under "Dernier Prix" a price changed since is left alone,
+    -- and a purchase invoice with a previous invoice of the article leaves the
+    -- price that invoice gave it.
     IF p_methode <> 'Lot' THEN
         UPDATE Article a
            SET Prix_Achat = CASE WHEN coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) THEN r.Prix_Avant
@@ -121,7 +144,11 @@ BEGIN
           FROM unnest(p_refs, p_avant) AS v(ref, prix)
           JOIN Operation_Lig_Prix r ON r.Ref = v.ref AND r.F_C = p_f_c AND r.Op = p_op AND r.Num = p_num
          WHERE a.Ref = v.ref
-           AND (coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) OR p_methode = 'Dernier Prix');
+           AND (coalesce(v.prix, -1) = coalesce(r.Prix_Apres, -1) OR p_methode = 'Dernier Prix')
+           AND NOT (p_methode = 'Dernier Prix' AND p_op = 'F'
+                    AND EXISTS (SELECT 1 FROM Operation_Lig s
+                                 WHERE s.Ref = v.ref AND s.F_C = p_f_c AND s.Op = 'F'
+                                   AND s.Num <> p_num AND s.Stocker = 1));
     END IF;
 
     DELETE FROM Operation_Lig_Prix r
@@ -154,6 +181,8 @@ DECLARE
     v_taux numeric;
     v_ttc_achat integer;
     v_ttc_vente integer;
+    v_date timestamp;
+    v_pi_refs citext[];
 BEGIN
     IF v_fc IS NULL OR v_fc NOT IN ('F', 'C') OR v_op IS NULL OR v_op NOT IN ('F', 'A', 'C', 'P') THEN
         RAISE EXCEPTION USING MESSAGE = 'Validation_ALL : F_C/Op inconnu', ERRCODE = 'ZK001', DETAIL = '50001';
@@ -161,10 +190,11 @@ BEGIN
     v_m := F_Methode_Effective(p_methode);
 
     -- 1. The document row: a second validation of the same document waits here.
-    SELECT o.Valide INTO v_valide
+    -- No key changes, so lines being inserted on it elsewhere do not block this lock.
+    SELECT o.Valide, o.Date_Op INTO v_valide, v_date
       FROM Operation o
      WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num
-       FOR UPDATE;
+       FOR NO KEY UPDATE;
     IF NOT FOUND OR v_valide IS NULL THEN
         RAISE EXCEPTION USING MESSAGE = 'Validation : operation introuvable', ERRCODE = 'ZK002', DETAIL = '50002';
     END IF;
@@ -194,12 +224,14 @@ BEGIN
         END IF;
 
         -- 2. Its articles, in reference order, so that validations sharing
-        -- articles queue instead of deadlocking.
+        -- articles queue instead of deadlocking. The article's key never changes
+        -- here: the lock leaves alone the key-share locks that lines being typed
+        -- on other workstations hold on the same articles.
         PERFORM 1 FROM Article a
           WHERE a.Ref IN (SELECT l.Ref FROM Operation_Lig l
                            WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num)
           ORDER BY a.Ref
-          FOR UPDATE;
+          FOR NO KEY UPDATE;
 
         -- Groups (Ref, NAV) of lines not yet in the target state, and which may move.
         WITH lig AS (
@@ -266,6 +298,8 @@ BEGIN
             -- 4. One update per article from its accepted lines.
             WITH x AS (
                 SELECT l.Ref, sum(l.Qte) AS q, sum(l.Prix_Achat * l.Qte) AS val,
+                       max(l.Prix_Achat) AS pa_max, sum(l.Qte) FILTER (WHERE l.Qte > 0) AS q_pos,
+                       sum(l.Prix_Achat * l.Qte) FILTER (WHERE l.Qte > 0) AS val_pos,
                        max(l.Prix_01) AS p01, max(l.Prix_02) AS p02, max(l.Prix_03) AS p03, max(l.Prix_04) AS p04,
                        max(l.Prix_05) AS p05, max(l.Prix_06) AS p06, max(l.Prix_07) AS p07, max(l.Prix_08) AS p08,
                        max(l.Prix_09) AS p09, max(l.Prix_10) AS p10,
@@ -289,8 +323,68 @@ BEGIN
                        WHERE v_fc = 'F' AND v_op = 'F'
                          AND s.F_C = v_fc AND s.Op = 'F' AND s.Num <> p_num AND s.Ref = x.Ref AND s.Stocker = 1
                   ) p ON true
-            )
-            UPDATE Article a
+            ), xl AS (
+                -- Under "Lot" the lots have already moved: their average is the price
+                -- step 5 would write, so the article row is written once.
+                SELECT xp.*,
+                       (SELECT round(sum(k.Qte * k.Prix_Achat) / sum(k.Qte), 4)
+                          FROM Article_Lot k
+                         WHERE v_m = 'Lot' AND k.Ref = xp.Ref AND k.Qte > 0 AND k.Prix_Achat > 0) AS prix_lots
+                  FROM xp
+            ), pi AS (
+                -- Information prices: a document validated after every movement the
+                -- article holds is added to where the article stands, with the same
+                -- arithmetic as the replay; other articles are replayed after step 6.
+                SELECT x.Ref, coalesce(s.stock, 0) AS stock, s.cout, coalesce(s.qte_achats, 0) AS qte_achats,
+                       coalesce(s.val_achats, 0) AS val_achats, s.dernier_prix, s.dernier_date, s.dernier_num,
+                       x.q, x.val / nullif(x.q, 0) AS prix,
+                       (v_fc = 'F' AND v_op = 'F') AS achat,
+                       (v_fc = 'F' AND v_op = 'F' AND x.q > 0) AS entre_cout,
+                       (v_fc = 'F' AND v_op = 'F'
+                        AND (s.dernier_num IS NULL OR s.dernier_date IS NULL
+                             OR (v_date, p_num) > (s.dernier_date, s.dernier_num))) AS dernier,
+                       x.pa_max, x.q_pos, x.val_pos
+                  FROM x
+                  LEFT JOIN article_prix_info s ON s.ref = x.Ref
+                 WHERE v_val = 1 AND v_date IS NOT NULL
+                   -- An article without a row has never moved, or must be replayed.
+                   AND (s.ref IS NOT NULL
+                        OR NOT EXISTS (SELECT 1 FROM Operation_Lig h
+                                        WHERE h.Ref = x.Ref AND h.Stocker = 1 AND h.Op IN ('F', 'A')))
+                   AND (s.cle_num IS NULL
+                        OR (s.cle_date IS NOT NULL
+                            AND (v_date, p_num, v_fc, v_op) > (s.cle_date, s.cle_num, s.cle_fc, s.cle_op)))
+                   AND NOT EXISTS (SELECT 1 FROM Operation_Lig d
+                                    WHERE d.F_C = v_fc AND d.Op = v_op AND d.Num = p_num
+                                      AND d.Ref = x.Ref AND d.Stocker = 1)
+            ), pim AS (
+                INSERT INTO article_prix_info AS s (ref, stock, cout, cle_date, cle_num, cle_fc, cle_op,
+                                                    qte_achats, val_achats, dernier_date, dernier_num, dernier_prix)
+                SELECT k.Ref,
+                       CASE WHEN k.entre_cout THEN k.stock + k.q
+                            WHEN v_fc = 'C' AND v_op = 'A' THEN k.stock + k.q
+                            ELSE k.stock - coalesce(k.q, 0) END,
+                       CASE WHEN NOT k.entre_cout THEN k.cout
+                            WHEN k.stock <= 0 OR k.cout IS NULL THEN round(k.prix, 4)
+                            ELSE round((k.stock * k.cout + k.q * k.prix) / (k.stock + k.q), 4) END,
+                       v_date, p_num, v_fc, v_op,
+                       k.qte_achats + CASE WHEN k.achat THEN coalesce(k.q_pos, 0) ELSE 0 END,
+                       k.val_achats + CASE WHEN k.achat THEN coalesce(k.val_pos, 0) ELSE 0 END,
+                       CASE WHEN k.dernier THEN v_date ELSE k.dernier_date END,
+                       CASE WHEN k.dernier THEN p_num ELSE k.dernier_num END,
+                       CASE WHEN k.dernier THEN k.pa_max ELSE k.dernier_prix END
+                  FROM pi k
+                 ORDER BY k.Ref
+                    ON CONFLICT (ref) DO UPDATE
+                   SET stock = EXCLUDED.stock, cout = EXCLUDED.cout, cle_date = EXCLUDED.cle_date,
+                       cle_num = EXCLUDED.cle_num, cle_fc = EXCLUDED.cle_fc, cle_op = EXCLUDED.cle_op,
+                       qte_achats = EXCLUDED.qte_achats, val_achats = EXCLUDED.val_achats,
+                       dernier_date = EXCLUDED.dernier_date, dernier_num = EXCLUDED.dernier_num,
+                       dernier_prix = EXCLUDED.dernier_prix
+                RETURNING s.ref, s.dernier_prix, s.cout,
+                          CASE WHEN s.qte_achats > 0 THEN round(s.val_achats / s.qte_achats, 4) END AS moy
+            ), maj AS (
+                UPDATE Article a
                SET Qte = coalesce(a.Qte, 0) + v_sens * xp.q,
                    Prix_Achat = CASE
                        WHEN v_m = 'Dernier Prix' AND xp.dernier AND v_val = 1 THEN
@@ -305,6 +399,7 @@ BEGIN
                             AND a.Prix_Achat * coalesce(a.Qte, 0) + v_sens * xp.val > 0 THEN
                            round((a.Prix_Achat * coalesce(a.Qte, 0) + v_sens * xp.val)
                                  / (coalesce(a.Qte, 0) + v_sens * xp.q), 4)
+                       WHEN v_m = 'Lot' THEN coalesce(xp.prix_lots, a.Prix_Achat)
                        ELSE a.Prix_Achat END,
                    Prix_01 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p01, a.Prix_01) ELSE a.Prix_01 END,
                    Prix_02 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p02, a.Prix_02) ELSE a.Prix_02 END,
@@ -316,20 +411,33 @@ BEGIN
                    Prix_08 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p08, a.Prix_08) ELSE a.Prix_08 END,
                    Prix_09 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p09, a.Prix_09) ELSE a.Prix_09 END,
                    Prix_10 = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.p10, a.Prix_10) ELSE a.Prix_10 END,
-                   Rayon = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.rayon, a.Rayon) ELSE a.Rayon END
-              FROM xp
-             WHERE a.Ref = xp.Ref;
+                   Rayon = CASE WHEN xp.dernier AND v_val = 1 THEN coalesce(xp.rayon, a.Rayon) ELSE a.Rayon END,
+                   Prix_Dernier = CASE WHEN pim.ref IS NULL THEN a.Prix_Dernier ELSE pim.dernier_prix END,
+                   Prix_Moy_Achats = CASE WHEN pim.ref IS NULL THEN a.Prix_Moy_Achats ELSE pim.moy END,
+                   Prix_CMUP = CASE WHEN pim.ref IS NULL THEN a.Prix_CMUP ELSE pim.cout END
+              FROM xl AS xp
+              LEFT JOIN pim ON pim.ref = xp.Ref
+             WHERE a.Ref = xp.Ref
+            RETURNING a.Ref, pim.ref IS NOT NULL AS suivi
+            )
+            SELECT array_agg(maj.Ref ORDER BY maj.Ref) FILTER (WHERE NOT maj.suivi) INTO v_pi_refs FROM maj;
 
             -- 5. The purchase price under the method, or its exact former value.
             PERFORM P_Prix_Apres_Validation(v_fc, v_op, p_num, v_val, v_m, v_arts, v_avant);
 
-            -- 6. The lines that moved.
+            -- 6. The lines that moved. Their information prices are done here, not by
+            -- the line trigger.
+            PERFORM set_config('korvel.prix_info', 'validation', true);
             UPDATE Operation_Lig l
                SET Stocker = v_val
               FROM unnest(v_refs, v_navs) AS r(ref, nav)
              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num
                AND l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
                AND l.Stocker = 1 - v_val;
+            PERFORM set_config('korvel.prix_info', '', true);
+            IF v_pi_refs IS NOT NULL THEN
+                PERFORM P_Prix_Info(v_pi_refs);
+            END IF;
 
             -- What was ordered has arrived: its lines leave every supplier order.
             IF v_val = 1 AND v_fc = 'F' AND v_op = 'F' THEN
@@ -338,7 +446,7 @@ BEGIN
                     AND o.Num IN (SELECT c.Num FROM Operation_Lig c
                                    WHERE c.F_C = 'F' AND c.Op = 'C' AND c.Ref = ANY (v_refs))
                   ORDER BY o.Num
-                  FOR UPDATE;
+                  FOR NO KEY UPDATE;
                 DELETE FROM Operation_Lig c
                  WHERE c.F_C = 'F' AND c.Op = 'C' AND c.Ref = ANY (v_refs);
             END IF;

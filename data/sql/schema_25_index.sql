@@ -4,12 +4,34 @@
 CREATE INDEX IF NOT EXISTS ix_operation_lig_demande
     ON operation_lig (f_c, op, num_achat_vente, stocker, ref) INCLUDE (qte) WITH (fillfactor = 90);
 GO
-CREATE INDEX IF NOT EXISTS ix_article_qte_couverture
-    ON article (qte) INCLUDE (designation, marque, famille, rayon, ref_or, ref_ob, ref_ox, code_barre,
-        qte_min, prix_achat, prix_01, prix_02, prix_03, prix_04, prix_05, prix_06, prix_07, prix_08,
-        prix_09, prix_10, bloque, bloque_1, bloque_2, bloque_3, bloque_4, prix_fixe, qte_vente_max,
-        poid, classe)
-    WITH (fillfactor = 90);
+-- No index of the article names its stock or its prices, so that a validation
+-- rewrites the article row in place (a HOT update) instead of touching every
+-- index. The search filters on stock over the rows the trigram indexes give; the
+-- index of this name serves the search of equivalents in stock (same Ref_OR).
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_indexes
+                WHERE schemaname = 'public' AND indexname = 'ix_article_qte_couverture'
+                  AND indexdef ~* '\(qte\)') THEN
+        DROP INDEX ix_article_qte_couverture;
+    END IF;
+END $$;
+GO
+CREATE INDEX IF NOT EXISTS ix_article_qte_couverture ON article (ref_or) WITH (fillfactor = 90);
+GO
+-- Room on each page for the new version of a row written by a validation.
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_class c
+                    WHERE c.oid = 'article'::regclass AND 'fillfactor=80' = ANY (coalesce(c.reloptions, '{}'))) THEN
+        ALTER TABLE article SET (fillfactor = 80);
+    END IF;
+END $$;
+GO
+-- The lines of an article: last purchase invoice, previous invoice, information
+-- prices and the supplier orders it stands on, without reading other articles' lines.
+CREATE INDEX IF NOT EXISTS ix_operation_lig_ref
+    ON operation_lig (ref, f_c, op, num) INCLUDE (stocker, qte, prix_achat) WITH (fillfactor = 90);
 GO
 CREATE INDEX IF NOT EXISTS ix_operation_utilisateur_valide
     ON operation (f_c, valide, utilisateur, op) INCLUDE (num, num_fact, code, date_op, net_a_payer)

@@ -298,10 +298,116 @@ private slots:
         QCOMPARE(f.prix("D1"), QString("12.0000"));
         QCOMPARE(f.text("SELECT Prix_01::text FROM Article WHERE Ref = 'D1'"), QString("20.0000"));
 
-        // Taking the latest back gives back the price it replaced, nothing else.
+        // Taking the latest back gives the price of the previous invoice, which still stands.
         f.validate("F", "F", newer);
-        QCOMPARE(f.prix("D1"), QString("5.0000"));
+        QCOMPARE(f.prix("D1"), QString("15.0000"));
         QCOMPARE(f.qte("D1"), QString("4.0000"));
+    }
+
+    void lastPriceTakeBackOutOfOrder() {
+        // Invoice b (10 at 9) validated, then the older invoice a (10 at 8), then b taken back:
+        // the article holds only what a brought, at a's price.
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Dernier Prix");
+        f.article("D2", "0", "3");
+        const int a = f.document("F", "F", {{"D2", "10", "8"}});
+        const int b = f.document("F", "F", {{"D2", "10", "9"}});
+        QVERIFY(a < b);
+        f.validate("F", "F", b);
+        QCOMPARE(f.prix("D2"), QString("9.0000"));
+        f.validate("F", "F", a);
+        QCOMPARE(f.prix("D2"), QString("9.0000"));
+        f.validate("F", "F", b);
+        QCOMPARE(f.prix("D2"), QString("8.0000"));
+        QCOMPARE(f.qte("D2"), QString("10.0000"));
+        QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Prix WHERE Num = :n", {{"n", b}}), QString("0"));
+    }
+
+    void deletingStockedDocument_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::newRow("Lot") << "Lot";
+        QTest::newRow("Prix Moyen") << "Prix Moyen";
+        QTest::newRow("Dernier Prix") << "Dernier Prix";
+    }
+    void deletingStockedDocument() {
+        QFETCH(QString, methode);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode(methode);
+        f.article("S1");
+        f.lot("S1", "A", "2026-03-31", "5", "10");
+        f.lot("S1", "B", "2026-06-30", "5", "11");
+        const QString lotsBefore = f.lots("S1");
+        const int ff = f.document("F", "F", {{"S1", "4", "12", "0", "C", "2027-01-31"}});
+        f.validate("F", "F", ff);
+        const int cf = f.document("C", "F", {{"S1", "7", "0", "20"}});
+        f.validate("C", "F", cf);
+        QCOMPARE(f.lots("S1"), QString("B=3.0000 C=4.0000"));
+        const QString lotsSold = f.lots("S1");
+
+        auto remove = [&](const QString& fc, int num) {
+            db::Connection& c = db.conn();
+            c.begin();
+            try {
+                c.exec("SET LOCAL korvel.can_delete = 'on'");
+                c.exec("DELETE FROM Operation WHERE F_C = :f AND Op = 'F' AND Num = :n",
+                       {{"f", fc}, {"n", num}});
+                c.commit();
+            } catch (...) {
+                c.rollback();
+                throw;
+            }
+        };
+        // Its goods are still out of stock: the deletion is refused and nothing changes.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, remove("C", cf));
+        QCOMPARE(f.lots("S1"), lotsSold);
+        QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Lot WHERE F_C = 'C' AND Num = :n", {{"n", cf}}),
+                 QString("2"));
+
+        // Taken back first, it leaves no movement and the lots are as before the sale.
+        f.validate("C", "F", cf);
+        remove("C", cf);
+        QCOMPARE(f.lots("S1"), QString("A=5.0000 B=5.0000 C=4.0000"));
+        f.validate("F", "F", ff);
+        remove("F", ff);
+        QCOMPARE(f.lots("S1"), lotsBefore);
+        QCOMPARE(f.qte("S1"), QString("10.0000"));
+        QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Lot"), QString("0"));
+        QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Prix"), QString("0"));
+
+        // The next purchase of the freed number starts clean.
+        const int again = f.document("F", "F", {{"S1", "2", "13", "0", "D", "2027-02-28"}});
+        QCOMPARE(again, ff);
+        f.validate("F", "F", again);
+        QCOMPARE(
+            f.text("SELECT string_agg(N_Lot || '=' || Qte::text, ' ' ORDER BY N_Lot) FROM Operation_Lig_Lot "
+                   "WHERE F_C = 'F' AND Op = 'F' AND Num = :n",
+                   {{"n", again}}),
+            QString("D=2.0000"));
+        QCOMPARE(f.qte("S1"), QString("12.0000"));
+    }
+
+    void movementsBelongToTheirDocument() {
+        // A movement or a price record names an existing document, and follows it when renumbered.
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("S2");
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError,
+            db.conn().exec("INSERT INTO Operation_Lig_Lot (F_C, Op, Num, Ref, NAV, N_Lot, Peremp, "
+                           "Prix_Achat, Taxe_tva, Qte) VALUES ('F', 'F', 999, 'S2', 0, '_', "
+                           "'3000-01-01', 0, 0, 1)"));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, db.conn().exec("INSERT INTO Operation_Lig_Prix (F_C, Op, Num, Ref, Prix_Avant, "
+                                        "Prix_Apres) VALUES ('F', 'F', 999, 'S2', 1, 2)"));
+        // An unvalidated document is deleted with whatever it recorded.
+        const int ff = f.document("F", "F", {{"S2", "1", "5"}});
+        db.conn().exec("INSERT INTO Operation_Lig_Prix (F_C, Op, Num, Ref, Prix_Avant, Prix_Apres) "
+                       "VALUES ('F', 'F', :n, 'S2', 1, 2)",
+                       {{"n", ff}});
+        db.conn().exec("DELETE FROM Operation WHERE F_C = 'F' AND Op = 'F' AND Num = :n", {{"n", ff}});
+        QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Prix"), QString("0"));
     }
 
     void lotTakeBackAfterSale() {
@@ -618,6 +724,112 @@ private slots:
         QCOMPARE(f.text("SELECT Prix_Dernier::text || ' ' || Prix_Moy_Achats::text || ' ' || Prix_CMUP::text "
                         "FROM Article WHERE Ref = 'I1'"),
                  QString("10.0000 10.0000 10.0000"));
+    }
+
+    void informationPricesFollowEveryStep_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::newRow("Lot") << "Lot";
+        QTest::newRow("Prix Moyen") << "Prix Moyen";
+        QTest::newRow("Dernier Prix") << "Dernier Prix";
+    }
+    void informationPricesFollowEveryStep() {
+        // Kept from each validation, they equal at every step what replaying the whole
+        // history gives: in order, out of order, taken back, returns, partial refusals.
+        QFETCH(QString, methode);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode(methode);
+        f.article("J1");
+        f.article("J2", "5", "7");
+        const int ff1 = f.document("F", "F", {{"J1", "10", "10"}, {"J2", "4", "8"}});
+        const int ff2 = f.document("F", "F", {{"J1", "5", "13"}, {"J1", "5", "14", "0", "X", "2027-03-31"}});
+        const int cf1 = f.document("C", "F", {{"J1", "8", "0", "30"}, {"J2", "6", "0", "30"}});
+        const int ca1 = f.document("C", "A", {});
+        f.addLine("C", "A", ca1, Line("J1", "2", "0", "30", {}, "3000-01-01", "0", cf1));
+        const int fa1 = f.document("F", "A", {});
+        f.addLine("F", "A", fa1, Line("J1", "1", "10", "0", {}, "3000-01-01", "0", ff1));
+        const int ff3 = f.document("F", "F", {{"J1", "3", "9"}, {"J2", "1", "6"}});
+        // Documents dated out of their numbers' order.
+        db.conn().exec(
+            "UPDATE Operation SET Date_Op = Date_Op - interval '2 days' WHERE F_C = 'F' AND Op = 'F' "
+            "AND Num = :n",
+            {{"n", ff3}});
+
+        const QString infos =
+            "SELECT string_agg(Ref || ' ' || coalesce(Prix_Dernier::text, '-') || ' ' || "
+            "coalesce(Prix_Moy_Achats::text, '-') || ' ' || coalesce(Prix_CMUP::text, '-'), "
+            "', ' ORDER BY Ref) FROM Article";
+        const QList<QPair<QString, int>> steps = {{"FF", ff1}, {"CF", cf1}, {"FF", ff2}, {"CA", ca1},
+                                                  {"FA", fa1}, {"FF", ff3}, {"FF", ff2}, {"CF", cf1},
+                                                  {"FF", ff2}, {"CF", cf1}, {"FF", ff3}, {"CA", ca1}};
+        QSet<QString> seen;
+        for (const auto& [kind, num] : steps) {
+            QString why;
+            const int err = f.validateError(kind.left(1), kind.mid(1), num, &why);
+            QVERIFY2(err == 0 || err == 50033, qPrintable(why)); // a lot sold since cannot come back
+            const QString kept = f.text(infos);
+            db.conn().begin();
+            db.conn().exec("DELETE FROM Article_Prix_Info");
+            db.conn().exec("SELECT P_Prix_Info(NULL)");
+            const QString replayed = f.text(infos);
+            db.conn().rollback();
+            QCOMPARE(kept, replayed);
+            seen.insert(kept);
+        }
+        // The prices did move along the way.
+        QVERIFY2(seen.size() >= 3, qPrintable(QStringList(seen.values()).join(" | ")));
+    }
+
+    void articleRowsWrittenInPlace_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::addColumn<QString>("fc");
+        QTest::addColumn<int>("writes"); // writes of each article row by one validation
+        QTest::newRow("sale, Lot") << "Lot"
+                                   << "C" << 1;
+        QTest::newRow("sale, Prix Moyen") << "Prix Moyen"
+                                          << "C" << 1;
+        QTest::newRow("sale, Dernier Prix") << "Dernier Prix"
+                                            << "C" << 1;
+        QTest::newRow("purchase, Lot") << "Lot"
+                                       << "F" << 1;
+        QTest::newRow("purchase, Prix Moyen") << "Prix Moyen"
+                                              << "F" << 1;
+        QTest::newRow("purchase, Dernier Prix") << "Dernier Prix"
+                                                << "F" << 1;
+    }
+    void articleRowsWrittenInPlace() {
+        // No index names the stock or the prices, so the rows are rewritten in place (HOT).
+        QFETCH(QString, methode);
+        QFETCH(QString, fc);
+        QFETCH(int, writes);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode(methode);
+        QList<Line> lines;
+        for (int i = 0; i < 20; ++i) {
+            const QString ref = QString("H%1").arg(i, 2, 10, QChar('0'));
+            f.article(ref);
+            f.lot(ref, "A", "2026-04-30", "10", "9");
+            f.lot(ref, "B", "2026-08-31", "10", "11");
+            lines.append(Line(ref, "12", fc == "F" ? "10" : "0", "20"));
+        }
+        // Half the articles have a history already; the others are new.
+        const int past = f.document("F", "F", lines.mid(0, 10));
+        f.validate("F", "F", past);
+        // What the autovacuum does between two validations: the room of the old versions.
+        db.conn().execSimple("VACUUM Article");
+        const int num = f.document(fc, "F", lines);
+        // The counters hold what this backend has not reported yet: compare before and after.
+        const QString counts = "SELECT pg_stat_get_xact_tuples_updated('article'::regclass) || ' ' || "
+                               "pg_stat_get_xact_tuples_hot_updated('article'::regclass)";
+        db.conn().begin();
+        const QStringList before = f.text(counts).split(' ');
+        f.validate(fc, "F", num);
+        const QStringList after = f.text(counts).split(' ');
+        db.conn().commit();
+        QCOMPARE(f.valide(fc, "F", num), 1);
+        QCOMPARE(after.value(0).toInt() - before.value(0).toInt(), 20 * writes);
+        QCOMPARE(after.value(1).toInt() - before.value(1).toInt(), 20 * writes);
     }
 };
 

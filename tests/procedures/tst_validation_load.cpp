@@ -1,5 +1,8 @@
 // Eight workstations validating and taking back documents that share articles
-// and lots, for a bounded time; afterwards stock, lots and movements agree.
+// and lots; eight creating, validating and taking back documents each in one
+// transaction; lines typed on one article by two workstations. Afterwards stock,
+// lots, movements and numbers agree.
+#include "platform/db/Retry.h"
 #include "tests/procedures/DocFixture.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
@@ -154,6 +157,237 @@ private slots:
                 "FROM Operation_Lig l WHERE l.F_C = o.F_C AND l.Op = o.Op AND l.Num = o.Num AND l.Stocker = "
                 "1)"),
             QString("0"));
+    }
+
+    void linesOnOneArticleFromTwoWorkstations_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::newRow("Lot") << "Lot";
+        QTest::newRow("Prix Moyen") << "Prix Moyen";
+        QTest::newRow("Dernier Prix") << "Dernier Prix";
+    }
+    void linesOnOneArticleFromTwoWorkstations() {
+        // A sale and a purchase each insert a line on one article in open transactions,
+        // then both validate: the first does not wait for the other's line, the second
+        // waits only for the first's commit, and neither is given up.
+        QFETCH(QString, methode);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode(methode);
+        f.article("P1");
+        f.lot("P1", "L1", "2026-05-31", "10", "10");
+        const auto params = db.params();
+        db::Connection vente, achat;
+        vente.open(params);
+        achat.open(params);
+        DocFixture fv(vente), fa(achat);
+        // Any wait on a lock longer than this fails the statement instead of hanging.
+        vente.execSimple("SET lock_timeout = '3s'");
+        achat.execSimple("SET lock_timeout = '20s'");
+
+        vente.begin();
+        const int cf = fv.document("C", "F", {{"P1", "4", "0", "20"}});
+        achat.begin();
+        const int ff = fa.document("F", "F", {{"P1", "6", "11", "0", "L2", "2027-01-31"}});
+
+        QString first;
+        try {
+            fv.validate("C", "F", cf); // the purchase's draft line does not hold it
+        } catch (const db::DbError& e) {
+            first = e.sqlState() + " " + e.message();
+        }
+        QCOMPARE(first, QString());
+        std::string err;
+        std::thread second([&] {
+            try {
+                fa.validate("F", "F", ff);
+                achat.commit();
+            } catch (const db::DbError& e) {
+                err = (e.sqlState() + " " + e.message()).toStdString();
+                achat.rollback();
+            }
+        });
+        bool waited = false;
+        for (int i = 0; i < 200 && !waited; ++i) {
+            waited = f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                            "datname = current_database()") == "1";
+            if (!waited) QTest::qWait(20);
+        }
+        vente.commit();
+        second.join();
+        QCOMPARE(QString::fromStdString(err), QString());
+        QVERIFY(waited);
+        QCOMPARE(f.valide("C", "F", cf), 1);
+        QCOMPARE(f.valide("F", "F", ff), 1);
+        QCOMPARE(f.qte("P1"), QString("12.0000"));
+        QCOMPARE(f.lots("P1"), QString("L1=6.0000 L2=6.0000"));
+
+        // The lot edit does not wait for a line typed on the article either.
+        achat.begin();
+        fa.document("F", "F", {{"P1", "1", "11"}});
+        vente.exec(
+            "SELECT P_Lot_Modifier('P1', 'L1', '2026-05-31', 10, 0, 'L1', '2026-05-31', 10, 0, 5, 'test')");
+        achat.rollback();
+        QCOMPARE(f.qte("P1"), QString("11.0000"));
+    }
+
+    void createAndValidateUnderLoad_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::newRow("Lot") << "Lot";
+        QTest::newRow("Prix Moyen") << "Prix Moyen";
+        QTest::newRow("Dernier Prix") << "Dernier Prix";
+    }
+    void createAndValidateUnderLoad() {
+        // Eight workstations, each transaction creating a sale or a purchase with lines on
+        // four shared articles of three lots each and validating it, some rolled back, some
+        // taking back a committed document and validating it again; the transactions are
+        // run through the retry policy, so no deadlock reaches the caller.
+        QFETCH(QString, methode);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode(methode);
+        constexpr int kShared = 4;
+        constexpr int kOps = 30; // per workstation
+        for (int a = 0; a < kShared; ++a) {
+            const QString ref = QString("ART%1").arg(a);
+            f.article(ref, "0", "10");
+            for (int k = 0; k < 3; ++k)
+                f.lot(ref, QString("L%1").arg(k), QString("2026-0%1-28").arg(k + 1), "40",
+                      QString::number(10 + k));
+        }
+
+        struct Committed {
+            QString fc;
+            int num;
+        };
+        std::mutex m;
+        QList<Committed> committed;
+        QStringList unexpected;
+        std::atomic<int> runs{0}, retries{0}, rolledBack{0}, takenBack{0};
+        struct Annulation {};
+        const auto params = db.params();
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kWorkers; ++w) {
+            workers.emplace_back([&, w] {
+                std::mt19937 r(7000 + w);
+                db::Connection c;
+                c.open(params);
+                DocFixture fc(c);
+                db::RetryStats stats;
+                for (int op = 0; op < kOps; ++op) {
+                    const int kind = int(r() % 10);
+                    const unsigned seed = r();
+                    try {
+                        if (kind == 9) {
+                            // Take a committed document back and validate it again.
+                            Committed d;
+                            {
+                                std::lock_guard<std::mutex> g(m);
+                                if (committed.isEmpty()) continue;
+                                d = committed[int(seed % committed.size())];
+                            }
+                            db::runTransaction(
+                                c,
+                                [&] {
+                                    fc.validate(d.fc, "F", d.num);
+                                    fc.validate(d.fc, "F", d.num);
+                                },
+                                {}, &stats);
+                            ++takenBack;
+                            continue;
+                        }
+                        const bool sale = kind < 6;
+                        const bool cancel = kind == 8;
+                        int num = 0;
+                        db::runTransaction(
+                            c,
+                            [&] {
+                                std::mt19937 lr(seed); // the same lines on every run
+                                QList<Line> lines;
+                                for (int a = 0; a < kShared; ++a) {
+                                    const int k = int(lr() % 3);
+                                    Line l(QString("ART%1").arg(a), QString::number(1 + lr() % 4),
+                                           QString::number(10 + k), "25");
+                                    if (!sale || lr() % 3 == 0) {
+                                        l.nLot = QString("L%1").arg(k);
+                                        l.peremp = QString("2026-0%1-28").arg(k + 1);
+                                    } else {
+                                        l.prixAchat = "0";
+                                    }
+                                    lines.append(l);
+                                }
+                                num = fc.document(sale ? "C" : "F", "F", lines);
+                                fc.validate(sale ? "C" : "F", "F", num);
+                                if (cancel) throw Annulation{};
+                            },
+                            {}, &stats);
+                        std::lock_guard<std::mutex> g(m);
+                        committed.append({sale ? "C" : "F", num});
+                    } catch (const Annulation&) {
+                        ++rolledBack;
+                    } catch (const db::DbError& e) {
+                        std::lock_guard<std::mutex> g(m);
+                        if (e.number() != 50033) // a purchase whose lot was sold since
+                            unexpected.append(e.sqlState() + " " + e.message());
+                    }
+                }
+                runs += stats.runs;
+                retries += stats.retries;
+            });
+        }
+        for (auto& t : workers)
+            t.join();
+        qInfo("%lld committed, %d rolled back, %d taken back and again, %d runs, %d retries",
+              qlonglong(committed.size()), rolledBack.load(), takenBack.load(), runs.load(), retries.load());
+
+        QCOMPARE(unexpected, QStringList());
+        QVERIFY(committed.size() >= kWorkers * kOps / 2);
+        QVERIFY(rolledBack.load() > 0);
+        QVERIFY(takenBack.load() > 0);
+
+        // Stock = sum of lots, no lot at 0 or below, no negative stock.
+        QCOMPARE(f.text("SELECT count(*) FROM Article a WHERE coalesce(a.Qte, 0) <> "
+                        "coalesce((SELECT sum(l.Qte) FROM Article_Lot l WHERE l.Ref = a.Ref), 0)"),
+                 QString("0"));
+        QCOMPARE(f.text("SELECT count(*) FROM Article_Lot WHERE coalesce(Qte, 0) <= 0"), QString("0"));
+        QCOMPARE(f.text("SELECT count(*) FROM Article WHERE Qte < 0"), QString("0"));
+        // Stock = initial + accepted purchases - accepted sales.
+        QCOMPARE(f.text("SELECT string_agg(a.Ref || '=' || (120 + coalesce((SELECT sum(CASE WHEN l.F_C = 'F' "
+                        "THEN l.Qte ELSE -l.Qte END) FROM Operation_Lig l WHERE l.Ref = a.Ref AND l.Op = 'F' "
+                        "AND l.Stocker = 1), 0))::numeric(19,4)::text, ' ' ORDER BY a.Ref) FROM Article a"),
+                 f.text("SELECT string_agg(Ref || '=' || Qte::text, ' ' ORDER BY Ref) FROM Article"));
+        // Lot movements exist exactly for the accepted lines.
+        QCOMPARE(
+            f.text("SELECT count(*) FROM (SELECT l.F_C, l.Op, l.Num, l.Ref, sum(l.Qte) AS q FROM "
+                   "Operation_Lig l WHERE l.Op = 'F' AND l.Stocker = 1 GROUP BY 1, 2, 3, 4) x FULL JOIN "
+                   "(SELECT m.F_C, m.Op, m.Num, m.Ref, sum(m.Qte) AS q FROM Operation_Lig_Lot m GROUP BY "
+                   "1, 2, 3, 4) y USING (F_C, Op, Num, Ref) WHERE x.q IS DISTINCT FROM y.q"),
+            QString("0"));
+        // Every committed document is there, and nothing else.
+        QStringList keys;
+        for (const Committed& d : committed)
+            keys << d.fc + QString::number(d.num);
+        keys.sort();
+        QCOMPARE(f.text("SELECT string_agg(F_C || Num::text, ',' ORDER BY F_C || Num::text) FROM Operation "
+                        "WHERE Op = 'F'"),
+                 keys.join(','));
+        // Num distinct and gapless per kind; Num_Annee and Num_Fact distinct and gapless per year.
+        QCOMPARE(f.text("SELECT count(*) FROM (SELECT F_C, Op, count(*) AS n, count(DISTINCT Num) AS d, "
+                        "max(Num) AS mx FROM Operation GROUP BY 1, 2) k WHERE n <> d OR n <> mx"),
+                 QString("0"));
+        QCOMPARE(f.text("SELECT count(*) FROM (SELECT extract(year FROM Date_Op) AS y, count(*) AS n, "
+                        "count(DISTINCT Num_Annee) AS d, max(Num_Annee) AS mx, count(DISTINCT Num_Fact) AS "
+                        "df FROM Operation WHERE F_C = 'C' AND Op = 'F' GROUP BY 1) k "
+                        "WHERE n <> d OR n <> mx OR n <> df"),
+                 QString("0"));
+        // The information prices are those a replay of the history gives.
+        const QString infos =
+            "SELECT string_agg(Ref || ' ' || coalesce(Prix_Dernier::text, '-') || ' ' || "
+            "coalesce(Prix_Moy_Achats::text, '-') || ' ' || coalesce(Prix_CMUP::text, '-'), "
+            "', ' ORDER BY Ref) FROM Article";
+        const QString suivis = f.text(infos);
+        db.conn().exec("DELETE FROM Article_Prix_Info");
+        db.conn().exec("SELECT P_Prix_Info(NULL)");
+        QCOMPARE(suivis, f.text(infos));
     }
 
     void concurrentNumbers() {

@@ -113,6 +113,49 @@ private slots:
         QCOMPARE(checkpoint(db.conn()), before);
     }
 
+    void upgradeTiesMovementsToTheirDocuments() {
+        // A database of the previous schema: movements and price records without a
+        // document, the stock index on Qte, no index of lines by article.
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.execSimple(QStringLiteral(
+            "ALTER TABLE operation_lig_lot DROP CONSTRAINT fk_operation_lig_lot_operation;"
+            "ALTER TABLE operation_lig_prix DROP CONSTRAINT fk_operation_lig_prix_operation;"
+            "DROP INDEX ix_article_qte_couverture; DROP INDEX ix_operation_lig_ref;"
+            "CREATE INDEX ix_article_qte_couverture ON article (qte) INCLUDE (designation, prix_achat);"
+            "INSERT INTO article (ref, designation, qte) VALUES ('U1', 'Filtre', 0);"
+            "INSERT INTO operation (f_c, op, code, date_op, remise) VALUES ('F', 'F', 0, '2026-02-03', 0);"
+            "INSERT INTO operation_lig_prix (f_c, op, num, ref, prix_avant, prix_apres) "
+            "VALUES ('F', 'F', 1, 'U1', 1, 2), ('F', 'F', 77, 'U1', 1, 2);"
+            "INSERT INTO operation_lig_lot (f_c, op, num, ref, nav, n_lot, peremp, prix_achat, taxe_tva, "
+            "qte) "
+            "VALUES ('F', 'F', 77, 'U1', 0, '_', '3000-01-01', 0, 0, 3);"));
+        markOutdated(c);
+        data::InstallOptions o;
+        const data::InstallResult r = data::SchemaInstaller::install(c, o);
+        QCOMPARE(r.batchesRun, r.batchCount);
+        QVERIFY(data::schemaIsCurrent(c));
+        // The rows of a document that does not exist are gone; the others stay.
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT string_agg(num::text, ',') FROM operation_lig_prix")).toString(),
+            QStringLiteral("1"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM operation_lig_lot")).toInt(), 0);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conname IN "
+                                    "('fk_operation_lig_lot_operation', 'fk_operation_lig_prix_operation') "
+                                    "AND confdeltype = 'c'"))
+                .toInt(),
+            2);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT indexdef ~ '\\(ref_or\\)' FROM pg_indexes "
+                                         "WHERE indexname = 'ix_article_qte_couverture'"))
+                     .toBool(),
+                 true);
+        QVERIFY(c.scalar(QStringLiteral("SELECT to_regclass('ix_operation_lig_ref') IS NOT NULL")).toBool());
+        // And the document takes its price record with it.
+        c.execSimple(QStringLiteral("DELETE FROM operation WHERE f_c = 'F' AND op = 'F' AND num = 1"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM operation_lig_prix")).toInt(), 0);
+    }
+
     void replayChangesOnlyStamps() {
         test::TestDb db(test::schemaTemplate());
         db.conn().execSimple(QStringLiteral(
