@@ -210,6 +210,24 @@ private slots:
         QCOMPARE(f.grid.currentRow(), 776);
     }
 
+    void rowsSelectedWithTheMouse() {
+        Fixture f;
+        f.grid.setMultiSelect(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QTRY_VERIFY(f.settled());
+        f.clickRow(2);
+        QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          f.view()->visualRect(f.view()->model()->index(5, f.col(QStringLiteral("Ref")))).center());
+        QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          f.view()->visualRect(f.view()->model()->index(4, f.col(QStringLiteral("Ref")))).center());
+        QCOMPARE(f.grid.selectedRows(), QList<int>({2, 3, 5}));
+        QStringList refs;
+        for (int row : f.grid.selectedRows())
+            refs << f.server()->value(row, QStringLiteral("Ref")).toString();
+        QCOMPARE(refs, QStringList({QStringLiteral("A0003"), QStringLiteral("A0004"), QStringLiteral("A0006")}));
+        QCOMPARE(f.currentRef(), QStringLiteral("A0005"));
+    }
+
     // Another workstation adds articles: a refresh shows them and keeps the row.
     void refreshAfterAnotherWorkstationWrites() {
         Fixture f;
