@@ -38,8 +38,7 @@ double rssMb() {
 
 // Runs the event loop until `done`, at most 30 s, sleeping between events (a busy loop
 // would take the processor from the server it waits for).
-template <class F>
-bool waitFor(F done) {
+template <class F> bool waitFor(F done) {
     QElapsedTimer t;
     t.start();
     QTimer wake;
@@ -177,7 +176,11 @@ void BM_ServerGrid_ScrollToEnd(benchmark::State& state) {
     state.counters["rss_delta_MB"] = rss;
 }
 
-BENCHMARK(BM_ServerGrid_FirstRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)
+BENCHMARK(BM_ServerGrid_FirstRows)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ServerGrid_Keystroke)
     ->DenseRange(0, 3)
@@ -186,8 +189,12 @@ BENCHMARK(BM_ServerGrid_Keystroke)
     ->Iterations(3)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ServerGrid_ScrollToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ServerGrid_ScrollToEnd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

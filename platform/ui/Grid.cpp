@@ -400,7 +400,8 @@ bool Grid::footerVisible() const {
 void Grid::updateServerSummaries() {
     QList<GridServerModel::Summary> list;
     for (GridColumn* c : m_columns)
-        if (c->summaryKind() != SummaryKind::None) list.append({c->objectName(), c->fieldName(), c->summaryKind()});
+        if (c->summaryKind() != SummaryKind::None)
+            list.append({c->objectName(), c->fieldName(), c->summaryKind()});
     m_server->setSummaries(list);
 }
 

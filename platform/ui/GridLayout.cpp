@@ -2,8 +2,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/GridServerModel.h"
 #include "platform/ui/GridParts.h"
+#include "platform/ui/GridServerModel.h"
 #include "platform/ui/IniText.h"
 
 #include <QAction>

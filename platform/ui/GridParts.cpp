@@ -62,10 +62,11 @@ void GridProxy::setSourceModel(QAbstractItemModel* src) {
                             << connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this, forget)
                             << connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget)
                             << connect(src, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
-        m_sourceConnections << connect(src, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
-            for (int r = a.row(); r <= b.row() && r < m_textKnown.size(); ++r)
-                m_textKnown.clearBit(r);
-        });
+        m_sourceConnections << connect(src, &QAbstractItemModel::dataChanged, this,
+                                       [this](const QModelIndex& a, const QModelIndex& b) {
+                                           for (int r = a.row(); r <= b.row() && r < m_textKnown.size(); ++r)
+                                               m_textKnown.clearBit(r);
+                                       });
     }
     QSortFilterProxyModel::setSourceModel(src);
 }

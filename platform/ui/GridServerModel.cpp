@@ -22,7 +22,8 @@ QString escapeLike(const QString& word) {
     QString out;
     out.reserve(word.size() + 4);
     for (QChar c : word) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
         out += c;
     }
     return out;
@@ -285,10 +286,13 @@ void GridServerModel::want(int page) const {
 void GridServerModel::schedulePump() const {
     if (m_pumpQueued) return;
     m_pumpQueued = true;
-    QMetaObject::invokeMethod(const_cast<GridServerModel*>(this), [this] {
-        m_pumpQueued = false;
-        const_cast<GridServerModel*>(this)->pump();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        const_cast<GridServerModel*>(this),
+        [this] {
+            m_pumpQueued = false;
+            const_cast<GridServerModel*>(this)->pump();
+        },
+        Qt::QueuedConnection);
 }
 
 void GridServerModel::pump() {
@@ -415,7 +419,8 @@ void GridServerModel::takeFields(const db::Result& r) {
         f.typeOid = c.typeOid;
         f.tableOid = c.tableOid;
         f.tableColumn = c.tableColumn;
-        f.text = c.typeOid != db::oid::Bytea && db::Result::metaTypeFor(c.typeOid) == QMetaType::fromType<QString>();
+        f.text = c.typeOid != db::oid::Bytea &&
+                 db::Result::metaTypeFor(c.typeOid) == QMetaType::fromType<QString>();
         f.nameable = plainName(c.name);
         ++seen[c.name.toLower()];
         fields << f;
@@ -505,7 +510,8 @@ void GridServerModel::takeAggregate(const db::Result& r) {
         }
         const QVariant v = r.value(0, col++);
         if (v.isNull())
-            m_summaryValues.insert(s.name, s.kind == SummaryKind::Sum ? QVariant::fromValue(Money()) : QVariant());
+            m_summaryValues.insert(s.name,
+                                   s.kind == SummaryKind::Sum ? QVariant::fromValue(Money()) : QVariant());
         else
             m_summaryValues.insert(s.name, isNumber(v) ? QVariant::fromValue(Money::fromVariant(v)) : v);
     }
@@ -640,9 +646,10 @@ QString GridServerModel::aggregateSql(db::Params& p) const {
                               : QStringLiteral("(%1 IS NOT NULL OR %2)").arg(s, keyBefore);
             } else {
                 p.append({QStringLiteral("korvel_s"), sv});
-                before = desc ? QStringLiteral("(%1 IS NULL OR %1 > :korvel_s OR (%1 = :korvel_s AND %2))")
-                                    .arg(s, keyBefore)
-                              : QStringLiteral("(%1 < :korvel_s OR (%1 = :korvel_s AND %2))").arg(s, keyBefore);
+                before =
+                    desc ? QStringLiteral("(%1 IS NULL OR %1 > :korvel_s OR (%1 = :korvel_s AND %2))")
+                               .arg(s, keyBefore)
+                         : QStringLiteral("(%1 < :korvel_s OR (%1 = :korvel_s AND %2))").arg(s, keyBefore);
             }
         }
         cols << QStringLiteral("count(*) FILTER (WHERE %1)").arg(before)

@@ -34,9 +34,9 @@ void fill(db::Connection& c) {
                           "('A0778', 'Clé 10x l''atelier'), ('A0779', 'Clé 10 l''atelier'), "
                           "('A0780', 'Clé 10%% latelier')) v(r, d) WHERE Ref = r"));
     c.execSimple(QStringLiteral("ALTER TABLE article ENABLE TRIGGER USER"));
-    c.execSimple(
-        QStringLiteral("CREATE TABLE test_famille (code citext PRIMARY KEY, libelle text);"
-                       "INSERT INTO test_famille VALUES ('F0', 'Filtres'), ('F1', 'Freinage'), ('F2', 'Moteur')"));
+    c.execSimple(QStringLiteral(
+        "CREATE TABLE test_famille (code citext PRIMARY KEY, libelle text);"
+        "INSERT INTO test_famille VALUES ('F0', 'Filtres'), ('F1', 'Freinage'), ('F2', 'Moteur')"));
 }
 
 struct Fixture {
@@ -73,14 +73,16 @@ struct Fixture {
     bool settled() { return server()->isReady() && server()->countKnown() && !server()->isFetching(); }
     void clickRow(int row) {
         view()->scrollTo(view()->model()->index(row, col(QStringLiteral("Ref"))));
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
-                          view()->visualRect(view()->model()->index(row, col(QStringLiteral("Ref")))).center());
+        QTest::mouseClick(
+            view()->viewport(), Qt::LeftButton, {},
+            view()->visualRect(view()->model()->index(row, col(QStringLiteral("Ref")))).center());
     }
     void clickHeader(const QString& field) {
         QHeaderView* h = view()->horizontalHeader();
         const int logical = col(field);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2, h->height() / 2));
+        QTest::mouseClick(
+            h->viewport(), Qt::LeftButton, {},
+            QPoint(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2, h->height() / 2));
     }
     QVariant sql(const QString& text, const db::Params& p = {}) { return db.conn().scalar(text, p); }
 };
@@ -104,7 +106,8 @@ private slots:
         QCOMPARE(f.server()->keyFields(), QStringList{QStringLiteral("Ref")});
         QVERIFY(f.server()->cachedPageCount() <= 4);
         QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticleRef")).toInt(), kRows);
-        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(), Money::fromInt(500500));
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(),
+                 Money::fromInt(500500));
         QCOMPARE(f.grid.footerText(QStringLiteral("G_ArticlePrix_01")), QStringLiteral("500 500.00"));
     }
 
@@ -128,7 +131,8 @@ private slots:
         QVERIFY(f.grid.currentRow() < kRows - 50);
         QTRY_VERIFY(f.server()->isRowLoaded(f.grid.currentRow()));
         const int row = f.grid.currentRow();
-        QCOMPARE(f.shown(row, QStringLiteral("Ref")), QStringLiteral("A%1").arg(row + 1, 4, 10, QLatin1Char('0')));
+        QCOMPARE(f.shown(row, QStringLiteral("Ref")),
+                 QStringLiteral("A%1").arg(row + 1, 4, 10, QLatin1Char('0')));
         QVERIFY(f.server()->cachedPageCount() <= 4);
     }
 
@@ -216,15 +220,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
         QTRY_VERIFY(f.settled());
         f.clickRow(2);
-        QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                          f.view()->visualRect(f.view()->model()->index(5, f.col(QStringLiteral("Ref")))).center());
-        QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          f.view()->visualRect(f.view()->model()->index(4, f.col(QStringLiteral("Ref")))).center());
+        QTest::mouseClick(
+            f.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+            f.view()->visualRect(f.view()->model()->index(5, f.col(QStringLiteral("Ref")))).center());
+        QTest::mouseClick(
+            f.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+            f.view()->visualRect(f.view()->model()->index(4, f.col(QStringLiteral("Ref")))).center());
         QCOMPARE(f.grid.selectedRows(), QList<int>({2, 3, 5}));
         QStringList refs;
         for (int row : f.grid.selectedRows())
             refs << f.server()->value(row, QStringLiteral("Ref")).toString();
-        QCOMPARE(refs, QStringList({QStringLiteral("A0003"), QStringLiteral("A0004"), QStringLiteral("A0006")}));
+        QCOMPARE(refs,
+                 QStringList({QStringLiteral("A0003"), QStringLiteral("A0004"), QStringLiteral("A0006")}));
         QCOMPARE(f.currentRef(), QStringLiteral("A0005"));
     }
 
@@ -237,15 +244,17 @@ private slots:
         QCOMPARE(f.currentRef(), QStringLiteral("A0011"));
         db::Connection other;
         other.open(f.db.params());
-        other.exec(QStringLiteral("INSERT INTO Article (Ref, Designation, Prix_01) VALUES ('A0000', 'Nouveau', 1), "
-                                  "('A0005b', 'Nouveau', 2)"));
+        other.exec(
+            QStringLiteral("INSERT INTO Article (Ref, Designation, Prix_01) VALUES ('A0000', 'Nouveau', 1), "
+                           "('A0005b', 'Nouveau', 2)"));
         f.server()->refresh();
         QTRY_VERIFY(f.settled());
         QCOMPARE(f.grid.shownRowCount(), kRows + 2);
         QCOMPARE(f.shown(0, QStringLiteral("Ref")), QStringLiteral("A0000"));
         QTRY_COMPARE(f.currentRef(), QStringLiteral("A0011"));
         QCOMPARE(f.grid.currentRow(), 12);
-        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(), Money::fromInt(500503));
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(),
+                 Money::fromInt(500503));
     }
 
     void lookupFollowsItsRefreshedDataset() {
