@@ -176,6 +176,51 @@ void BM_ServerGrid_ScrollToEnd(benchmark::State& state) {
     state.counters["rss_delta_MB"] = rss;
 }
 
+// For comparison, the grid over an opened dataset of the same articles (five columns):
+// a key typed in the find box filters once typing pauses; measured is the filter pass
+// itself, the pause (150 ms) left out. The first pass reads each row's text once.
+void BM_ClientGrid_FindPass(benchmark::State& state) {
+    db::Dataset ds(nullptr, g_reader.get());
+    ds.setSQL(QStringLiteral("SELECT Ref, Designation, Marque, Qte, Prix_01 FROM Article"));
+    const double before = rssMb();
+    ds.Open();
+    std::unique_ptr<ui::Grid> g = makeGrid();
+    g->setDataset(&ds);
+    g->show();
+    QCoreApplication::processEvents();
+    QTimer* pause = g->findChild<QTimer*>();
+    QElapsedTimer t;
+    qint64 done = 0;
+    // Connected after the grid's own handler: runs once the filter is applied.
+    QObject::connect(pause, &QTimer::timeout, [&] { done = t.nsecsElapsed(); });
+    const QStringList texts = {QStringLiteral("f"),    QStringLiteral("fi"),    QStringLiteral("fil"),
+                               QStringLiteral("filt"), QStringLiteral("filtr"), QStringLiteral("filtre")};
+    double first = 0;
+    long passes = 0, rows = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (const QString& text : texts) {
+            done = 0;
+            t.start();
+            g->findEdit()->setText(text);
+            waitFor([&] { return done != 0; });
+            const double ms = double(done) / 1e6 - pause->interval();
+            if (passes == 0) first = ms;
+            total += ms;
+            ++passes;
+        }
+        rows = g->shownRowCount();
+        state.SetIterationTime(total / 1000.0 / double(texts.size()));
+        state.PauseTiming();
+        g->findEdit()->clear();
+        waitFor([&] { return g->shownRowCount() == ds.RecordCount(); });
+        state.ResumeTiming();
+    }
+    state.counters["first_pass_ms"] = first;
+    state.counters["rows"] = double(rows);
+    state.counters["rss_delta_MB"] = rssMb() - before;
+}
+
 BENCHMARK(BM_ServerGrid_FirstRows)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -189,6 +234,11 @@ BENCHMARK(BM_ServerGrid_Keystroke)
     ->Iterations(3)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClientGrid_FindPass)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(1);
 BENCHMARK(BM_ServerGrid_ScrollToEnd)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

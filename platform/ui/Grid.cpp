@@ -434,8 +434,12 @@ void Grid::updateSummaries() {
         Money sum;
         int n = 0;
         QVariant best;
+        // Straight from the dataset's rows: the shown text is not needed here.
+        db::Field* field = m_model->fieldAt(src);
         for (int r = 0; r < rows; ++r) {
-            const QVariant v = m_proxy->index(r, src).data(Qt::EditRole);
+            const int row = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
+            const QVariant v = field && m_ds ? m_ds->valueAt(row, field->index())
+                                             : m_proxy->index(r, src).data(Qt::EditRole);
             if (v.isNull()) continue;
             ++n;
             if (c->summaryKind() == SummaryKind::Sum || c->summaryKind() == SummaryKind::Average) {
