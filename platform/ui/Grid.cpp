@@ -409,6 +409,7 @@ void Grid::updateSummaries() {
     m_summaries.clear();
     if (m_server) {
         // Worked out by the server over every row the find keeps, not only those read.
+        m_summariesDirty = false;
         updateServerSummaries();
         for (GridColumn* c : m_columns)
             if (c->summaryKind() != SummaryKind::None) {
@@ -418,10 +419,15 @@ void Grid::updateSummaries() {
         emit summariesChanged();
         return;
     }
-    if (!m_model) {
-        emit summariesChanged();
-        return;
-    }
+    // Worked out when next read: a filter pass removes rows in many runs, one signal each.
+    m_summariesDirty = true;
+    emit summariesChanged();
+}
+
+void Grid::computeSummaries() const {
+    m_summariesDirty = false;
+    m_summaries.clear();
+    if (!m_model) return;
     const int rows = m_proxy->rowCount();
     for (GridColumn* c : m_columns) {
         if (c->summaryKind() == SummaryKind::None) continue;
@@ -462,16 +468,16 @@ void Grid::updateSummaries() {
                                numeric(best) ? QVariant::fromValue(Money::fromVariant(best)) : best);
         }
     }
-    emit summariesChanged();
 }
 
 QVariant Grid::summaryValue(const QString& columnName) const {
+    if (m_summariesDirty) computeSummaries();
     return m_summaries.value(columnName);
 }
 
 QString Grid::footerText(const QString& columnName) const {
     GridColumn* c = column(columnName);
-    const QVariant v = m_summaries.value(columnName);
+    const QVariant v = summaryValue(columnName);
     if (!c || !v.isValid() || v.isNull()) return {};
     if (c->summaryKind() == SummaryKind::Count) return QString::number(v.toInt());
     if (v.metaType() == QMetaType::fromType<Money>())

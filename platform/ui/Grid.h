@@ -133,6 +133,7 @@ private:
     void syncCurrentFromDataset(int visibleRow);
     void syncCurrentToDataset();
     void updateSummaries();
+    void computeSummaries() const;
     void translateOwnTexts();
     int sourceColumnOf(const GridColumn* c) const;
 
@@ -147,7 +148,8 @@ private:
     QLineEdit* m_findEdit;
     QLabel* m_findLabel;
     QList<GridColumn*> m_columns;
-    QHash<QString, QVariant> m_summaries;
+    mutable QHash<QString, QVariant> m_summaries;
+    mutable bool m_summariesDirty = false;
     bool m_syncing = false;
     bool m_applying = false;
     GridLayoutStore* m_store = nullptr;
