@@ -26,8 +26,6 @@ bool numeric(const QVariant& v) {
            v.metaType() == QMetaType::fromType<Money>() || v.metaType() == QMetaType::fromType<Decimal>();
 }
 
-// Above this many rows the find waits for a pause in typing before it filters.
-constexpr int kFindAtOnceRows = 5000;
 constexpr int kFindPauseMs = 150;
 
 } // namespace
@@ -85,7 +83,7 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
     connect(m_findTimer, &QTimer::timeout, this, [this] { applyFind(); });
     connect(m_findEdit, &QLineEdit::textChanged, this, [this] {
         // The server answers the latest words and drops the others; a small list filters at once.
-        if (m_server || !m_model || m_model->rowCount() <= kFindAtOnceRows)
+        if (m_server || !m_model || m_model->rowCount() <= kFilterResetRows)
             applyFind();
         else
             m_findTimer->start();
@@ -115,6 +113,8 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         updateSummaries();
+        // The view stands again on the dataset's row when it is still shown.
+        if (m_ds && m_ds->Active() && m_ds->RecNo() > 0) syncCurrentFromDataset(m_ds->RecNo() - 1);
     });
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateSummaries(); });
     translateOwnTexts();

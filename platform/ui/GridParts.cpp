@@ -75,8 +75,20 @@ void GridProxy::setWords(const QString& text) {
     QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (QString& w : words)
         w = w.toCaseFolded();
+    if (m_server) {
+        m_words = words;
+        return;
+    }
+    // A long list is filtered in one reset: removing its rows run by run costs the view
+    // a pass over its rows for each run.
+    if (sourceModel() && sourceModel()->rowCount() > kFilterResetRows) {
+        beginResetModel();
+        m_words = words;
+        endResetModel();
+        return;
+    }
     m_words = words;
-    if (!m_server) invalidateFilter();
+    invalidateFilter();
 }
 
 void GridProxy::forgetTexts() {

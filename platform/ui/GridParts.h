@@ -14,6 +14,9 @@ namespace korvel::ui {
 class Grid;
 class GridColumn;
 
+// Above this many rows the find filters in one reset and waits for a pause in typing.
+constexpr int kFilterResetRows = 5000;
+
 class GridProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:

@@ -182,10 +182,15 @@ private slots:
         grid.setFindPanelVisible(true);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        ds.setRecNo(108);
+        QCOMPARE(grid.currentRow(), 107);
         QTest::keyClicks(grid.findEdit(), QStringLiteral("CROU sp"));
         QCOMPARE(grid.shownRowCount(), 6000);
         QTRY_COMPARE(grid.shownRowCount(), 60);
         QCOMPARE(grid.datasetRowOfShown(0), 7);
+        // The dataset's row stays the current one.
+        QCOMPARE(grid.currentRow(), 1);
+        QCOMPARE(ds.RecNo(), 108);
         ds.setRecNo(9);
         ds.Edit();
         ds.FieldByName(QStringLiteral("Designation"))->setValue(QStringLiteral("ÉCROU spécial M8"));
