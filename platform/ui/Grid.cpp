@@ -2,6 +2,8 @@
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/GridParts.h"
+#include "platform/ui/GridServerModel.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Translate.h"
 
 #include <QHeaderView>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -22,6 +25,8 @@ bool numeric(const QVariant& v) {
            id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::Short ||
            v.metaType() == QMetaType::fromType<Money>() || v.metaType() == QMetaType::fromType<Decimal>();
 }
+
+constexpr int kFindPauseMs = 150;
 
 } // namespace
 
@@ -72,20 +77,30 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
     m_footer->hide();
     lay->addWidget(m_footer);
 
-    connect(m_findEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_proxy->setWords(t);
-        updateSummaries();
+    m_findTimer = new QTimer(this);
+    m_findTimer->setSingleShot(true);
+    m_findTimer->setInterval(kFindPauseMs);
+    connect(m_findTimer, &QTimer::timeout, this, [this] { applyFind(); });
+    connect(m_findEdit, &QLineEdit::textChanged, this, [this] {
+        // The server answers the latest words and drops the others; a small list filters at once.
+        if (m_server || !m_model || m_model->rowCount() <= kFilterResetRows)
+            applyFind();
+        else
+            m_findTimer->start();
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { syncCurrentToDataset(); });
+            [this](const QModelIndex& cur) {
+                syncCurrentToDataset();
+                if (m_server && !m_syncing && cur.isValid()) m_server->setCurrentRow(cur.row());
+                emit currentRowChanged(cur.isValid() ? cur.row() : -1);
+            });
     QHeaderView* h = m_view->horizontalHeader();
     connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (m_applying || !m_model) return;
-        if (db::Field* f = m_model->fieldAt(logical))
-            if (GridColumn* c = columnOfField(f->FieldName())) c->m_width = size;
+        if (m_applying || !sourceModel()) return;
+        if (GridColumn* c = columnOfField(sourceFieldName(logical))) c->m_width = size;
     });
     connect(h, &QHeaderView::sectionMoved, this, [this] {
-        if (m_applying || !m_model) return;
+        if (m_applying || !sourceModel()) return;
         // The designed order follows the user's moves.
         QHeaderView* hh = m_view->horizontalHeader();
         std::stable_sort(m_columns.begin(), m_columns.end(), [&](GridColumn* a, GridColumn* b) {
@@ -98,6 +113,8 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         updateSummaries();
+        // The view stands again on the dataset's row when it is still shown.
+        if (m_ds && m_ds->Active() && m_ds->RecNo() > 0) syncCurrentFromDataset(m_ds->RecNo() - 1);
     });
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateSummaries(); });
     translateOwnTexts();
@@ -123,17 +140,37 @@ Grid::~Grid() {
     disconnect(m_view->horizontalHeader(), nullptr, this, nullptr);
     if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     // An open editor must not write into the dataset while the grid goes.
+    dropSource();
+}
+
+void Grid::dropSource() {
+    m_findTimer->stop();
     m_proxy->setSourceModel(nullptr);
     delete m_model;
     m_model = nullptr;
+    delete m_server;
+    m_server = nullptr;
+}
+
+QAbstractItemModel* Grid::sourceModel() const {
+    if (m_server) return m_server;
+    return m_model;
+}
+
+int Grid::sourceColumn(const QString& fieldName) const {
+    if (m_server) return m_server->columnOf(fieldName);
+    return m_model ? m_model->columnOf(fieldName) : -1;
+}
+
+QString Grid::sourceFieldName(int sourceColumn) const {
+    if (m_server) return m_server->fieldNameAt(sourceColumn);
+    if (!m_model) return {};
+    db::Field* f = m_model->fieldAt(sourceColumn);
+    return f ? f->FieldName() : QString();
 }
 
 void Grid::setDataset(db::Dataset* ds) {
-    if (m_model) {
-        m_proxy->setSourceModel(nullptr);
-        delete m_model;
-        m_model = nullptr;
-    }
+    dropSource();
     if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     m_ds = ds;
     if (!ds) return;
@@ -147,6 +184,62 @@ void Grid::setDataset(db::Dataset* ds) {
 
 db::Dataset* Grid::dataset() const {
     return m_ds;
+}
+
+void Grid::setServerQuery(db::Connection* conn, const QString& sql, const db::Params& params,
+                          const QString& keyFields) {
+    dropSource();
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
+    m_ds = nullptr;
+    m_server = new GridServerModel(conn, this);
+    m_server->setKeyFields(keyFields);
+    m_proxy->setSourceModel(m_server);
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(m_server, &GridServerModel::summariesChanged, this, [this] { updateSummaries(); });
+    connect(m_server, &GridServerModel::keptRowFound, this, [this](int row) {
+        if (row < 0) return;
+        m_syncing = true;
+        const int col = std::max(m_view->horizontalHeader()->logicalIndex(0), 0);
+        m_view->selectionModel()->setCurrentIndex(
+            m_proxy->index(row, col), m_view->selectionMode() == QAbstractItemView::SingleSelection
+                                          ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                          : QItemSelectionModel::NoUpdate);
+        m_syncing = false;
+        m_server->setCurrentRow(row);
+        m_view->scrollTo(m_proxy->index(row, col));
+    });
+    connect(m_server, &GridServerModel::failed, this,
+            [this](const db::DbError& e) { ShowError(e.message(), this); });
+    m_server->setFind(m_findEdit->text(), searchedFields());
+    updateServerSummaries();
+    m_server->setQuery(sql, params);
+}
+
+int Grid::currentRow() const {
+    const QModelIndex cur = m_view->currentIndex();
+    return cur.isValid() ? cur.row() : -1;
+}
+
+// The columns the find panel looks in: the visible ones (every field without columns).
+QStringList Grid::searchedFields() const {
+    QStringList out;
+    if (m_columns.isEmpty()) {
+        if (m_server) out = m_server->fieldNames();
+        return out;
+    }
+    for (GridColumn* c : m_columns)
+        if (c->isVisible() && !c->isImage()) out << c->fieldName();
+    return out;
+}
+
+void Grid::applyFind() {
+    m_findTimer->stop();
+    if (m_server) {
+        m_server->setFind(m_findEdit->text(), searchedFields());
+        return;
+    }
+    m_proxy->setWords(m_findEdit->text());
+    updateSummaries();
 }
 
 QString Grid::viewName() const {
@@ -193,27 +286,37 @@ void Grid::setColumnIndex(GridColumn* c, int index) {
 }
 
 int Grid::sourceColumnOf(const GridColumn* c) const {
-    return m_model ? m_model->columnOf(c->fieldName()) : -1;
+    return sourceColumn(c->fieldName());
 }
 
 void Grid::columnChanged(GridColumn*) {
     applyColumns();
+    m_proxy->forgetTexts();
+    m_proxy->refresh();
+    if (m_server) m_server->setFind(m_findEdit->text(), searchedFields());
+    updateSummaries();
+}
+
+// The lookup's list was read again: its texts show, and the find sees them.
+void Grid::lookupChanged(GridColumn*) {
+    m_proxy->forgetTexts();
+    if (!m_proxy->words().isEmpty()) m_proxy->setWords(m_findEdit->text());
     m_proxy->refresh();
     updateSummaries();
 }
 
 void Grid::applyColumns() {
-    if (!m_model || m_applying) return;
+    QAbstractItemModel* src = sourceModel();
+    if (!src || m_applying) return;
     m_applying = true;
     QHeaderView* h = m_view->horizontalHeader();
-    const int n = m_model->columnCount();
+    const int n = src->columnCount();
     if (m_columns.isEmpty()) {
         for (int s = 0; s < n; ++s)
             h->setSectionHidden(s, false);
     } else {
         for (int s = 0; s < n; ++s) {
-            db::Field* f = m_model->fieldAt(s);
-            GridColumn* c = f ? columnOfField(f->FieldName()) : nullptr;
+            GridColumn* c = columnOfField(sourceFieldName(s));
             h->setSectionHidden(s, !c || !c->isVisible());
             if (c && c->width() > 0) h->resizeSection(s, c->width());
         }
@@ -239,17 +342,19 @@ int Grid::datasetRowOfShown(int shownRow) const {
 }
 
 int Grid::shownRowOfDataset(int datasetRow) const {
-    if (!m_model) return -1;
-    return m_proxy->mapFromSource(m_model->index(datasetRow, 0)).row();
+    QAbstractItemModel* src = sourceModel();
+    if (!src) return -1;
+    return m_proxy->mapFromSource(src->index(datasetRow, 0)).row();
 }
 
 QString Grid::cellText(int datasetRow, const QString& columnName) const {
     GridColumn* c = column(columnName);
-    if (!c || !m_model) return {};
+    QAbstractItemModel* model = sourceModel();
+    if (!c || !model) return {};
     const int shown = shownRowOfDataset(datasetRow);
     const int src = sourceColumnOf(c);
     if (src < 0) return {};
-    if (shown < 0) return m_model->index(datasetRow, src).data().toString();
+    if (shown < 0) return model->index(datasetRow, src).data().toString();
     return m_proxy->index(shown, src).data().toString();
 }
 
@@ -292,12 +397,37 @@ bool Grid::footerVisible() const {
     return !m_footer->isHidden();
 }
 
+void Grid::updateServerSummaries() {
+    QList<GridServerModel::Summary> list;
+    for (GridColumn* c : m_columns)
+        if (c->summaryKind() != SummaryKind::None)
+            list.append({c->objectName(), c->fieldName(), c->summaryKind()});
+    m_server->setSummaries(list);
+}
+
 void Grid::updateSummaries() {
     m_summaries.clear();
-    if (!m_model) {
+    if (m_server) {
+        // Worked out by the server over every row the find keeps, not only those read.
+        m_summariesDirty = false;
+        updateServerSummaries();
+        for (GridColumn* c : m_columns)
+            if (c->summaryKind() != SummaryKind::None) {
+                const QVariant v = m_server->summaryValue(c->objectName());
+                if (v.isValid()) m_summaries.insert(c->objectName(), v);
+            }
         emit summariesChanged();
         return;
     }
+    // Worked out when next read: a filter pass removes rows in many runs, one signal each.
+    m_summariesDirty = true;
+    emit summariesChanged();
+}
+
+void Grid::computeSummaries() const {
+    m_summariesDirty = false;
+    m_summaries.clear();
+    if (!m_model) return;
     const int rows = m_proxy->rowCount();
     for (GridColumn* c : m_columns) {
         if (c->summaryKind() == SummaryKind::None) continue;
@@ -310,8 +440,12 @@ void Grid::updateSummaries() {
         Money sum;
         int n = 0;
         QVariant best;
+        // Straight from the dataset's rows: the shown text is not needed here.
+        db::Field* field = m_model->fieldAt(src);
         for (int r = 0; r < rows; ++r) {
-            const QVariant v = m_proxy->index(r, src).data(Qt::EditRole);
+            const int row = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
+            const QVariant v = field && m_ds ? m_ds->valueAt(row, field->index())
+                                             : m_proxy->index(r, src).data(Qt::EditRole);
             if (v.isNull()) continue;
             ++n;
             if (c->summaryKind() == SummaryKind::Sum || c->summaryKind() == SummaryKind::Average) {
@@ -334,16 +468,16 @@ void Grid::updateSummaries() {
                                numeric(best) ? QVariant::fromValue(Money::fromVariant(best)) : best);
         }
     }
-    emit summariesChanged();
 }
 
 QVariant Grid::summaryValue(const QString& columnName) const {
+    if (m_summariesDirty) computeSummaries();
     return m_summaries.value(columnName);
 }
 
 QString Grid::footerText(const QString& columnName) const {
     GridColumn* c = column(columnName);
-    const QVariant v = m_summaries.value(columnName);
+    const QVariant v = summaryValue(columnName);
     if (!c || !v.isValid() || v.isNull()) return {};
     if (c->summaryKind() == SummaryKind::Count) return QString::number(v.toInt());
     if (v.metaType() == QMetaType::fromType<Money>())

@@ -1,7 +1,9 @@
 #pragma once
 // A grid over a dataset: a QTableView on the dataset's table model with declared
 // columns, footer summaries, a find panel, multi-select, conditional row and cell
-// styles, picture cells, lookup editors, and its layout as INI text.
+// styles, picture cells, lookup editors, and its layout as INI text. In server mode
+// it shows a query of any size, reading only the rows in view (GridServerModel).
+#include "platform/db/Connection.h"
 #include "platform/ui/GridColumn.h"
 #include <QWidget>
 #include <optional>
@@ -9,6 +11,8 @@
 class QLabel;
 class QLineEdit;
 class QTableView;
+class QTimer;
+class QAbstractItemModel;
 
 namespace korvel::db {
 class Dataset;
@@ -19,6 +23,7 @@ namespace korvel::ui {
 
 class GridProxy;
 class GridFooter;
+class GridServerModel;
 
 // Where layouts are kept (the data module keeps them in Sauvgarde_Grid): both texts
 // are written at each save; `original` reads the second one.
@@ -40,6 +45,19 @@ public:
     db::Dataset* dataset() const;
     QTableView* view() const { return m_view; }
     db::DatasetModel* model() const { return m_model; }
+
+    // Server mode: the rows of `sql` are read from `conn` a page at a time; sorting, the
+    // find panel and the footer are worked out by the server. `keyFields` (";" list)
+    // make a row unique; the table's primary key is found when it is empty.
+    void setServerQuery(db::Connection* conn, const QString& sql, const db::Params& params = {},
+                        const QString& keyFields = {});
+    GridServerModel* serverModel() const { return m_server; }
+    bool serverMode() const { return m_server != nullptr; }
+    // The shown row the grid stands on, -1 when none.
+    int currentRow() const;
+    // A field's column in the source model, -1 when absent; and the other way.
+    int sourceColumn(const QString& fieldName) const;
+    QString sourceFieldName(int sourceColumn) const;
 
     // Columns, in their designed order. Without any, every field shows.
     GridColumn* addColumn(const QString& name, const QString& fieldName, const QString& caption = {});
@@ -96,6 +114,7 @@ public:
 
 signals:
     void summariesChanged();
+    void currentRowChanged(int shownRow);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -104,23 +123,33 @@ protected:
 private:
     friend class GridColumn;
     void columnChanged(GridColumn* c);
+    void lookupChanged(GridColumn* c);
+    void applyFind();
+    void updateServerSummaries();
+    QStringList searchedFields() const;
+    QAbstractItemModel* sourceModel() const;
+    void dropSource();
     void applyColumns();
     void syncCurrentFromDataset(int visibleRow);
     void syncCurrentToDataset();
     void updateSummaries();
+    void computeSummaries() const;
     void translateOwnTexts();
     int sourceColumnOf(const GridColumn* c) const;
 
     QPointer<db::Dataset> m_ds;
     db::DatasetModel* m_model = nullptr;
+    GridServerModel* m_server = nullptr;
     GridProxy* m_proxy;
+    QTimer* m_findTimer;
     QTableView* m_view;
     GridFooter* m_footer;
     QWidget* m_findPanel;
     QLineEdit* m_findEdit;
     QLabel* m_findLabel;
     QList<GridColumn*> m_columns;
-    QHash<QString, QVariant> m_summaries;
+    mutable QHash<QString, QVariant> m_summaries;
+    mutable bool m_summariesDirty = false;
     bool m_syncing = false;
     bool m_applying = false;
     GridLayoutStore* m_store = nullptr;

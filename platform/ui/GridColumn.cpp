@@ -74,17 +74,47 @@ void GridColumn::setImage(bool on) {
 }
 
 void GridColumn::setLookupItems(const QList<QPair<QVariant, QString>>& items) {
+    for (const QMetaObject::Connection& c : m_lookupConnections)
+        disconnect(c);
+    m_lookupConnections.clear();
     m_lookupItems = items;
     m_lookupDs = nullptr;
+    m_lookupIndexed = false;
     changed();
 }
 
 void GridColumn::setLookup(db::Dataset* list, const QString& keyField, const QString& listField) {
+    for (const QMetaObject::Connection& c : m_lookupConnections)
+        disconnect(c);
+    m_lookupConnections.clear();
     m_lookupDs = list;
     m_lookupKey = keyField;
     m_lookupList = listField;
     m_lookupItems.clear();
+    m_lookupIndexed = false;
+    if (list) {
+        m_lookupConnections << connect(list, &db::Dataset::dataChanged, this, [this] { lookupListChanged(); })
+                            << connect(list, &db::Dataset::rowChanged, this, [this] { lookupListChanged(); })
+                            << connect(list, &db::Dataset::rowInserted, this, [this] { lookupListChanged(); })
+                            << connect(list, &db::Dataset::rowRemoved, this, [this] { lookupListChanged(); })
+                            << connect(list, &QObject::destroyed, this, [this] { lookupListChanged(); });
+    }
     changed();
+}
+
+void GridColumn::lookupListChanged() {
+    m_lookupIndexed = false;
+    if (Grid* g = grid()) g->lookupChanged(this);
+}
+
+void GridColumn::indexLookup() const {
+    m_lookupIndex.clear();
+    // The first row of a key wins, as a search down the list finds it.
+    for (const auto& [k, text] : lookupItems()) {
+        const QString key = k.toString().toCaseFolded();
+        if (!m_lookupIndex.contains(key)) m_lookupIndex.insert(key, text);
+    }
+    m_lookupIndexed = true;
 }
 
 QList<QPair<QVariant, QString>> GridColumn::lookupItems() const {
@@ -102,10 +132,8 @@ QList<QPair<QVariant, QString>> GridColumn::lookupItems() const {
 
 QString GridColumn::lookupText(const QVariant& key) const {
     if (key.isNull()) return {};
-    for (const auto& [k, text] : lookupItems()) {
-        if (k == key || k.toString().compare(key.toString(), Qt::CaseInsensitive) == 0) return text;
-    }
-    return {};
+    if (!m_lookupIndexed) indexLookup();
+    return m_lookupIndex.value(key.toString().toCaseFolded());
 }
 
 QString formatGridNumber(double value, const QString& format) {

@@ -63,7 +63,8 @@ public:
     void setImage(bool on);
     bool isImage() const { return m_image; }
 
-    // A lookup editor: the cell stores a key and shows the matching text.
+    // A lookup editor: the cell stores a key and shows the matching text. The texts are
+    // indexed by key once per change of the list (a refresh of its dataset).
     void setLookupItems(const QList<QPair<QVariant, QString>>& items);
     void setLookup(db::Dataset* list, const QString& keyField, const QString& listField);
     bool hasLookup() const { return m_lookupDs || !m_lookupItems.isEmpty(); }
@@ -79,6 +80,8 @@ public:
 private:
     friend class Grid;
     void changed();
+    void lookupListChanged();
+    void indexLookup() const;
     QString m_field, m_caption, m_summaryFormat;
     int m_width = -1;
     bool m_visible = true, m_readOnly = false, m_image = false;
@@ -89,6 +92,9 @@ private:
     QList<QPair<QVariant, QString>> m_lookupItems;
     QPointer<db::Dataset> m_lookupDs;
     QString m_lookupKey, m_lookupList;
+    QList<QMetaObject::Connection> m_lookupConnections;
+    mutable QHash<QString, QString> m_lookupIndex; // case-folded key text -> shown text
+    mutable bool m_lookupIndexed = false;
 };
 
 // Text of a number for a display format such as "### ### ##0.00" or "0.000".

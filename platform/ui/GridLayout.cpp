@@ -3,6 +3,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridParts.h"
+#include "platform/ui/GridServerModel.h"
 #include "platform/ui/IniText.h"
 
 #include <QAction>
@@ -61,8 +62,8 @@ QString Grid::saveLayout(const QString& formName) const {
     ini.setValue(view, QStringLiteral("Footer"), footerVisible() ? QStringLiteral("1") : QStringLiteral("0"));
     const int sortSection = h->sortIndicatorSection();
     GridColumn* sorted = nullptr;
-    if (m_model && sortSection >= 0 && sortSection < m_model->columnCount() && m_proxy->sortColumn() >= 0)
-        if (db::Field* f = m_model->fieldAt(sortSection)) sorted = columnOfField(f->FieldName());
+    const bool isSorted = m_server ? m_server->sortColumn() >= 0 : m_proxy->sortColumn() >= 0;
+    if (sortSection >= 0 && isSorted) sorted = columnOfField(sourceFieldName(sortSection));
     ini.setValue(view, QStringLiteral("SortColumn"), sorted ? sorted->objectName() : QString());
     ini.setValue(view, QStringLiteral("SortOrder"),
                  h->sortIndicatorOrder() == Qt::DescendingOrder ? QStringLiteral("Descending")

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridServerModel.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
@@ -47,36 +48,94 @@ GridProxy::GridProxy(Grid* grid) : QSortFilterProxyModel(grid), m_grid(grid) {
     setFilterCaseSensitivity(Qt::CaseInsensitive);
 }
 
+void GridProxy::setSourceModel(QAbstractItemModel* src) {
+    for (const QMetaObject::Connection& c : m_sourceConnections)
+        disconnect(c);
+    m_sourceConnections.clear();
+    forgetTexts();
+    m_server = qobject_cast<GridServerModel*>(src) != nullptr;
+    if (src) {
+        // Connected before the proxy's own handlers, so that a changed row is read again
+        // before it is filtered again.
+        auto forget = [this] { forgetTexts(); };
+        m_sourceConnections << connect(src, &QAbstractItemModel::modelAboutToBeReset, this, forget)
+                            << connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this, forget)
+                            << connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget)
+                            << connect(src, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
+        m_sourceConnections << connect(src, &QAbstractItemModel::dataChanged, this,
+                                       [this](const QModelIndex& a, const QModelIndex& b) {
+                                           for (int r = a.row(); r <= b.row() && r < m_textKnown.size(); ++r)
+                                               m_textKnown.clearBit(r);
+                                       });
+    }
+    QSortFilterProxyModel::setSourceModel(src);
+}
+
 void GridProxy::setWords(const QString& text) {
-    m_words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (QString& w : words)
+        w = w.toCaseFolded();
+    if (m_server) {
+        m_words = words;
+        return;
+    }
+    // A long list is filtered in one reset: removing its rows run by run costs the view
+    // a pass over its rows for each run.
+    if (sourceModel() && sourceModel()->rowCount() > kFilterResetRows) {
+        beginResetModel();
+        m_words = words;
+        endResetModel();
+        return;
+    }
+    m_words = words;
     invalidateFilter();
 }
 
+void GridProxy::forgetTexts() {
+    m_texts.clear();
+    m_textKnown.clear();
+}
+
+void GridProxy::sort(int column, Qt::SortOrder order) {
+    if (auto* server = qobject_cast<GridServerModel*>(sourceModel())) {
+        server->sort(column, order);
+        return;
+    }
+    QSortFilterProxyModel::sort(column, order);
+}
+
 GridColumn* GridProxy::columnAt(int proxyColumn) const {
-    auto* model = qobject_cast<db::DatasetModel*>(sourceModel());
-    db::Field* f = model ? model->fieldAt(proxyColumn) : nullptr;
-    return f ? m_grid->columnOfField(f->FieldName()) : nullptr;
+    return m_grid->columnOfField(m_grid->sourceFieldName(proxyColumn));
+}
+
+// A row's searched texts (visible columns, lookups as they show), case-folded and joined
+// by line breaks, which no word holds: built once, not at every keystroke.
+const QString& GridProxy::rowText(int sourceRow) const {
+    QAbstractItemModel* src = sourceModel();
+    if (m_texts.size() != src->rowCount()) {
+        m_texts = QVector<QString>(src->rowCount());
+        m_textKnown = QBitArray(src->rowCount());
+    }
+    if (m_textKnown.testBit(sourceRow)) return m_texts[sourceRow];
+    QString text;
+    const bool declared = !m_grid->columns().isEmpty();
+    for (int c = 0; c < src->columnCount(); ++c) {
+        GridColumn* col = columnAt(c);
+        if (declared && (!col || !col->isVisible() || col->isImage())) continue;
+        const QModelIndex i = src->index(sourceRow, c);
+        text += (col && col->hasLookup() ? col->lookupText(i.data(Qt::EditRole)) : i.data().toString());
+        text += QLatin1Char('\n');
+    }
+    m_texts[sourceRow] = text.toCaseFolded();
+    m_textKnown.setBit(sourceRow);
+    return m_texts[sourceRow];
 }
 
 bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    if (m_words.isEmpty()) return true;
-    QAbstractItemModel* src = sourceModel();
-    QStringList texts;
-    for (int c = 0; c < src->columnCount(); ++c) {
-        GridColumn* col = columnAt(c);
-        if (m_grid->columns().size() && (!col || !col->isVisible() || col->isImage())) continue;
-        const QModelIndex i = src->index(sourceRow, c);
-        texts << (col && col->hasLookup() ? col->lookupText(i.data(Qt::EditRole)) : i.data().toString());
-    }
-    for (const QString& w : m_words) {
-        bool found = false;
-        for (const QString& t : texts)
-            if (t.contains(w, Qt::CaseInsensitive)) {
-                found = true;
-                break;
-            }
-        if (!found) return false;
-    }
+    if (m_words.isEmpty() || m_server) return true;
+    const QString& text = rowText(sourceRow);
+    for (const QString& w : m_words)
+        if (!text.contains(w)) return false;
     return true;
 }
 
@@ -97,11 +156,13 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (col && col->isImage()) return {};
         if (col && col->hasLookup()) return col->lookupText(QSortFilterProxyModel::data(index, Qt::EditRole));
+        if (col && col->isCurrency()) {
+            const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+            if (!v.isNull() && isNumber(v)) return col->currencyText(Money::fromVariant(v).toDouble());
+        }
         if (auto* model = qobject_cast<db::DatasetModel*>(sourceModel())) {
             db::Field* f = model->fieldAt(index.column());
             const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
-            if (col && col->isCurrency() && !v.isNull() && isNumber(v))
-                return col->currencyText(Money::fromVariant(v).toDouble());
             if (f && !f->DisplayFormat.isEmpty() && !v.isNull() && isNumber(v))
                 return formatGridNumber(Money::fromVariant(v).toDouble(), f->DisplayFormat);
         }
@@ -249,7 +310,7 @@ void GridFooter::paintEvent(QPaintEvent*) {
     p.drawLine(0, 0, width(), 0);
     for (GridColumn* c : m_grid->columns()) {
         if (c->summaryKind() == SummaryKind::None || !c->isVisible()) continue;
-        const int logical = m_grid->model() ? m_grid->model()->columnOf(c->fieldName()) : -1;
+        const int logical = m_grid->sourceColumn(c->fieldName());
         if (logical < 0 || h->isSectionHidden(logical)) continue;
         const QRect cell(x0 + h->sectionViewportPosition(logical), 3, h->sectionSize(logical), height() - 6);
         p.setPen(QColor(0x90, 0x90, 0x90));

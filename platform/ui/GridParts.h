@@ -3,6 +3,7 @@
 // adds styles, lookups and captions; the delegate for pictures and lookup editors;
 // the footer that shows the summaries under their columns.
 #include "platform/ui/BidiDelegate.h"
+#include <QBitArray>
 #include <QSortFilterProxyModel>
 #include <QWidget>
 
@@ -13,6 +14,9 @@ namespace korvel::ui {
 class Grid;
 class GridColumn;
 
+// Above this many rows the find filters in one reset and waits for a pause in typing.
+constexpr int kFilterResetRows = 5000;
+
 class GridProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -20,6 +24,11 @@ public:
     void setWords(const QString& text);
     const QStringList& words() const { return m_words; }
     GridColumn* columnAt(int proxyColumn) const;
+    // Over a server model the rows pass as they come: the server sorts and finds.
+    void setSourceModel(QAbstractItemModel* src) override;
+    // The searched text of each row is kept until its row or the columns change.
+    void forgetTexts();
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -33,8 +42,13 @@ protected:
 
 private:
     void abandonEdit();
+    const QString& rowText(int sourceRow) const;
     Grid* m_grid;
-    QStringList m_words;
+    QStringList m_words; // case-folded
+    bool m_server = false;
+    mutable QVector<QString> m_texts;
+    mutable QBitArray m_textKnown;
+    QList<QMetaObject::Connection> m_sourceConnections;
 };
 
 class GridDelegate : public BidiDelegate {

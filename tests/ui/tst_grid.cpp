@@ -161,6 +161,78 @@ private slots:
         QCOMPARE(f.grid.shownRowCount(), 4);
     }
 
+    // A long list filters once typing pauses, and a row edited to match shows at once
+    // (its searched text is read again, not kept from before).
+    void longListFindWaitsForThePause() {
+        db::Dataset ds;
+        ds.addField(QStringLiteral("Ref"), QMetaType::fromType<QString>());
+        ds.addField(QStringLiteral("Designation"), QMetaType::fromType<QString>());
+        ds.CreateDataSet();
+        for (int i = 0; i < 6000; ++i) {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("Ref"))->setValue(QStringLiteral("R%1").arg(i));
+            ds.FieldByName(QStringLiteral("Designation"))
+                ->setValue(i % 100 == 7 ? QStringLiteral("Écrou Spécial") : QStringLiteral("Vis"));
+            ds.Post();
+        }
+        Grid grid(nullptr, QStringLiteral("G_Long"));
+        grid.setDataset(&ds);
+        grid.addColumn(QStringLiteral("G_LongRef"), QStringLiteral("Ref"));
+        grid.addColumn(QStringLiteral("G_LongDesignation"), QStringLiteral("Designation"));
+        grid.setFindPanelVisible(true);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        ds.setRecNo(108);
+        QCOMPARE(grid.currentRow(), 107);
+        QTest::keyClicks(grid.findEdit(), QStringLiteral("CROU sp"));
+        QCOMPARE(grid.shownRowCount(), 6000);
+        QTRY_COMPARE(grid.shownRowCount(), 60);
+        QCOMPARE(grid.datasetRowOfShown(0), 7);
+        // The dataset's row stays the current one.
+        QCOMPARE(grid.currentRow(), 1);
+        QCOMPARE(ds.RecNo(), 108);
+        ds.setRecNo(9);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Designation"))->setValue(QStringLiteral("ÉCROU spécial M8"));
+        ds.Post();
+        QCOMPARE(grid.shownRowCount(), 61);
+        QCOMPARE(grid.datasetRowOfShown(1), 8);
+        QTest::keyClick(grid.findEdit(), Qt::Key_Escape);
+        QTRY_COMPARE(grid.shownRowCount(), 6000);
+    }
+
+    // The lookup's texts come from its dataset, read again when that dataset changes.
+    void lookupFollowsItsDataset() {
+        Fixture f;
+        db::Dataset familles;
+        familles.addField(QStringLiteral("Code"), QMetaType::fromType<int>());
+        familles.addField(QStringLiteral("Libelle"), QMetaType::fromType<QString>());
+        familles.CreateDataSet();
+        for (const auto& [code, text] : {std::pair{1, "Filtres"}, std::pair{2, "Freinage"}}) {
+            familles.Append();
+            familles.FieldByName(QStringLiteral("Code"))->setValue(code);
+            familles.FieldByName(QStringLiteral("Libelle"))->setValue(QString::fromUtf8(text));
+            familles.Post();
+        }
+        f.grid.column(QStringLiteral("G_ArticleFamille"))
+            ->setLookup(&familles, QStringLiteral("Code"), QStringLiteral("Libelle"));
+        QCOMPARE(f.cell(0, QStringLiteral("G_ArticleFamille")).data().toString(), QStringLiteral("Filtres"));
+        QCOMPARE(f.cell(1, QStringLiteral("G_ArticleFamille")).data().toString(), QStringLiteral("Freinage"));
+        f.grid.setFindText(QStringLiteral("freins"));
+        QCOMPARE(f.grid.shownRowCount(), 0);
+        familles.Last();
+        familles.Edit();
+        familles.FieldByName(QStringLiteral("Libelle"))->setValue(QStringLiteral("Freins"));
+        familles.Post();
+        QCOMPARE(f.grid.shownRowCount(), 3);
+        QCOMPARE(f.cell(0, QStringLiteral("G_ArticleFamille")).data().toString(), QStringLiteral("Freins"));
+        f.grid.setFindText(QString());
+        QCOMPARE(f.cell(0, QStringLiteral("G_ArticleFamille")).data().toString(), QStringLiteral("Filtres"));
+        familles.First();
+        familles.Delete();
+        QVERIFY(f.cell(0, QStringLiteral("G_ArticleFamille")).data().toString().isEmpty());
+    }
+
     void currentRowFollowsBothWays() {
         Fixture f;
         f.grid.show();
