@@ -2,6 +2,7 @@
 #include "data/U_Navigation.h"
 #include "platform/core/Abort.h"
 #include "platform/os/CommandLine.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QtTest>
 
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocuments)
+KORVEL_TEST_MAIN(TestDocuments)
 #include "tst_data1_documents.moc"
