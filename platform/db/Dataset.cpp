@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 #include <QMutex>
 #include <QRegularExpression>
+#include <QtConcurrent>
 
 namespace korvel::db {
 
@@ -177,6 +178,11 @@ QDate Field::AsDate() const {
 Dataset::Dataset(QObject* parent, Connection* conn) : QObject(parent), m_conn(conn) {}
 
 Dataset::~Dataset() {
+    // A request still running goes on without anyone to read it: the server stops it.
+    if (m_asyncRequest != 0 && !m_asyncCancelSent && m_asyncHooked) {
+        const CancelHandle h = m_asyncHooked->cancelHandle();
+        (void)QtConcurrent::run([h] { h.cancel(); });
+    }
     if (m_master) m_master->m_details.removeAll(this);
     for (Dataset* d : m_details)
         if (d->m_master == this) d->m_master = nullptr;
@@ -374,8 +380,18 @@ void Dataset::Open() {
         throw;
     }
     m_executing = false;
+    adoptResult(r);
+}
+
+void Dataset::adoptResult(const Result& r) {
+    if (isEditing()) Cancel();
+    // Reopened with the same columns (a search with new terms), the fields stay.
+    bool sameShape =
+        Active() && !m_memory && m_fields.size() == size_t(r.columnCount() + m_declaredCalc.size());
+    for (int i = 0; sameShape && i < r.columnCount(); ++i)
+        sameShape = m_fields[i]->FieldName().compare(r.columns()[i].name, Qt::CaseInsensitive) == 0;
     m_memory = false;
-    buildFields(r);
+    if (!sameShape) buildFields(r);
     loadRows(r);
     m_state = DataSetState::Browse;
     rebuildVisible();
@@ -651,16 +667,21 @@ void Dataset::Edit() {
     emit stateChanged();
 }
 
-void Dataset::Insert() { insertRow(false); }
+void Dataset::Insert() {
+    insertRow(false);
+}
 
-void Dataset::Append() { insertRow(true); }
+void Dataset::Append() {
+    insertRow(true);
+}
 
 void Dataset::insertRow(bool atEnd) {
     checkActive();
     CheckBrowseMode();
     if (BeforeInsert) BeforeInsert(*this);
     Row row;
-    for (Field* f : m_fields) row.values.push_back(QVariant(f->type()));
+    for (Field* f : m_fields)
+        row.values.push_back(QVariant(f->type()));
     row.original = row.values;
     row.pendingInsert = true;
     const int at = atEnd ? int(m_visible.size()) : (m_cur < 0 ? 0 : m_cur);
