@@ -5,6 +5,7 @@
 // Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
+#include "platform/db/Transaction.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <atomic>
@@ -103,10 +104,10 @@ void validateOnce(benchmark::State& state, char fc, int lines) {
     const int num = s.docs.at({fc, lines});
     const QString side(QChar::fromLatin1(fc));
     for (auto _ : state) {
-        c.begin();
+        db::Transaction tx(c);
         c.exec("SELECT Validation(:f, 'F', :n)", {{"f", side}, {"n", num}});
         state.PauseTiming();
-        c.rollback();
+        tx.rollback();
         state.ResumeTiming();
     }
     state.counters["lines"] = lines;
@@ -137,7 +138,7 @@ void BM_BareRowUpdates500Lines(benchmark::State& state) {
     auto& c = s.db.conn();
     const db::Params p{{"n", s.docs.at({'C', 500})}};
     for (auto _ : state) {
-        c.begin();
+        db::Transaction tx(c);
         c.exec("UPDATE Article_Lot k SET Qte = k.Qte - 3 FROM Operation_Lig l WHERE l.F_C = 'C' AND l.Op = "
                "'F' AND l.Num = :n AND k.Ref = l.Ref AND k.N_Lot = 'L1'",
                p);
@@ -152,7 +153,7 @@ void BM_BareRowUpdates500Lines(benchmark::State& state) {
         c.exec("UPDATE Operation_Lig SET Stocker = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n", p);
         c.exec("UPDATE Operation SET Valide = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n", p);
         state.PauseTiming();
-        c.rollback();
+        tx.rollback();
         state.ResumeTiming();
     }
     state.counters["lines"] = 500;

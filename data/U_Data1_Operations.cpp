@@ -3,7 +3,7 @@
 #include "data/U_Navigation.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Retry.h"
-#include <QThread>
+#include <QTimer>
 #include <typeinfo>
 
 namespace korvel::data {
@@ -120,9 +120,15 @@ bool TData1::convertir(const QString& sql, const db::Params& params, const QStri
         showMessage(kErreur, errorText(e));
         return false;
     }
-    if (wait) QThread::msleep(500);
-    Appel_Tab(true, openCode, Num1, 1);
-    if (navigation().fermerOngletPrecedent) navigation().fermerOngletPrecedent();
+    auto open = [this, openCode, Num1] {
+        Appel_Tab(true, openCode, Num1, 1);
+        if (navigation().fermerOngletPrecedent) navigation().fermerOngletPrecedent();
+    };
+    // The pause before the new document opens runs on the event loop, never asleep on the UI thread.
+    if (wait)
+        QTimer::singleShot(500, this, open);
+    else
+        open();
     return true;
 }
 

@@ -2,17 +2,14 @@
 // The search condition of the words a user types, over the text of an article, and
 // the company option that widens article searches to the related references.
 #include "platform/db/Connection.h"
+#include "platform/db/QueryPart.h"
 #include <QObject>
 #include <QString>
 
 namespace korvel::data {
 
 // A condition and the values of the parameters it names.
-struct ConditionRecherche {
-    QString sql;
-    db::Params params;
-    bool isEmpty() const { return sql.isEmpty(); }
-};
+using ConditionRecherche = db::QueryPart;
 
 // The separators of search words: the blank and "*".
 bool Est_Sep_Recherche(QChar c);

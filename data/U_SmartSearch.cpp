@@ -117,7 +117,19 @@ QString TSmartSearch::ColonnesRecherche(bool barcodeMode, const QString& ADefaut
 }
 
 QString TSmartSearch::BuildSQL(const TSmartSearchArgs& a) {
+    return BuildSQL(a, SplitTerms(a.ASearchText));
+}
+
+db::Params TSmartSearch::BuildParams(const TSmartSearchArgs& a) {
+    return BuildParams(a, SplitTerms(a.ASearchText));
+}
+
+db::QueryPart TSmartSearch::Build(const TSmartSearchArgs& a) {
     const QVector<TSearchTerm> terms = SplitTerms(a.ASearchText);
+    return {BuildSQL(a, terms), BuildParams(a, terms)};
+}
+
+QString TSmartSearch::BuildSQL(const TSmartSearchArgs& a, const QVector<TSearchTerm>& terms) {
     QString order = a.AOrderBy.trimmed();
     // SELECT DISTINCT may only be ordered by what it selects: its order stays the column's.
     static const QRegularExpression distinct(QStringLiteral("^\\s*SELECT\\s+DISTINCT\\b"),
@@ -194,9 +206,8 @@ QString TSmartSearch::BuildSQL(const TSmartSearchArgs& a) {
     return sql;
 }
 
-db::Params TSmartSearch::BuildParams(const TSmartSearchArgs& a) {
+db::Params TSmartSearch::BuildParams(const TSmartSearchArgs& a, const QVector<TSearchTerm>& terms) {
     db::Params p;
-    const QVector<TSearchTerm> terms = SplitTerms(a.ASearchText);
     bool expand = false;
     if (a.AExpandRefOR && !a.ADirectMatch)
         for (const TSearchTerm& t : terms)
@@ -219,8 +230,9 @@ void TSmartSearch::Prepare(db::Dataset& AQuery, const TSmartSearchArgs& args) {
     db::Connection* c = AQuery.connection();
     a.ACodePointOrder = c && c->isOpen() && c->sortsTextByCodePoint();
     AQuery.Close();
-    AQuery.setSQL(BuildSQL(a));
-    for (const auto& [name, value] : BuildParams(a))
+    const db::QueryPart part = Build(a);
+    AQuery.setSQL(part.sql);
+    for (const auto& [name, value] : part.params)
         if (AQuery.hasParam(name)) AQuery.ParamByName(name).setValue(value);
 }
 

@@ -4,6 +4,7 @@
 // A screen keeps one instance for its request numbers, so that the rows of a
 // search the user has already replaced by typing on are dropped.
 #include "platform/db/Connection.h"
+#include "platform/db/QueryPart.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -43,9 +44,16 @@ public:
     // Closes the query, gives it BuildSQL's text and the parameters it names. The caller opens it.
     static void Prepare(db::Dataset& AQuery, const TSmartSearchArgs& a);
     static QString BuildSQL(const TSmartSearchArgs& a);
+    // BuildSQL's text and BuildParams' values from one split of the typed words.
+    static db::QueryPart Build(const TSmartSearchArgs& a);
     // The parameter values of BuildSQL's text (LIKE wildcards of the words escaped).
     static db::Params BuildParams(const TSmartSearchArgs& a);
 
+private:
+    static QString BuildSQL(const TSmartSearchArgs& a, const QVector<TSearchTerm>& terms);
+    static db::Params BuildParams(const TSmartSearchArgs& a, const QVector<TSearchTerm>& terms);
+
+public:
     static QString ColonnesRecherche(bool barcodeMode, const QString& ADefaut);
     static QString ExcludeAllBut(const QString& AKeep);
     static QString SQLRecherche(const QString& ASQL, bool AQteFCVisible);

@@ -1,6 +1,7 @@
 #include "data/U_Data1.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/TabArea.h"
+#include "tests/support/AppTestMain.h"
 #include <QLabel>
 #include <QtTest>
 
@@ -74,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEcrans)
+KORVEL_TEST_MAIN(TestEcrans)
 #include "tst_data1_ecrans.moc"

@@ -200,6 +200,34 @@ private slots:
         QCOMPARE(q.ParamByName(QStringLiteral("S2C")).AsString(), QStringLiteral("%ngk%"));
     }
 
+    void buildNamesEveryParameterOnce_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expand");
+        QTest::newRow("two words") << "bougie ngk" << false;
+        QTest::newRow("related references") << "filtre huile 5w30" << true;
+        QTest::newRow("separator first") << " *plaquette" << false;
+        QTest::newRow("nothing typed") << "" << true;
+    }
+    void buildNamesEveryParameterOnce() {
+        QFETCH(QString, text);
+        QFETCH(bool, expand);
+        TSmartSearchArgs a;
+        a.ABaseSQL = kBase;
+        a.ASearchText = text;
+        a.AExpandRefOR = expand;
+        const korvel::db::QueryPart part = TSmartSearch::Build(a);
+        QCOMPARE(part.sql, TSmartSearch::BuildSQL(a));
+        QStringList named, given;
+        korvel::db::Connection::translateNamed(part.sql, &named);
+        for (const auto& p : part.params)
+            given << p.first.toLower();
+        for (QString& n : named)
+            n = n.toLower();
+        given.sort();
+        named.sort();
+        QCOMPARE(given, named); // each name the text uses has its value, none left over
+    }
+
     void superseded() {
         TSmartSearch s;
         const qint64 a = s.BeginRequest();

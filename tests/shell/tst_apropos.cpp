@@ -1,5 +1,6 @@
 #include "shell/U_A_propos.h"
 #include "tests/shell/ShellTest.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAPropos)
+KORVEL_TEST_MAIN(TestAPropos)
 #include "tst_apropos.moc"

@@ -1,6 +1,7 @@
 #include "shell/Raccourcis_Lignes.h"
 #include "shell/U_Raccourcis.h"
 #include "tests/shell/ShellTest.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRaccourcis)
+KORVEL_TEST_MAIN(TestRaccourcis)
 #include "tst_raccourcis.moc"

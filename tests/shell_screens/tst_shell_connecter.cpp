@@ -3,6 +3,7 @@
 #include "platform/os/CommandLine.h"
 #include "shell/U_Changer_Mdp.h"
 #include "shell/U_Sonde.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -298,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConnecter)
+KORVEL_TEST_MAIN(TestConnecter)
 #include "tst_shell_connecter.moc"

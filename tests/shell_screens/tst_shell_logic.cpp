@@ -1,6 +1,7 @@
 #include "shell/Connexion_Config.h"
 #include "shell/Droits.h"
 #include "shell/U_Sonde.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellLogic)
+KORVEL_TEST_MAIN(TestShellLogic)
 #include "tst_shell_logic.moc"

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
 #include "shell/U_Ecrans_Ouverts.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QWidget>
 #include <QtTest>
@@ -39,5 +40,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellNotifications)
+KORVEL_TEST_MAIN(TestShellNotifications)
 #include "tst_shell_notifications.moc"

@@ -493,5 +493,5 @@ void TestZipArchive::typeLabel() {
     QCOMPARE(Libelle_Type_Archive(file), label);
 }
 
-QTEST_MAIN(TestZipArchive)
+QTEST_GUILESS_MAIN(TestZipArchive)
 #include "tst_zip_archive.moc"

@@ -148,5 +148,5 @@ void TestZipInterop::nameWithoutUtf8FlagIsCodePage437() {
     QCOMPARE(readAll(ZipExtractToFolder(zip, path("cp437_out"), QString())), QByteArray("texte"));
 }
 
-QTEST_MAIN(TestZipInterop)
+QTEST_GUILESS_MAIN(TestZipInterop)
 #include "tst_zip_interop.moc"

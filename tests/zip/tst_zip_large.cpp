@@ -55,5 +55,5 @@ void TestZipLarge::threeGigabytesInBoundedMemory() {
     QVERIFY(e.TailleC < 16 * 1024 * 1024); // zeros compress about a thousandfold
 }
 
-QTEST_MAIN(TestZipLarge)
+QTEST_GUILESS_MAIN(TestZipLarge)
 #include "tst_zip_large.moc"
