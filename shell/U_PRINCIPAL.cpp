@@ -4,6 +4,7 @@
 #include "platform/core/Abort.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Ribbon.h"
@@ -373,10 +374,9 @@ void TF_PRINCIPAL::Afficher_Etat_Connexion() {
                     QStringLiteral("   |   Méthode : ") + methode);
 }
 
-void TF_PRINCIPAL::RefreshFor(const QString& table) {
-    if (table.compare(QLatin1String("Client_Consultation"), Qt::CaseInsensitive) == 0 && Data1 &&
-        Data1->Client_Consultation->Active())
-        Data1->Client_Consultation->Refresh();
+void TF_PRINCIPAL::RefreshFor(const QString& ATable) {
+    if (ATable.compare(QLatin1String("Client_Consultation"), Qt::CaseInsensitive) == 0 && Data1)
+        data::TDATA_EV::RefreshDataSet(Data1->Client_Consultation);
 }
 
 QToolButton* TF_PRINCIPAL::bouton(const QString& name) const {
@@ -465,7 +465,7 @@ bool TF_PRINCIPAL::PAGE_PRCanCloseEx(int index) {
     if (valide.isNull() || valide.toInt() != 0) return true;
     TF_Confirmer c(this);
     c.Message1->setText(QStringLiteral("Fermer ") + PAGE_PR->tabText(index) + QStringLiteral(" . "));
-    ui::TranslateForm(&c, ui::CurrentLanguage() + QStringLiteral(".ini"));
+    ui::FinishForm(&c);
     c.Message1->setText(QStringLiteral("Fermer ") + PAGE_PR->tabText(index) + QStringLiteral(" . "));
     return c.exec() == TF_Confirmer::Yes;
 }
@@ -731,7 +731,7 @@ bool TF_PRINCIPAL::FormCloseQuery() {
         bnv->Close();
     }
     TF_Confirmer c(this);
-    ui::TranslateForm(&c, ui::CurrentLanguage() + QStringLiteral(".ini"));
+    ui::FinishForm(&c);
     c.SAVE1->show();
     if (ui::CurrentLanguage() == QLatin1String("FR"))
         c.Message1->setText(QStringLiteral("Êtes-vous sûr de quitter ? "));

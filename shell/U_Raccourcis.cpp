@@ -113,7 +113,6 @@ TF_Raccourcis::TF_Raccourcis(QWidget* parent) : QDialog(parent) {
     lay->addLayout(top);
     lay->addWidget(Grid, 1);
     fitColumns();
-    ui::TranslateForm(this, ui::CurrentLanguage() + QStringLiteral(".ini"));
 }
 
 bool TF_Raccourcis::eventFilter(QObject* o, QEvent* e) {
