@@ -117,6 +117,28 @@ private slots:
         QVERIFY(f->G_MarqueMarque->isReadOnly());
     }
 
+    // Two workstations opening the list at once both add the missing brands: the
+    // second waits for the first and adds nothing twice.
+    void twoWorkstationsAddTheBrandsAtOnce() {
+        db::Connection a, b;
+        a.open(m_db->params());
+        b.open(m_db->params());
+        a.exec("BEGIN");
+        a.exec(catalogue::TMarque_Liste::SqlAjouterMarques());
+        QStringList failures;
+        int finished = 0;
+        connect(&b, &db::Connection::failed, this,
+                [&failures](const db::DbError& e) { failures << e.message(); });
+        connect(&b, &db::Connection::finished, this, [&finished](const db::Result&) { ++finished; });
+        b.execAsync(catalogue::TMarque_Liste::SqlAjouterMarques());
+        QTest::qWait(300);
+        QVERIFY(b.isBusy()); // held by the first one's new keys
+        a.exec("COMMIT");
+        QTRY_COMPARE(finished, 1);
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(serverBrands(m_db->conn()).size(), 3);
+    }
+
     void searchAsksTheServer_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("shown");
