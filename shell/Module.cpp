@@ -1,10 +1,10 @@
 #include "shell/Module.h"
 #include "platform/ui/FormFactory.h"
-#include "shell/Lien_Principal.h"
 #include "shell/U_A_propos.h"
 #include "shell/U_Confirmer.h"
 #include "shell/U_Connecter.h"
 #include "shell/U_PRINCIPAL.h"
+#include "shell/U_PRINCIPAL_Lien.h"
 #include "shell/U_Raccourcis.h"
 
 namespace korvel::shell {

@@ -7,8 +7,8 @@
 #include "platform/ui/Splash.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_Connecter.h"
-#include "shell/U_Ecrans_Ouverts.h"
 #include "shell/U_PRINCIPAL.h"
+#include "shell/U_PRINCIPAL_Ecrans_Ouverts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,10 +11,10 @@
 #include "platform/ui/TabArea.h"
 #include "platform/ui/TabTheme.h"
 #include "platform/ui/Translate.h"
-#include "shell/Droits.h"
-#include "shell/Icones.h"
-#include "shell/Ruban_Definition.h"
 #include "shell/U_Confirmer.h"
+#include "shell/U_PRINCIPAL_Droits.h"
+#include "shell/U_PRINCIPAL_Icones.h"
+#include "shell/U_PRINCIPAL_Ruban.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

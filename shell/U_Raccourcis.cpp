@@ -1,7 +1,7 @@
 #include "shell/U_Raccourcis.h"
 #include "platform/ui/BidiDelegate.h"
 #include "platform/ui/Translate.h"
-#include "shell/Raccourcis_Lignes.h"
+#include "shell/U_Raccourcis_Lignes.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "platform/ui/FinishForm.h"
-#include "shell/Raccourcis_Lignes.h"
 #include "shell/U_Raccourcis.h"
+#include "shell/U_Raccourcis_Lignes.h"
 #include "tests/shell/ShellTest.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ShellScreens.h"
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
-#include "shell/U_Sonde.h"
+#include "shell/U_Connecter_Sonde.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
-#include "shell/U_Ecrans_Ouverts.h"
 #include "shell/U_PRINCIPAL.h"
+#include "shell/U_PRINCIPAL_Ecrans_Ouverts.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QSettings>
 #include <QTemporaryDir>
