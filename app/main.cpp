@@ -8,10 +8,10 @@
 #include "shell/Module.h"
 #include "shell/U_Demarrage.h"
 
-#include <QApplication>
+#include "platform/ui/Application.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    korvel::ui::Application app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));

@@ -2,6 +2,7 @@
 // it amounts to, and validations per second from eight workstations at once.
 // Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <atomic>
@@ -51,10 +52,10 @@ void BM_Validation500Lines(benchmark::State& state) {
     auto& s = setup();
     auto& c = s.db.conn();
     for (auto _ : state) {
-        c.begin();
+        db::Transaction tx(c);
         c.exec("SELECT Validation('C', 'F', :n)", {{"n", s.num}});
         state.PauseTiming();
-        c.rollback();
+        tx.rollback();
         state.ResumeTiming();
     }
     state.counters["lines"] = kLines;
@@ -67,7 +68,7 @@ void BM_BareRowUpdates500Lines(benchmark::State& state) {
     auto& c = s.db.conn();
     const db::Params p{{"n", s.num}};
     for (auto _ : state) {
-        c.begin();
+        db::Transaction tx(c);
         c.exec("UPDATE Article_Lot k SET Qte = k.Qte - 3 FROM Operation_Lig l WHERE l.F_C = 'C' AND l.Op = "
                "'F' AND "
                "l.Num = :n AND k.Ref = l.Ref AND k.N_Lot = 'L1'",
@@ -84,7 +85,7 @@ void BM_BareRowUpdates500Lines(benchmark::State& state) {
         c.exec("UPDATE Operation_Lig SET Stocker = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n", p);
         c.exec("UPDATE Operation SET Valide = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n", p);
         state.PauseTiming();
-        c.rollback();
+        tx.rollback();
         state.ResumeTiming();
     }
     state.counters["lines"] = kLines;
@@ -123,9 +124,9 @@ void BM_EightWorkstations(benchmark::State& state) {
             threads.emplace_back([&, w] {
                 db::Connection& conn = *conns[w];
                 for (int i = 0; i < kCalls; ++i) {
-                    conn.begin();
+                    db::Transaction tx(conn);
                     conn.exec("SELECT Validation('C', 'F', :n)", {{"n", docs[w]}});
-                    conn.commit();
+                    tx.commit();
                     ++done;
                 }
             });

@@ -1,6 +1,7 @@
 #include "data/U_Data1.h"
 #include "data/U_MainWindowLink.h"
 #include "data/U_Spellings.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/MachineId.h"
 #include "platform/os/Settings.h"
 #include <QCoreApplication>
@@ -482,8 +483,8 @@ void TData1::Code_ZoliAfterPost() {
     if (Imprimante->IsEmpty()) {
         const QList<QPair<QString, QString>> rows = {
             {"Normal_1", "Oui"}, {"Normal_2", "Oui"}, {"Code a Barre", "Non"}, {"Ticket", "Non"}};
-        C1.begin();
-        try {
+        {
+            db::Transaction tx(C1);
             for (const auto& r : rows) {
                 Imprimante->Append();
                 Imprimante->FieldByName(QStringLiteral("Forme"))->setValue(QStringLiteral("Code_Zoli"));
@@ -494,10 +495,7 @@ void TData1::Code_ZoliAfterPost() {
                 Imprimante->FieldByName(QStringLiteral("Apercu"))->setValue(r.second);
                 Imprimante->Post();
             }
-            C1.commit();
-        } catch (...) {
-            C1.rollback();
-            throw;
+            tx.commit();
         }
     }
     Imprimante->Close();

@@ -3,6 +3,7 @@
 #include "data/U_Data1.h"
 #include "data/U_MainWindowLink.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Settings.h"
 #include <QDebug>
@@ -321,8 +322,8 @@ void TData1::Ouvrir_Session() {
                              ? QDate()
                              : Societe_Parametres->FieldByName(QStringLiteral("Jour_Consultation"))->AsDate();
     if (today != stored) {
-        C1.begin();
-        try {
+        {
+            db::Transaction tx(C1);
             C1.exec(QStringLiteral(
                         "update Client_Consultation set Contact = 0, Observetion = '' where (Select "
                         "B.Jour_Consultation from Fournisseur_Client as B where B.F_C = 'C' and B.Code = "
@@ -330,10 +331,7 @@ void TData1::Ouvrir_Session() {
                     {{QStringLiteral("D1"), dayName}});
             C1.exec(QStringLiteral("UPDATE Societe_Parametres SET Jour_Consultation = :d"),
                     {{QStringLiteral("d"), today}});
-            C1.commit();
-        } catch (...) {
-            C1.rollback();
-            throw;
+            tx.commit();
         }
         Societe_Parametres->Close();
         Societe_Parametres->Open();

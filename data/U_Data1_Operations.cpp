@@ -2,7 +2,8 @@
 #include "data/U_Data1.h"
 #include "data/U_Navigation.h"
 #include "platform/core/Abort.h"
-#include <QThread>
+#include "platform/db/Transaction.h"
+#include <QTimer>
 #include <typeinfo>
 
 namespace korvel::data {
@@ -56,8 +57,8 @@ int TData1::insertOperation(const QString& F_C0, const QString& Op0) {
 void TData1::Cree_Operation(bool Affiche1, const QString& F_C0, const QString& Op0, int& Num0) {
     if (Affiche1 && PageBusy()) Abort();
     // The header and its history row go together: a header without its "Creation" row is never left behind.
-    C1.begin();
     try {
+        db::Transaction tx(C1);
         Num0 = insertOperation(F_C0, Op0);
         C1.exec(QStringLiteral(
                     "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
@@ -66,9 +67,8 @@ void TData1::Cree_Operation(bool Affiche1, const QString& F_C0, const QString& O
                  {QStringLiteral("Op1"), Op0},
                  {QStringLiteral("Num1"), Num0},
                  {QStringLiteral("utilisateur1"), currentUser()}});
-        C1.commit();
+        tx.commit();
     } catch (const std::exception& e) {
-        C1.rollback();
         showMessage(QString(), QStringLiteral("E R R E U R !!\r\n\r\n") + errorClass(e) +
                                    QStringLiteral(": ") + errorText(e));
         Abort();
@@ -83,12 +83,11 @@ void TData1::Cree_Operation(bool Affiche1, const QString& F_C0, const QString& O
 }
 
 void TData1::Cree_Operation_Seque(const QString& F_C0, const QString& Op0, int& Num0) {
-    C1.begin();
     try {
+        db::Transaction tx(C1);
         Num0 = insertOperation(F_C0, Op0);
-        C1.commit();
+        tx.commit();
     } catch (const std::exception& e) {
-        C1.rollback();
         showMessage(kErreur, errorText(e));
         Abort();
     }
@@ -107,21 +106,26 @@ void TData1::Validation(const QString& F_C, const QString& Op, int Num, const QS
 
 bool TData1::convertir(const QString& sql, const db::Params& params, const QString& openCode, int Num1,
                        bool wait) {
-    C1.begin();
     try {
+        db::Transaction tx(C1);
         // Numbers of the target kind are taken under its lock, as every new document's are.
         C1.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :o)"),
                 {{QStringLiteral("f"), openCode.left(1)}, {QStringLiteral("o"), openCode.mid(1, 1)}});
         C1.exec(sql, params);
-        C1.commit();
+        tx.commit();
     } catch (const std::exception& e) {
-        C1.rollback();
         showMessage(kErreur, errorText(e));
         return false;
     }
-    if (wait) QThread::msleep(500);
-    Appel_Tab(true, openCode, Num1, 1);
-    if (navigation().fermerOngletPrecedent) navigation().fermerOngletPrecedent();
+    auto open = [this, openCode, Num1] {
+        Appel_Tab(true, openCode, Num1, 1);
+        if (navigation().fermerOngletPrecedent) navigation().fermerOngletPrecedent();
+    };
+    // The pause before the new document opens runs on the event loop, never asleep on the UI thread.
+    if (wait)
+        QTimer::singleShot(500, this, open);
+    else
+        open();
     return true;
 }
 

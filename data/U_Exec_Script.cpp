@@ -1,6 +1,7 @@
 #include "data/U_Exec_Script.h"
 #include "data/U_Data1_Installer.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Transaction.h"
 #include <QDir>
 #include <QMutexLocker>
 #include <QProcess>
@@ -52,12 +53,7 @@ void TExec_Script::run() {
         db::Connection c;
         c.open(FParams);
         c.exec(QStringLiteral("SELECT pg_advisory_lock(:k)"), {{QStringLiteral("k"), lockKey()}});
-        try {
-            execute(c);
-        } catch (...) {
-            if (c.isOpen() && c.inTransaction()) c.rollback();
-            throw;
-        }
+        execute(c);
         c.exec(QStringLiteral("SELECT pg_advisory_unlock(:k)"), {{QStringLiteral("k"), lockKey()}});
     } catch (const db::DbError& e) {
         m_erreur = e;
@@ -89,13 +85,13 @@ void TExec_Script::execute(db::Connection& c) {
     const QString prefix = checkpointPrefix(FVersion, count);
     for (int i = start; i < count; ++i) {
         // The batch and its checkpoint commit together.
-        c.begin();
+        db::Transaction tx(c);
         db::ScriptRunner::run(c, {FLots.at(i)});
         c.exec(QStringLiteral("INSERT INTO korvel_proprietes (nom, valeur) VALUES (:n, :v) "
                               "ON CONFLICT (nom) DO UPDATE SET valeur = excluded.valeur"),
                {{QStringLiteral("n"), kCheckpoint}, {QStringLiteral("v"), prefix + QString::number(i)}});
         if (i == count - 1) motDePasseAdmin(c);
-        c.commit();
+        tx.commit();
         FFait.fetch_add(1);
     }
 }

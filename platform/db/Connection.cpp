@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/core/Money.h"
+#include "platform/db/SqlLexer.h"
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSocketNotifier>
@@ -172,6 +173,7 @@ void Connection::close() {
     m_conn = nullptr;
     m_depth = 0;
     m_async = false;
+    m_asyncId = 0;
     m_codePointOrder.reset();
 }
 
@@ -218,67 +220,10 @@ QString Connection::translateNamed(const QString& sql, QStringList* names) {
         return int(names->size()) - 1;
     };
     while (i < n) {
-        QChar c = sql[i];
-        if (c == QLatin1Char('\'')) { // string literal, '' doubles a quote
-            bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
-                           (i < 2 || !isNameChar(sql[i - 2]));
-            int j = i + 1;
-            while (j < n) {
-                if (escapes && sql[j] == QLatin1Char('\\')) {
-                    j += 2;
-                    continue;
-                }
-                if (sql[j] == QLatin1Char('\'')) {
-                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out += sql.mid(i, j - i + 1);
-            i = j + 1;
-        } else if (c == QLatin1Char('"')) {
-            int j = sql.indexOf(QLatin1Char('"'), i + 1);
-            if (j < 0) j = n - 1;
-            out += sql.mid(i, j - i + 1);
-            i = j + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            int j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0) j = n - 1;
-            out += sql.mid(i, j - i + 1);
-            i = j + 1;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            int depth = 1, j = i + 2;
-            while (j < n && depth > 0) {
-                if (sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')) {
-                    ++depth;
-                    j += 2;
-                } else if (sql[j] == QLatin1Char('*') && j + 1 < n && sql[j + 1] == QLatin1Char('/')) {
-                    --depth;
-                    j += 2;
-                } else {
-                    ++j;
-                }
-            }
-            out += sql.mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('$') && (i == 0 || !isNameChar(sql[i - 1]))) {
-            // $tag$ ... $tag$ (a $1 positional parameter is not a quote)
-            int j = i + 1;
-            while (j < n && isNameChar(sql[j]) && !(j == i + 1 && sql[j].isDigit()))
-                ++j;
-            if (j < n && sql[j] == QLatin1Char('$') && !(j > i + 1 && sql[i + 1].isDigit())) {
-                QString tag = sql.mid(i, j - i + 1);
-                int end = sql.indexOf(tag, j + 1);
-                int stop = end < 0 ? n : end + int(tag.size());
-                out += sql.mid(i, stop - i);
-                i = stop;
-            } else {
-                out += c;
-                ++i;
-            }
+        const QChar c = sql[i];
+        if (const int skip = skippedLength(sql, i)) {
+            out += QStringView(sql).mid(i, skip);
+            i += skip;
         } else if (c == QLatin1Char(':')) {
             if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
                 out += QLatin1String("::");
@@ -301,24 +246,10 @@ QString Connection::translateNamed(const QString& sql, QStringList* names) {
     return out;
 }
 
-Result Connection::exec(const QString& sql, const Params& params, int timeoutMs) {
-    QStringList names;
-    QString translated = translateNamed(sql, &names);
-    Params ordered;
-    ordered.reserve(names.size());
-    for (const QString& name : names) {
-        bool found = false;
-        for (const auto& p : params) {
-            if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
-                ordered.push_back(p);
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            throw DbError(QStringLiteral("Paramètre :%1 sans valeur").arg(name), QStringLiteral("07002"));
-    }
-    return run(translated, names, ordered, timeoutMs, false);
+Result Connection::exec(const QString& sql, const Params& params, int timeoutMs, ResultForm form) {
+    ensureOpen();
+    sendNamed(sql, params);
+    return collect(timeoutMs, sql, form);
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params, int timeoutMs) {
@@ -328,36 +259,37 @@ QVariant Connection::scalar(const QString& sql, const Params& params, int timeou
 }
 
 Result Connection::execSimple(const QString& sql, int timeoutMs) {
-    return run(sql, {}, {}, timeoutMs, true);
+    ensureOpen();
+    if (!PQsendQuery(m_conn, sql.toUtf8().constData())) throwConnError(sql);
+    return collect(timeoutMs, sql);
 }
 
-Result Connection::run(const QString& sql, const QStringList& names, const Params& params, int timeoutMs,
-                       bool simple) {
-    ensureOpen();
-    QByteArray text = sql.toUtf8();
-    int ok;
-    if (simple) {
-        ok = PQsendQuery(m_conn, text.constData());
-    } else {
-        std::vector<ParamText> values;
-        values.reserve(params.size());
-        for (const auto& p : params)
-            values.push_back(toParam(p.second));
-        std::vector<const char*> ptrs;
-        std::vector<int> lengths, formats;
-        std::vector<Oid> types;
-        for (const auto& v : values) {
-            ptrs.push_back(v.isNull ? nullptr : v.bytes.constData());
-            lengths.push_back(int(v.bytes.size()));
-            formats.push_back(v.binary ? 1 : 0);
-            types.push_back(v.binary ? oid::Bytea : 0);
-        }
-        ok = PQsendQueryParams(m_conn, text.constData(), int(values.size()), types.data(), ptrs.data(),
-                               lengths.data(), formats.data(), 0);
+// The one binding path of both the waiting and the asynchronous execution.
+void Connection::sendNamed(const QString& sql, const Params& params) {
+    QStringList names;
+    const QByteArray text = translateNamed(sql, &names).toUtf8();
+    std::vector<ParamText> values;
+    values.reserve(names.size());
+    for (const QString& name : names) {
+        auto it = std::find_if(params.begin(), params.end(), [&](const auto& p) {
+            return p.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == params.end())
+            throw DbError(QStringLiteral("Paramètre :%1 sans valeur").arg(name), QStringLiteral("07002"));
+        values.push_back(toParam(it->second));
     }
-    Q_UNUSED(names);
-    if (!ok) throwConnError(sql);
-    return collect(timeoutMs, sql);
+    std::vector<const char*> ptrs;
+    std::vector<int> lengths, formats;
+    std::vector<Oid> types;
+    for (const auto& v : values) {
+        ptrs.push_back(v.isNull ? nullptr : v.bytes.constData());
+        lengths.push_back(int(v.bytes.size()));
+        formats.push_back(v.binary ? 1 : 0);
+        types.push_back(v.binary ? oid::Bytea : 0);
+    }
+    if (!PQsendQueryParams(m_conn, text.constData(), int(values.size()), types.data(), ptrs.data(),
+                           lengths.data(), formats.data(), 0))
+        throwConnError(sql);
 }
 
 void Connection::throwConnError(const QString& sql) {
@@ -368,7 +300,7 @@ void Connection::throwConnError(const QString& sql) {
                   lost ? QStringLiteral("08006") : QString(), {}, {}, lost, sql);
 }
 
-Result Connection::collect(int timeoutMs, const QString& sql) {
+Result Connection::collect(int timeoutMs, const QString& sql, ResultForm form) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::milliseconds(timeoutMs);
     bool cancelled = false;
@@ -407,7 +339,7 @@ Result Connection::collect(int timeoutMs, const QString& sql) {
             PQclear(res);
             throw DbError(QStringLiteral("COPY n'est pas pris en charge ici"), {}, {}, {}, false, sql);
         } else {
-            last = Result::fromPg(res);
+            last = Result::fromPg(res, form);
         }
         PQclear(res);
     }
@@ -462,39 +394,19 @@ bool Connection::inTransaction() const {
            PQtransactionStatus(m_conn) != PQTRANS_UNKNOWN;
 }
 
-void Connection::execAsync(const QString& sql, const Params& params) {
+quint64 Connection::execAsync(const QString& sql, const Params& params, ResultForm form) {
     ensureOpen();
-    QStringList names;
-    QString translated = translateNamed(sql, &names);
-    std::vector<ParamText> values;
-    for (const QString& name : names) {
-        auto it = std::find_if(params.begin(), params.end(), [&](const auto& p) {
-            return p.first.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (it == params.end())
-            throw DbError(QStringLiteral("Paramètre :%1 sans valeur").arg(name), QStringLiteral("07002"));
-        values.push_back(toParam(it->second));
-    }
-    std::vector<const char*> ptrs;
-    std::vector<int> lengths, formats;
-    std::vector<Oid> types;
-    for (const auto& v : values) {
-        ptrs.push_back(v.isNull ? nullptr : v.bytes.constData());
-        lengths.push_back(int(v.bytes.size()));
-        formats.push_back(v.binary ? 1 : 0);
-        types.push_back(v.binary ? oid::Bytea : 0);
-    }
-    QByteArray text = translated.toUtf8();
-    if (!PQsendQueryParams(m_conn, text.constData(), int(values.size()), types.data(), ptrs.data(),
-                           lengths.data(), formats.data(), 0))
-        throwConnError(sql);
+    sendNamed(sql, params);
     m_async = true;
+    m_asyncForm = form;
     m_asyncSql = sql;
+    m_asyncId = ++m_lastAsyncId;
     if (!m_notifier) {
         m_notifier = std::make_unique<QSocketNotifier>(PQsocket(m_conn), QSocketNotifier::Read);
         connect(m_notifier.get(), &QSocketNotifier::activated, this, &Connection::onSocketReadable);
     }
     m_notifier->setEnabled(true);
+    return m_asyncId;
 }
 
 void Connection::cancelAsync() {
@@ -507,20 +419,35 @@ void Connection::onSocketReadable() {
         pollNotifications();
         return;
     }
+    const quint64 id = m_asyncId;
     if (!PQconsumeInput(m_conn)) {
         m_async = false;
+        m_asyncId = 0;
         bool lost = PQstatus(m_conn) == CONNECTION_BAD;
-        emit failed(DbError(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), QStringLiteral("08006"), {},
-                            {}, lost, m_asyncSql));
+        if (lost) m_depth = 0;
+        const DbError e(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), QStringLiteral("08006"), {}, {},
+                        lost, m_asyncSql);
+        emit asyncFailed(id, e);
+        emit failed(e);
         return;
     }
     if (PQisBusy(m_conn)) return;
     m_async = false;
+    m_asyncId = 0;
+    std::optional<Result> r;
+    std::optional<DbError> error;
     try {
-        Result r = collect(0, m_asyncSql);
-        emit finished(r);
+        r = collect(0, m_asyncSql, m_asyncForm);
     } catch (const DbError& e) {
-        emit failed(e);
+        error = e;
+    }
+    // Receivers may send the next request from here: the connection is free again.
+    if (r) {
+        emit asyncFinished(id, *r);
+        emit finished(*r);
+    } else {
+        emit asyncFailed(id, *error);
+        emit failed(*error);
     }
 }
 

@@ -64,7 +64,8 @@ public:
     int backendPid() const;
 
     // Runs one statement with named parameters. timeoutMs > 0 cancels it after that long.
-    Result exec(const QString& sql, const Params& params = {}, int timeoutMs = 0);
+    Result exec(const QString& sql, const Params& params = {}, int timeoutMs = 0,
+                ResultForm form = ResultForm::Values);
     // First column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const Params& params = {}, int timeoutMs = 0);
     // Sends text unchanged through the simple-query protocol (several statements,
@@ -81,9 +82,11 @@ public:
     CancelHandle cancelHandle() const;
 
     // Asynchronous execution on the main thread's event loop; one at a time.
-    // The result or error arrives through finished()/failed(). Cancel with cancelAsync().
-    void execAsync(const QString& sql, const Params& params = {});
+    // The result or error arrives through finished()/failed(), and with the request's
+    // number (returned here) through asyncFinished()/asyncFailed(). Cancel with cancelAsync().
+    quint64 execAsync(const QString& sql, const Params& params = {}, ResultForm form = ResultForm::Values);
     bool isBusy() const { return m_async; }
+    quint64 asyncRequest() const { return m_asyncId; } // 0 when none is running
     void cancelAsync();
 
     // LISTEN on a channel (lower case); notifications come through notification().
@@ -110,11 +113,12 @@ signals:
     void notification(const QString& channel, const QString& payload);
     void finished(const korvel::db::Result& result);
     void failed(const korvel::db::DbError& error);
+    void asyncFinished(quint64 request, const korvel::db::Result& result);
+    void asyncFailed(quint64 request, const korvel::db::DbError& error);
 
 private:
-    Result run(const QString& sql, const QStringList& names, const Params& params, int timeoutMs,
-               bool simple);
-    Result collect(int timeoutMs, const QString& sql);
+    void sendNamed(const QString& sql, const Params& params);
+    Result collect(int timeoutMs, const QString& sql, ResultForm form = ResultForm::Values);
     [[noreturn]] void throwConnError(const QString& sql);
     void onSocketReadable();
     void ensureOpen() const;
@@ -125,6 +129,8 @@ private:
     int m_depth = 0;
     bool m_async = false;
     QString m_asyncSql;
+    quint64 m_asyncId = 0, m_lastAsyncId = 0;
+    ResultForm m_asyncForm = ResultForm::Values;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QStringList m_notices;
     std::shared_ptr<CancelHandle::State> m_cancel;

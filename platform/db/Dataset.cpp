@@ -1,58 +1,14 @@
 #include "platform/db/Dataset.h"
+#include "platform/db/DatasetInternal.h"
 #include <QMutex>
 #include <QRegularExpression>
+#include <QtConcurrent>
 
 namespace korvel::db {
 
+using namespace detail;
+
 namespace {
-
-QString quoteIdent(const QString& id) {
-    QString s = id;
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
-QStringList splitList(const QString& semicolonList) {
-    QStringList out;
-    for (const QString& p : semicolonList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        out << p.trimmed();
-    return out;
-}
-
-bool isNumberLike(const QVariant& v) {
-    const QMetaType t = v.metaType();
-    if (t == QMetaType::fromType<Money>() || t == QMetaType::fromType<Decimal>()) return true;
-    switch (t.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Values compare as the server would: numbers by value, text optionally without case.
-bool sameValue(const QVariant& a, const QVariant& b, bool ci, bool partial) {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    if (isNumberLike(a) || isNumberLike(b)) {
-        auto ma = Money::tryParse(a.toString()), mb = Money::tryParse(b.toString());
-        if (ma && mb) return *ma == *mb;
-    }
-    if (a.metaType().id() == QMetaType::QDate || b.metaType().id() == QMetaType::QDate)
-        return a.toDate() == b.toDate();
-    if (a.metaType().id() == QMetaType::QDateTime || b.metaType().id() == QMetaType::QDateTime)
-        return a.toDateTime() == b.toDateTime();
-    if (a.metaType().id() == QMetaType::Bool || b.metaType().id() == QMetaType::Bool)
-        return a.toBool() == b.toBool();
-    const QString sa = a.toString(), sb = b.toString();
-    const auto cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    return partial ? sa.startsWith(sb, cs) : sa.compare(sb, cs) == 0;
-}
 
 QHash<QString, QString>& spellings() {
     static QHash<QString, QString> s;
@@ -90,93 +46,16 @@ QString Dataset::spellingOf(const QString& lowerName) {
     return spellings().value(lowerName.toLower());
 }
 
-// ---------------------------------------------------------------- Field
-
-Field::Field(Dataset* ds, int index, const QString& name, QMetaType type, FieldKind kind, unsigned typeOid)
-    : QObject(ds), m_ds(ds), m_index(index), m_name(name), m_type(type), m_kind(kind), m_oid(typeOid) {
-    setObjectName(ds->objectName() + name);
-}
-
-bool Field::isNumeric() const {
-    return m_type == QMetaType::fromType<Decimal>() || m_type == QMetaType::fromType<Money>() ||
-           m_type.id() == QMetaType::Int || m_type.id() == QMetaType::LongLong ||
-           m_type.id() == QMetaType::Double;
-}
-
-QVariant Field::Value() const {
-    return m_ds->currentValue(m_index);
-}
-
-void Field::setValue(const QVariant& v) {
-    m_ds->writeField(m_index, v);
-}
-
-QVariant Field::OldValue() const {
-    const auto* row = m_ds->currentRow();
-    if (!row || row->pendingInsert) return QVariant();
-    return row->original.value(m_index);
-}
-
-QString Field::AsString() const {
-    QVariant v = Value();
-    if (v.isNull()) return QString();
-    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().text;
-    if (v.metaType().id() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return v.toString();
-}
-
-int Field::AsInteger() const {
-    QVariant v = Value();
-    if (v.isNull()) return 0;
-    if (v.metaType() == QMetaType::fromType<Decimal>() || v.metaType() == QMetaType::fromType<Money>())
-        return int(Money::fromVariant(v).round(0).raw() / Money::Scale);
-    return v.toInt();
-}
-
-qint64 Field::AsLargeInt() const {
-    QVariant v = Value();
-    if (v.isNull()) return 0;
-    if (v.metaType() == QMetaType::fromType<Decimal>() || v.metaType() == QMetaType::fromType<Money>())
-        return Money::fromVariant(v).round(0).raw() / Money::Scale;
-    return v.toLongLong();
-}
-
-double Field::AsFloat() const {
-    QVariant v = Value();
-    if (v.isNull()) return 0.0;
-    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().text.toDouble();
-    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toDouble();
-    return v.toDouble();
-}
-
-Money Field::AsMoney() const {
-    return Money::fromVariant(Value());
-}
-bool Field::AsBoolean() const {
-    QVariant v = Value();
-    if (v.metaType().id() == QMetaType::QString)
-        return v.toString() == QLatin1String("1") ||
-               v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    if (isNumberLike(v)) return !Money::fromVariant(v).isZero();
-    return v.toBool();
-}
-QDateTime Field::AsDateTime() const {
-    QVariant v = Value();
-    if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-    return v.toDateTime();
-}
-QDate Field::AsDate() const {
-    QVariant v = Value();
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-    return v.toDate();
-}
-
 // ---------------------------------------------------------------- Dataset
 
 Dataset::Dataset(QObject* parent, Connection* conn) : QObject(parent), m_conn(conn) {}
 
 Dataset::~Dataset() {
+    // A request still running goes on without anyone to read it: the server stops it.
+    if (m_asyncRequest != 0 && !m_asyncCancelSent && m_asyncHooked) {
+        const CancelHandle h = m_asyncHooked->cancelHandle();
+        (void)QtConcurrent::run([h] { h.cancel(); });
+    }
     if (m_master) m_master->m_details.removeAll(this);
     for (Dataset* d : m_details)
         if (d->m_master == this) d->m_master = nullptr;
@@ -374,8 +253,18 @@ void Dataset::Open() {
         throw;
     }
     m_executing = false;
+    adoptResult(r);
+}
+
+void Dataset::adoptResult(const Result& r) {
+    if (isEditing()) Cancel();
+    // Reopened with the same columns (a search with new terms), the fields stay.
+    bool sameShape =
+        Active() && !m_memory && m_fields.size() == size_t(r.columnCount() + m_declaredCalc.size());
+    for (int i = 0; sameShape && i < r.columnCount(); ++i)
+        sameShape = m_fields[i]->FieldName().compare(r.columns()[i].name, Qt::CaseInsensitive) == 0;
     m_memory = false;
-    buildFields(r);
+    if (!sameShape) buildFields(r);
     loadRows(r);
     m_state = DataSetState::Browse;
     rebuildVisible();
@@ -651,24 +540,34 @@ void Dataset::Edit() {
     emit stateChanged();
 }
 
-void Dataset::Insert() { insertRow(false); }
+void Dataset::Insert() {
+    insertRow(false);
+}
 
-void Dataset::Append() { insertRow(true); }
+void Dataset::Append() {
+    insertRow(true);
+}
 
 void Dataset::insertRow(bool atEnd) {
     checkActive();
     CheckBrowseMode();
     if (BeforeInsert) BeforeInsert(*this);
     Row row;
-    for (Field* f : m_fields) row.values.push_back(QVariant(f->type()));
+    for (Field* f : m_fields)
+        row.values.push_back(QVariant(f->type()));
     row.original = row.values;
     row.pendingInsert = true;
     const int at = atEnd ? int(m_visible.size()) : (m_cur < 0 ? 0 : m_cur);
     const int rowIndex = at < m_visible.size() ? m_visible[at] : int(m_rows.size());
     emit rowAboutToBeInserted(at);
-    m_rows.insert(rowIndex, row);
-    for (int& v : m_visible)
-        if (v >= rowIndex) ++v;
+    // A row added at the end moves no other: appends stay linear.
+    if (rowIndex == m_rows.size()) {
+        m_rows.push_back(std::move(row));
+    } else {
+        m_rows.insert(rowIndex, std::move(row));
+        for (int& v : m_visible)
+            if (v >= rowIndex) ++v;
+    }
     m_visible.insert(at, rowIndex);
     m_cur = at;
     m_bof = m_eof = false;
@@ -677,233 +576,6 @@ void Dataset::insertRow(bool atEnd) {
     emit stateChanged();
     if (OnNewRecord) OnNewRecord(*this);
     if (AfterInsert) AfterInsert(*this);
-}
-
-void Dataset::resolveUpdateTarget() {
-    if (m_targetResolved) return;
-    if (!m_conn) throw DbError(QStringLiteral("Dataset sans connexion"));
-    unsigned tableOid = 0;
-    if (!m_updateTable.isEmpty()) {
-        static const QRegularExpression ident(
-            QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-        if (!ident.match(m_updateTable).hasMatch())
-            throw DbError(QStringLiteral("Nom de table invalide: ") + m_updateTable);
-        QVariant o = m_conn->scalar(QStringLiteral("SELECT to_regclass(:t)::oid"),
-                                    {{QStringLiteral("t"), m_updateTable}});
-        if (o.isNull()) throw DbError(QStringLiteral("Table introuvable: ") + m_updateTable);
-        tableOid = o.toUInt();
-    } else {
-        // The table of the query's first column that comes straight from a table.
-        for (const auto& o : m_fieldOrigin)
-            if (o.first != 0) {
-                tableOid = o.first;
-                break;
-            }
-        if (tableOid == 0)
-            throw DbError(QStringLiteral("%1: table de mise à jour non définie").arg(objectName()));
-    }
-    Result names = m_conn->exec(
-        QStringLiteral("SELECT quote_ident(n.nspname) || '.' || quote_ident(c.relname) FROM pg_class c "
-                       "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = :o"),
-        {{QStringLiteral("o"), tableOid}});
-    m_qualifiedTable = names.value(0, 0).toString();
-    m_tableOid = tableOid;
-    Result cols = m_conn->exec(
-        QStringLiteral("SELECT attname, attgenerated <> '', attnum FROM pg_attribute WHERE attrelid = :o "
-                       "AND attnum > 0 AND NOT attisdropped"),
-        {{QStringLiteral("o"), tableOid}});
-    m_tableColumn.fill(QString(), int(m_fields.size()));
-    QStringList generated;
-    for (int i = 0; i < cols.rowCount(); ++i) {
-        QString col = cols.value(i, 0).toString();
-        int attnum = cols.value(i, 2).toInt();
-        // A column of the query that the server traced to this table; otherwise by name.
-        bool placed = false;
-        for (int fi = 0; fi < m_fieldOrigin.size(); ++fi)
-            if (m_fieldOrigin[fi].first == tableOid && m_fieldOrigin[fi].second == attnum) {
-                m_tableColumn[fi] = col;
-                placed = true;
-            }
-        if (!placed)
-            if (Field* f = FindField(col))
-                if (f->kind() == FieldKind::Data && m_fieldOrigin.value(f->index()).first == 0)
-                    m_tableColumn[f->index()] = col;
-        if (cols.value(i, 1).toBool()) generated << col;
-    }
-    for (const QString& g : generated)
-        m_readOnlyFields << g;
-    if (m_keyFields.isEmpty()) {
-        Result pk = m_conn->exec(
-            QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
-                           "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = :o AND i.indisprimary "
-                           "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
-            {{QStringLiteral("o"), tableOid}});
-        for (int i = 0; i < pk.rowCount(); ++i)
-            m_keyFields << pk.value(i, 0).toString();
-    }
-    if (m_keyFields.isEmpty()) throw DbError(QStringLiteral("%1: aucune clé pour écrire").arg(m_updateTable));
-    for (const QString& k : m_keyFields)
-        if (!FindField(k))
-            throw DbError(QStringLiteral("%1: la clé %2 manque à la requête").arg(objectName(), k));
-    m_targetResolved = true;
-}
-
-void Dataset::applyReturned(Row& row, const Result& r) {
-    if (r.rowCount() == 0) return;
-    for (int c = 0; c < r.columnCount(); ++c)
-        if (Field* f = FindField(r.columns()[c].name))
-            if (!m_tableColumn.value(f->index()).isEmpty()) row.values[f->index()] = r.value(0, c);
-}
-
-void Dataset::writeInsert(Row& row) {
-    QStringList cols, vals;
-    db::Params params;
-    for (Field* f : m_fields) {
-        const QString& col = m_tableColumn.value(f->index());
-        if (col.isEmpty() || row.values[f->index()].isNull()) continue;
-        bool ro = false;
-        for (const QString& r : m_readOnlyFields)
-            ro |= r.compare(col, Qt::CaseInsensitive) == 0;
-        if (ro) continue;
-        QString p = QStringLiteral("v%1").arg(params.size());
-        cols << quoteIdent(col);
-        vals << QLatin1Char(':') + p;
-        params.push_back({p, row.values[f->index()]});
-    }
-    QString sql = cols.isEmpty()
-                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(m_qualifiedTable)
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
-                            .arg(m_qualifiedTable, cols.join(QLatin1Char(',')), vals.join(QLatin1Char(',')));
-    applyReturned(row, m_conn->exec(sql, params));
-}
-
-void Dataset::writeUpdate(Row& row) {
-    QStringList sets, where;
-    db::Params params;
-    for (Field* f : m_fields) {
-        const QString& col = m_tableColumn.value(f->index());
-        if (col.isEmpty()) continue;
-        const QVariant& now = row.values[f->index()];
-        const QVariant& was = row.original[f->index()];
-        if (sameValue(now, was, false, false) && now.isNull() == was.isNull()) continue;
-        bool ro = false;
-        for (const QString& r : m_readOnlyFields)
-            ro |= r.compare(col, Qt::CaseInsensitive) == 0;
-        if (ro) continue;
-        QString p = QStringLiteral("v%1").arg(params.size());
-        sets << quoteIdent(col) + QStringLiteral(" = :") + p;
-        params.push_back({p, now});
-    }
-    if (sets.isEmpty()) return;
-    for (const QString& k : m_keyFields) {
-        Field* f = FieldByName(k);
-        QString p = QStringLiteral("k%1").arg(params.size());
-        where << quoteIdent(m_tableColumn.value(f->index(), k)) + QStringLiteral(" IS NOT DISTINCT FROM :") +
-                     p;
-        params.push_back({p, row.original[f->index()]});
-    }
-    Result r = m_conn->exec(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
-            .arg(m_qualifiedTable, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-        params);
-    if (r.rowCount() == 0)
-        throw DbError(QStringLiteral("L'enregistrement a été modifié ou supprimé par un autre utilisateur"));
-    applyReturned(row, r);
-}
-
-void Dataset::writeDelete(const Row& row) {
-    QStringList where;
-    db::Params params;
-    for (const QString& k : m_keyFields) {
-        Field* f = FieldByName(k);
-        QString p = QStringLiteral("k%1").arg(params.size());
-        where << quoteIdent(m_tableColumn.value(f->index(), k)) + QStringLiteral(" IS NOT DISTINCT FROM :") +
-                     p;
-        params.push_back({p, row.original[f->index()]});
-    }
-    m_conn->exec(
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_qualifiedTable, where.join(QStringLiteral(" AND "))),
-        params);
-}
-
-void Dataset::Post() {
-    if (!isEditing()) return;
-    if (BeforePost) BeforePost(*this);
-    for (Field* f : m_fields)
-        if (f->Required && f->Value().isNull())
-            throw DbError(QStringLiteral("Le champ '%1' doit avoir une valeur").arg(f->FieldName()));
-    Row& row = *currentRow();
-    if (!m_memory) {
-        resolveUpdateTarget();
-        if (m_state == DataSetState::Insert)
-            writeInsert(row);
-        else
-            writeUpdate(row);
-    }
-    row.original = row.values;
-    row.pendingInsert = false;
-    computeCalc(row);
-    m_state = DataSetState::Browse;
-    emit rowChanged(m_cur);
-    emit stateChanged();
-    if (AfterPost) AfterPost(*this);
-    for (Dataset* d : m_details)
-        d->masterMoved();
-}
-
-void Dataset::Cancel() {
-    if (!isEditing()) return;
-    if (m_state == DataSetState::Insert) {
-        int at = m_cur;
-        int rowIndex = m_visible[at];
-        emit rowAboutToBeRemoved(at);
-        m_rows.remove(rowIndex);
-        m_visible.remove(at);
-        for (int& v : m_visible)
-            if (v > rowIndex) --v;
-        m_state = DataSetState::Browse;
-        emit rowRemoved(at);
-        m_cur = m_visible.isEmpty() ? -1 : std::min(at, int(m_visible.size()) - 1);
-        m_eof = m_visible.isEmpty();
-    } else {
-        *currentRow() = m_saved;
-        m_state = DataSetState::Browse;
-        emit rowChanged(m_cur);
-    }
-    emit stateChanged();
-    if (AfterCancel) AfterCancel(*this);
-}
-
-void Dataset::Delete() {
-    checkActive();
-    if (m_state == DataSetState::Insert) {
-        Cancel();
-        return;
-    }
-    if (m_state == DataSetState::Edit) Cancel();
-    if (m_visible.isEmpty())
-        throw DbError(QStringLiteral("%1: aucun enregistrement à supprimer").arg(objectName()));
-    if (BeforeDelete) BeforeDelete(*this);
-    int at = m_cur;
-    int rowIndex = m_visible[at];
-    if (!m_memory) {
-        resolveUpdateTarget();
-        writeDelete(m_rows[rowIndex]);
-    }
-    emit rowAboutToBeRemoved(at);
-    m_rows.remove(rowIndex);
-    m_visible.remove(at);
-    for (int& v : m_visible)
-        if (v > rowIndex) --v;
-    emit rowRemoved(at);
-    m_cur = m_visible.isEmpty() ? -1 : std::min(at, int(m_visible.size()) - 1);
-    m_eof = m_visible.isEmpty();
-    if (AfterDelete) AfterDelete(*this);
-    afterScrollHappened();
-}
-
-void Dataset::CheckBrowseMode() {
-    if (isEditing()) Post();
 }
 
 void Dataset::setMaster(Dataset* master, const QString& params) {
@@ -958,90 +630,6 @@ void Dataset::GotoBookmark(Bookmark b) {
 
 void Dataset::EnableControls() {
     if (m_disabled > 0 && --m_disabled == 0) emit dataChanged();
-}
-
-// ---------------------------------------------------------------- DatasetModel
-
-DatasetModel::DatasetModel(Dataset* ds, QObject* parent) : QAbstractTableModel(parent), m_ds(ds) {
-    rebuildColumns();
-    connect(ds, &Dataset::dataChanged, this, [this] {
-        beginResetModel();
-        rebuildColumns();
-        endResetModel();
-    });
-    connect(ds, &Dataset::rowChanged, this, [this](int r) {
-        if (r >= 0) emit QAbstractTableModel::dataChanged(index(r, 0), index(r, columnCount() - 1));
-    });
-    connect(ds, &Dataset::rowAboutToBeInserted, this, [this](int r) { beginInsertRows({}, r, r); });
-    connect(ds, &Dataset::rowInserted, this, [this](int) { endInsertRows(); });
-    connect(ds, &Dataset::rowAboutToBeRemoved, this, [this](int r) { beginRemoveRows({}, r, r); });
-    connect(ds, &Dataset::rowRemoved, this, [this](int) { endRemoveRows(); });
-}
-
-void DatasetModel::rebuildColumns() {
-    m_cols.clear();
-    if (!m_ds) return;
-    for (int i = 0; i < m_ds->FieldCount(); ++i)
-        if (m_ds->Fields(i)->Visible) m_cols.push_back(i);
-}
-
-int DatasetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !m_ds ? 0 : m_ds->RecordCount();
-}
-
-int DatasetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_cols.size());
-}
-
-Field* DatasetModel::fieldAt(int column) const {
-    return (m_ds && column >= 0 && column < m_cols.size()) ? m_ds->Fields(m_cols[column]) : nullptr;
-}
-
-int DatasetModel::columnOf(const QString& name) const {
-    for (int c = 0; c < m_cols.size(); ++c)
-        if (m_ds->Fields(m_cols[c])->FieldName().compare(name, Qt::CaseInsensitive) == 0) return c;
-    return -1;
-}
-
-QVariant DatasetModel::data(const QModelIndex& idx, int role) const {
-    if (!idx.isValid() || !m_ds || idx.row() >= m_ds->RecordCount()) return {};
-    const QVariant v = m_ds->valueAt(idx.row(), m_cols[idx.column()]);
-    if (role == Qt::EditRole) return v;
-    if (role == Qt::DisplayRole) {
-        if (v.isNull()) return QString();
-        if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().text;
-        if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toPlainString();
-        if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        if (v.metaType().id() == QMetaType::QDateTime)
-            return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        return v;
-    }
-    if (role == Qt::TextAlignmentRole) {
-        Field* f = fieldAt(idx.column());
-        if (f && f->isNumeric()) return int(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return {};
-}
-
-bool DatasetModel::setData(const QModelIndex& idx, const QVariant& value, int role) {
-    if (!idx.isValid() || role != Qt::EditRole || !m_ds) return false;
-    m_ds->setValueAt(idx.row(), m_cols[idx.column()], value);
-    return true;
-}
-
-QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, o, role);
-    Field* f = fieldAt(section);
-    if (!f) return {};
-    return f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
-}
-
-Qt::ItemFlags DatasetModel::flags(const QModelIndex& idx) const {
-    Qt::ItemFlags fl = QAbstractTableModel::flags(idx);
-    Field* f = fieldAt(idx.column());
-    if (f && !f->ReadOnly && f->kind() == FieldKind::Data) fl |= Qt::ItemIsEditable;
-    return fl;
 }
 
 } // namespace korvel::db

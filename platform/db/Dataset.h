@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace korvel::db {
@@ -115,6 +116,17 @@ public:
     DataSetState State() const { return m_state; }
     bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     bool isExecuting() const { return m_executing; }
+    bool isFetching() const { return m_fetching; }
+
+    // Opens, or reopens with the current parameters, without waiting: the rows arrive
+    // through opened(), a refusal through openFailed(). The latest request wins: one the
+    // server is running is cancelled there, and a superseded request's rows never
+    // reach the dataset. CancelOpen() drops the request in progress.
+    void OpenAsync();
+    void CancelOpen();
+    // Superseded requests, and those of them the server reported cancelled.
+    int supersededOpens() const { return m_supersededOpens; }
+    int cancelledOnServer() const { return m_cancelledOnServer; }
 
     int RecordCount() const;
     int RecNo() const { return m_cur + 1; } // 1-based, 0 when empty
@@ -186,6 +198,8 @@ signals:
     void rowRemoved(int visibleRow);
     void currentChanged(int visibleRow);
     void stateChanged();
+    void opened();
+    void openFailed(const korvel::db::DbError& error);
 
 private:
     friend class Field;
@@ -195,6 +209,16 @@ private:
         bool pendingInsert = false;
     };
 
+    struct PendingOpen {
+        QString sql;
+        db::Params params;
+    };
+    void adoptResult(const Result& r);
+    void sendPendingOpen();
+    void asyncArrived(quint64 request, const Result& r);
+    void asyncRefused(quint64 request, const DbError& e);
+    void supersededEnded(bool cancelled);
+    void cancelRunningOpen();
     void checkActive() const;
     void buildFields(const Result& r);
     void loadRows(const Result& r);
@@ -239,6 +263,13 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     bool m_bof = true, m_eof = true;
     bool m_executing = false;
+    bool m_fetching = false;
+    std::optional<PendingOpen> m_pendingOpen;
+    quint64 m_asyncRequest = 0;     // the connection's number of this dataset's request
+    bool m_asyncCancelSent = false; // the running request is superseded
+    int m_cancelsInFlight = 0;      // cancel requests not yet delivered to the server
+    QPointer<Connection> m_asyncHooked;
+    int m_supersededOpens = 0, m_cancelledOnServer = 0;
     bool m_memory = false;
     bool m_filtered = false;
     std::function<bool(Dataset&)> m_filter;

@@ -2,6 +2,9 @@
 #include "platform/core/Money.h"
 #include <QDateTime>
 #include <QTimeZone>
+#include <QVarLengthArray>
+#include <QtEndian>
+#include <cstring>
 #include <libpq-fe.h>
 
 namespace korvel::db {
@@ -117,10 +120,101 @@ QVariant Result::convert(unsigned int t, const char* text, int len, bool isNull)
     }
 }
 
-Result Result::fromPg(void* p) {
+namespace {
+
+// Layout of a packed row: [offset width: 1][column count: 2][null bits][count + 1 offsets]
+// [each value's text followed by a NUL, so that the conversions read it in place].
+// bytea is kept unescaped.
+struct PackedHeader {
+    int width, columns, nullAt, offsetsAt, valuesAt;
+    explicit PackedHeader(const char* base)
+        : width(base[0]), columns(qFromUnaligned<quint16>(base + 1)), nullAt(3),
+          offsetsAt(3 + (columns + 7) / 8), valuesAt(offsetsAt + (columns + 1) * width) {}
+    quint32 offset(const char* base, int k) const {
+        return width == 2 ? qFromUnaligned<quint16>(base + offsetsAt + k * 2)
+                          : qFromUnaligned<quint32>(base + offsetsAt + k * 4);
+    }
+};
+
+QByteArray packRow(PGresult* res, int row, const QVector<Result::Column>& cols) {
+    const int nf = int(cols.size());
+    const int nullBytes = (nf + 7) / 8;
+    QVarLengthArray<QByteArray, 4> unescaped;
+    QVarLengthArray<int, 64> lengths(nf);
+    qsizetype data = 0;
+    for (int c = 0; c < nf; ++c) {
+        int len = 0;
+        if (!PQgetisnull(res, row, c)) {
+            if (cols[c].typeOid == oid::Bytea) {
+                size_t n = 0;
+                unsigned char* raw =
+                    PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res, row, c)), &n);
+                unescaped.push_back(QByteArray(reinterpret_cast<const char*>(raw), qsizetype(n)));
+                PQfreemem(raw);
+                len = int(n);
+            } else {
+                len = PQgetlength(res, row, c);
+            }
+        }
+        lengths[c] = len;
+        data += len + 1;
+    }
+    const int width = 3 + nullBytes + (nf + 1) * 2 + data <= 0xFFFF ? 2 : 4;
+    const qsizetype header = 3 + nullBytes + (nf + 1) * width;
+    QByteArray out(header + data, Qt::Uninitialized);
+    char* base = out.data();
+    base[0] = char(width);
+    qToUnaligned(quint16(nf), base + 1);
+    std::memset(base + 3, 0, size_t(nullBytes));
+    char* offsets = base + 3 + nullBytes;
+    char* values = base + header;
+    auto putOffset = [&](int k, quint32 v) {
+        if (width == 2)
+            qToUnaligned(quint16(v), offsets + k * 2);
+        else
+            qToUnaligned(v, offsets + k * 4);
+    };
+    quint32 at = 0;
+    int blob = 0;
+    for (int c = 0; c < nf; ++c) {
+        putOffset(c, at);
+        const bool isNull = PQgetisnull(res, row, c);
+        if (isNull) base[3 + c / 8] |= char(1 << (c % 8));
+        if (!isNull && cols[c].typeOid == oid::Bytea) {
+            if (lengths[c] > 0) std::memcpy(values + at, unescaped[blob].constData(), size_t(lengths[c]));
+            ++blob;
+        } else if (!isNull && lengths[c] > 0) {
+            std::memcpy(values + at, PQgetvalue(res, row, c), size_t(lengths[c]));
+        }
+        at += quint32(lengths[c]);
+        values[at++] = '\0';
+    }
+    putOffset(nf, at);
+    return out;
+}
+
+} // namespace
+
+bool Result::packedIsNull(const QByteArray& row, int col) {
+    return (row.constData()[3 + col / 8] >> (col % 8)) & 1;
+}
+
+QVariant Result::unpack(const QByteArray& row, int col, unsigned int typeOid) {
+    if (packedIsNull(row, col)) return QVariant(metaTypeFor(typeOid));
+    const char* base = row.constData();
+    const PackedHeader h(base);
+    const quint32 from = h.offset(base, col), to = h.offset(base, col + 1);
+    const char* text = base + h.valuesAt + from;
+    const int len = int(to - from) - 1;
+    if (typeOid == oid::Bytea) return QVariant(QByteArray(text, len));
+    return convert(typeOid, text, len, false);
+}
+
+Result Result::fromPg(void* p, ResultForm form) {
     auto* res = static_cast<PGresult*>(p);
     Result r;
-    const int nf = PQnfields(res), nt = PQntuples(res);
+    const int nf = PQnfields(res);
+    int nt = PQntuples(res);
     r.m_columns.reserve(nf);
     for (int c = 0; c < nf; ++c) {
         Column col;
@@ -129,6 +223,13 @@ Result Result::fromPg(void* p) {
         col.tableOid = PQftable(res, c);
         col.tableColumn = PQftablecol(res, c);
         r.m_columns.push_back(col);
+    }
+    if (form == ResultForm::Packed) {
+        r.m_isPacked = true;
+        r.m_packed.reserve(nt);
+        for (int i = 0; i < nt; ++i)
+            r.m_packed.push_back(packRow(res, i, r.m_columns));
+        nt = 0;
     }
     r.m_rows.resize(nt);
     for (int i = 0; i < nt; ++i) {

@@ -7,6 +7,10 @@
 
 namespace korvel::db {
 
+// How a result keeps its rows: converted values, or packed (one byte array per row
+// holding the server's text, converted on access) for the rows a dataset holds.
+enum class ResultForm { Values, Packed };
+
 // The rows of one statement, values already converted: NUMERIC → korvel::Decimal
 // (exact), int2/4 → int, int8 → qint64, bool, float, date/time/timestamp → Qt types,
 // bytea → QByteArray, text-like → QString; SQL NULL → a null QVariant of the column type.
@@ -20,7 +24,12 @@ public:
     };
 
     Result() = default;
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_isPacked ? int(m_packed.size()) : int(m_rows.size()); }
+    bool isPacked() const { return m_isPacked; }
+    // Packed form only: row r as stored, and a value of such a row by its column's type.
+    const QByteArray& packedRow(int r) const { return m_packed[r]; }
+    static QVariant unpack(const QByteArray& row, int col, unsigned int typeOid);
+    static bool packedIsNull(const QByteArray& row, int col);
     int columnCount() const { return int(m_columns.size()); }
     const QVector<Column>& columns() const { return m_columns; }
     int columnIndex(const QString& name) const; // case-insensitive, -1 when absent
@@ -31,13 +40,15 @@ public:
     QString commandTag() const { return m_tag; }
 
     // Builds a result from libpq's; used by Connection.
-    static Result fromPg(void* pgresult);
+    static Result fromPg(void* pgresult, ResultForm form = ResultForm::Values);
     static QVariant convert(unsigned int oid, const char* text, int len, bool isNull);
     static QMetaType metaTypeFor(unsigned int oid);
 
 private:
     QVector<Column> m_columns;
     QVector<QVector<QVariant>> m_rows;
+    QVector<QByteArray> m_packed;
+    bool m_isPacked = false;
     qint64 m_affected = 0;
     QString m_tag;
 };

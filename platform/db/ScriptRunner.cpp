@@ -1,5 +1,6 @@
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/SqlLexer.h"
+#include "platform/db/Transaction.h"
 
 namespace korvel::db {
 
@@ -45,17 +46,12 @@ QString failingStatement(const QString& batch, int position) {
 void ScriptRunner::run(Connection& conn, const QStringList& batches, int startAt,
                        const std::function<void(int)>& afterBatch) {
     for (int i = std::max(0, startAt); i < batches.size(); ++i) {
-        conn.begin();
         try {
+            Transaction tx(conn);
             conn.execSimple(batches[i]);
             if (afterBatch) afterBatch(i);
-            conn.commit();
+            tx.commit();
         } catch (DbError& e) {
-            try {
-                conn.rollback();
-            } catch (const DbError&) {
-                // the connection may be gone; the first error is the one to report
-            }
             if (e.statement() == batches[i]) e.setStatement(failingStatement(batches[i], e.position()));
             throw;
         }

@@ -263,6 +263,15 @@ void Grid::syncCurrentToDataset() {
     try {
         m_ds->setRecNo(src + 1);
     } catch (...) {
+        m_syncing = false;
+        // A refused post keeps the dataset on its row, still in edit: the view stays
+        // there too, and the refusal reaches the error boundary once the view's
+        // signal has returned.
+        syncCurrentFromDataset(m_ds->RecNo() - 1);
+        std::exception_ptr error = std::current_exception();
+        QMetaObject::invokeMethod(
+            this, [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
+        return;
     }
     m_syncing = false;
 }

@@ -1,5 +1,6 @@
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QtTest>
 
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestData1)
+KORVEL_TEST_MAIN(TestData1)
 #include "tst_data1.moc"

@@ -7,6 +7,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "tests/procedures/DocFixture.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QDialog>
 #include <QLabel>
@@ -466,5 +467,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogues)
+KORVEL_TEST_MAIN(TestDialogues)
 #include "tst_data1_dialogues.moc"

@@ -2,6 +2,7 @@
 #include "data/U_Navigation.h"
 #include "platform/core/Abort.h"
 #include "platform/os/CommandLine.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QtTest>
 
@@ -175,7 +176,8 @@ private slots:
             1);
         QCOMPARE(c.scalar("SELECT count(*) FROM operation WHERE f_c = 'C' AND op = 'C' AND num = 3").toInt(),
                  0);
-        QCOMPARE(m_opened.calls, QStringList{"doc CF 15"});
+        QVERIFY(m_opened.calls.isEmpty()); // the new document opens after its pause, the UI thread awake
+        QTRY_COMPARE(m_opened.calls, QStringList{"doc CF 15"});
         // A number already taken: the order stays as it was.
         m_opened.calls.clear();
         QVERIFY(!d.TR_CC_CF(15, 2, 8, numFact));
@@ -224,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocuments)
+KORVEL_TEST_MAIN(TestDocuments)
 #include "tst_data1_documents.moc"

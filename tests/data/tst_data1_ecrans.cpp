@@ -4,6 +4,7 @@
 #include "platform/ui/TabArea.h"
 #include "platform/ui/Translate.h"
 #include <QDialog>
+#include "tests/support/AppTestMain.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -183,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEcrans)
+KORVEL_TEST_MAIN(TestEcrans)
 #include "tst_data1_ecrans.moc"

@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Grid.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QtTest>
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDataDecimales)
+KORVEL_TEST_MAIN(TstDataDecimales)
 #include "tst_data_decimales.moc"

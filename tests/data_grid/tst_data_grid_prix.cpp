@@ -3,6 +3,7 @@
 #include "data/U_Data1_Grilles.h"
 #include "data/U_Layouts.h"
 #include "platform/db/Dataset.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QHBoxLayout>
@@ -238,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDataGridPrix)
+KORVEL_TEST_MAIN(TstDataGridPrix)
 #include "tst_data_grid_prix.moc"

@@ -1,6 +1,7 @@
 // The splitter bar beside a lots grid: created once, beside the grid, sized and shown
 // with it, and dragged by the mouse no narrower than its minimum.
 #include "data/U_Data1_Grilles.h"
+#include "tests/support/AppTestMain.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QtTest>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDataGridSeparateur)
+KORVEL_TEST_MAIN(TstDataGridSeparateur)
 #include "tst_data_grid_separateur.moc"

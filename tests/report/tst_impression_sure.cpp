@@ -1,5 +1,6 @@
 #include "InvoiceFixture.h"
 #include "printing/U_Impression_Sure.h"
+#include "tests/support/AppTestMain.h"
 #include <QtTest>
 
 using namespace korvel::report;
@@ -237,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImpressionSure)
+KORVEL_TEST_MAIN(TestImpressionSure)
 #include "tst_impression_sure.moc"

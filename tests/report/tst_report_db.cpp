@@ -2,6 +2,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/TestDb.h"
 #include <QtTest>
 
@@ -91,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportDb)
+KORVEL_TEST_MAIN(TestReportDb)
 #include "tst_report_db.moc"

@@ -1,6 +1,7 @@
 #include "InvoiceFixture.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/Render.h"
+#include "tests/support/AppTestMain.h"
 #include <QPrinter>
 #include <QtTest>
 #ifdef KORVEL_HAVE_ZXING
@@ -305,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportEngine)
+KORVEL_TEST_MAIN(TestReportEngine)
 #include "tst_report_engine.moc"

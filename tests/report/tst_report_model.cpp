@@ -2,6 +2,7 @@
 #include "platform/report/Expression.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
+#include "tests/support/AppTestMain.h"
 #include <QBuffer>
 #include <QtTest>
 
@@ -312,5 +313,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportModel)
+KORVEL_TEST_MAIN(TestReportModel)
 #include "tst_report_model.moc"

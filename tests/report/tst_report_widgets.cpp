@@ -1,6 +1,7 @@
 #include "InvoiceFixture.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateEditor.h"
+#include "tests/support/AppTestMain.h"
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -205,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportWidgets)
+KORVEL_TEST_MAIN(TestReportWidgets)
 #include "tst_report_widgets.moc"

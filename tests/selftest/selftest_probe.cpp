@@ -6,6 +6,7 @@
 //   --attente         the step "Fidelite" waits for a minute
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
+#include "platform/ui/Application.h"
 #include "selftest/U_SelfTest_Executer.h"
 #include "selftest/U_SelfTest_Korvel.h"
 #include <QApplication>
@@ -61,7 +62,7 @@ public slots:
 } // namespace probe
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    korvel::ui::Application app(argc, argv);
     selftest::VerifierArguments();
     selftest::InitSelfTest();
     if (os::hasSwitch(QStringLiteral("attente")))

@@ -3,6 +3,7 @@
 #include "selftest/U_SelfTest_Executer.h"
 #include "selftest/U_SelfTest_Korvel.h"
 #include "selftest/U_SelfTest_Log.h"
+#include "tests/support/AppTestMain.h"
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelfTestFrame)
+KORVEL_TEST_MAIN(TestSelfTestFrame)
 #include "tst_selftest_frame.moc"

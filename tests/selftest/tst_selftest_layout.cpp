@@ -2,6 +2,7 @@
 #include "platform/report/ReportPreview.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Log.h"
+#include "tests/support/AppTestMain.h"
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QImage>
@@ -289,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelfTestLayout)
+KORVEL_TEST_MAIN(TestSelfTestLayout)
 #include "tst_selftest_layout.moc"

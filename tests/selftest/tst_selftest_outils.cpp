@@ -3,6 +3,7 @@
 #include "platform/ui/FormFactory.h"
 #include "selftest/U_SelfTest_Log.h"
 #include "selftest/U_SelfTest_Outils.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QDialog>
 #include <QLineEdit>
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelfTestOutils)
+KORVEL_TEST_MAIN(TestSelfTestOutils)
 #include "tst_selftest_outils.moc"

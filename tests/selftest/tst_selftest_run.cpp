@@ -1,6 +1,7 @@
 // The self-test run seen from outside its process: exit codes and log, through a
 // reduced start-up (selftest_probe) on a real test database.
 #include "platform/db/Connection.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QDir>
 #include <QFile>
@@ -246,5 +247,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelfTestRun)
+KORVEL_TEST_MAIN(TestSelfTestRun)
 #include "tst_selftest_run.moc"

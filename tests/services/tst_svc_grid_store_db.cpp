@@ -1,6 +1,7 @@
 // Grid layouts through Sauvgarde_Grid: real grids, the real schema.
 #include "data/U_Layouts.h"
 #include "platform/ui/GridColumn.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QHeaderView>
@@ -65,5 +66,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSvcGridStoreDb)
+KORVEL_TEST_MAIN(TstSvcGridStoreDb)
 #include "tst_svc_grid_store_db.moc"

@@ -1,5 +1,6 @@
 // The search text of articles: conditions and their parameters.
 #include "data/U_Recherche.h"
+#include "tests/support/AppTestMain.h"
 #include <QWidget>
 #include <QtTest>
 
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRecherche)
+KORVEL_TEST_MAIN(TstRecherche)
 #include "tst_svc_recherche.moc"

@@ -1,6 +1,7 @@
 #include "platform/ui/FinishForm.h"
 #include "shell/U_A_propos.h"
 #include "tests/shell/ShellTest.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAPropos)
+KORVEL_TEST_MAIN(TestAPropos)
 #include "tst_apropos.moc"

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/U_Confirmer.h"
 #include "tests/shell/ShellTest.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConfirmer)
+KORVEL_TEST_MAIN(TestConfirmer)
 #include "tst_confirmer.moc"

@@ -2,6 +2,7 @@
 #include "shell/U_Raccourcis.h"
 #include "shell/U_Raccourcis_Lignes.h"
 #include "tests/shell/ShellTest.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRaccourcis)
+KORVEL_TEST_MAIN(TestRaccourcis)
 #include "tst_raccourcis.moc"

@@ -1,6 +1,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/IniText.h"
 #include "tests/shell/ShellTest.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QFile>
 #include <QtTest>
@@ -45,5 +46,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTemplate)
+KORVEL_TEST_MAIN(TestTemplate)
 #include "tst_template.moc"

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
 #include "shell/U_Connecter_Sonde.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -201,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConnecter)
+KORVEL_TEST_MAIN(TestConnecter)
 #include "tst_shell_connecter.moc"

@@ -1,5 +1,6 @@
 #include "ShellScreens.h"
 #include "platform/os/CommandLine.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QFile>
 #include <QProcess>
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDemarrage)
+KORVEL_TEST_MAIN(TestDemarrage)
 #include "tst_shell_demarrage.moc"

@@ -1,6 +1,7 @@
 #include "shell/U_Connecter_Config.h"
 #include "shell/U_Connecter_Sonde.h"
 #include "shell/U_PRINCIPAL_Droits.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellLogic)
+KORVEL_TEST_MAIN(TestShellLogic)
 #include "tst_shell_logic.moc"

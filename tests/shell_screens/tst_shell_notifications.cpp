@@ -3,6 +3,7 @@
 #include "platform/os/CommandLine.h"
 #include "shell/U_PRINCIPAL.h"
 #include "shell/U_PRINCIPAL_Ecrans_Ouverts.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QSettings>
 #include <QTemporaryDir>
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellNotifications)
+KORVEL_TEST_MAIN(TestShellNotifications)
 #include "tst_shell_notifications.moc"

@@ -5,6 +5,7 @@
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabArea.h"
 #include "shell/U_Confirmer.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -357,5 +358,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrincipal)
+KORVEL_TEST_MAIN(TestPrincipal)
 #include "tst_shell_principal.moc"

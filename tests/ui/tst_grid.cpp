@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/ui/Screenshot.h"
 
 #include <QAction>
@@ -386,5 +387,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGrid)
+KORVEL_TEST_MAIN(TestGrid)
 #include "tst_grid.moc"

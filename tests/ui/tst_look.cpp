@@ -7,6 +7,7 @@
 #include "platform/ui/TabArea.h"
 #include "platform/ui/TabTheme.h"
 #include "platform/ui/Translate.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/ui/Screenshot.h"
 
 #include <QApplication>
@@ -179,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLook)
+KORVEL_TEST_MAIN(TestLook)
 #include "tst_look.moc"

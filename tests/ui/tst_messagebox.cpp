@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBox.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMessageBox)
+KORVEL_TEST_MAIN(TestMessageBox)
 #include "tst_messagebox.moc"

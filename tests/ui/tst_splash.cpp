@@ -1,5 +1,6 @@
 #include "platform/ui/Splash.h"
 #include "platform/ui/SplashWindow.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/ui/Screenshot.h"
 
 #include <QApplication>
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSplash)
+KORVEL_TEST_MAIN(TestSplash)
 #include "tst_splash.moc"

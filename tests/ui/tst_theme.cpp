@@ -1,5 +1,6 @@
 #include "platform/ui/Splitters.h"
 #include "platform/ui/TabTheme.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTheme)
+KORVEL_TEST_MAIN(TestTheme)
 #include "tst_theme.moc"

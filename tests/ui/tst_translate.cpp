@@ -1,5 +1,6 @@
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Translate.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -229,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTranslate)
+KORVEL_TEST_MAIN(TestTranslate)
 #include "tst_translate.moc"

@@ -1,5 +1,6 @@
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabArea.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorkArea)
+KORVEL_TEST_MAIN(TestWorkArea)
 #include "tst_workarea.moc"

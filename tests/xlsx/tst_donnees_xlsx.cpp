@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/zip/ZipReader.h"
 #include "printing/U_DonneesXLSX.h"
+#include "tests/support/AppTestMain.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -515,5 +516,5 @@ void TestDonneesXLSX::existingTargetIsReplaced() {
     QVERIFY(!QFile::exists(file + ".tmp"));
 }
 
-QTEST_MAIN(TestDonneesXLSX)
+KORVEL_TEST_MAIN(TestDonneesXLSX)
 #include "tst_donnees_xlsx.moc"

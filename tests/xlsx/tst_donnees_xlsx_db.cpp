@@ -2,6 +2,7 @@
 // bytea columns become the cells and pictures of the workbook.
 #include "platform/db/Dataset.h"
 #include "printing/U_DonneesXLSX.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/TestDb.h"
 #include <QBuffer>
 #include <QImage>
@@ -64,5 +65,5 @@ void TestDonneesXLSXDb::capturesServerTypes() {
     QVERIFY(QFileInfo(tmp.filePath("serveur.xlsx")).size() > 0);
 }
 
-QTEST_MAIN(TestDonneesXLSXDb)
+KORVEL_TEST_MAIN(TestDonneesXLSXDb)
 #include "tst_donnees_xlsx_db.moc"

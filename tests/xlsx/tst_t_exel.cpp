@@ -5,6 +5,7 @@
 #include "platform/os/CommandLine.h"
 #include "platform/ui/Grid.h"
 #include "printing/U_T_EXEL.h"
+#include "tests/support/AppTestMain.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
@@ -278,5 +279,5 @@ void TestTExel::findPanelLimitsTheRows() {
     os::setArgumentsForTest({});
 }
 
-QTEST_MAIN(TestTExel)
+KORVEL_TEST_MAIN(TestTExel)
 #include "tst_t_exel.moc"

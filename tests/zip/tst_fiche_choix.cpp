@@ -1,5 +1,6 @@
 // The archive chooser as a real window, driven by keys and clicks.
 #include "data/U_FicheChoix.h"
+#include "tests/support/AppTestMain.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -223,5 +224,5 @@ void TestFicheChoix::choisirArchiveReturnsThePath() {
     }
 }
 
-QTEST_MAIN(TestFicheChoix)
+KORVEL_TEST_MAIN(TestFicheChoix)
 #include "tst_fiche_choix.moc"

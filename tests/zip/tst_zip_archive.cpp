@@ -1,6 +1,7 @@
 // The password archives: layout as written, round trips, and every refusal.
 #include "platform/zip/ZipMdp.h"
 #include "platform/zip/ZipWriter.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/zip/ZipTestUtil.h"
 #include <QBuffer>
 #include <QDir>
@@ -493,5 +494,5 @@ void TestZipArchive::typeLabel() {
     QCOMPARE(Libelle_Type_Archive(file), label);
 }
 
-QTEST_MAIN(TestZipArchive)
+KORVEL_TEST_MAIN(TestZipArchive)
 #include "tst_zip_archive.moc"

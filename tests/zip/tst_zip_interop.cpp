@@ -1,5 +1,6 @@
 // Our archives against Info-ZIP zip/unzip and Python's zipfile, both ways.
 #include "platform/zip/ZipMdp.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/zip/ZipTestUtil.h"
 #include <QDir>
 #include <QProcess>
@@ -148,5 +149,5 @@ void TestZipInterop::nameWithoutUtf8FlagIsCodePage437() {
     QCOMPARE(readAll(ZipExtractToFolder(zip, path("cp437_out"), QString())), QByteArray("texte"));
 }
 
-QTEST_MAIN(TestZipInterop)
+KORVEL_TEST_MAIN(TestZipInterop)
 #include "tst_zip_interop.moc"

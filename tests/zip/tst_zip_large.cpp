@@ -1,5 +1,6 @@
 // A 3 GB backup packs and verifies in bounded memory: the data never sit in memory.
 #include "platform/zip/ZipMdp.h"
+#include "tests/support/AppTestMain.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,5 +56,5 @@ void TestZipLarge::threeGigabytesInBoundedMemory() {
     QVERIFY(e.TailleC < 16 * 1024 * 1024); // zeros compress about a thousandfold
 }
 
-QTEST_MAIN(TestZipLarge)
+KORVEL_TEST_MAIN(TestZipLarge)
 #include "tst_zip_large.moc"
