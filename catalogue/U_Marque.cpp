@@ -48,6 +48,8 @@ TF_Marque::TF_Marque(QWidget* parent) : QDialog(parent) {
     connect(Photo_Charger, &QAction::triggered, this, &TF_Marque::Photo_ChargerClick);
     connect(Photo_Coller, &QAction::triggered, this, &TF_Marque::Photo_CollerClick);
     connect(Photo_Effacer, &QAction::triggered, this, &TF_Marque::Photo_EffacerClick);
+    connect(Marque, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
 }
 
 TF_Marque::~TF_Marque() = default;
@@ -64,28 +66,36 @@ void TF_Marque::FormShow() {
     if (!Marque->connection()) return;
     // The brands typed in articles join the list first; the list opens once they have.
     ui::ShowSplash(QStringLiteral("Chargement...."));
+    m_ajoutEnCours = true;
     auto* attente = new QObject(this);
     db::Connection* c1 = Marque->connection();
-    connect(c1, &db::Connection::finished, attente, [this, attente](const db::Result&) {
-        delete attente;
-        ui::HideSplash();
-        ouvrirListe();
-    });
-    connect(c1, &db::Connection::failed, attente, [this, attente](const db::DbError& e) {
-        delete attente;
-        ui::HideSplash();
-        ui::ShowError(e.message(), this);
-    });
-    c1->execAsync(TMarque_Liste::SqlAjouterMarques());
+    const quint64 ajout = c1->execAsync(TMarque_Liste::SqlAjouterMarques());
+    connect(c1, &db::Connection::asyncFinished, attente,
+            [this, attente, ajout](quint64 r, const db::Result&) {
+                if (r != ajout) return;
+                delete attente;
+                m_ajoutEnCours = false;
+                ui::HideSplash();
+                ouvrirListe();
+            });
+    connect(c1, &db::Connection::asyncFailed, attente,
+            [this, attente, ajout](quint64 r, const db::DbError& e) {
+                if (r != ajout) return;
+                delete attente;
+                m_ajoutEnCours = false;
+                ui::HideSplash();
+                ui::ShowError(e.message(), this);
+            });
 }
 
 void TF_Marque::ouvrirListe() {
     const QString texte = Recherche->text();
-    Marque->Close();
-    Marque->setSQL(TMarque_Liste::SqlListe(texte));
+    // The rows shown stay until the new ones arrive.
+    const QString sql = TMarque_Liste::SqlListe(texte);
+    if (sql != Marque->SQL()) Marque->setSQL(sql);
     for (const auto& [name, value] : TMarque_Liste::ParamsListe(texte))
         Marque->ParamByName(name).setValue(value);
-    Marque->Open();
+    Marque->OpenAsync();
 }
 
 void TF_Marque::RechercheChange() {
@@ -94,7 +104,7 @@ void TF_Marque::RechercheChange() {
 
 void TF_Marque::Rechercher() {
     m_recherche->stop();
-    if (Marque->connection()) ouvrirListe();
+    if (Marque->connection() && !m_ajoutEnCours) ouvrirListe();
 }
 
 void TF_Marque::RefreshFor(const QString& ATable) {
@@ -115,7 +125,13 @@ void TF_Marque::DefinirPhoto(const QByteArray& bytes) {
     if (!Marque->Active() || Marque->IsEmpty()) return;
     Marque->Edit();
     Marque->FieldByName(QStringLiteral("Photo"))->setValue(bytes.isEmpty() ? QVariant() : QVariant(bytes));
-    Marque->Post();
+    try {
+        Marque->Post();
+    } catch (...) {
+        // A refused picture leaves the row as it was; the error goes on to be shown.
+        Marque->Cancel();
+        throw;
+    }
 }
 
 void TF_Marque::Photo_ChargerClick() {

@@ -3,7 +3,8 @@
 // it adds the brands typed in articles that the list lacks, then lists them with
 // their pictures. The search box asks the server; rows are not added here; a row
 // is deleted at once with Ctrl+Delete; a picture is loaded, pasted or cleared from
-// the grid's menu. A change of Marque elsewhere refreshes the list.
+// the grid's menu. A change of Marque elsewhere refreshes the list. The list opens
+// without blocking the window; the latest search wins.
 #include "data/U_DATA_EV.h"
 #include <QDialog>
 
@@ -70,6 +71,7 @@ private:
 
     QTimer* m_recherche;
     bool m_shown = false;
+    bool m_ajoutEnCours = false; // the list opens once the brands of the articles joined it
 };
 
 } // namespace korvel::catalogue

@@ -14,6 +14,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Splash.h"
 #include "tests/shell_screens/ShellScreens.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -70,7 +71,8 @@ class TestMarque : public QObject {
         ui::FinishForm(f);
         f->show();
         if (!QTest::qWaitForWindowExposed(f)) return nullptr;
-        if (!QTest::qWaitFor([f] { return f->Marque->Active(); }, 5000)) return nullptr;
+        if (!QTest::qWaitFor([f] { return f->Marque->Active() && !f->Marque->isExecuting(); }, 5000))
+            return nullptr;
         return std::unique_ptr<TF_Marque>(f);
     }
 
@@ -159,6 +161,22 @@ private slots:
         f->Recherche->clear();
         QTest::keyClicks(f->Recherche, typed);
         QTRY_COMPARE(shownBrands(*f), shown);
+    }
+
+    // Searches that follow each other before the server answers: only the last one's
+    // rows reach the list, and the window never waits.
+    void latestSearchWins() {
+        auto f = open();
+        QVERIFY(f);
+        const int before = f->Marque->supersededOpens();
+        for (const char* typed : {"B", "Bo", "D"}) {
+            f->Recherche->setText(typed);
+            f->Rechercher();
+            QVERIFY(f->Marque->isExecuting());
+        }
+        QTRY_VERIFY(!f->Marque->isExecuting());
+        QCOMPARE(shownBrands(*f), QStringList({"Denso"}));
+        QCOMPARE(f->Marque->supersededOpens() - before, 2);
     }
 
     void ctrlDeleteDeletesAtOnce() {
@@ -267,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMarque)
+KORVEL_TEST_MAIN(TestMarque)
 #include "tst_marque.moc"
