@@ -1,6 +1,11 @@
-#include "printing/U_T_EXEL.h"
-#include "selftest/U_SelfTest_Korvel.h"
-#include "shell/U_Connecter.h"
+#include "accounting/Module.h"
+#include "catalogue/Module.h"
+#include "data/Module.h"
+#include "documents/Module.h"
+#include "partners/Module.h"
+#include "printing/Module.h"
+#include "selftest/Module.h"
+#include "shell/Module.h"
 #include "shell/U_Demarrage.h"
 
 #include "platform/ui/Application.h"
@@ -14,9 +19,15 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));
     // One settings file, ZOLI_KORVEL.ini, for every setting of the program.
     QSettings::setDefaultFormat(QSettings::IniFormat);
-    korvel::printing::registerExportForms();
-    korvel::selftest::BrancherAutotest(korvel::shell::Crochets(),
-                                       [] { return static_cast<QDialog*>(korvel::shell::F_Connecter); });
+    // Every folder plugs in, in link order.
+    korvel::data::registerModule();
+    korvel::shell::registerModule();
+    korvel::documents::registerModule();
+    korvel::catalogue::registerModule();
+    korvel::partners::registerModule();
+    korvel::printing::registerModule();
+    korvel::accounting::registerModule();
+    korvel::selftest::registerModule();
     if (const auto code = korvel::shell::Demarrer()) return *code;
     // Closing the main window ends the process itself.
     return app.exec();

@@ -200,25 +200,8 @@ public:
     bool PageBusy() const { return FPageBusy; }
     bool FPageBusy = false;
 
-    // History and reorder dialogs of higher layers. Each is a QDialog created by class
-    // name through the form factory (nothing happens when no class is registered) and
-    // reached only by names: simple values are Qt properties, the rest are children
-    // found by objectName; datasets are db::Dataset children, and the ones opened here
-    // are bound to C1 when they have no connection. OK is QDialog::Accepted.
-    //  TF_Historiquie_Article_FC: sets properties F_C1 (QString), Ref1 (QString),
-    //    Code1 (int) and the check box Prix_Achat; reads the current row of dataset Q:
-    //    Num (the document, -1 when unreadable) and Op ("F" or "A", invoice when absent).
-    //  TF_Article_Operation: sets Ref1 (QString), Tag (int: 1 opens on the orders page)
-    //    and, on its first Show or activation, runs Article_Operation_Activate. Reads
-    //    Tab5 (QString: F_C + Op of the chosen row's document, on every page), the page
-    //    of the QTabWidget secPC, the focus within grid GG_FC as it closes, the current row
-    //    of datasets FF/FA/CF/CA (page 0, named by Tab5), FC or CC (page 1; field
-    //    N_Facture) or Dephasage (page 2; field Num).
-    //  TF_Commande_Fournisseur_Existe: dataset Table_Commande with parameter :Ref1,
-    //    opened here; reads Num and Code of its current row.
-    //  TF_Commande_Qte_Min: closes dataset Q and gives it :Ref1 and :Ref2, opens dataset
-    //    Article with :Ref1, sets the QLabel L_Ref, the properties Code_Four (QString)
-    //    and, when that code is a number, Fournisseur_ClientCode (int).
+    // History and reorder dialogs of higher layers, reached through their interfaces
+    // (U_Data1_Dialogues.h); nothing happens when no class is registered.
     void Appel_Historiquie_Article_FC(const QString& F_C1, const QString& Ref1, int Code1, bool Prix_Achat);
     void Article_Operation(const QString& Ref, bool Commande);
     void Commander_Qte(const QString& Ref1, const QString& Code_Four, bool direct);

@@ -1,11 +1,11 @@
 // The article history dialogs and the reorder dialog belong to higher layers: they are
-// created by class name and reached only through the names of their properties and
-// children (the contract is written beside their declarations).
+// created by class name and reached through their interfaces (U_Data1_Dialogues.h).
+#include "data/U_Data1_Dialogues.h"
 #include "data/U_Data1.h"
 #include "data/U_Navigation.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
-#include <QAbstractButton>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -17,15 +17,27 @@ namespace korvel::data {
 
 namespace {
 
-// A dialog of a registered class; nothing for a class that no layer registered.
-std::unique_ptr<QDialog> createDialog(const QString& className) {
-    std::unique_ptr<QWidget> w(ui::createForm(className, nullptr));
-    if (!qobject_cast<QDialog*>(w.get())) return nullptr;
-    return std::unique_ptr<QDialog>(static_cast<QDialog*>(w.release()));
-}
+// A dialog and its interface.
+template <class I> struct Dialogue {
+    std::unique_ptr<QDialog> form;
+    I* it = nullptr;
+    explicit operator bool() const { return it != nullptr; }
+    void reset() {
+        it = nullptr;
+        form.reset();
+    }
+};
 
-db::Dataset* dataset(QObject* form, const QString& name) {
-    return form->findChild<db::Dataset*>(name);
+// A finished dialog of a registered class; nothing for a class that no layer
+// registered or that lacks the interface.
+template <class I> Dialogue<I> createDialog(const QString& className) {
+    std::unique_ptr<QWidget> w(ui::createForm(className, nullptr));
+    auto* dlg = qobject_cast<QDialog*>(w.get());
+    I* it = dynamic_cast<I*>(w.get());
+    if (!dlg || !it) return {};
+    w.release();
+    ui::FinishForm(dlg);
+    return {std::unique_ptr<QDialog>(dlg), it};
 }
 
 bool hasCurrentRow(const db::Dataset* ds) {
@@ -89,15 +101,11 @@ void TData1::Appel_Historiquie_Article_FC(const QString& F_C1, const QString& Re
                                           bool Prix_Achat) {
     NavigationResult& r = navigationResult();
     r.accepted = false;
-    std::unique_ptr<QDialog> form = createDialog(QStringLiteral("TF_Historiquie_Article_FC"));
-    if (!form) return;
-    if (auto* box = form->findChild<QAbstractButton*>(QStringLiteral("Prix_Achat")))
-        box->setChecked(Prix_Achat);
-    form->setProperty("F_C1", F_C1);
-    form->setProperty("Ref1", Ref1);
-    form->setProperty("Code1", Code1);
-    if (form->exec() == QDialog::Accepted) {
-        const db::Dataset* q = dataset(form.get(), QStringLiteral("Q"));
+    auto d = createDialog<IHistoriquie_Article_FC>(QStringLiteral("TF_Historiquie_Article_FC"));
+    if (!d) return;
+    d.it->Preparer(F_C1, Ref1, Code1, Prix_Achat);
+    if (d.form->exec() == QDialog::Accepted) {
+        const db::Dataset* q = d.it->Q();
         // The chosen line may be a return: it opens as a return, not as the invoice of that number.
         const db::Field* op = hasCurrentRow(q) ? q->FindField(QStringLiteral("Op")) : nullptr;
         r.accepted = true;
@@ -110,27 +118,26 @@ void TData1::Appel_Historiquie_Article_FC(const QString& F_C1, const QString& Re
 }
 
 void TData1::Article_Operation_Activate(QObject* Sender) {
-    auto* form = qobject_cast<QWidget*>(Sender);
-    if (!form || form->property("Tag").toInt() != 1) return;
-    if (auto* pc = form->findChild<QTabWidget*>(QStringLiteral("secPC"))) pc->setCurrentIndex(1);
-    if (auto* grid = form->findChild<ui::Grid*>(QStringLiteral("GG_CC")))
+    auto* form = dynamic_cast<IArticle_Operation*>(Sender);
+    if (!form || form->Tag() != 1) return;
+    if (QTabWidget* pc = form->secPC()) pc->setCurrentIndex(1);
+    if (auto* grid = qobject_cast<ui::Grid*>(form->GG_CC()))
         grid->view()->setFocus(Qt::OtherFocusReason);
-    else if (auto* w = form->findChild<QWidget*>(QStringLiteral("GG_CC")))
+    else if (QWidget* w = form->GG_CC())
         w->setFocus(Qt::OtherFocusReason);
 }
 
 void TData1::Article_Operation(const QString& Ref, bool Commande) {
     NavigationResult& r = navigationResult();
     r.accepted = false;
-    std::unique_ptr<QDialog> form = createDialog(QStringLiteral("TF_Article_Operation"));
-    if (!form) return;
-    form->setProperty("Ref1", Ref);
-    form->setProperty("Tag", Commande ? 1 : 0);
-    new FirstActivation(form.get(), [this, f = form.get()] { Article_Operation_Activate(f); });
-    const auto* closing = new FocusAtClose(form.get());
-    if (form->exec() == QDialog::Accepted) {
-        const QString tab5 = form->property("Tab5").toString();
-        const auto* pc = form->findChild<QTabWidget*>(QStringLiteral("secPC"));
+    auto d = createDialog<IArticle_Operation>(QStringLiteral("TF_Article_Operation"));
+    if (!d) return;
+    d.it->Preparer(Ref, Commande ? 1 : 0);
+    new FirstActivation(d.form.get(), [this, f = d.form.get()] { Article_Operation_Activate(f); });
+    const auto* closing = new FocusAtClose(d.form.get());
+    if (d.form->exec() == QDialog::Accepted) {
+        const QString tab5 = d.it->Tab5();
+        const QTabWidget* pc = d.it->secPC();
         const int page = pc ? pc->currentIndex() : 0;
         QString list;
         QString numberField = QStringLiteral("N_Facture");
@@ -138,7 +145,7 @@ void TData1::Article_Operation(const QString& Ref, bool Commande) {
             static const QStringList lists = {"FF", "FA", "CF", "CA"};
             if (lists.contains(tab5)) list = tab5;
         } else if (page == 1) {
-            const auto* fc = form->findChild<QWidget*>(QStringLiteral("GG_FC"));
+            const QWidget* fc = d.it->GG_FC();
             const QWidget* focus = closing->focus();
             list = fc && focus && (focus == fc || fc->isAncestorOf(focus)) ? QStringLiteral("FC")
                                                                            : QStringLiteral("CC");
@@ -146,7 +153,7 @@ void TData1::Article_Operation(const QString& Ref, bool Commande) {
             list = QStringLiteral("Dephasage");
             numberField = QStringLiteral("Num");
         }
-        const db::Dataset* ds = list.isEmpty() ? nullptr : dataset(form.get(), list);
+        const db::Dataset* ds = list.isEmpty() ? nullptr : d.it->Liste(list);
         if (hasCurrentRow(ds)) {
             r.accepted = true;
             r.tab = tab5;
@@ -159,7 +166,7 @@ void TData1::Article_Operation(const QString& Ref, bool Commande) {
             r.partnerCode = code.isNull() ? 0 : code.toInt();
         }
     }
-    form.reset();
+    d.reset();
     if (r.accepted && ((r.tab.startsWith(QLatin1Char('F')) && !B_Fournisseurs) ||
                        (r.tab.startsWith(QLatin1Char('C')) && !B_Clients)))
         return;
@@ -179,13 +186,14 @@ void openFor(db::Dataset* ds, db::Connection* c1, const QString& ref) {
 
 void TData1::Commander_Qte(const QString& Ref1, const QString& Code_Four, bool direct) {
     NavigationResult& r = navigationResult();
-    std::unique_ptr<QDialog> chooser = createDialog(QStringLiteral("TF_Commande_Fournisseur_Existe"));
+    auto chooser =
+        createDialog<ICommande_Fournisseur_Existe>(QStringLiteral("TF_Commande_Fournisseur_Existe"));
     // Without the chooser nobody can tell whether an order already holds the article.
     if (!chooser) {
         r.accepted = false;
         return;
     }
-    db::Dataset* lignes = dataset(chooser.get(), QStringLiteral("Table_Commande"));
+    db::Dataset* lignes = chooser.it->Table_Commande();
     if (lignes) openFor(lignes, &C1, Ref1);
     if (!hasCurrentRow(lignes)) {
         chooser.reset();
@@ -194,25 +202,23 @@ void TData1::Commander_Qte(const QString& Ref1, const QString& Code_Four, bool d
                                          ? Societe_Parametres->FindField(QStringLiteral("Commande_Auto"))
                                          : nullptr;
         if (!direct && !(autoField && autoField->AsInteger() == 1)) return;
-        std::unique_ptr<QDialog> form = createDialog(QStringLiteral("TF_Commande_Qte_Min"));
-        if (!form) return;
-        db::Dataset* q = dataset(form.get(), QStringLiteral("Q"));
+        auto d = createDialog<ICommande_Qte_Min>(QStringLiteral("TF_Commande_Qte_Min"));
+        if (!d) return;
+        db::Dataset* q = d.it->Q();
         if (q) q->Close();
-        if (auto* label = form->findChild<QLabel*>(QStringLiteral("L_Ref"))) label->setText(Ref1);
-        if (db::Dataset* article = dataset(form.get(), QStringLiteral("Article")))
-            openFor(article, &C1, Ref1);
+        if (QLabel* label = d.it->L_Ref()) label->setText(Ref1);
+        if (db::Dataset* article = d.it->Article()) openFor(article, &C1, Ref1);
         if (q) {
             q->ParamByName(QStringLiteral("Ref1")).setValue(Ref1);
             q->ParamByName(QStringLiteral("Ref2")).setValue(Ref1);
         }
-        form->setProperty("Code_Four", Code_Four);
         bool isNumber = false;
         const int code = Code_Four.trimmed().toInt(&isNumber);
-        if (isNumber) form->setProperty("Fournisseur_ClientCode", code);
-        form->exec();
+        d.it->Preparer(Code_Four, isNumber ? std::optional<int>(code) : std::nullopt);
+        d.form->exec();
         return;
     }
-    r.accepted = chooser->exec() == QDialog::Accepted;
+    r.accepted = chooser.form->exec() == QDialog::Accepted;
     if (r.accepted) {
         r.tab = QStringLiteral("FC");
         r.partnerCode = currentInt(lignes, QStringLiteral("Code"), 0);

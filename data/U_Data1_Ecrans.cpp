@@ -2,9 +2,9 @@
 // keyed by its caption. Screen classes come from the form factory that every layer fills.
 #include "data/U_Data1.h"
 #include "platform/core/Abort.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/TabArea.h"
-#include "platform/ui/Translate.h"
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -25,7 +25,7 @@ QWidget* TData1::Afficher(const QString& AClass, TAffichMode Mode, ui::TabArea* 
     if (Mode == TAffichMode::amModal) {
         std::unique_ptr<QWidget> form(ui::createForm(AClass, nullptr));
         if (!form) return nullptr;
-        ui::TranslateForm(form.get(), ui::CurrentLanguage() + QStringLiteral(".ini"));
+        ui::FinishForm(form.get());
         if (auto* dlg = qobject_cast<QDialog*>(form.get())) {
             dlg->exec();
         } else {

@@ -2,7 +2,6 @@
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
-#include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Translate.h"
 #include "printing/U_DonneesXLSX.h"
@@ -164,10 +163,6 @@ void TF_T_EXEL::sam_ExportGridToXLSX(const QString& AFileName, ui::Grid* d1) {
     const QString fichier = Nom_XLSX(SaveDialog1->selectedFiles().first());
     Exporter_Grid_XLSX(d1, AFileName, fichier);
     if (demanderOuvrir(fichier, d1)) QDesktopServices::openUrl(QUrl::fromLocalFile(fichier));
-}
-
-void registerExportForms() {
-    ui::registerFormClass(QStringLiteral("TF_T_EXEL"), [](QWidget* p) { return new TF_T_EXEL(p); });
 }
 
 } // namespace korvel::printing

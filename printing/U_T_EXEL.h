@@ -32,7 +32,4 @@ public slots:
     void sam_ExportGridToXLSX(const QString& AFileName, korvel::ui::Grid* d1);
 };
 
-// Registers TF_T_EXEL with the form factory.
-void registerExportForms();
-
 } // namespace korvel::printing

@@ -1,5 +1,4 @@
 #include "shell/U_A_propos.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/Translate.h"
 
 #include <QApplication>
@@ -78,8 +77,6 @@ TF_A_propos::TF_A_propos(QWidget* parent) : QDialog(parent) {
     lay->addWidget(Description);
     lay->addSpacing(8);
     lay->addWidget(ok, 0, Qt::AlignCenter);
-    ui::installEnterAsTab(this);
-    ui::TranslateForm(this, ui::CurrentLanguage() + QStringLiteral(".ini"));
 }
 
 void TF_A_propos::showEvent(QShowEvent* e) {

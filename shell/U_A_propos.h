@@ -1,6 +1,7 @@
 #pragma once
 // The About box: the program's name taken from its executable, its version, its
 // picture. Enter moves to the next control.
+#include "platform/ui/FinishForm.h"
 #include <QDialog>
 
 class QLabel;
@@ -10,7 +11,7 @@ namespace korvel::shell {
 // "zoli_korvel.exe" gives "ZOLI KORVEL": blanks for "_", no extension, upper case.
 QString NomApplicationDepuis(const QString& executableFileName);
 
-class TF_A_propos : public QDialog {
+class TF_A_propos : public QDialog, public ui::IEnterAsTab {
     Q_OBJECT
 public:
     explicit TF_A_propos(QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "shell/U_Confirmer.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translate.h"
 
@@ -54,8 +53,6 @@ TF_Confirmer::TF_Confirmer(QWidget* parent) : QDialog(parent) {
     connect(Fermer, &QPushButton::clicked, this, &TF_Confirmer::FermerClick);
     connect(SAVE1, &QPushButton::clicked, this, &TF_Confirmer::SAVE1Click);
     Valider->setFocus();
-    ui::installEnterAsTab(this);
-    ui::TranslateForm(this, ui::CurrentLanguage() + QStringLiteral(".ini"));
 }
 
 void TF_Confirmer::ValiderClick() {

@@ -1,7 +1,8 @@
 #pragma once
 // The confirmation window: the quit question and other Yes/No questions. Callers
-// create it, set Message1's text, may show SAVE1, run it modally (Yes proceeds)
-// and free it.
+// create it, finish it (ui::FinishForm), set Message1's text, may show SAVE1, run
+// it modally (Yes proceeds) and free it.
+#include "platform/ui/FinishForm.h"
 #include <QDialog>
 #include <functional>
 
@@ -10,7 +11,7 @@ class QPushButton;
 
 namespace korvel::shell {
 
-class TF_Confirmer : public QDialog {
+class TF_Confirmer : public QDialog, public ui::IEnterAsTab {
     Q_OBJECT
 public:
     enum Result { Yes = 6, Cancel = 2 }; // the modal results of its buttons

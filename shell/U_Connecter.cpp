@@ -5,10 +5,10 @@
 #include "platform/os/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translate.h"
-#include "shell/Decouverte.h"
-#include "shell/Icones.h"
 #include "shell/U_Changer_Mdp.h"
-#include "shell/U_Sonde.h"
+#include "shell/U_Connecter_Decouverte.h"
+#include "shell/U_Connecter_Sonde.h"
+#include "shell/U_PRINCIPAL_Icones.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

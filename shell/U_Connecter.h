@@ -2,7 +2,7 @@
 // The connection and login window: chooses a server and one of the program's
 // databases on it, connects the data module as soon as the server answers, and
 // checks the user's password. Discovery and reachability run on worker threads.
-#include "shell/Connexion_Config.h"
+#include "shell/U_Connecter_Config.h"
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>

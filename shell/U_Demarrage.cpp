@@ -6,11 +6,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Splash.h"
 #include "platform/ui/Translate.h"
-#include "shell/Lien_Principal.h"
-#include "shell/ShellForms.h"
 #include "shell/U_Connecter.h"
-#include "shell/U_Ecrans_Ouverts.h"
 #include "shell/U_PRINCIPAL.h"
+#include "shell/U_PRINCIPAL_Ecrans_Ouverts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,13 +26,6 @@ const FormatsProcessus& Formats() {
 CrochetsDemarrage& Crochets() {
     static CrochetsDemarrage c;
     return c;
-}
-
-void EnregistrerFenetresShell() {
-    registerShellForms();
-    ui::registerFormClass(QStringLiteral("TF_PRINCIPAL"), [](QWidget* p) { return new TF_PRINCIPAL(p); });
-    ui::registerFormClass(QStringLiteral("TF_Connecter"), [](QWidget* p) { return new TF_Connecter(p); });
-    data::registerMainWindowLink(&lienPrincipal());
 }
 
 void InstallerDossiers(const QString& root) {
@@ -87,8 +78,7 @@ std::optional<int> Demarrer() {
     // 10. Language.
     ui::DeleteOldLanguageFiles(os::dataRoot());
     ui::LoadLanguageSetting();
-    // 11. Data module, main window, login window.
-    EnregistrerFenetresShell();
+    // 11. Data module, main window, login window (the modules registered their screens).
     if (!data::Data1) data::Data1 = new data::TData1(qApp);
     F_PRINCIPAL = new TF_PRINCIPAL;
     F_Connecter = new TF_Connecter;

@@ -64,7 +64,4 @@ inline const QStringList& FichiersResiduels() {
     return l;
 }
 
-// Registers the main window's link for the data module and the shell's window classes.
-void EnregistrerFenetresShell();
-
 } // namespace korvel::shell

@@ -4,6 +4,7 @@
 #include "platform/core/Abort.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MessageBox.h"
@@ -11,10 +12,10 @@
 #include "platform/ui/TabArea.h"
 #include "platform/ui/TabTheme.h"
 #include "platform/ui/Translate.h"
-#include "shell/Droits.h"
-#include "shell/Icones.h"
-#include "shell/Ruban_Definition.h"
 #include "shell/U_Confirmer.h"
+#include "shell/U_PRINCIPAL_Droits.h"
+#include "shell/U_PRINCIPAL_Icones.h"
+#include "shell/U_PRINCIPAL_Ruban.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -378,10 +379,9 @@ void TF_PRINCIPAL::Afficher_Etat_Connexion() {
                     QStringLiteral("   |   Méthode : ") + methode);
 }
 
-void TF_PRINCIPAL::RefreshFor(const QString& table) {
-    if (table.compare(QLatin1String("Client_Consultation"), Qt::CaseInsensitive) == 0 && Data1 &&
-        Data1->Client_Consultation->Active())
-        Data1->Client_Consultation->Refresh();
+void TF_PRINCIPAL::RefreshFor(const QString& ATable) {
+    if (ATable.compare(QLatin1String("Client_Consultation"), Qt::CaseInsensitive) == 0 && Data1)
+        data::TDATA_EV::RefreshDataSet(Data1->Client_Consultation);
 }
 
 QToolButton* TF_PRINCIPAL::bouton(const QString& name) const {
@@ -491,7 +491,7 @@ bool TF_PRINCIPAL::PAGE_PRCanCloseEx(int index) {
     if (valide.isNull() || valide.toInt() != 0) return true;
     TF_Confirmer c(this);
     c.Message1->setText(QStringLiteral("Fermer ") + PAGE_PR->tabText(index) + QStringLiteral(" . "));
-    ui::TranslateForm(&c, ui::CurrentLanguage() + QStringLiteral(".ini"));
+    ui::FinishForm(&c);
     c.Message1->setText(QStringLiteral("Fermer ") + PAGE_PR->tabText(index) + QStringLiteral(" . "));
     return c.exec() == TF_Confirmer::Yes;
 }
@@ -757,7 +757,7 @@ bool TF_PRINCIPAL::FormCloseQuery() {
         bnv->Close();
     }
     TF_Confirmer c(this);
-    ui::TranslateForm(&c, ui::CurrentLanguage() + QStringLiteral(".ini"));
+    ui::FinishForm(&c);
     // "Archiver et Quitter " is offered only when a backup can be made.
     c.SAVE1->setVisible(bool(TF_Confirmer::ArchiveHandler));
     if (ui::CurrentLanguage() == QLatin1String("FR"))

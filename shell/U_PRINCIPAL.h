@@ -1,7 +1,9 @@
 #pragma once
 // The main window: the ribbon whose buttons carry the user's rights, the tabbed
 // work area PAGE_PR keyed by caption, the home panel, the status bar, the global
-// keys, the language selector and the quit sequence.
+// keys, the language selector and the quit sequence. It hears the change notices
+// of the lists its home panel shows.
+#include "data/U_DATA_EV.h"
 #include <QMainWindow>
 #include <QSet>
 #include <functional>
@@ -19,7 +21,7 @@ class TabArea;
 
 namespace korvel::shell {
 
-class TF_PRINCIPAL : public QMainWindow {
+class TF_PRINCIPAL : public QMainWindow, public data::IRefreshable {
     Q_OBJECT
 public:
     explicit TF_PRINCIPAL(QWidget* parent = nullptr);
@@ -63,7 +65,7 @@ public slots:
     void Appliquer_Droits();
     void Appliquer_Methode();
     void Afficher_Etat_Connexion();
-    void RefreshFor(const QString& table);
+    void RefreshFor(const QString& ATable) override;
     void SavePanelState();
     void LoadPanelState();
     void LoadInterfaceImage();

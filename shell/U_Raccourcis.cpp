@@ -1,7 +1,7 @@
 #include "shell/U_Raccourcis.h"
 #include "platform/ui/BidiDelegate.h"
 #include "platform/ui/Translate.h"
-#include "shell/Raccourcis_Lignes.h"
+#include "shell/U_Raccourcis_Lignes.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -113,7 +113,6 @@ TF_Raccourcis::TF_Raccourcis(QWidget* parent) : QDialog(parent) {
     lay->addLayout(top);
     lay->addWidget(Grid, 1);
     fitColumns();
-    ui::TranslateForm(this, ui::CurrentLanguage() + QStringLiteral(".ini"));
 }
 
 bool TF_Raccourcis::eventFilter(QObject* o, QEvent* e) {

@@ -1,6 +1,6 @@
 #include "platform/ui/TabArea.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/Splitters.h"
-#include "platform/ui/Translate.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -97,7 +97,7 @@ QWidget* TabArea::Afficher(const QString& descForm, const Creator& create) {
         page->setProperty(ScreenOf, QVariant::fromValue(form));
         page->installEventFilter(this);
         setCurrentIndex(indexOf(page));
-        TranslateForm(form, CurrentLanguage() + QStringLiteral(".ini"));
+        FinishForm(form);
         form->show();
         SplitterApplyOnce(form);
     } catch (...) {

@@ -17,8 +17,8 @@ public:
 
     using Creator = std::function<QWidget*(QWidget* page)>;
     // Shows the screen keyed by `descForm`: activates its tab when open, else creates
-    // a tab (sorted by caption), builds the screen into it with `create`, translates
-    // it and gives it its splitters. Returns the screen; nullptr while another tab is
+    // a tab (sorted by caption), builds the screen into it with `create`, finishes
+    // it (FinishForm) and gives it its splitters. Returns the screen; nullptr while another tab is
     // being built. When `create` throws, no tab remains and the error goes on.
     QWidget* Afficher(const QString& descForm, const Creator& create);
     bool pageBusy() const { return m_busy; }

@@ -2,8 +2,8 @@
 // Interface translation: screens are designed in French and shown in "FR",
 // "AR" (Arabic, right to left) or "FA" (French and Arabic side by side). The
 // Arabic texts are an INI resource with one section per screen ("T" + form name,
-// or the screen's TranslationSection) and one key per component name. Every
-// screen calls TranslateForm(this, CurrentLanguage() + ".ini") when created.
+// or the screen's TranslationSection) and one key per component name. The
+// openers translate each screen once, through FinishForm.
 #include "platform/ui/IniText.h"
 #include <QString>
 #include <QStringList>

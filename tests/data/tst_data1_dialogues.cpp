@@ -1,6 +1,7 @@
 // The history and reorder dialogs are screens of higher layers: small dialogs
-// registered here play them through the names the data module uses.
+// registered here play them through the interfaces the data module uses.
 #include "data/U_Data1.h"
+#include "data/U_Data1_Dialogues.h"
 #include "data/U_Navigation.h"
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FormFactory.h"
@@ -8,7 +9,6 @@
 #include "tests/procedures/DocFixture.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
-#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QTabWidget>
@@ -23,11 +23,13 @@ using korvel::test::TestDb;
 
 namespace {
 
+class Joueur;
+
 // How the test plays one dialog class: `build` fills it at creation, `play` runs once
 // it is shown and returns its result.
 struct Scene {
-    std::function<void(QDialog&)> build;
-    std::function<int(QDialog&)> play;
+    std::function<void(Joueur&)> build;
+    std::function<int(Joueur&)> play;
     int shown = 0;
 };
 QHash<QString, Scene>& scenes() {
@@ -35,12 +37,48 @@ QHash<QString, Scene>& scenes() {
     return s;
 }
 
-class Joueur : public QDialog {
+// Any of the four dialogs: what the data module gives is kept, what it reads are
+// the children of the names the scene gave them.
+class Joueur : public QDialog,
+               public data::IHistoriquie_Article_FC,
+               public data::IArticle_Operation,
+               public data::ICommande_Fournisseur_Existe,
+               public data::ICommande_Qte_Min {
 public:
     Joueur(QWidget* parent, const QString& cls) : QDialog(parent), m_cls(cls) {
         resize(640, 480);
         if (scenes()[cls].build) scenes()[cls].build(*this);
     }
+
+    QString F_C1, Ref1, Code_Four, tab5;
+    int Code1 = -1, tag = -1;
+    bool prixAchat = false;
+    std::optional<int> fournisseur;
+
+    void Preparer(const QString& f, const QString& r, int c, bool p) override {
+        F_C1 = f;
+        Ref1 = r;
+        Code1 = c;
+        prixAchat = p;
+    }
+    void Preparer(const QString& r, int t) override {
+        Ref1 = r;
+        tag = t;
+    }
+    void Preparer(const QString& code, std::optional<int> number) override {
+        Code_Four = code;
+        fournisseur = number;
+    }
+    db::Dataset* Q() const override { return findChild<db::Dataset*>("Q"); }
+    int Tag() const override { return tag; }
+    QString Tab5() const override { return tab5; }
+    QTabWidget* secPC() const override { return findChild<QTabWidget*>("secPC"); }
+    QWidget* GG_CC() const override { return findChild<QWidget*>("GG_CC"); }
+    QWidget* GG_FC() const override { return findChild<QWidget*>("GG_FC"); }
+    db::Dataset* Liste(const QString& name) const override { return findChild<db::Dataset*>(name); }
+    db::Dataset* Table_Commande() const override { return findChild<db::Dataset*>("Table_Commande"); }
+    db::Dataset* Article() const override { return findChild<db::Dataset*>("Article"); }
+    QLabel* L_Ref() const override { return findChild<QLabel*>("L_Ref"); }
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -165,16 +203,12 @@ private slots:
         QFETCH(QString, opened);
         QString seen;
         Scene& s = scenes()["TF_Historiquie_Article_FC"];
-        s.build = [&lines](QDialog& dlg) {
-            (new QCheckBox(&dlg))->setObjectName("Prix_Achat");
+        s.build = [&lines](Joueur& dlg) {
             memoire(&dlg, "Q", {{"Num", QMetaType::fromType<int>()}, {"Op", QMetaType::fromType<QString>()}},
                     lines);
         };
-        s.play = [&](QDialog& dlg) {
-            seen = QString("%1 %2 %3 %4")
-                       .arg(dlg.property("F_C1").toString(), dlg.property("Ref1").toString())
-                       .arg(dlg.property("Code1").toInt())
-                       .arg(dlg.findChild<QCheckBox*>("Prix_Achat")->isChecked());
+        s.play = [&](Joueur& dlg) {
+            seen = QString("%1 %2 %3 %4").arg(dlg.F_C1, dlg.Ref1).arg(dlg.Code1).arg(dlg.prixAchat);
             return result;
         };
         TData1 d;
@@ -265,9 +299,9 @@ private slots:
         d.B_Fournisseurs = fournisseurs;
         d.B_Clients = clients;
 
-        QString seen;
+        QString seen, prepared;
         Scene& s = scenes()["TF_Article_Operation"];
-        s.build = [&](QDialog& dlg) {
+        s.build = [&](Joueur& dlg) {
             auto* lay = new QVBoxLayout(&dlg);
             auto* pc = new QTabWidget(&dlg);
             pc->setObjectName("secPC");
@@ -286,7 +320,8 @@ private slots:
                             {"Num", QMetaType::fromType<int>()}},
                            {{"C", "F", cf}}));
         };
-        s.play = [&](QDialog& dlg) {
+        s.play = [&](Joueur& dlg) {
+            prepared = QString("%1 %2").arg(dlg.Ref1).arg(dlg.tag);
             auto* pc = dlg.findChild<QTabWidget*>("secPC");
             const QWidget* ggcc = dlg.findChild<QWidget*>("GG_CC");
             seen = QString("page %1%2")
@@ -294,11 +329,12 @@ private slots:
                        .arg(ggcc->isAncestorOf(dlg.focusWidget()) ? " GG_CC" : "");
             if (page >= 0) pc->setCurrentIndex(page);
             if (!click.isEmpty()) choisir(dlg, click, row);
-            dlg.setProperty("Tab5", tab5);
+            dlg.tab5 = tab5;
             return result;
         };
         d.Article_Operation("P1", commande);
         QCOMPARE(s.shown, 1);
+        QCOMPARE(prepared, QString("P1 %1").arg(commande ? 1 : 0));
         QCOMPARE(seen, commande ? QString("page 1 GG_CC") : QString("page 0"));
         const auto& r = data::navigationResult();
         QCOMPARE(r.accepted, partner >= 0);
@@ -307,6 +343,26 @@ private slots:
             QCOMPARE(r.partnerCode, partner);
         }
         QCOMPARE(m_opened.join("|"), opened);
+    }
+
+    // A class registered under the name but without its interface is not driven.
+    void dialogWithoutItsInterfaceOpensNothing() {
+        int shown = 0;
+        ui::registerFormClass("TF_Historiquie_Article_FC", [&shown](QWidget* parent) {
+            auto* dlg = new QDialog(parent);
+            QObject::connect(dlg, &QDialog::finished, [&shown] { ++shown; });
+            QTimer::singleShot(0, dlg, &QDialog::accept);
+            return dlg;
+        });
+        TData1 d;
+        data::navigationResult().accepted = true;
+        d.Appel_Historiquie_Article_FC("F", "P1", 31, true);
+        QCOMPARE(shown, 0);
+        QVERIFY(!data::navigationResult().accepted);
+        QVERIFY(m_opened.isEmpty());
+        ui::registerFormClass("TF_Historiquie_Article_FC", [](QWidget* parent) {
+            return new Joueur(parent, "TF_Historiquie_Article_FC");
+        });
     }
 
     void reorderOffersOrdersOrTheDialog_data() {
@@ -358,7 +414,7 @@ private slots:
 
         QStringList seen;
         Scene& chooser = scenes()["TF_Commande_Fournisseur_Existe"];
-        chooser.build = [](QDialog& dlg) {
+        chooser.build = [](Joueur& dlg) {
             auto* lay = new QVBoxLayout(&dlg);
             auto* ds = new db::Dataset(&dlg);
             ds->setObjectName("Table_Commande");
@@ -369,13 +425,13 @@ private slots:
             g->setDataset(ds);
             lay->addWidget(g);
         };
-        chooser.play = [&](QDialog& dlg) {
+        chooser.play = [&](Joueur& dlg) {
             seen << "chooser";
             choisir(dlg, "G_Commande", 1);
             return result;
         };
         Scene& qteMin = scenes()["TF_Commande_Qte_Min"];
-        qteMin.build = [&d](QDialog& dlg) {
+        qteMin.build = [&d](Joueur& dlg) {
             (new QLabel(&dlg))->setObjectName("L_Ref");
             auto* article = new db::Dataset(&dlg);
             article->setObjectName("Article");
@@ -387,16 +443,16 @@ private slots:
             q->ParamByName("Ref2").setValue("P2");
             q->Open();
         };
-        qteMin.play = [&](QDialog& dlg) {
+        qteMin.play = [&](Joueur& dlg) {
             auto* article = dlg.findChild<db::Dataset*>("Article");
             auto* q = dlg.findChild<db::Dataset*>("Q");
-            const QVariant four = dlg.property("Fournisseur_ClientCode");
+            const std::optional<int> four = dlg.fournisseur;
             seen << QString("L_Ref=%1 Article=%2 Q=%3 Ref1=%4 Ref2=%5 Code_Four=%6 Fournisseur=%7")
                         .arg(dlg.findChild<QLabel*>("L_Ref")->text(),
                              article->Active() ? article->FieldByName("Designation")->AsString() : "closed",
                              q->Active() ? "open" : "closed", q->ParamByName("Ref1").AsString(),
-                             q->ParamByName("Ref2").AsString(), dlg.property("Code_Four").toString(),
-                             four.isValid() ? QString::number(four.toInt()) : "none");
+                             q->ParamByName("Ref2").AsString(), dlg.Code_Four,
+                             four ? QString::number(*four) : "none");
             return QDialog::Accepted;
         };
         d.Commander_Qte("P1", codeFour, direct);

@@ -2,7 +2,7 @@
 // Shared set-up of the shell's screen tests: settings in a folder of their own,
 // the screens registered, French to begin with.
 #include "platform/ui/Translate.h"
-#include "shell/ShellForms.h"
+#include "shell/Module.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +17,7 @@ inline void setUpShellTest(const QTemporaryDir& dir) {
     QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL_TEST"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-    shell::registerShellForms();
+    shell::registerModule();
     ui::ChangeLanguage(QStringLiteral("FR"));
 }
 

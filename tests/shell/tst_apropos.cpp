@@ -1,3 +1,4 @@
+#include "platform/ui/FinishForm.h"
 #include "shell/U_A_propos.h"
 #include "tests/shell/ShellTest.h"
 #include "tests/support/AppTestMain.h"
@@ -34,6 +35,7 @@ private slots:
 
     void shownTexts() {
         TF_A_propos f;
+        ui::FinishForm(&f);
         f.executableFileName = QStringLiteral("/opt/zoli/ZOLI_KORVEL");
         f.productVersion = QStringLiteral("1.1.8.0");
         f.show();
@@ -46,6 +48,7 @@ private slots:
     void arabicKeepsLogoAndNames() {
         ui::ChangeLanguage(QStringLiteral("AR"));
         TF_A_propos f;
+        ui::FinishForm(&f);
         f.executableFileName = QStringLiteral("ZOLI_KORVEL");
         f.productVersion = QStringLiteral("1.1.8.0");
         f.show();
@@ -66,6 +69,7 @@ private slots:
         QFETCH(QString, lang);
         ui::ChangeLanguage(lang);
         TF_A_propos f;
+        ui::FinishForm(&f);
         f.executableFileName = QStringLiteral("ZOLI_KORVEL");
         f.productVersion = QStringLiteral("1.0.0");
         f.show();

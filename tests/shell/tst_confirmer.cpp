@@ -1,4 +1,5 @@
 #include "platform/db/DbError.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/U_Confirmer.h"
@@ -60,6 +61,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, result);
         TF_Confirmer f;
+        ui::FinishForm(&f);
         f.Message1->setText(QStringLiteral("Êtes-vous sûr de quitter ? "));
         whenShown(this, [how](TF_Confirmer* w) {
             if (how == QLatin1String("Escape"))
@@ -72,6 +74,7 @@ private slots:
 
     void enterMovesToNextControl() {
         TF_Confirmer f;
+        ui::FinishForm(&f);
         bool stillOpen = false;
         bool movedOn = false;
         whenShown(this, [&](TF_Confirmer* w) {
@@ -90,6 +93,7 @@ private slots:
         int archived = 0;
         TF_Confirmer::ArchiveHandler = [&] { ++archived; };
         TF_Confirmer f;
+        ui::FinishForm(&f);
         f.SAVE1->setVisible(true);
         whenShown(this, [](TF_Confirmer* w) { QTest::mouseClick(w->SAVE1, Qt::LeftButton); });
         QCOMPARE(f.exec(), int(TF_Confirmer::Yes));
@@ -99,6 +103,7 @@ private slots:
     void failedArchiveKeepsProgram() {
         TF_Confirmer::ArchiveHandler = [] { throw db::DbError(QStringLiteral("Disque plein")); };
         TF_Confirmer f;
+        ui::FinishForm(&f);
         f.SAVE1->setVisible(true);
         QString error;
         whenShown(this, [&](TF_Confirmer* w) {
@@ -117,6 +122,7 @@ private slots:
     void arabicScreen() {
         ui::ChangeLanguage(QStringLiteral("AR"));
         TF_Confirmer f;
+        ui::FinishForm(&f);
         QCOMPARE(f.windowTitle(), QStringLiteral("تأكيد"));
         QCOMPARE(f.Valider->text(), QStringLiteral("نعم"));
         QCOMPARE(f.Message1->text(), QStringLiteral("هل تريد الخروج ؟"));
@@ -126,6 +132,7 @@ private slots:
     void bilingualScreen() {
         ui::ChangeLanguage(QStringLiteral("FA"));
         TF_Confirmer f;
+        ui::FinishForm(&f);
         f.SAVE1->setVisible(true);
         f.show();
         QCOMPARE(f.windowTitle(), QStringLiteral("Confirmation / تأكيد"));
@@ -137,6 +144,7 @@ private slots:
 
     void openScreenFollowsChangeOfLanguage() {
         TF_Confirmer f;
+        ui::FinishForm(&f);
         f.show();
         ui::ChangeLanguage(QStringLiteral("AR"));
         QCOMPARE(f.Fermer->text(), QStringLiteral("لا"));
@@ -162,6 +170,7 @@ private slots:
         QFETCH(QString, lang);
         ui::ChangeLanguage(lang);
         TF_Confirmer f;
+        ui::FinishForm(&f);
         f.SAVE1->setVisible(true);
         if (lang == QLatin1String("FR")) f.Message1->setText(QStringLiteral("Êtes-vous sûr de quitter ? "));
         f.show();

@@ -1,5 +1,6 @@
-#include "shell/Raccourcis_Lignes.h"
+#include "platform/ui/FinishForm.h"
 #include "shell/U_Raccourcis.h"
+#include "shell/U_Raccourcis_Lignes.h"
 #include "tests/shell/ShellTest.h"
 #include "tests/support/AppTestMain.h"
 
@@ -23,6 +24,7 @@ private slots:
 
     void sevenGroupsInOrder() {
         TF_Raccourcis f;
+        ui::FinishForm(&f);
         QCOMPARE(f.windowTitle(), QStringLiteral("Raccourcis clavier"));
         QCOMPARE(shell::RaccourcisLignes().size(), 61);
         QCOMPARE(f.groupes(), QStringList({QStringLiteral("1. Partout"),
@@ -37,6 +39,7 @@ private slots:
 
     void row42InItsGroup() {
         TF_Raccourcis f;
+        ui::FinishForm(&f);
         const QStringList g2 = f.lignesDuGroupe(QStringLiteral("2. Factures, avoirs et commandes"));
         QCOMPARE(g2.size(), 13);
         QCOMPARE(g2.last(), QStringLiteral("Ctrl + F|Carte de fidélité (facture de vente)"));
@@ -47,6 +50,7 @@ private slots:
 
     void readOnlyAndSearchable() {
         TF_Raccourcis f;
+        ui::FinishForm(&f);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(f.Recherche->isVisible());
@@ -65,6 +69,7 @@ private slots:
 
     void escapeCloses() {
         TF_Raccourcis f;
+        ui::FinishForm(&f);
         QTimer::singleShot(0, this, [] {
             QWidget* w = QApplication::activeModalWidget();
             QVERIFY(w);
@@ -76,6 +81,7 @@ private slots:
     void translatedHeadings() {
         ui::ChangeLanguage(QStringLiteral("AR"));
         TF_Raccourcis f;
+        ui::FinishForm(&f);
         QCOMPARE(f.windowTitle(), QStringLiteral("اختصارات لوحة المفاتيح"));
         QCOMPARE(f.Grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("الإجراء"));
         ui::ChangeLanguage(QStringLiteral("FR"));
@@ -91,6 +97,7 @@ private slots:
         QFETCH(QString, lang);
         ui::ChangeLanguage(lang);
         TF_Raccourcis f;
+        ui::FinishForm(&f);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         test::screenshot(&f, QStringLiteral("raccourcis_") + lang);

@@ -30,7 +30,8 @@ private slots:
                  QStringLiteral("A Propos"));
         // Screens that are not built yet are left out; the order follows the list.
         QCOMPARE(ini.sections(),
-                 QStringList({QStringLiteral("TF_Confirmer"), QStringLiteral("TF_A_propos")}));
+                 QStringList({QStringLiteral("TF_PRINCIPAL"), QStringLiteral("TF_Confirmer"),
+                              QStringLiteral("TF_Connecter"), QStringLiteral("TF_A_propos")}));
         QVERIFY(!ini.hasKey(QStringLiteral("TF_Confirmer"), QStringLiteral("Message")));
     }
 

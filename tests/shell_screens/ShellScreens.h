@@ -5,6 +5,7 @@
 #include "platform/os/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translate.h"
+#include "shell/Module.h"
 #include "shell/U_Connecter.h"
 #include "shell/U_Demarrage.h"
 #include "shell/U_PRINCIPAL.h"
@@ -38,7 +39,7 @@ inline void setUpShellScreens(const QTemporaryDir& dir, bool toCluster = false) 
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     shell::TF_Connecter::configFileOverride() = dir.filePath(QStringLiteral("ZOLI_DOC/Connection.xml"));
     shell::TF_PRINCIPAL::panelStateFileOverride() = dir.filePath(QStringLiteral("ZOLI_DOC/G_1.ini"));
-    shell::EnregistrerFenetresShell();
+    shell::registerModule();
     ui::ChangeLanguage(QStringLiteral("FR"));
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(13);

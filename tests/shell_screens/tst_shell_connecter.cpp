@@ -2,7 +2,7 @@
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
 #include "shell/U_Changer_Mdp.h"
-#include "shell/U_Sonde.h"
+#include "shell/U_Connecter_Sonde.h"
 #include "tests/support/AppTestMain.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "shell/Connexion_Config.h"
-#include "shell/Droits.h"
-#include "shell/U_Sonde.h"
+#include "shell/U_Connecter_Config.h"
+#include "shell/U_Connecter_Sonde.h"
+#include "shell/U_PRINCIPAL_Droits.h"
 #include "tests/support/AppTestMain.h"
 
 #include <QFile>

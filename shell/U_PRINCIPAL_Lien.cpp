@@ -1,4 +1,4 @@
-#include "shell/Lien_Principal.h"
+#include "shell/U_PRINCIPAL_Lien.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Splash.h"
 #include "platform/ui/TabArea.h"

@@ -1,4 +1,4 @@
-#include "shell/U_Ecrans_Ouverts.h"
+#include "shell/U_PRINCIPAL_Ecrans_Ouverts.h"
 #include "data/U_Data1.h"
 #include "platform/ui/TabArea.h"
 #include "shell/U_PRINCIPAL.h"

@@ -1,8 +1,8 @@
-#include "shell/Decouverte.h"
+#include "shell/U_Connecter_Decouverte.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Settings.h"
-#include "shell/U_Sonde.h"
+#include "shell/U_Connecter_Sonde.h"
 
 #include <QRegularExpression>
 

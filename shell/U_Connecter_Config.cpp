@@ -1,4 +1,4 @@
-#include "shell/Connexion_Config.h"
+#include "shell/U_Connecter_Config.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/Raccourcis_Lignes.h"
+#include "shell/U_Raccourcis_Lignes.h"
 
 namespace korvel::shell {
 

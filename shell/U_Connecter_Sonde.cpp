@@ -1,4 +1,4 @@
-#include "shell/U_Sonde.h"
+#include "shell/U_Connecter_Sonde.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>

@@ -1,4 +1,4 @@
-#include "shell/Ruban_Definition.h"
+#include "shell/U_PRINCIPAL_Ruban.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "shell/Droits.h"
+#include "shell/U_PRINCIPAL_Droits.h"
 #include "data/U_Data1.h"
 
 namespace korvel::shell {

@@ -1,4 +1,4 @@
-#include "shell/Icones.h"
+#include "shell/U_PRINCIPAL_Icones.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,15 +1,21 @@
-#include "shell/ShellForms.h"
+#include "shell/Module.h"
 #include "platform/ui/FormFactory.h"
 #include "shell/U_A_propos.h"
 #include "shell/U_Confirmer.h"
+#include "shell/U_Connecter.h"
+#include "shell/U_PRINCIPAL.h"
+#include "shell/U_PRINCIPAL_Lien.h"
 #include "shell/U_Raccourcis.h"
 
 namespace korvel::shell {
 
-void registerShellForms() {
+void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_Confirmer"), [](QWidget* p) { return new TF_Confirmer(p); });
     ui::registerFormClass(QStringLiteral("TF_Raccourcis"), [](QWidget* p) { return new TF_Raccourcis(p); });
     ui::registerFormClass(QStringLiteral("TF_A_propos"), [](QWidget* p) { return new TF_A_propos(p); });
+    ui::registerFormClass(QStringLiteral("TF_PRINCIPAL"), [](QWidget* p) { return new TF_PRINCIPAL(p); });
+    ui::registerFormClass(QStringLiteral("TF_Connecter"), [](QWidget* p) { return new TF_Connecter(p); });
+    data::registerMainWindowLink(&lienPrincipal());
 }
 
 } // namespace korvel::shell

@@ -1,0 +1,7 @@
+#include "accounting/Module.h"
+
+namespace korvel::accounting {
+
+void registerModule() {}
+
+} // namespace korvel::accounting

@@ -1,0 +1,7 @@
+#include "documents/Module.h"
+
+namespace korvel::documents {
+
+void registerModule() {}
+
+} // namespace korvel::documents

@@ -1,0 +1,7 @@
+#include "partners/Module.h"
+
+namespace korvel::partners {
+
+void registerModule() {}
+
+} // namespace korvel::partners
