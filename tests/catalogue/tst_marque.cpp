@@ -78,7 +78,7 @@ class TestMarque : public QObject {
 
 private slots:
     void initTestCase() {
-        test::setUpShellScreens(m_dir);
+        test::setUpShellScreens(m_dir, true);
         os::setArgumentsForTest({"-selftest"});
         data::registerModule();
         catalogue::registerModule();
