@@ -1,6 +1,6 @@
 // Preparing reports and writing them to PDF: a 100-line invoice and a 2 000-line listing.
 #include "platform/report/Render.h"
-#include "tests/report/InvoiceFixture.h"
+#include "tests/platform/report/InvoiceFixture.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

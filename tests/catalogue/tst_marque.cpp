@@ -13,7 +13,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Splash.h"
-#include "tests/shell_screens/ShellScreens.h"
+#include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
-#include "tests/procedures/DocFixture.h"
+#include "tests/data/sql/DocFixture.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QDialog>

@@ -4,6 +4,6 @@
 #include "platform/ui/Application.h"
 #include <QtTest>
 
-#define KORVEL_TEST_MAIN(TestObject)                                                               \
-    QTEST_MAIN_WRAPPER(TestObject, korvel::ui::Application app(argc, argv);                        \
+#define KORVEL_TEST_MAIN(TestObject)                                                                         \
+    QTEST_MAIN_WRAPPER(TestObject, korvel::ui::Application app(argc, argv);                                  \
                        app.setAttribute(Qt::AA_Use96Dpi, true);)

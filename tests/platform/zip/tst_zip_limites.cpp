@@ -1,7 +1,7 @@
 // An archive may lie about its sizes: extraction stops at the declared size and
 // checks the target's free space before it writes anything.
 #include "platform/zip/ZipMdp.h"
-#include "tests/zip/ZipTestUtil.h"
+#include "tests/platform/zip/ZipTestUtil.h"
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_Nombres.h"
 #include "data/U_Recherche.h"
-#include "tests/procedures/DocFixture.h"
+#include "tests/data/sql/DocFixture.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The password archives: layout as written, round trips, and every refusal.
 #include "platform/zip/ZipMdp.h"
 #include "platform/zip/ZipWriter.h"
-#include "tests/zip/ZipTestUtil.h"
+#include "tests/platform/zip/ZipTestUtil.h"
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>

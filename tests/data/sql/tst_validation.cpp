@@ -1,6 +1,6 @@
 // Validation and taking back against the real schema: lots, partial
 // acceptance, costing methods, returns, orders, guards and locking.
-#include "tests/procedures/DocFixture.h"
+#include "tests/data/sql/DocFixture.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QtTest>

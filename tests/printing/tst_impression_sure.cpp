@@ -1,4 +1,4 @@
-#include "InvoiceFixture.h"
+#include "tests/platform/report/InvoiceFixture.h"
 #include "printing/U_Impression_Sure.h"
 #include "tests/support/AppTestMain.h"
 #include <QtTest>

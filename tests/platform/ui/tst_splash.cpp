@@ -1,7 +1,7 @@
 #include "platform/ui/Splash.h"
 #include "platform/ui/SplashWindow.h"
 #include "tests/support/AppTestMain.h"
-#include "tests/ui/Screenshot.h"
+#include "tests/platform/ui/Screenshot.h"
 
 #include <QApplication>
 #include <QThread>

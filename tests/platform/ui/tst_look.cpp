@@ -8,7 +8,7 @@
 #include "platform/ui/TabTheme.h"
 #include "platform/ui/Translate.h"
 #include "tests/support/AppTestMain.h"
-#include "tests/ui/Screenshot.h"
+#include "tests/platform/ui/Screenshot.h"
 
 #include <QApplication>
 #include <QLabel>

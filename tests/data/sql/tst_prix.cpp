@@ -1,5 +1,5 @@
 // Prices, taxes, stamp duty and lot editing on the real schema.
-#include "tests/procedures/DocFixture.h"
+#include "tests/data/sql/DocFixture.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QtTest>

@@ -1,6 +1,6 @@
 // Our archives against Info-ZIP zip/unzip and Python's zipfile, both ways.
 #include "platform/zip/ZipMdp.h"
-#include "tests/zip/ZipTestUtil.h"
+#include "tests/platform/zip/ZipTestUtil.h"
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/AppTestMain.h"
-#include "tests/ui/Screenshot.h"
+#include "tests/platform/ui/Screenshot.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,5 +1,5 @@
 // Password hashing and checking in the database.
-#include "tests/procedures/DocFixture.h"
+#include "tests/data/sql/DocFixture.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QCryptographicHash>

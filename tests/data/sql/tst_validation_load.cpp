@@ -3,7 +3,7 @@
 // transaction; lines typed on one article by two workstations. Afterwards stock,
 // lots, movements and numbers agree.
 #include "platform/db/Retry.h"
-#include "tests/procedures/DocFixture.h"
+#include "tests/data/sql/DocFixture.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QtTest>
