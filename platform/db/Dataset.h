@@ -1,5 +1,5 @@
 #pragma once
-// The stand-in for the original's query datasets, with their vocabulary:
+// A query dataset with the vocabulary the screens' handlers are written in:
 // Open, Close, Refresh, Locate, Edit, Append, Insert, Post, Cancel, Delete,
 // RecordCount, FieldByName, ParamByName, State. Rows live in memory; edits go back
 // to the server as UPDATE / INSERT / DELETE by the row's original key values.
@@ -170,7 +170,7 @@ public:
     Dataset* master() const { return m_master; }
     QList<Dataset*> details() const { return m_details; }
 
-    // Events, as the original's handlers. A handler that throws aborts the action.
+    // Events the screens hook. A handler that throws aborts the action.
     std::function<void(Dataset&)> BeforeOpen, AfterOpen, BeforePost, AfterPost, BeforeEdit, BeforeInsert,
         OnNewRecord, AfterInsert, BeforeDelete, AfterDelete, AfterScroll, OnCalcFields, AfterCancel,
         AfterRefresh, BeforeRefresh;

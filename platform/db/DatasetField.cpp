@@ -1,4 +1,5 @@
 // A dataset's fields: values of the current row, typed.
+#include "platform/core/NumberType.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetInternal.h"
 
@@ -12,9 +13,7 @@ Field::Field(Dataset* ds, int index, const QString& name, QMetaType type, FieldK
 }
 
 bool Field::isNumeric() const {
-    return m_type == QMetaType::fromType<Decimal>() || m_type == QMetaType::fromType<Money>() ||
-           m_type.id() == QMetaType::Int || m_type.id() == QMetaType::LongLong ||
-           m_type.id() == QMetaType::Double;
+    return isNumberType(m_type);
 }
 
 QVariant Field::Value() const {

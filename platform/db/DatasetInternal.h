@@ -1,6 +1,7 @@
 #pragma once
 // What the dataset's files share: identifier quoting, lists, and value comparison.
 #include "platform/core/Money.h"
+#include "platform/core/NumberType.h"
 #include <QStringList>
 #include <QVariant>
 
@@ -20,20 +21,7 @@ inline QStringList splitList(const QString& semicolonList) {
 }
 
 inline bool isNumberLike(const QVariant& v) {
-    const QMetaType t = v.metaType();
-    if (t == QMetaType::fromType<Money>() || t == QMetaType::fromType<Decimal>()) return true;
-    switch (t.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-        return true;
-    default:
-        return false;
-    }
+    return isNumberValue(v);
 }
 
 // Values compare as the server would: numbers by value, text optionally without case.

@@ -1,5 +1,6 @@
 #include "platform/ui/Grid.h"
 #include "platform/core/Money.h"
+#include "platform/core/NumberType.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/GridParts.h"
 #include "platform/ui/GridServerModel.h"
@@ -20,10 +21,7 @@ namespace korvel::ui {
 namespace {
 
 bool numeric(const QVariant& v) {
-    const int id = v.metaType().id();
-    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double ||
-           id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::Short ||
-           v.metaType() == QMetaType::fromType<Money>() || v.metaType() == QMetaType::fromType<Decimal>();
+    return isNumberValue(v);
 }
 
 constexpr int kFindPauseMs = 150;

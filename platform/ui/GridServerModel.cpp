@@ -1,5 +1,6 @@
 #include "platform/ui/GridServerModel.h"
 #include "platform/core/Money.h"
+#include "platform/core/NumberType.h"
 #include "platform/db/Dataset.h"
 
 #include <QRegularExpression>
@@ -30,9 +31,7 @@ QString escapeLike(const QString& word) {
 }
 
 bool isNumber(const QVariant& v) {
-    const int id = v.metaType().id();
-    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double ||
-           v.metaType() == QMetaType::fromType<Money>() || v.metaType() == QMetaType::fromType<Decimal>();
+    return isNumberValue(v);
 }
 
 QVariant displayOf(const QVariant& v) {
