@@ -1,4 +1,5 @@
 // The password archives: layout as written, round trips, and every refusal.
+#include "platform/zip/ZipCrypto.h"
 #include "platform/zip/ZipMdp.h"
 #include "platform/zip/ZipWriter.h"
 #include "tests/platform/zip/ZipTestUtil.h"
@@ -258,9 +259,22 @@ void TestZipArchive::refusals() {
     const int D = 30 + 10 + int(u32(z, 18));
     QString password = "S3cret!";
     switch (Patch(patch)) {
-    case WrongPassword:
-        password = "s3cret!";
+    case WrongPassword: {
+        // One wrong password in 256 passes the format's one-byte check and can only
+        // be caught by the CRC: take one that the check refuses.
+        const int header = 30 + u16(z, 26) + u16(z, 28);
+        const auto checkByte = [&](const QString& pw) {
+            QByteArray h = z.mid(header, 12);
+            korvel::zip::ZipCrypto(pw.toUtf8()).decrypt(h.data(), h.size());
+            return h.at(11);
+        };
+        const char right = checkByte(password);
+        for (int i = 0;; ++i) {
+            password = i ? QStringLiteral("s3cret!%1").arg(i) : QStringLiteral("s3cret!");
+            if (checkByte(password) != right) break;
+        }
         break;
+    }
     case AesMethod:
         put16(z, 8, 99);
         put16(z, D + 10, 99);
