@@ -523,7 +523,8 @@ ComponentCategory CategoryOf(const QString& n) {
     if (n.startsWith(QLatin1String("LI_")) || n.startsWith(QLatin1String("dxLayout")) ||
         n.startsWith(QLatin1String("P1_")))
         return ComponentCategory::LayoutItem;
-    if (n.startsWith(QLatin1String("Operation_Lig1"))) return ComponentCategory::LinesColumn;
+    if (n.startsWith(QLatin1String("Operation_Lig1")) && n != QLatin1String("Operation_Lig1"))
+        return ComponentCategory::LinesColumn;
     if (n.startsWith(QLatin1String("G_Article_OR")) && n != QLatin1String("G_Article_OR") &&
         !n.startsWith(QLatin1String("G_Article_OR_C")))
         return ComponentCategory::LinkedColumn;

@@ -269,6 +269,8 @@ private slots:
             {"G_ArticlePrix_1", ComponentCategory::ArticleColumn},
             {"G_Article_ORPrix_1", ComponentCategory::LinkedColumn},
             {"G_Article_OR_C", ComponentCategory::Control},
+            {"Operation_Lig1", ComponentCategory::Control},
+            {"G_Article", ComponentCategory::Control},
             {"Max_CF", ComponentCategory::Query},
             {"Article_OR", ComponentCategory::Query},
             {"D_Dernier_Visite", ComponentCategory::DataSource},

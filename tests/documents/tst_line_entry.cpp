@@ -36,7 +36,7 @@ ArticleArgs article(const char* ref, const char* pa = "80") {
 }
 
 // Carries a plan out on the lines, as the session does with its dataset.
-int apply(const EntryPlan& p, std::vector<DocLine>& lines) {
+int carryOut(const EntryPlan& p, std::vector<DocLine>& lines) {
     switch (p.action) {
     case EntryAction::Merge:
         lines[size_t(p.lineIndex)] = p.line;
@@ -90,11 +90,11 @@ private slots:
         std::vector<DocLine> lines;
         const EntryPlan first = Chargement_Article(ctx, lot, article("A1"), lines, headerOf(mode));
         QCOMPARE(first.action, EntryAction::Append);
-        QCOMPARE(apply(first, lines), 0);
+        QCOMPARE(carryOut(first, lines), 0);
         const EntryPlan again = Chargement_Article(ctx, lot, article("a1"), lines, headerOf(mode));
         QCOMPARE(again.action, second);
         QCOMPARE(again.focus, focus);
-        QCOMPARE(apply(again, lines), 0);
+        QCOMPARE(carryOut(again, lines), 0);
         QCOMPARE(int(lines.size()), lineCount);
         QCOMPARE(lines[0].qte(), m(qte.toLatin1().constData()));
     }
@@ -243,19 +243,19 @@ private slots:
         std::vector<DocLine> lines;
         LotState lot;
         TakeLotFromArticleRow(lot, "L1", QDate(2025, 1, 1), m("5"), m("9"));
-        apply(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF)), lines);
+        carryOut(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF)), lines);
         TakeLotFromArticleRow(lot, "L1", QDate(2025, 6, 1), m("5"), m("9"));
         const EntryPlan p = Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF));
         QCOMPARE(p.action, EntryAction::Append);
         QCOMPARE(p.position.Peremp, QDate(2025, 6, 1));
-        QCOMPARE(apply(p, lines), 1);
+        QCOMPARE(carryOut(p, lines), 1);
         QCOMPARE(int(lines.size()), 2);
         // The same lot again merges into its own line, not the first of the number.
         TakeLotFromArticleRow(lot, "L1", QDate(2025, 6, 1), m("5"), m("9"));
         const EntryPlan again = Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF));
         QCOMPARE(again.action, EntryAction::Merge);
         QCOMPARE(again.lineIndex, 1);
-        QCOMPARE(apply(again, lines), 1);
+        QCOMPARE(carryOut(again, lines), 1);
         QCOMPARE(lines[1].qte(), m("2"));
         QCOMPARE(lines[0].qte(), m("1"));
     }
@@ -267,11 +267,11 @@ private slots:
         LotState lot;
         ArticleArgs a = article("A1");
         a.Num_Facture_Achat_ = 5;
-        apply(Chargement_Article(ctx, lot, a, lines, headerOf(omCA)), lines);
+        carryOut(Chargement_Article(ctx, lot, a, lines, headerOf(omCA)), lines);
         a.Num_Facture_Achat_ = 6;
         const EntryPlan other = Chargement_Article(ctx, lot, a, lines, headerOf(omCA));
         QCOMPARE(other.action, EntryAction::Append);
-        apply(other, lines);
+        carryOut(other, lines);
         a.Num_Facture_Achat_ = 5;
         const EntryPlan same = Chargement_Article(ctx, lot, a, lines, headerOf(omCA));
         QCOMPARE(same.action, EntryAction::FocusExisting);
@@ -326,11 +326,11 @@ private slots:
         QCOMPARE(p.action, EntryAction::Append);
         QCOMPARE(p.line.qte(), m("2"));
         QCOMPARE(p.focus, EntryFocus::None);
-        apply(p, lines);
+        carryOut(p, lines);
         const EntryPlan more = Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF));
         QCOMPARE(more.action, EntryAction::Merge);
         QCOMPARE(more.line.qte(), m("4"));
-        apply(more, lines);
+        carryOut(more, lines);
         QCOMPARE(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF)).action, EntryAction::Cancel);
     }
 
@@ -376,7 +376,7 @@ private slots:
             ctx.articleStock = stock[size_t(r)];
             LotState lot;
             ArticleArgs a = article(r == 0 ? "A" : (r == 1 ? "B" : "C"));
-            apply(Chargement_Article(ctx, lot, a, lines, headerOf(omCF)), lines);
+            carryOut(Chargement_Article(ctx, lot, a, lines, headerOf(omCF)), lines);
         };
         h.refreshHeader = [] {};
         h.deleteZeroLines = [&] { std::erase_if(lines, [](const DocLine& l) { return l.qte() <= Money(); }); };
