@@ -127,7 +127,12 @@ std::vector<KindConfig> buildConfigs() {
     cc.articleColumns = allArticles;
     cc.articleFooter = {count("Ref")};
 
+    cc.debtLabel = QStringLiteral("L_Total_Dette");
+    cc.debtCaption = QStringLiteral("Total Dette :");
+
     KindConfig& cp = v[omCP];
+    cp.debtLabel = QStringLiteral("L_Total_Dette");
+    cp.debtCaption = QStringLiteral("Total Dette");
     cp.linesKeyFields = QStringLiteral("Ref");
     cp.linesColumns = orderLines;
     cp.linesFooter = orderFooter;
@@ -183,6 +188,8 @@ std::vector<KindConfig> buildConfigs() {
     fa.headerGroups = names({"P1_FA_G1", "P1_FA_G2"});
 
     KindConfig& fc = v[omFC];
+    fc.debtLabel = QStringLiteral("Label13");
+    fc.debtCaption = QStringLiteral("Total Dette");
     fc.linesColumns = purchaseLines;
     fc.linesColumnOrder =
         names({"Ref", "Designation", "Marque", "Qte", "Prix_Achat", "Prix_1", "Prix_2", "Prix_3", "Prix_4",
@@ -801,6 +808,7 @@ std::vector<MentionedComponent> MentionedComponents() {
         const KindConfig& k = ConfigOf(m);
         add(k.deliveredBy);
         add(k.chargerAuto);
+        add(k.debtLabel);
         for (const QString& g : k.headerGroups)
             add(g);
     }

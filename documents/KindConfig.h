@@ -53,6 +53,8 @@ struct KindConfig {
     QString linesKeyFields;                 // master, detail and key fields of the lines view; empty for none
     QString deliveredBy;                    // "AAAA", "AAA" or empty
     QString deliveredByCaption;             // "Livré Par :" / "Vérifier Par :"
+    QString debtLabel;                      // "L_Total_Dette", "Label13" or empty (the amount is cxDBLabel6)
+    QString debtCaption;                    // its caption
     QString chargerAuto;                    // "B_Calcul_F", "B_Calcul_C" or empty
     bool paymentPanel;                      // payment, old and new balance, total, delivered
     bool stockNullChecked;                  // Stock_Null ticked at set-up

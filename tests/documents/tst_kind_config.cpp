@@ -221,6 +221,10 @@ private slots:
             QCOMPARE(IsHidden(mode, QString::fromLatin1(box)), k.deliveredBy != QLatin1String(box));
         for (const char* button : {"B_Calcul_F", "B_Calcul_C"})
             QCOMPARE(IsHidden(mode, QString::fromLatin1(button)), k.chargerAuto != QLatin1String(button));
+        // The debt label and its amount show together, in the orders and the proforma.
+        for (const char* label : {"L_Total_Dette", "Label13"})
+            QCOMPARE(IsHidden(mode, QString::fromLatin1(label)), k.debtLabel != QLatin1String(label));
+        QCOMPARE(IsHidden(mode, "cxDBLabel6"), k.debtLabel.isEmpty());
         // Only the supplier order shows its order grid; its width grows by 440/340.
         QCOMPARE(IsHidden(mode, "cxGrid1"), mode != omFC);
         QCOMPARE(k.supplierOrderGridScale > 0, mode == omFC);
