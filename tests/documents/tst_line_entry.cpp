@@ -582,6 +582,49 @@ private slots:
         QCOMPARE(CategoryPriceOf(row.prices, ""), m("9"));
     }
 
+    void scanningTwiceTakesTheNextLot() {
+        // Sale invoice in lot mode and barcode mode; the first lot (earliest expiry) has 1 in stock.
+        std::vector<LotRow> lots(2);
+        lots[0].Ref = lots[1].Ref = "A1";
+        lots[0].N_Lot = "L1";
+        lots[0].Peremp = QDate(2025, 1, 1);
+        lots[0].Qte = m("1");
+        lots[1].N_Lot = "L2";
+        lots[1].Peremp = QDate(2025, 6, 1);
+        lots[1].Qte = m("5");
+        for (LotRow& l : lots) {
+            l.Prix_Achat = m("70");
+            l.Taxe_tva = m("19");
+        }
+        ArticleRow row;
+        row.Ref = "A1";
+        row.Qte = m("6");
+        row.Prix_Achat = m("80");
+        row.prices[0] = m("100");
+        SourceContext src;
+        src.barcodeScan = src.lotGridHasLot = src.articleHasLots = true;
+        EntryContext ctx;
+        ctx.mode = omCF;
+        ctx.lotMode = true;
+        ctx.codeBarre = true;
+        LotState lot;
+        std::vector<DocLine> lines;
+        QStringList taken;
+        for (int scan = 0; scan < 3; ++scan) {
+            const SourcePlan sp = PlanSource(omCF, EntrySource::Charger, row, src);
+            QVERIFY(sp.selectFirstLot);
+            QVERIFY(SelectFirstAvailableLot(lot, lots, lines));
+            const EntryPlan p = Chargement_Article(ctx, lot, sp.args, lines, headerOf(omCF));
+            const int at = carryOut(p, lines);
+            QVERIFY(at >= 0);
+            taken << *lines[size_t(at)].N_Lot;
+        }
+        QCOMPARE(taken, QStringList({"L1", "L2", "L2"}));
+        QCOMPARE(int(lines.size()), 2);
+        QCOMPARE(lines[1].qte(), m("2"));
+        QCOMPARE(*lines[0].Prix_Achat, m("70")); // the lot's purchase price
+    }
+
     void cheapestLine() {
         std::vector<DocLine> lines(3);
         lines[0].Prix_Vente = m("5");
