@@ -10,6 +10,12 @@ EntryPolicy EntryPolicy::forKind(TOpMode mode) {
     return p;
 }
 
+EntryPolicy EntryPolicy::comptoir() {
+    EntryPolicy p = forKind(omCF);
+    p.requirePartner = false;
+    return p;
+}
+
 Money MargeDe(Money prix, Money prixAchat) {
     if (prixAchat.isZero()) return Money();
     return (prix - prixAchat).mul(Money::fromInt(100)).div(prixAchat);

@@ -31,6 +31,8 @@ struct EntryPolicy {
     bool skipWhenValidated = true;
     bool requirePartner = true;
     static EntryPolicy forKind(TOpMode mode);
+    // The counter sale: a client invoice whose partner is the counter client.
+    static EntryPolicy comptoir();
 };
 
 struct EntryContext {

@@ -101,6 +101,29 @@ private slots:
         QCOMPARE(lines[0].qte(), m(qte.toLatin1().constData()));
     }
 
+    void counterSalePolicy() {
+        // The counter sale merges scans like the sale invoice, with no partner box to fill.
+        EntryContext ctx;
+        ctx.mode = omCF;
+        ctx.codeBarre = true;
+        ctx.partnerChosen = false;
+        LotState lot;
+        std::vector<DocLine> lines;
+        QCOMPARE(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF)).action,
+                 EntryAction::Nothing);
+        const EntryPolicy policy = EntryPolicy::comptoir();
+        carryOut(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF), policy), lines);
+        const EntryPlan again = Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF), policy);
+        QCOMPARE(again.action, EntryAction::Merge);
+        carryOut(again, lines);
+        QCOMPARE(int(lines.size()), 1);
+        QCOMPARE(lines[0].qte(), m("2"));
+        // A validated sale takes nothing.
+        ctx.validated = true;
+        QCOMPARE(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF), policy).action,
+                 EntryAction::Nothing);
+    }
+
     void newLineValues_data() {
         QTest::addColumn<TOpMode>("mode");
         QTest::addColumn<int>("nav");
