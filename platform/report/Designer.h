@@ -56,16 +56,14 @@ public slots:
     // The source tab's text into the design; false (and the error shown) when invalid.
     bool applySource();
 
-protected:
-    void reject() override;
-
 private:
     void say(const QString& m, bool error);
     void buildToolBar();
     void rebuildTree();
     void selectInTree();
-    void refreshSource();
-    void tabChanging(int index);
+    // The design into the source tab; `force` also replaces text the user typed.
+    void refreshSource(bool force);
+    void tabChanged(int index);
 
     QPointer<Report> m_report;
     QString m_name;
