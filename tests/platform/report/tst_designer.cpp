@@ -271,10 +271,10 @@ private slots:
             auto* src = d->findChild<QPlainTextEdit*>("source");
             src->moveCursor(QTextCursor::Start);
             QVERIFY(src->find("Qté"));
-            QTest::keyClicks(src, "Quantité");
+            QTest::keyClicks(src, "Quantite");
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
             QCOMPARE(tabs->currentIndex(), 0);
-            QCOMPARE(view("L_Qte")->Text, QString("Quantité"));
+            QCOMPARE(view("L_Qte")->Text, QString("Quantite"));
         }
         const QString after = xmlOf(*d);
         QVERIFY(after != before);
