@@ -78,7 +78,7 @@ Designer::Designer(Report* report, const QString& templateName, SaveFn save, QWi
     split->addWidget(m_tabs);
     split->addWidget(propScroll);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 760, 300});
+    split->setSizes({200, 740, 340});
     lay->addWidget(split, 1);
 
     m_message = new QLabel(this);
@@ -152,7 +152,8 @@ void Designer::buildToolBar() {
         m_toolbar->addWidget(b);
         return b;
     };
-    QToolButton* save = add("save", QStringLiteral("Enregistrer"), QStringLiteral("Enregistrer le modèle (Ctrl+S)"));
+    QToolButton* save =
+        add("save", QStringLiteral("Enregistrer"), QStringLiteral("Enregistrer le modèle (Ctrl+S)"));
     save->setEnabled(bool(m_save));
     connect(save, &QToolButton::clicked, this, &Designer::SaveClick);
     connect(add("preview", QStringLiteral("Aperçu"), QStringLiteral("Aperçu avec les données")),
@@ -171,9 +172,12 @@ void Designer::buildToolBar() {
         const char* name;
         ViewKind kind;
         const char* text;
-    } kinds[] = {{"addMemo", ViewKind::Memo, "Texte"},      {"addPicture", ViewKind::Picture, "Image"},
-                 {"addLine", ViewKind::Line, "Ligne"},      {"addShape", ViewKind::Shape, "Forme"},
-                 {"addBarcode", ViewKind::Barcode, "Code-barres"}, {"addQR", ViewKind::QR, "Code QR"}};
+    } kinds[] = {{"addMemo", ViewKind::Memo, "Texte"},
+                 {"addPicture", ViewKind::Picture, "Image"},
+                 {"addLine", ViewKind::Line, "Ligne"},
+                 {"addShape", ViewKind::Shape, "Forme"},
+                 {"addBarcode", ViewKind::Barcode, "Code-barres"},
+                 {"addQR", ViewKind::QR, "Code QR"}};
     for (const auto& k : kinds) {
         const ViewKind kind = k.kind;
         connect(add(k.name, QString::fromUtf8(k.text),
@@ -192,7 +196,8 @@ void Designer::buildToolBar() {
     };
     shortcut({QKeySequence::Undo}, &Designer::UndoClick);
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
     shortcut(redoKeys, &Designer::RedoClick);
     auto* saveKey = new QAction(this);
     saveKey->setShortcut(QKeySequence::Save);

@@ -116,14 +116,10 @@ QList<QPair<int, QRectF>> DesignerCanvas::handles(const QRectF& r) const {
         return QRectF(c.x() - kHandle / 2, c.y() - kHandle / 2, kHandle, kHandle);
     };
     const double cx = r.center().x(), cy = r.center().y();
-    return {{EdgeLeft | EdgeTop, at(r.topLeft())},
-            {EdgeTop, at({cx, r.top()})},
-            {EdgeRight | EdgeTop, at(r.topRight())},
-            {EdgeRight, at({r.right(), cy})},
-            {EdgeRight | EdgeBottom, at(r.bottomRight())},
-            {EdgeBottom, at({cx, r.bottom()})},
-            {EdgeLeft | EdgeBottom, at(r.bottomLeft())},
-            {EdgeLeft, at({r.left(), cy})}};
+    return {{EdgeLeft | EdgeTop, at(r.topLeft())},         {EdgeTop, at({cx, r.top()})},
+            {EdgeRight | EdgeTop, at(r.topRight())},       {EdgeRight, at({r.right(), cy})},
+            {EdgeRight | EdgeBottom, at(r.bottomRight())}, {EdgeBottom, at({cx, r.bottom()})},
+            {EdgeLeft | EdgeBottom, at(r.bottomLeft())},   {EdgeLeft, at({r.left(), cy})}};
 }
 
 int DesignerCanvas::handleAt(QPointF p) const {
@@ -188,6 +184,17 @@ void DesignerCanvas::paintEvent(QPaintEvent*) {
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             p.drawRect(viewRect(v->Name));
+            // Codes and pictures that code fills before printing show what they are.
+            const bool codeWithoutText =
+                (v->kind == ViewKind::Barcode || v->kind == ViewKind::QR) && v->Text.isEmpty();
+            const bool emptyPicture = v->kind == ViewKind::Picture && v->pictureData.isEmpty();
+            if (codeWithoutText || emptyPicture) {
+                p.setPen(QColor(0x80, 0x88, 0x90));
+                p.setFont(captionFont);
+                QString what = viewKindName(v->kind);
+                if (emptyPicture && !v->Text.isEmpty()) what += QLatin1Char('\n') + v->Text;
+                p.drawText(viewRect(v->Name), Qt::AlignCenter | Qt::TextWordWrap, what);
+            }
         }
         if (sel.compare(b->Name, Qt::CaseInsensitive) == 0) {
             p.setPen(QPen(QColor(0x1F, 0x6F, 0xD0), 2));

@@ -70,7 +70,8 @@ bool DesignerDocument::edit(const QString& text, const std::function<bool(Report
     }
     if (sameTemplate(*before, *m_report)) return false;
     if (!m_report->findObject(m_selected)) m_selected.clear();
-    m_undo->push(new SnapshotCommand(this, text, std::move(before), selBefore, copyOf(*m_report), m_selected));
+    m_undo->push(
+        new SnapshotCommand(this, text, std::move(before), selBefore, copyOf(*m_report), m_selected));
     emit changed();
     if (m_selected != selBefore) emit selectionChanged();
     return true;

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,8 +30,9 @@ double toMm(double units) {
 
 void setButtonColor(QPushButton* b, const QColor& c) {
     b->setText(c.name());
-    b->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
-                         .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+    b->setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2")
+            .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
 bool hasText(ViewKind k) {
@@ -41,8 +43,7 @@ bool hasFont(ViewKind k) {
 }
 } // namespace
 
-DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent)
-    : QWidget(parent), m_doc(doc) {
+DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
     setObjectName("properties");
     m_form = new QFormLayout(this);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -127,19 +128,19 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent)
     m_bold = check("bold", QStringLiteral("Gras"));
     m_italic = check("italic", QStringLiteral("Italique"));
     m_underline = check("underline", QStringLiteral("Souligné"));
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_bold), static_cast<QWidget*>(m_italic), static_cast<QWidget*>(m_underline)})
+        styleRow->addWidget(w);
+    styleRow->addStretch(1);
+    m_form->addRow(label("fontStyleLabel", QStringLiteral("Style")), styleBox);
     m_fontColor = new QPushButton(this);
     m_fontColor->setObjectName("fontColor");
     m_fontColor->setAutoDefault(false);
-    for (QWidget* w : {static_cast<QWidget*>(m_bold), static_cast<QWidget*>(m_italic),
-                       static_cast<QWidget*>(m_underline), static_cast<QWidget*>(m_fontColor)})
-        styleRow->addWidget(w);
-    m_form->addRow(label("fontStyleLabel", QStringLiteral("Style")), styleBox);
-    connect(m_bold, &QCheckBox::clicked, this, [this](bool on) {
-        applyView(QStringLiteral("Gras"), [&](View& v) { v.font.bold = on; });
-    });
-    connect(m_italic, &QCheckBox::clicked, this, [this](bool on) {
-        applyView(QStringLiteral("Italique"), [&](View& v) { v.font.italic = on; });
-    });
+    m_form->addRow(label("fontColorLabel", QStringLiteral("Couleur du texte")), m_fontColor);
+    connect(m_bold, &QCheckBox::clicked, this,
+            [this](bool on) { applyView(QStringLiteral("Gras"), [&](View& v) { v.font.bold = on; }); });
+    connect(m_italic, &QCheckBox::clicked, this,
+            [this](bool on) { applyView(QStringLiteral("Italique"), [&](View& v) { v.font.italic = on; }); });
     connect(m_underline, &QCheckBox::clicked, this, [this](bool on) {
         applyView(QStringLiteral("Souligné"), [&](View& v) { v.font.underline = on; });
     });
@@ -163,30 +164,30 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent)
 
     m_shape = new QComboBox(this);
     m_shape->setObjectName("shape");
-    m_shape->addItems({QStringLiteral("Rectangle"), QStringLiteral("Rectangle arrondi"), QStringLiteral("Ellipse"),
-                       QStringLiteral("Triangle"), QStringLiteral("Losange")});
+    m_shape->addItems({QStringLiteral("Rectangle"), QStringLiteral("Rectangle arrondi"),
+                       QStringLiteral("Ellipse"), QStringLiteral("Triangle"), QStringLiteral("Losange")});
     m_form->addRow(label("shapeLabel", QStringLiteral("Forme")), m_shape);
-    connect(m_shape, &QComboBox::activated, this, [this](int i) {
-        applyView(QStringLiteral("Forme"), [&](View& v) { v.shape = ShapeKind(i); });
-    });
+    connect(m_shape, &QComboBox::activated, this,
+            [this](int i) { applyView(QStringLiteral("Forme"), [&](View& v) { v.shape = ShapeKind(i); }); });
 
     m_frameBox = new QWidget(this);
-    auto* frameRow = new QHBoxLayout(m_frameBox);
-    frameRow->setContentsMargins(0, 0, 0, 0);
-    m_frameLeft = check("frameLeft", QStringLiteral("G"));
-    m_frameTop = check("frameTop", QStringLiteral("H"));
-    m_frameRight = check("frameRight", QStringLiteral("D"));
-    m_frameBottom = check("frameBottom", QStringLiteral("B"));
+    auto* frameGrid = new QGridLayout(m_frameBox);
+    frameGrid->setContentsMargins(0, 0, 0, 0);
+    m_frameLeft = check("frameLeft", QStringLiteral("Gauche"));
+    m_frameTop = check("frameTop", QStringLiteral("Haut"));
+    m_frameRight = check("frameRight", QStringLiteral("Droite"));
+    m_frameBottom = check("frameBottom", QStringLiteral("Bas"));
+    frameGrid->addWidget(m_frameLeft, 0, 0);
+    frameGrid->addWidget(m_frameTop, 0, 1);
+    frameGrid->addWidget(m_frameRight, 1, 0);
+    frameGrid->addWidget(m_frameBottom, 1, 1);
+    m_form->addRow(label("frameLabel", QStringLiteral("Cadre")), m_frameBox);
     m_frameWidth = new QDoubleSpinBox(this);
     m_frameWidth->setObjectName("frameWidth");
     m_frameWidth->setRange(0, 20);
     m_frameWidth->setDecimals(1);
     m_frameWidth->setSingleStep(0.5);
-    for (QWidget* w : {static_cast<QWidget*>(m_frameLeft), static_cast<QWidget*>(m_frameTop),
-                       static_cast<QWidget*>(m_frameRight), static_cast<QWidget*>(m_frameBottom),
-                       static_cast<QWidget*>(m_frameWidth)})
-        frameRow->addWidget(w);
-    m_form->addRow(label("frameLabel", QStringLiteral("Cadre")), m_frameBox);
+    m_form->addRow(label("frameWidthLabel", QStringLiteral("Épaisseur du cadre")), m_frameWidth);
     const auto side = [this](QCheckBox* c, bool Frame::*member) {
         connect(c, &QCheckBox::clicked, this, [this, member](bool on) {
             applyView(QStringLiteral("Cadre"), [&](View& v) { v.frame.*member = on; });
@@ -233,8 +234,8 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent)
     m_picture->setAutoDefault(false);
     m_form->addRow(label("pictureLabel", QStringLiteral("Image")), m_picture);
     connect(m_picture, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Image"), QString(),
-                                                          QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp)"));
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Image"), QString(), QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp)"));
         if (path.isEmpty()) return;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
@@ -304,10 +305,27 @@ void DesignerProperties::refresh() {
     const Band* b = v ? nullptr : ref.band;
     const bool any = v || b;
     setEnabled(any);
-    const QList<QWidget*> all = {m_name,   m_left,     m_top,      m_width,    m_height, m_text,
-                                 m_field,  m_format,   m_dataset,  m_fontName, m_fontSize,
-                                 m_bold->parentWidget(), m_hAlign, m_vAlign,   m_shape,  m_frameBox,
-                                 m_fill->parentWidget(), m_visible, m_picture};
+    const QList<QWidget*> all = {m_name,
+                                 m_left,
+                                 m_top,
+                                 m_width,
+                                 m_height,
+                                 m_text,
+                                 m_field,
+                                 m_format,
+                                 m_dataset,
+                                 m_fontName,
+                                 m_fontSize,
+                                 m_bold->parentWidget(),
+                                 m_fontColor,
+                                 m_hAlign,
+                                 m_vAlign,
+                                 m_shape,
+                                 m_frameBox,
+                                 m_frameWidth,
+                                 m_fill->parentWidget(),
+                                 m_visible,
+                                 m_picture};
     rows(all, false);
     rows({m_name}, any);
     if (v) {
@@ -317,7 +335,8 @@ void DesignerProperties::refresh() {
         m_top->setValue(toMm(v->Top));
         m_width->setValue(toMm(v->Width));
         m_height->setValue(toMm(v->Height));
-        rows({m_left, m_top, m_width, m_height, m_frameBox, m_fill->parentWidget(), m_visible}, true);
+        rows({m_left, m_top, m_width, m_height, m_frameBox, m_frameWidth, m_fill->parentWidget(), m_visible},
+             true);
         if (hasText(v->kind)) {
             if (m_text->toPlainText() != v->Text) m_text->setPlainText(v->Text);
             rows({m_text, m_field}, true);
@@ -331,7 +350,7 @@ void DesignerProperties::refresh() {
             m_italic->setChecked(v->font.italic);
             m_underline->setChecked(v->font.underline);
             setButtonColor(m_fontColor, v->font.color);
-            rows({m_fontName, m_fontSize, m_bold->parentWidget(), m_hAlign}, true);
+            rows({m_fontName, m_fontSize, m_bold->parentWidget(), m_fontColor, m_hAlign}, true);
             m_hAlign->setCurrentIndex(int(v->hAlign));
             m_vAlign->setCurrentIndex(int(v->vAlign));
         }
@@ -399,7 +418,8 @@ void DesignerProperties::commitGeometry() {
     };
     if (ref.view) {
         const View& v = *ref.view;
-        const QRectF g(pick(m_left, v.Left), pick(m_top, v.Top), pick(m_width, v.Width), pick(m_height, v.Height));
+        const QRectF g(pick(m_left, v.Left), pick(m_top, v.Top), pick(m_width, v.Width),
+                       pick(m_height, v.Height));
         m_doc->setGeometry(v.Name, g);
     } else if (ref.band) {
         const double h = pick(m_height, ref.band->Height);
@@ -436,7 +456,9 @@ void DesignerProperties::commitName() {
 void DesignerProperties::chooseColor(bool fill) {
     const ObjectRef ref = m_doc->selectedRef();
     if (!ref) return;
-    QColor now = fill ? (ref.view ? ref.view->fill.color : ref.band ? ref.band->fill.color : QColor())
+    QColor now = fill ? (ref.view   ? ref.view->fill.color
+                         : ref.band ? ref.band->fill.color
+                                    : QColor())
                       : (ref.view ? ref.view->font.color : QColor());
     const QColor c = QColorDialog::getColor(now, this);
     if (!c.isValid()) {

@@ -48,7 +48,9 @@ class TestDesigner : public QObject {
         QVERIFY2(w, name);
         QTest::mouseClick(w, Qt::LeftButton);
     }
-    static QPoint centre(DesignerCanvas* c, const QString& view) { return c->viewRect(view).center().toPoint(); }
+    static QPoint centre(DesignerCanvas* c, const QString& view) {
+        return c->viewRect(view).center().toPoint();
+    }
     static void drag(QWidget* w, QPoint from, QPoint to) {
         QTest::mousePress(w, Qt::LeftButton, {}, from);
         QTest::mouseMove(w, (from + to) / 2);
@@ -56,7 +58,9 @@ class TestDesigner : public QObject {
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
     }
     // Pixels for a distance in millimetres at the canvas' zoom.
-    static int px(DesignerCanvas* c, double millimetres) { return int(std::lround(millimetres * mm * c->zoom())); }
+    static int px(DesignerCanvas* c, double millimetres) {
+        return int(std::lround(millimetres * mm * c->zoom()));
+    }
     static QString xmlOf(Designer& d) { return d.document()->report().toXml(); }
     static QString sourceOf(Designer& d) { return d.findChild<QPlainTextEdit*>("source")->toPlainText(); }
 
@@ -102,7 +106,8 @@ private slots:
 
         // a barcode placed by a click in the title band, then a stray resize taken back
         click(d.get(), "addBarcode");
-        QTest::mouseClick(c, Qt::LeftButton, {}, c->mapFromBand("ReportTitle1", {60 * mm, 10 * mm}).toPoint());
+        QTest::mouseClick(c, Qt::LeftButton, {},
+                          c->mapFromBand("ReportTitle1", {60 * mm, 10 * mm}).toPoint());
         QCOMPARE(doc->selected(), QString("Barcode1"));
         QTest::keyClick(c, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(doc->report().findView("Barcode1")->Width, 51 * mm);
@@ -215,7 +220,8 @@ private slots:
             QCOMPARE(doc->selected(), QString());
         } else if (action == "addMemo" || action == "addLine") {
             click(d.get(), action == "addMemo" ? "addMemo" : "addLine");
-            QTest::mouseClick(c, Qt::LeftButton, {}, c->mapFromBand("ReportSummary1", {20 * mm, 2 * mm}).toPoint());
+            QTest::mouseClick(c, Qt::LeftButton, {},
+                              c->mapFromBand("ReportSummary1", {20 * mm, 2 * mm}).toPoint());
             const QString name = action == "addMemo" ? "Memo1" : "Line1";
             QVERIFY(view(qPrintable(name)));
             QCOMPARE(doc->report().findObject(name).band->Name, QString("ReportSummary1"));
@@ -305,8 +311,8 @@ private slots:
         // a canvas change reaches the source
         QTest::mouseClick(c, Qt::LeftButton, {}, centre(c, "TTC"));
         QTest::keyClick(c, Qt::Key_Up);
-        QVERIFY(src->toPlainText().contains(QString("Name=\"TTC\" Left=\"380\" Top=\"%1\"")
-                                                .arg(QString::number(8 - mm, 'g', 12))));
+        QVERIFY(src->toPlainText().contains(
+            QString("Name=\"TTC\" Left=\"380\" Top=\"%1\"").arg(QString::number(8 - mm, 'g', 12))));
         const QRectF ttcBefore = c->viewRect("TTC");
 
         // a source change reaches the canvas, the tree and the panel
@@ -353,7 +359,8 @@ private slots:
         QTest::keyClick(c, Qt::Key_Return);
         QTest::keyClicks(d->properties()->textEdit(), "Client : [B_Operation.\"Nom\"");
         QTest::keyClick(d->properties()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(d->document()->report().findView("Four_Cli")->Text, QString("Client : [B_Operation.\"Nom\"]"));
+        QCOMPARE(d->document()->report().findView("Four_Cli")->Text,
+                 QString("Client : [B_Operation.\"Nom\"]"));
         QVERIFY2(d->message().startsWith("Expression invalide"), qPrintable(d->message()));
         QCOMPARE(d->document()->undoStack()->count(), 0);
     }
