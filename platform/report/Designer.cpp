@@ -184,6 +184,12 @@ void Designer::buildToolBar() {
                     QStringLiteral("Ajouter : cliquez ensuite dans une bande à l'endroit voulu")),
                 &QToolButton::clicked, this, [this, kind] { addObject(kind); });
     }
+    m_toolbar->addSeparator();
+    connect(add("zoomOut", QStringLiteral("−"), QStringLiteral("Réduire")), &QToolButton::clicked, this,
+            [this] { m_canvas->setZoom(m_canvas->zoom() / 1.25); });
+    connect(add("zoomIn", QStringLiteral("+"), QStringLiteral("Agrandir")), &QToolButton::clicked, this,
+            [this] { m_canvas->setZoom(m_canvas->zoom() * 1.25); });
+    m_toolbar->addSeparator();
     connect(add("deleteObject", QStringLiteral("Supprimer"), QStringLiteral("Supprimer l'objet (Suppr)")),
             &QToolButton::clicked, this, &Designer::DeleteClick);
 

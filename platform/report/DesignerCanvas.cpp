@@ -111,6 +111,18 @@ QString DesignerCanvas::viewAt(const BandArea& a, QPointF p) const {
     return {};
 }
 
+const DesignerCanvas::BandArea* DesignerCanvas::bandEdgeAt(QPointF p) const {
+    for (const BandArea& a : m_areas)
+        if (p.x() >= a.area.left() && p.x() <= a.area.right() && p.y() >= a.area.bottom() &&
+            p.y() <= a.area.bottom() + kBandGap - 1)
+            return &a;
+    return nullptr;
+}
+
+double DesignerCanvas::draggedHeight() const {
+    return std::max(0.0, m_bandOrigin + snapMm((m_dragNow.y() - m_dragStart.y()) / m_zoom));
+}
+
 QList<QPair<int, QRectF>> DesignerCanvas::handles(const QRectF& r) const {
     const auto at = [](QPointF c) {
         return QRectF(c.x() - kHandle / 2, c.y() - kHandle / 2, kHandle, kHandle);
@@ -210,6 +222,11 @@ void DesignerCanvas::paintEvent(QPaintEvent*) {
         for (const auto& h : handles(vr))
             p.drawRect(h.second);
     }
+    if (const BandArea* a = m_bandDrag.isEmpty() ? nullptr : areaOf(m_bandDrag)) {
+        const double y = a->area.top() + draggedHeight() * m_zoom;
+        p.setPen(QPen(QColor(0xD0, 0x40, 0x10), 1, Qt::DashLine));
+        p.drawLine(QPointF(a->area.left(), y), QPointF(a->area.right(), y));
+    }
     if (m_dragEdges && !m_dragView.isEmpty()) {
         const ObjectRef ref = r.findObject(m_dragView);
         if (const BandArea* a = ref.band ? areaOf(ref.band->Name) : nullptr) {
@@ -236,6 +253,14 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* e) {
         m_doc->addView(band, kind, std::max(0.0, snapMm(u.x())), std::max(0.0, snapMm(u.y())));
         return;
     }
+    if (const BandArea* edge = handleAt(pos) ? nullptr : bandEdgeAt(pos)) {
+        const Band* b = m_doc->report().findBand(edge->band);
+        m_bandDrag = edge->band;
+        m_bandOrigin = b->Height;
+        m_dragStart = m_dragNow = pos;
+        m_doc->select(m_bandDrag);
+        return;
+    }
     if (const int edges = handleAt(pos)) {
         m_dragEdges = edges;
         m_dragView = m_doc->selected();
@@ -258,7 +283,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* e) {
 }
 
 void DesignerCanvas::mouseMoveEvent(QMouseEvent* e) {
-    if (m_dragEdges) {
+    if (m_dragEdges || !m_bandDrag.isEmpty()) {
         m_dragNow = e->position();
         update();
         return;
@@ -271,13 +296,28 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent* e) {
         setCursor(Qt::SizeBDiagCursor);
     else if (h == EdgeLeft || h == EdgeRight)
         setCursor(Qt::SizeHorCursor);
-    else if (h == EdgeTop || h == EdgeBottom)
+    else if (h == EdgeTop || h == EdgeBottom || bandEdgeAt(e->position()))
         setCursor(Qt::SizeVerCursor);
     else
         unsetCursor();
 }
 
 void DesignerCanvas::mouseReleaseEvent(QMouseEvent* e) {
+    if (!m_bandDrag.isEmpty()) {
+        m_dragNow = e->position();
+        const double h = draggedHeight();
+        const QString name = m_bandDrag;
+        m_bandDrag.clear();
+        if (h != m_bandOrigin)
+            m_doc->edit(QStringLiteral("Hauteur de %1").arg(name), [&](Report& r) {
+                Band* band = r.findBand(name);
+                if (!band) return false;
+                band->Height = h;
+                return true;
+            });
+        update();
+        return;
+    }
     if (!m_dragEdges) return;
     m_dragNow = e->position();
     const QRectF g = dragged();

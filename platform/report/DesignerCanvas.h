@@ -56,6 +56,8 @@ private:
     const BandArea* areaOf(const QString& band) const;
     const BandArea* areaAt(QPointF p) const;
     QString viewAt(const BandArea& a, QPointF p) const;
+    // The band whose lower edge (the gap just below it) is under p.
+    const BandArea* bandEdgeAt(QPointF p) const;
     int handleAt(QPointF p) const; // edges of the selected view's handle under p, 0 if none
     QList<QPair<int, QRectF>> handles(const QRectF& r) const;
     QRectF dragged() const; // the dragged view's geometry (1/96 inch) as the mouse has it now
@@ -70,6 +72,10 @@ private:
     QString m_dragView;
     QPointF m_dragStart, m_dragNow;
     QRectF m_dragOrigin;
+    // Height drag of a band by its lower edge
+    QString m_bandDrag;
+    double m_bandOrigin = 0;
+    double draggedHeight() const;
 };
 
 } // namespace korvel::report

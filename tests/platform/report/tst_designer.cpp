@@ -179,6 +179,8 @@ private slots:
         QTest::newRow("width typed in mm") << "width";
         QTest::newRow("renamed") << "rename";
         QTest::newRow("band made taller") << "bandHeight";
+        QTest::newRow("band edge dragged") << "bandEdge";
+        QTest::newRow("drag at a larger zoom") << "zoomedDrag";
         QTest::newRow("source edited") << "source";
     }
     void undoAndRedo() {
@@ -271,6 +273,19 @@ private slots:
             const double h = doc->report().findBand("ReportSummary1")->Height;
             QTest::keyClick(c, Qt::Key_Down, Qt::ShiftModifier);
             QCOMPARE(doc->report().findBand("ReportSummary1")->Height, h + mm);
+        } else if (action == "bandEdge") {
+            const QRectF band = c->bandRect("MasterData1");
+            const double h = doc->report().findBand("MasterData1")->Height;
+            const QPoint edge(int(band.center().x()), int(band.bottom()) + 2);
+            drag(c, edge, edge + QPoint(0, px(c, 5)));
+            QCOMPARE(doc->report().findBand("MasterData1")->Height, h + 5 * mm);
+            QCOMPARE(doc->selected(), QString("MasterData1"));
+        } else if (action == "zoomedDrag") {
+            click(d.get(), "zoomIn");
+            QCOMPARE(c->zoom(), 1.25);
+            const QPoint p = centre(c, "Qte");
+            drag(c, p, p + QPoint(px(c, -5), 0));
+            QCOMPARE(view("Qte")->Left, q0.Left - 5 * mm);
         } else if (action == "source") {
             auto* tabs = d->findChild<QTabWidget*>("tabs");
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
