@@ -8,6 +8,7 @@
 #include "tests/platform/ui/Screenshot.h"
 #include "tests/support/AppTestMain.h"
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -176,6 +177,8 @@ private slots:
         QTest::newRow("text typed") << "text";
         QTest::newRow("field inserted") << "field";
         QTest::newRow("bold ticked") << "bold";
+        QTest::newRow("hidden") << "hidden";
+        QTest::newRow("fill colour chosen") << "fill";
         QTest::newRow("width typed in mm") << "width";
         QTest::newRow("renamed") << "rename";
         QTest::newRow("band made taller") << "bandHeight";
@@ -249,6 +252,26 @@ private slots:
             QVERIFY(bold->isVisible() && !bold->isChecked());
             QTest::mouseClick(bold, Qt::LeftButton);
             QVERIFY(view("Qte")->font.bold);
+        } else if (action == "hidden") {
+            auto* visible = d->findChild<QCheckBox*>("visible");
+            QVERIFY(visible->isChecked());
+            // on the box itself: the check box spans the panel's width
+            QTest::mouseClick(visible, Qt::LeftButton, {}, QPoint(8, visible->height() / 2));
+            QVERIFY(!view("Qte")->Visible);
+        } else if (action == "fill") {
+            QTimer::singleShot(0, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* dlg = qobject_cast<QColorDialog*>(w); dlg && dlg->isVisible()) {
+                        dlg->setCurrentColor(QColor("#FFEEDD"));
+                        dlg->accept();
+                    }
+            });
+            auto* fill = d->findChild<QCheckBox*>("fill");
+            QTest::mouseClick(fill, Qt::LeftButton, {}, QPoint(8, fill->height() / 2));
+            QCOMPARE(view("Qte")->fill, Fill::solid(QColor("#FFEEDD")));
+            // the colour dialog took the focus: the designer gets it back for its keys
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d.get()));
         } else if (action == "width") {
             auto* w = d->findChild<QDoubleSpinBox*>("width");
             w->setFocus();
@@ -364,6 +387,35 @@ private slots:
         QVERIFY2(items.contains("[B_Operation_Lig.\"Prix_1\"]"), qPrintable(items.join(' ')));
         QVERIFY(items.contains("[B_Operation.\"Num_Fact\"]"));
         QVERIFY(!items.join(' ').contains("Prix_01"));
+    }
+
+    void badNamesAreRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("taken by a memo") << "Four_Cli" << QString::fromUtf8("Nom déjà utilisé : Four_Cli");
+        QTest::newRow("taken by a band, other case")
+            << "masterdata1" << QString::fromUtf8("Nom déjà utilisé : masterdata1");
+        QTest::newRow("blank inside") << "Mon Memo"
+                                      << "Nom invalide : Mon Memo";
+        QTest::newRow("empty") << ""
+                               << "Nom invalide : ";
+    }
+    void badNamesAreRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto d = open();
+        QVERIFY(d);
+        QTest::mouseClick(d->canvas(), Qt::LeftButton, {}, centre(d->canvas(), "Qte"));
+        auto* name = d->findChild<QLineEdit*>("name");
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(d->message(), message);
+        QCOMPARE(xmlOf(*d), original);
+        QCOMPARE(name->text(), QString("Qte"));
+        QCOMPARE(d->document()->undoStack()->count(), 0);
     }
 
     void textThatDoesNotParseIsRefused() {
