@@ -109,7 +109,7 @@ Designer::Designer(Report* report, const QString& templateName, SaveFn save, QWi
         m_doc->select(item->data(0, kNameRole).toString());
     });
     connect(m_tabs, &QTabWidget::currentChanged, this, &Designer::tabChanged);
-    connect(m_canvas, &DesignerCanvas::editTextRequested, m_props, &DesignerProperties::editText);
+    connect(m_canvas, &DesignerCanvas::message, this, &Designer::say);
     connect(m_props, &DesignerProperties::message, this, &Designer::say);
     connect(m_doc->undoStack(), &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
@@ -124,6 +124,7 @@ Designer::~Designer() {
     // Closing hides the window and takes the focus from a half-typed text: that is no
     // change of the design any more.
     m_props->textEdit()->removeEventFilter(m_props);
+    if (QPlainTextEdit* ed = m_canvas->inPlaceEditor()) ed->removeEventFilter(m_canvas);
     m_doc->blockSignals(true);
     disconnect(m_doc, nullptr, this, nullptr);
 }

@@ -1,9 +1,11 @@
 #include "platform/report/DesignerCanvas.h"
 #include "platform/report/DesignerDocument.h"
+#include "platform/report/Expression.h"
 #include "platform/report/Render.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +31,8 @@ DesignerCanvas::DesignerCanvas(DesignerDocument* doc, QWidget* parent) : QWidget
     setLayoutDirection(Qt::LeftToRight);
     connect(doc, &DesignerDocument::changed, this, [this] {
         relayout();
+        if (m_inPlace && !m_doc->report().findView(m_inPlaceView)) finishInPlace(false);
+        if (m_inPlace) m_inPlace->setGeometry(viewRect(m_inPlaceView).toAlignedRect().adjusted(-2, -2, 2, 2));
         update();
     });
     connect(doc, &DesignerDocument::selectionChanged, this, qOverload<>(&QWidget::update));
@@ -330,9 +334,7 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* e) {
 
 void DesignerCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
     const View* v = m_doc->selectedView();
-    if (v && viewRect(v->Name).adjusted(-2, -2, 2, 2).contains(e->position()) && v->kind != ViewKind::Line &&
-        v->kind != ViewKind::Shape && v->kind != ViewKind::Picture)
-        emit editTextRequested(v->Name);
+    if (v && viewRect(v->Name).adjusted(-2, -2, 2, 2).contains(e->position())) editInPlace(v->Name);
 }
 
 void DesignerCanvas::keyPressEvent(QKeyEvent* e) {
@@ -367,8 +369,7 @@ void DesignerCanvas::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_F2:
-        if (v && v->kind != ViewKind::Line && v->kind != ViewKind::Shape && v->kind != ViewKind::Picture)
-            emit editTextRequested(v->Name);
+        if (v) editInPlace(v->Name);
         return;
     default:
         QWidget::keyPressEvent(e);
@@ -389,6 +390,77 @@ void DesignerCanvas::keyPressEvent(QKeyEvent* e) {
             return true;
         });
     }
+}
+
+QPlainTextEdit* DesignerCanvas::inPlaceEditor() const {
+    return m_inPlace.data();
+}
+
+void DesignerCanvas::editInPlace(const QString& viewName) {
+    const View* v = m_doc->report().findView(viewName);
+    // Lines and shapes have no text; a picture's text is its field, kept in the panel.
+    if (!v || v->kind == ViewKind::Line || v->kind == ViewKind::Shape || v->kind == ViewKind::Picture) return;
+    if (m_inPlace) finishInPlace(true);
+    m_inPlaceView = viewName;
+    m_inPlace = new QPlainTextEdit(this);
+    m_inPlace->setObjectName("inPlaceEditor");
+    m_inPlace->setPlainText(v->Text);
+    m_inPlace->setGeometry(viewRect(viewName).toAlignedRect().adjusted(-2, -2, 2, 2));
+    m_inPlace->setMinimumSize(160, 28);
+    m_inPlace->setTabChangesFocus(true);
+    m_inPlace->installEventFilter(this);
+    m_inPlace->show();
+    m_inPlace->setFocus(Qt::OtherFocusReason);
+    m_inPlace->selectAll();
+}
+
+void DesignerCanvas::finishInPlace(bool keep) {
+    if (!m_inPlace) return;
+    QPlainTextEdit* ed = m_inPlace;
+    const QString name = m_inPlaceView;
+    const QString text = ed->toPlainText();
+    if (keep) {
+        QString err;
+        parseText(text, &err);
+        if (!err.isEmpty()) {
+            // The editor stays open for the user to mend the text.
+            emit message(QStringLiteral("Expression invalide : %1").arg(err), true);
+            return;
+        }
+    }
+    m_inPlace = nullptr;
+    m_inPlaceView.clear();
+    ed->removeEventFilter(this);
+    ed->hide();
+    ed->deleteLater();
+    if (keep)
+        m_doc->edit(QStringLiteral("Texte de %1").arg(name), [&](Report& r) {
+            View* v = r.findView(name);
+            if (!v) return false;
+            v->Text = text;
+            return true;
+        });
+    setFocus();
+}
+
+bool DesignerCanvas::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_inPlace) {
+        if (e->type() == QEvent::FocusOut && m_inPlace->isVisible()) {
+            finishInPlace(true);
+        } else if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                (k->modifiers() & Qt::ControlModifier)) {
+                finishInPlace(true);
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape) {
+                finishInPlace(false);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 } // namespace korvel::report

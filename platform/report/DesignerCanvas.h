@@ -4,9 +4,12 @@
 // handle) resizes, arrows move by 1 mm and Shift+arrows resize; moves and sizes
 // from the mouse go by whole millimetres.
 #include "platform/report/ReportModel.h"
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 #include <optional>
+
+class QPlainTextEdit;
 
 namespace korvel::report {
 
@@ -32,9 +35,13 @@ public:
     std::optional<ViewKind> armed() const { return m_armed; }
     QSize sizeHint() const override;
 
+    // Edits the text of a view over it on the canvas: Ctrl+Enter or leaving keeps it,
+    // Escape drops it.
+    void editInPlace(const QString& viewName);
+    QPlainTextEdit* inPlaceEditor() const; // none when no text is being edited
+
 signals:
-    // Enter or a double click on a memo: its text is to be edited.
-    void editTextRequested(const QString& viewName);
+    void message(const QString& text, bool error);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -43,6 +50,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     struct BandArea {
@@ -76,6 +84,9 @@ private:
     QString m_bandDrag;
     double m_bandOrigin = 0;
     double draggedHeight() const;
+    void finishInPlace(bool keep);
+    QPointer<QPlainTextEdit> m_inPlace;
+    QString m_inPlaceView;
 };
 
 } // namespace korvel::report

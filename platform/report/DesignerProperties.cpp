@@ -287,12 +287,6 @@ void DesignerProperties::setDatasets(const QStringList& names) {
     m_dataset->setCurrentText(now);
 }
 
-void DesignerProperties::editText() {
-    if (!m_doc->selectedView()) return;
-    m_text->setFocus(Qt::OtherFocusReason);
-    m_text->selectAll();
-}
-
 void DesignerProperties::rows(const QList<QWidget*>& fields, bool visible) {
     for (QWidget* w : fields)
         m_form->setRowVisible(w, visible);

@@ -26,8 +26,6 @@ public:
     // The fields a memo can print, as "[Dataset."Field"]", offered by the field list.
     void setFields(const QStringList& fields);
     void setDatasets(const QStringList& names);
-    // Puts the keyboard in the text of the selected object.
-    void editText();
     QPlainTextEdit* textEdit() const { return m_text; }
 
 signals:

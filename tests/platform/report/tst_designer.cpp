@@ -97,12 +97,14 @@ private slots:
             QTest::keyClick(c, Qt::Key_Down);
         QCOMPARE(doc->selected(), QString("Four_Cli"));
 
-        // its text, typed after Enter
+        // its text, typed over it after Enter
         QTest::keyClick(c, Qt::Key_Return);
-        QPlainTextEdit* text = d->properties()->textEdit();
-        QVERIFY(text->hasFocus());
+        QPlainTextEdit* text = c->inPlaceEditor();
+        QVERIFY(text && text->hasFocus());
+        QCOMPARE(text->textCursor().selectedText(), QString("Client : [B_Operation.\"Nom\"]"));
         QTest::keyClicks(text, "Acheteur : [B_Operation.\"Nom\"]");
         QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!c->inPlaceEditor());
         QCOMPARE(doc->report().findView("Four_Cli")->Text, QString("Acheteur : [B_Operation.\"Nom\"]"));
 
         // a barcode placed by a click in the title band, then a stray resize taken back
@@ -234,13 +236,16 @@ private slots:
             QCOMPARE(view(qPrintable(name))->Top, 2 * mm);
             QCOMPARE(doc->selected(), name);
         } else if (action == "text") {
-            QTest::keyClick(c, Qt::Key_F2);
-            QTest::keyClicks(d->properties()->textEdit(), "[B_Operation_Lig.\"Qte\"] u");
-            QTest::keyClick(d->properties()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+            // in the panel this time
+            QPlainTextEdit* t = d->properties()->textEdit();
+            QTest::mouseClick(t->viewport(), Qt::LeftButton);
+            QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(t, "[B_Operation_Lig.\"Qte\"] u");
+            QTest::keyClick(t, Qt::Key_Return, Qt::ControlModifier);
             QCOMPARE(view("Qte")->Text, QString("[B_Operation_Lig.\"Qte\"] u"));
         } else if (action == "field") {
-            QTest::keyClick(c, Qt::Key_F2);
             QPlainTextEdit* t = d->properties()->textEdit();
+            QTest::mouseClick(t->viewport(), Qt::LeftButton);
             t->moveCursor(QTextCursor::End);
             auto* field = d->findChild<QComboBox*>("field");
             field->setFocus();
@@ -418,18 +423,38 @@ private slots:
         QCOMPARE(d->document()->undoStack()->count(), 0);
     }
 
+    void textThatDoesNotParseIsRefused_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("over the memo") << true;
+        QTest::newRow("in the panel") << false;
+    }
     void textThatDoesNotParseIsRefused() {
+        QFETCH(bool, inPlace);
         auto d = open();
         QVERIFY(d);
         DesignerCanvas* c = d->canvas();
         QTest::mouseClick(c, Qt::LeftButton, {}, centre(c, "Four_Cli"));
-        QTest::keyClick(c, Qt::Key_Return);
-        QTest::keyClicks(d->properties()->textEdit(), "Client : [B_Operation.\"Nom\"");
-        QTest::keyClick(d->properties()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QPlainTextEdit* t = d->properties()->textEdit();
+        if (inPlace) {
+            QTest::keyClick(c, Qt::Key_Return);
+            t = c->inPlaceEditor();
+            QVERIFY(t);
+        } else {
+            QTest::mouseClick(t->viewport(), Qt::LeftButton);
+            QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClicks(t, "Client : [B_Operation.\"Nom\"");
+        QTest::keyClick(t, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(d->document()->report().findView("Four_Cli")->Text,
                  QString("Client : [B_Operation.\"Nom\"]"));
         QVERIFY2(d->message().startsWith("Expression invalide"), qPrintable(d->message()));
         QCOMPARE(d->document()->undoStack()->count(), 0);
+        // Escape gives the text back as it was
+        QTest::keyClick(t, Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        if (inPlace) QVERIFY(!c->inPlaceEditor());
+        if (!inPlace) QCOMPARE(t->toPlainText(), QString("Client : [B_Operation.\"Nom\"]"));
+        QCOMPARE(xmlOf(*d), original);
     }
 
     void previewShowsTheDesign() {
@@ -438,8 +463,8 @@ private slots:
         DesignerCanvas* c = d->canvas();
         QTest::mouseClick(c, Qt::LeftButton, {}, centre(c, "Four_Cli"));
         QTest::keyClick(c, Qt::Key_Return);
-        QTest::keyClicks(d->properties()->textEdit(), "Acheteur : [B_Operation.\"Nom\"]");
-        QTest::keyClick(d->properties()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(c->inPlaceEditor(), "Acheteur : [B_Operation.\"Nom\"]");
+        QTest::keyClick(c->inPlaceEditor(), Qt::Key_Return, Qt::ControlModifier);
         int previews = 0;
         d->onPreview = [&](ReportPreview& p) {
             ++previews;
