@@ -5,7 +5,6 @@
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateEditor.h"
-#include "platform/ui/Translate.h"
 #include <QAction>
 #include <QFontDatabase>
 #include <QLabel>
@@ -31,7 +30,8 @@ constexpr int kNameRole = Qt::UserRole + 1;
 Designer::Designer(Report* report, const QString& templateName, SaveFn save, QWidget* parent)
     : QDialog(parent), m_report(report), m_name(templateName), m_save(std::move(save)) {
     setObjectName("ReportDesigner");
-    setWindowTitle(QStringLiteral("Concepteur d'impression : %1[*]").arg(templateName));
+    setProperty("TranslationSection", QStringLiteral("TF_ReportDesigner"));
+    setWindowTitle(QStringLiteral("Concepteur d'impression[*]"));
     resize(1280, 860);
     m_doc = new DesignerDocument(this);
     if (report) m_doc->load(*report);
@@ -218,7 +218,8 @@ void Designer::rebuildTree() {
     m_syncing = true;
     m_tree->clear();
     const Report& r = m_doc->report();
-    auto* root = new QTreeWidgetItem(m_tree, {r.objectName().isEmpty() ? m_name : r.objectName()});
+    // The stored template's name: the one saving writes to.
+    auto* root = new QTreeWidgetItem(m_tree, {m_name.isEmpty() ? r.objectName() : m_name});
     for (const auto& p : r.pages()) {
         auto* pi = new QTreeWidgetItem(root, {p->Name});
         pi->setData(0, kNameRole, p->Name);
@@ -341,9 +342,20 @@ void Designer::addObject(ViewKind kind) {
     say(QStringLiteral("Cliquez dans une bande pour placer l'objet."), false);
 }
 
+namespace {
+std::function<void(QWidget*)>& finishStep() {
+    static std::function<void(QWidget*)> step;
+    return step;
+}
+} // namespace
+
+void setDesignerFinish(std::function<void(QWidget*)> finish) {
+    finishStep() = std::move(finish);
+}
+
 int openDesigner(Report& report, const QString& name, SaveFn save, QWidget* parent) {
     Designer d(&report, name, std::move(save), parent);
-    ui::TranslateForm(&d, ui::CurrentLanguage() + QStringLiteral(".ini"));
+    if (finishStep()) finishStep()(&d);
     return d.exec();
 }
 

@@ -82,5 +82,8 @@ private:
 
 // Opens the designer on `report` modally. `name` is the stored template's name.
 int openDesigner(Report& report, const QString& name, SaveFn save, QWidget* parent = nullptr);
+// What the program does to the designer before openDesigner shows it (its translation,
+// as for every screen); registered at start-up by a higher layer.
+void setDesignerFinish(std::function<void(QWidget*)> finish);
 
 } // namespace korvel::report

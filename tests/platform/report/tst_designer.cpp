@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -479,6 +480,21 @@ private slots:
         QVERIFY(seen);
     }
 
+    void openDesignerFinishesItThenShowsIt() {
+        QString seen;
+        setDesignerFinish([&](QWidget* w) {
+            seen = w->objectName() + (w->isVisible() ? " shown" : " not shown");
+            QTimer::singleShot(0, w, [w] {
+                QCOMPARE(w->findChild<QTreeWidget*>("objectTree")->topLevelItem(0)->text(0),
+                         QString("R_Client_F"));
+                static_cast<QDialog*>(w)->reject();
+            });
+        });
+        QCOMPARE(openDesigner(r, "R_Client_F", {}), int(QDialog::Rejected));
+        setDesignerFinish({});
+        QCOMPARE(seen, QString("ReportDesigner not shown"));
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("lang");
         QTest::newRow("FR") << "FR";
@@ -496,6 +512,8 @@ private slots:
         QCOMPARE(d.canvas()->layoutDirection(), Qt::LeftToRight);
         QCOMPARE(d.findChild<QToolButton*>("save")->text(),
                  lang == "AR" ? QString::fromUtf8("حفظ") : QString("Enregistrer"));
+        QCOMPARE(d.windowTitle(), lang == "AR" ? QString::fromUtf8("مصمم الطباعة[*]")
+                                               : QString::fromUtf8("Concepteur d'impression[*]"));
         QCOMPARE(d.findChild<QTabWidget*>("tabs")->tabText(1),
                  lang == "AR" ? QString::fromUtf8("المصدر") : QString("Source"));
         korvel::test::saveScreenshot(&d, "designer_" + lang);
