@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(saved.name, QString("R_Client_F"));
         QVERIFY(!d->isWindowModified());
 
-        // the same changes made on the original by code
+        // the same changes made by code on the template as it was
         Report expected;
         QVERIFY(expected.loadFromXml(original));
         View* v = expected.findView("Four_Cli");
@@ -177,6 +177,9 @@ private slots:
         QTest::newRow("delete key") << "delete";
         QTest::newRow("memo added by clicks") << "addMemo";
         QTest::newRow("line added by clicks") << "addLine";
+        QTest::newRow("shape added by clicks") << "addShape";
+        QTest::newRow("picture added by clicks") << "addPicture";
+        QTest::newRow("QR code added by clicks") << "addQR";
         QTest::newRow("text typed") << "text";
         QTest::newRow("field inserted") << "field";
         QTest::newRow("bold ticked") << "bold";
@@ -226,12 +229,15 @@ private slots:
             QTest::keyClick(c, Qt::Key_Delete);
             QVERIFY(!view("Qte"));
             QCOMPARE(doc->selected(), QString());
-        } else if (action == "addMemo" || action == "addLine") {
-            click(d.get(), action == "addMemo" ? "addMemo" : "addLine");
+        } else if (action.startsWith("add")) {
+            const QString name = doc->report().uniqueName(action.mid(3)); // "QR2": the template has a QR1
+            click(d.get(), qPrintable(action));
+            QVERIFY(c->armed());
             QTest::mouseClick(c, Qt::LeftButton, {},
                               c->mapFromBand("ReportSummary1", {20 * mm, 2 * mm}).toPoint());
-            const QString name = action == "addMemo" ? "Memo1" : "Line1";
-            QVERIFY(view(qPrintable(name)));
+            QVERIFY(!c->armed());
+            QVERIFY2(view(qPrintable(name)), qPrintable(name));
+            QCOMPARE(viewKindName(view(qPrintable(name))->kind), action.mid(3));
             QCOMPARE(doc->report().findObject(name).band->Name, QString("ReportSummary1"));
             QCOMPARE(view(qPrintable(name))->Left, 20 * mm);
             QCOMPARE(view(qPrintable(name))->Top, 2 * mm);
