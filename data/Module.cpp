@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Decimales.h"
 #include "data/U_Layouts.h"
+#include "platform/report/Designer.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
 
@@ -35,6 +36,8 @@ ui::GridLayoutStore& gridLayoutStore() {
 }
 
 void registerModule() {
+    // The template designer is finished like every other window (translation above all).
+    report::setDesignerFinish([](QWidget* w) { ui::FinishForm(w); });
     ui::addFinishStep(QStringLiteral("Decimales"), [](QWidget* form) { ApplyDecimalsToForm(form); });
     ui::addFinishStep(QStringLiteral("Layout_Grilles"), [](QWidget* form) {
         if (Data1 && Data1->C1.isOpen()) ui::Layout_Grilles(form, &gridLayoutStore());
