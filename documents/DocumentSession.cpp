@@ -82,6 +82,22 @@ db::Dataset* TDocumentSession::Requete(const QString& nom) {
     return d;
 }
 
+db::Dataset* TDocumentSession::OuvrirRequete(const QString& nom) {
+    db::Dataset* d = Requete(nom);
+    const TLienRequete lien = Requetes::Requete(FOpMode, d->objectName(), FModeLots).Lien;
+    if (!lien.Detachee && !lien.Maitre.isEmpty()) {
+        db::Dataset* maitre = Requete(lien.Maitre);
+        for (const QString& champ : lien.ChampsMaitre.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!d->hasParam(champ)) continue;
+            db::Field* f = maitre->Active() && !maitre->IsEmpty() ? maitre->FindField(champ) : nullptr;
+            d->ParamByName(champ).setValue(f ? f->Value() : QVariant());
+        }
+    }
+    d->Close();
+    d->Open();
+    return d;
+}
+
 void TDocumentSession::preparer(int num) {
     Fermer();
     FNum = num;
@@ -193,9 +209,10 @@ void TDocumentSession::SupprimerLigne() {
 }
 
 TIdentiteLigne TDocumentSession::IdentiteDe(const db::Dataset& l) {
-    return {l.FieldByName(QStringLiteral("Ref"))->AsString(), l.FieldByName(QStringLiteral("N_Lot"))->AsString(),
-            l.FieldByName(QStringLiteral("Peremp"))->AsDate(), l.FieldByName(QStringLiteral("Taxe_tva"))->Value(),
-            l.FieldByName(QStringLiteral("Prix_Achat"))->Value()};
+    return {
+        l.FieldByName(QStringLiteral("Ref"))->AsString(), l.FieldByName(QStringLiteral("N_Lot"))->AsString(),
+        l.FieldByName(QStringLiteral("Peremp"))->AsDate(), l.FieldByName(QStringLiteral("Taxe_tva"))->Value(),
+        l.FieldByName(QStringLiteral("Prix_Achat"))->Value()};
 }
 
 bool TDocumentSession::LocaliserLigne(const TIdentiteLigne& id) {

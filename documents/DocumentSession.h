@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QVariantMap>
 #include <memory>
+#include <stdexcept>
 
 namespace korvel::documents {
 
@@ -20,6 +21,17 @@ enum class TSourceLigne {
     Scan,        // a scanned barcode
     Collage,     // pasted or imported lines
     Automatique, // the automatic filling and other lines the editor writes itself
+};
+
+// A line write refused with a message for the user.
+class ERefusLigne : public std::runtime_error {
+public:
+    explicit ERefusLigne(const QString& message)
+        : std::runtime_error(message.toStdString()), FMessage(message) {}
+    const QString& message() const { return FMessage; }
+
+private:
+    QString FMessage;
 };
 
 // The line's before-post check. AvantEcriture runs while the lines dataset is in
@@ -72,6 +84,11 @@ public:
     // Any other dataset of the editor by name (Article, Q_Rech, Qte_D, Max_Prix...),
     // with the kind's SQL; closed until a handler opens it with its parameters.
     db::Dataset* Requete(const QString& nom);
+    // Opens (or opens again) a dataset of the editor. One that follows a master in this
+    // kind takes its parameters from the master's current row (header, line or
+    // article); one the kind detaches keeps the parameters its handler gave it.
+    // Links are followed on demand, so that writing a line reopens nothing.
+    db::Dataset* OuvrirRequete(const QString& nom);
 
     // The check every line write passes (not owned). Without one, lines are not written.
     void setVerification(ILineCheck* check) { FVerification = check; }

@@ -58,27 +58,30 @@ QString qteNonValide(bool rapide) {
 }
 
 QString qteStockLot(bool lot) {
-    return lot ? QStringLiteral("(SELECT sum(T.Qte) FROM Article_Lot T WHERE T.Ref=A.Ref AND T.N_Lot=A.N_Lot "
-                                "AND T.Peremp=A.Peremp AND T.Prix_Achat=A.Prix_Achat AND T.Taxe_tva=A.Taxe_tva) "
-                                "AS Qte_Stock_Lot")
+    return lot ? QStringLiteral(
+                     "(SELECT sum(T.Qte) FROM Article_Lot T WHERE T.Ref=A.Ref AND T.N_Lot=A.N_Lot "
+                     "AND T.Peremp=A.Peremp AND T.Prix_Achat=A.Prix_Achat AND T.Taxe_tva=A.Taxe_tva) "
+                     "AS Qte_Stock_Lot")
                : QString();
 }
 
-const QString kStockAV =
-    QStringLiteral("CASE WHEN B.Qte - A.Qte < 0 THEN -1 ELSE 1 END AS Stock_AV");
+const QString kStockAV = QStringLiteral("CASE WHEN B.Qte - A.Qte < 0 THEN -1 ELSE 1 END AS Stock_AV");
 const QString kBenefice = QStringLiteral("(A.Total_Vente - A.Total_Achat) AS Benefice");
 const QString kPrixVenteR = QStringLiteral(
     "(A.Prix_Vente * (1 - H.Remise / (H.Total_Vente + 0.000001)))::numeric(19,4) AS Prix_Vente_R");
-const QString kEntete = QStringLiteral(" JOIN Operation H ON H.F_C = A.F_C AND H.Op = A.Op AND H.Num = A.Num");
-const QString kLigneDocument = QStringLiteral(" WHERE A.F_C = :F_C AND A.Op = :Op AND A.Num = :Num ORDER BY "
-                                              "A.Date_CR, A.Ref, A.N_Lot, A.Peremp, A.Prix_Achat, A.Taxe_tva");
+const QString kEntete =
+    QStringLiteral(" JOIN Operation H ON H.F_C = A.F_C AND H.Op = A.Op AND H.Num = A.Num");
+const QString kLigneDocument =
+    QStringLiteral(" WHERE A.F_C = :F_C AND A.Op = :Op AND A.Num = :Num ORDER BY "
+                   "A.Date_CR, A.Ref, A.N_Lot, A.Peremp, A.Prix_Achat, A.Taxe_tva");
 
 QString lignes(QStringList colonnes, bool jointureExterne, bool avecEntete, bool lot) {
     if (lot) colonnes.prepend(qteStockLot(true));
     return QStringLiteral("SELECT A.*, B.Designation, B.Qte AS Qte_Stock, (B.Poid * A.Qte) AS Poid, ") +
            colonnes.join(QStringLiteral(", ")) + QStringLiteral(" FROM Operation_Lig A ") +
            (jointureExterne ? QStringLiteral("LEFT OUTER JOIN") : QStringLiteral("INNER JOIN")) +
-           QStringLiteral(" Article B ON B.Ref = A.Ref") + (avecEntete ? kEntete : QString()) + kLigneDocument;
+           QStringLiteral(" Article B ON B.Ref = A.Ref") + (avecEntete ? kEntete : QString()) +
+           kLigneDocument;
 }
 
 // The client invoice's columns; the quick-entry texts are the same over an inner join.
@@ -90,25 +93,28 @@ QString lignesCF(bool lot, bool jointureExterne, bool rapide) {
 
 // The partner's balances come from the one definition of a partner's balance.
 QString entete(const QString& alias, bool dernierVisite) {
-    QString sql = QStringLiteral("SELECT %1.*, P.Nom, S.Nouveau_Solde, S.Ancien_Solde, S.Total_Dette, S.Total_G")
-                      .arg(alias);
+    QString sql =
+        QStringLiteral("SELECT %1.*, P.Nom, S.Nouveau_Solde, S.Ancien_Solde, S.Total_Dette, S.Total_G")
+            .arg(alias);
     if (dernierVisite)
         sql += QStringLiteral(", (SELECT (current_date - max(V.Date_Op)::date) FROM Operation V "
                               "WHERE V.F_C = %1.F_C AND V.Code = %1.Code AND V.Valide = 1)::integer "
                               "AS Dernier_Visite")
                    .arg(alias);
-    sql += QStringLiteral(" FROM Operation as %1 LEFT JOIN Fournisseur_Client P ON P.F_C = %1.F_C AND P.Code = "
-                          "%1.Code CROSS JOIN LATERAL soldes_document(%1.F_C, %1.Op, %1.Num) S "
-                          "WHERE %1.F_C = :F_C1 AND %1.Op = :Op1 AND %1.Num = :Num1")
-               .arg(alias);
+    sql +=
+        QStringLiteral(" FROM Operation as %1 LEFT JOIN Fournisseur_Client P ON P.F_C = %1.F_C AND P.Code = "
+                       "%1.Code CROSS JOIN LATERAL soldes_document(%1.F_C, %1.Op, %1.Num) S "
+                       "WHERE %1.F_C = :F_C1 AND %1.Op = :Op1 AND %1.Num = :Num1")
+            .arg(alias);
     return sql;
 }
 
 QString colonnesArticle(bool avecBloques, bool avecPrixDernier) {
-    QString c = QStringLiteral("A.Ref, A.Designation, A.Marque, A.Famille, A.Ref_OR, A.Ref_OX, A.Ref_OB, A.Classe, "
-                               "A.Code_Barre, A.Qte, A.Qte_Min, A.Prix_Achat, ") +
-                prix(QStringLiteral("A")) +
-                QStringLiteral(", A.Rayon, A.Bloque, A.Prix_Fixe, A.Qte_Vente_Max, A.Poid");
+    QString c =
+        QStringLiteral("A.Ref, A.Designation, A.Marque, A.Famille, A.Ref_OR, A.Ref_OX, A.Ref_OB, A.Classe, "
+                       "A.Code_Barre, A.Qte, A.Qte_Min, A.Prix_Achat, ") +
+        prix(QStringLiteral("A")) +
+        QStringLiteral(", A.Rayon, A.Bloque, A.Prix_Fixe, A.Qte_Vente_Max, A.Poid");
     if (avecBloques) c += QStringLiteral(", ") + bloques(QStringLiteral("A"));
     if (avecPrixDernier) c += QStringLiteral(", A.Prix_Dernier, A.Prix_CMUP");
     return c;
@@ -135,13 +141,15 @@ QString baseArticleFournisseur() {
 // (per lot: a line names its lot).
 QString lignesFactures(bool client, bool retourNul) {
     const QString side = client ? QStringLiteral("'C'") : QStringLiteral("'F'");
-    QString retour = QStringLiteral("(SELECT sum(G.Qte) FROM Operation_Lig G WHERE G.Ref=A.Ref and G.N_Lot=A.N_Lot "
-                                    "and G.Peremp=A.Peremp and G.F_C = %1 AND G.Op = 'A' AND G.Stocker = 1 "
-                                    "AND G.Num_Achat_Vente = H.Num)")
-                         .arg(side);
+    QString retour =
+        QStringLiteral("(SELECT sum(G.Qte) FROM Operation_Lig G WHERE G.Ref=A.Ref and G.N_Lot=A.N_Lot "
+                       "and G.Peremp=A.Peremp and G.F_C = %1 AND G.Op = 'A' AND G.Stocker = 1 "
+                       "AND G.Num_Achat_Vente = H.Num)")
+            .arg(side);
     if (retourNul) retour = QStringLiteral("coalesce(%1, 0)").arg(retour);
-    QString sql = QStringLiteral("SELECT H.Code, A.Ref, B.Designation, B.Marque, B.Famille, B.Classe, B.Ref_OR, "
-                                 "B.Ref_OX, B.Ref_OB, B.Code_Barre, ");
+    QString sql =
+        QStringLiteral("SELECT H.Code, A.Ref, B.Designation, B.Marque, B.Famille, B.Classe, B.Ref_OR, "
+                       "B.Ref_OX, B.Ref_OB, B.Code_Barre, ");
     if (client)
         sql += QStringLiteral("A.Qte, ") + prix(QStringLiteral("A")) +
                QStringLiteral(", A.Prix_Vente, A.Rayon, A.Prix_Achat, H.Date_Op AS Date_Facture, "
@@ -150,9 +158,10 @@ QString lignesFactures(bool client, bool retourNul) {
         sql += QStringLiteral("B.Qte AS Qte_Stock, A.Prix_Achat, ") + prix(QStringLiteral("A")) +
                QStringLiteral(", A.Qte, H.Date_Op AS Date_Facture, H.Num AS Num_Facture_Achat, H.Num_Fact, ");
     sql += QStringLiteral("A.N_Lot, A.Peremp, A.Taxe_tva, ") + retour +
-           QStringLiteral(" AS Qte_Retour FROM Operation_Lig A JOIN Operation H ON H.F_C = A.F_C AND H.Op = A.Op "
-                          "AND H.Num = A.Num JOIN Article B ON B.Ref = A.Ref WHERE A.F_C = %1 AND A.Op = 'F' "
-                          "AND A.Stocker = 1 AND H.Code = :Code")
+           QStringLiteral(
+               " AS Qte_Retour FROM Operation_Lig A JOIN Operation H ON H.F_C = A.F_C AND H.Op = A.Op "
+               "AND H.Num = A.Num JOIN Article B ON B.Ref = A.Ref WHERE A.F_C = %1 AND A.Op = 'F' "
+               "AND A.Stocker = 1 AND H.Code = :Code")
                .arg(side);
     if (!client) sql += QStringLiteral(" AND B.Qte > 0");
     return sql;
@@ -175,55 +184,74 @@ bool parmi(TOpMode m, std::initializer_list<TOpMode> l) {
 } // namespace
 
 const QStringList& Noms() {
-    static const QStringList n = {
-        QStringLiteral("Operation"),         QStringLiteral("Operation_Lig"),
-        QStringLiteral("Rapide"),            QStringLiteral("Non_Rapide"),
-        QStringLiteral("Fournisseur_Client"), QStringLiteral("Article"),
-        QStringLiteral("Q_Rech"),            QStringLiteral("Article_OR"),
-        QStringLiteral("Article_OR_C"),      QStringLiteral("Article_Lot"),
-        QStringLiteral("Ref_OB"),            QStringLiteral("Photo"),
-        QStringLiteral("Dernier_Visite"),    QStringLiteral("Max_Prix"),
-        QStringLiteral("Commande_Existe"),   QStringLiteral("Article_Prix_Qte"),
-        QStringLiteral("Qte_D"),             QStringLiteral("Operation_Modification"),
-        QStringLiteral("Produit_Qte_Inf"),   QStringLiteral("Commande_Article"),
-        QStringLiteral("Del_ZERO"),          QStringLiteral("Del_Commande_FC"),
-        QStringLiteral("Max_CF"),            QStringLiteral("Max_FF"),
-        QStringLiteral("Max_CP"),            QStringLiteral("Num_Annee_F"),
-        QStringLiteral("Num_Annee"),         QStringLiteral("Num_Annee_P"),
-        QStringLiteral("Facture_Route"),     QStringLiteral("Sites_Recherche"),
-        QStringLiteral("mode_reglement")};
+    static const QStringList n = {QStringLiteral("Operation"),
+                                  QStringLiteral("Operation_Lig"),
+                                  QStringLiteral("Rapide"),
+                                  QStringLiteral("Non_Rapide"),
+                                  QStringLiteral("Fournisseur_Client"),
+                                  QStringLiteral("Article"),
+                                  QStringLiteral("Q_Rech"),
+                                  QStringLiteral("Article_OR"),
+                                  QStringLiteral("Article_OR_C"),
+                                  QStringLiteral("Article_Lot"),
+                                  QStringLiteral("Ref_OB"),
+                                  QStringLiteral("Photo"),
+                                  QStringLiteral("Dernier_Visite"),
+                                  QStringLiteral("Max_Prix"),
+                                  QStringLiteral("Commande_Existe"),
+                                  QStringLiteral("Article_Prix_Qte"),
+                                  QStringLiteral("Qte_D"),
+                                  QStringLiteral("Operation_Modification"),
+                                  QStringLiteral("Produit_Qte_Inf"),
+                                  QStringLiteral("Commande_Article"),
+                                  QStringLiteral("Del_ZERO"),
+                                  QStringLiteral("Del_Commande_FC"),
+                                  QStringLiteral("Max_CF"),
+                                  QStringLiteral("Max_FF"),
+                                  QStringLiteral("Max_CP"),
+                                  QStringLiteral("Num_Annee_F"),
+                                  QStringLiteral("Num_Annee"),
+                                  QStringLiteral("Num_Annee_P"),
+                                  QStringLiteral("Facture_Route"),
+                                  QStringLiteral("Sites_Recherche"),
+                                  QStringLiteral("mode_reglement")};
     return n;
 }
 
 QString Operation(TOpMode mode) {
     switch (mode) {
-    case M::omCF: return entete(QStringLiteral("B1"), true);
+    case M::omCF:
+        return entete(QStringLiteral("B1"), true);
     case M::omCA:
     case M::omFF:
-    case M::omFA: return entete(QStringLiteral("B1"), false);
-    default: return entete(QStringLiteral("A"), false);
+    case M::omFA:
+        return entete(QStringLiteral("B1"), false);
+    default:
+        return entete(QStringLiteral("A"), false);
     }
 }
 
 QString Operation_Lig(TOpMode mode, bool lot) {
     const QString retour = qteRetourDocument(QStringLiteral("C"), lot);
     switch (mode) {
-    case M::omCF: return lignesCF(lot, true, true);
+    case M::omCF:
+        return lignesCF(lot, true, true);
     case M::omCA:
-        return lignes({QStringLiteral("B.Prix_Fixe"), kStockAV, qteRetourOrigine(lot),
-                       QStringLiteral("(SELECT sum(C.Qte) FROM Operation_Lig C WHERE C.Ref=A.Ref%1 and C.F_C = 'C' "
-                                      "AND C.Op = 'F' AND C.Num = A.Num_Achat_Vente AND C.Stocker = 1) AS Qte_Vente")
-                           .arg(condLot(lot, QStringLiteral("C"))),
-                       QStringLiteral("(SELECT F.Date_Op FROM Operation F WHERE F.F_C = 'C' AND F.Op = 'F' "
-                                      "AND F.Num = A.Num_Achat_Vente) AS Date_Achat")},
-                      false, false, lot);
+        return lignes(
+            {QStringLiteral("B.Prix_Fixe"), kStockAV, qteRetourOrigine(lot),
+             QStringLiteral("(SELECT sum(C.Qte) FROM Operation_Lig C WHERE C.Ref=A.Ref%1 and C.F_C = 'C' "
+                            "AND C.Op = 'F' AND C.Num = A.Num_Achat_Vente AND C.Stocker = 1) AS Qte_Vente")
+                 .arg(condLot(lot, QStringLiteral("C"))),
+             QStringLiteral("(SELECT F.Date_Op FROM Operation F WHERE F.F_C = 'C' AND F.Op = 'F' "
+                            "AND F.Num = A.Num_Achat_Vente) AS Date_Achat")},
+            false, false, lot);
     case M::omCC:
-        return lignes({QStringLiteral("B.Marque, B.Prix_Fixe, B.Qte_Min, B.Qte_Vente_Max"),
-                       retour, qteNonValide(false), kBenefice, kStockAV},
+        return lignes({QStringLiteral("B.Marque, B.Prix_Fixe, B.Qte_Min, B.Qte_Vente_Max"), retour,
+                       qteNonValide(false), kBenefice, kStockAV},
                       false, false, lot);
     case M::omCP:
-        return lignes({QStringLiteral("B.Marque, B.Prix_Fixe, B.Qte_Min"), retour,
-                       qteNonValide(false), kBenefice, kPrixVenteR, kStockAV},
+        return lignes({QStringLiteral("B.Marque, B.Prix_Fixe, B.Qte_Min"), retour, qteNonValide(false),
+                       kBenefice, kPrixVenteR, kStockAV},
                       false, true, lot);
     case M::omFF:
         return lignes({QStringLiteral("B.Marque, B.Qte_Vente_Max"),
@@ -231,12 +259,13 @@ QString Operation_Lig(TOpMode mode, bool lot) {
                        QStringLiteral("B.Prix_Achat AS Prix_Stock, B.Ref_OR, B.Bloque, B.Code_Barre")},
                       false, false, lot);
     case M::omFA:
-        return lignes({QStringLiteral("(SELECT sum(C.Qte) FROM Operation_Lig C WHERE C.Ref =A.Ref and C.F_C = A.F_C "
-                                      "AND C.Op = 'A' AND C.Stocker = 1 AND C.Num_Achat_Vente = A.Num_Achat_Vente) "
-                                      "AS Qte_Retour"),
-                       QStringLiteral("(SELECT sum(C.Qte) FROM Operation_Lig C WHERE C.Ref =A.Ref and C.F_C = 'F' "
-                                      "AND C.Op = 'F' AND C.Num = A.Num_Achat_Vente AND C.Stocker = 1) AS Qte_Achat")},
-                      false, false, lot);
+        return lignes(
+            {QStringLiteral("(SELECT sum(C.Qte) FROM Operation_Lig C WHERE C.Ref =A.Ref and C.F_C = A.F_C "
+                            "AND C.Op = 'A' AND C.Stocker = 1 AND C.Num_Achat_Vente = A.Num_Achat_Vente) "
+                            "AS Qte_Retour"),
+             QStringLiteral("(SELECT sum(C.Qte) FROM Operation_Lig C WHERE C.Ref =A.Ref and C.F_C = 'F' "
+                            "AND C.Op = 'F' AND C.Num = A.Num_Achat_Vente AND C.Stocker = 1) AS Qte_Achat")},
+            false, false, lot);
     case M::omFC:
         return lignes({QStringLiteral("B.Marque"), qteRetourDocument(QStringLiteral("X"), false),
                        QStringLiteral("B.Ref_OR")},
@@ -254,36 +283,48 @@ QString Non_Rapide(bool lot) {
 }
 
 QString Fournisseur_Client(TOpMode mode) {
-    const QString base = QStringLiteral("SELECT Code, Nom, F_C, (Code::text || '  ' || coalesce(Nom, '')) AS Code_Nom");
+    const QString base =
+        QStringLiteral("SELECT Code, Nom, F_C, (Code::text || '  ' || coalesce(Nom, '')) AS Code_Nom");
     const QString de = QStringLiteral(" FROM Fournisseur_Client WHERE F_C = :F_C1 ORDER BY ");
     switch (mode) {
     case M::omCF:
         return base +
-               QStringLiteral(", Categorie, Adresse, Mobile, E_mail, Activite, N_RC, Code_Fiscal, N_Article, NIS, "
-                              "Activite AS Activite_1, NIF, Tel, Solde_Max, Bloque") +
+               QStringLiteral(
+                   ", Categorie, Adresse, Mobile, E_mail, Activite, N_RC, Code_Fiscal, N_Article, NIS, "
+                   "Activite AS Activite_1, NIF, Tel, Solde_Max, Bloque") +
                de + QStringLiteral("Nom");
-    case M::omCA: return base + de + QStringLiteral("Code");
+    case M::omCA:
+        return base + de + QStringLiteral("Code");
     case M::omCC:
-    case M::omCP: return base + QStringLiteral(", Categorie") + de + QStringLiteral("Nom");
+    case M::omCP:
+        return base + QStringLiteral(", Categorie") + de + QStringLiteral("Nom");
     case M::omFF:
         return base +
-               QStringLiteral(", Categorie, Adresse, Mobile, E_mail, Activite, N_RC, Code_Fiscal, N_Article, NIS, "
-                              "NIF") +
+               QStringLiteral(
+                   ", Categorie, Adresse, Mobile, E_mail, Activite, N_RC, Code_Fiscal, N_Article, NIS, "
+                   "NIF") +
                de + QStringLiteral("Nom");
-    default: return base + de + QStringLiteral("Nom");
+    default:
+        return base + de + QStringLiteral("Nom");
     }
 }
 
 QString Article(TOpMode mode) {
     const QString ordre = QStringLiteral(" ORDER BY A.Designation LIMIT :TOP_Ligne");
     switch (mode) {
-    case M::omCF: return baseArticleClient(true) + ordre;
+    case M::omCF:
+        return baseArticleClient(true) + ordre;
     case M::omCC:
-    case M::omCP: return baseArticleClient(false) + ordre;
+    case M::omCP:
+        return baseArticleClient(false) + ordre;
     case M::omFF:
-    case M::omFC: return baseArticleFournisseur() + ordre;
-    case M::omCA: return lignesFactures(true, false) + QStringLiteral(" ORDER BY H.Num DESC, A.Ref");
-    case M::omFA: return lignesFactures(false, false) + QStringLiteral(" ORDER BY H.Num DESC, A.Ref");
+    case M::omFC:
+        return baseArticleFournisseur() + ordre;
+    case M::omCA:
+        return lignesFactures(true, false) + QStringLiteral(" ORDER BY H.Num DESC, A.Ref, A.N_Lot, A.Peremp");
+    case M::omFA:
+        return lignesFactures(false, false) +
+               QStringLiteral(" ORDER BY H.Num DESC, A.Ref, A.N_Lot, A.Peremp");
     }
     return {};
 }
@@ -291,15 +332,19 @@ QString Article(TOpMode mode) {
 QString Q_Rech(TOpMode mode) {
     // The search appends its WHERE and ORDER BY on the alias A and its own row limit.
     switch (mode) {
-    case M::omCF: return baseArticleClient(true) + QStringLiteral(" /*FILTRE*/");
+    case M::omCF:
+        return baseArticleClient(true) + QStringLiteral(" /*FILTRE*/");
     case M::omCC:
-    case M::omCP: return baseArticleClient(false);
+    case M::omCP:
+        return baseArticleClient(false);
     case M::omFF:
-    case M::omFC: return baseArticleFournisseur();
+    case M::omFC:
+        return baseArticleFournisseur();
     case M::omCA:
         return QStringLiteral("SELECT A.* FROM (SELECT X.* FROM (") + lignesFactures(true, true) +
                QStringLiteral(") X WHERE X.Qte_Retour < X.Qte) A");
-    case M::omFA: return QStringLiteral("SELECT A.* FROM (") + lignesFactures(false, false) + QStringLiteral(") A");
+    case M::omFA:
+        return QStringLiteral("SELECT A.* FROM (") + lignesFactures(false, false) + QStringLiteral(") A");
     }
     return {};
 }
@@ -328,27 +373,32 @@ QString Ref_OB(TOpMode mode) {
 }
 
 QString Photo() {
-    return QStringLiteral("SELECT Ref, Photo, Photo_1, Photo_2, Photo_3, Photo_4 FROM Article WHERE Ref = :Ref");
+    return QStringLiteral(
+        "SELECT Ref, Photo, Photo_1, Photo_2, Photo_3, Photo_4 FROM Article WHERE Ref = :Ref");
 }
 
 QString Dernier_Visite() {
-    return QStringLiteral("SELECT (current_date - max(Date_Op)::date)::integer AS Dernier_Visite FROM Operation "
-                          "WHERE Code = :Code AND F_C = :F_C");
+    return QStringLiteral(
+        "SELECT (current_date - max(Date_Op)::date)::integer AS Dernier_Visite FROM Operation "
+        "WHERE Code = :Code AND F_C = :F_C");
 }
 
 QString Max_Prix() {
-    return QStringLiteral("SELECT L.Prix_Vente FROM Operation_Lig L JOIN Operation H ON H.F_C = L.F_C AND H.Op = L.Op "
-                          "AND H.Num = L.Num WHERE H.Code = :Code AND L.F_C = :F_C AND L.Op = 'F' AND L.Ref = :Ref1 "
-                          "AND L.Stocker = 1 ORDER BY L.Num DESC LIMIT 1");
+    return QStringLiteral(
+        "SELECT L.Prix_Vente FROM Operation_Lig L JOIN Operation H ON H.F_C = L.F_C AND H.Op = L.Op "
+        "AND H.Num = L.Num WHERE H.Code = :Code AND L.F_C = :F_C AND L.Op = 'F' AND L.Ref = :Ref1 "
+        "AND L.Stocker = 1 ORDER BY L.Num DESC LIMIT 1");
 }
 
 QString Commande_Existe() {
-    return QStringLiteral("SELECT L.Qte FROM Operation_Lig L WHERE L.F_C = 'F' AND L.Op = 'C' AND L.Ref = :Ref");
+    return QStringLiteral(
+        "SELECT L.Qte FROM Operation_Lig L WHERE L.F_C = 'F' AND L.Op = 'C' AND L.Ref = :Ref");
 }
 
 QString Article_Prix_Qte() {
-    return QStringLiteral("SELECT * FROM Article_Prix_Qte WHERE Ref = :Ref AND :Qte1::numeric BETWEEN Qte_Min AND "
-                          "coalesce(Qte_Max, :Qte1::numeric) ORDER BY Qte_Min DESC");
+    return QStringLiteral(
+        "SELECT * FROM Article_Prix_Qte WHERE Ref = :Ref AND :Qte1::numeric BETWEEN Qte_Min AND "
+        "coalesce(Qte_Max, :Qte1::numeric) ORDER BY Qte_Min DESC");
 }
 
 QString Qte_D() {
@@ -362,9 +412,10 @@ QString Operation_Modification() {
 }
 
 QString Produit_Qte_Inf() {
-    return QStringLiteral("SELECT A.*, B.Designation, B.Qte AS Qte_Stock FROM Operation_Lig A JOIN Article B ON "
-                          "B.Ref = A.Ref WHERE A.F_C = :F_C AND A.Op = :Op AND A.Num = :Num "
-                          "AND coalesce(A.Stocker, 0) = 0 AND A.Qte > B.Qte");
+    return QStringLiteral(
+        "SELECT A.*, B.Designation, B.Qte AS Qte_Stock FROM Operation_Lig A JOIN Article B ON "
+        "B.Ref = A.Ref WHERE A.F_C = :F_C AND A.Op = :Op AND A.Num = :Num "
+        "AND coalesce(A.Stocker, 0) = 0 AND A.Qte > B.Qte");
 }
 
 QString Commande_Article() {
@@ -375,7 +426,8 @@ QString Commande_Article() {
 }
 
 QString Del_ZERO() {
-    return QStringLiteral("DELETE FROM Operation_Lig WHERE F_C = :F_C AND Op = :Op AND Num = :Num AND Qte <= 0");
+    return QStringLiteral(
+        "DELETE FROM Operation_Lig WHERE F_C = :F_C AND Op = :Op AND Num = :Num AND Qte <= 0");
 }
 
 QString Del_Commande_FC() {
@@ -398,11 +450,12 @@ QString Max_CP() {
 }
 
 QString Num_Annee(const QString& op) {
-    const QString o = op.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0 ? QStringLiteral("P")
-                                                                               : QStringLiteral("F");
-    return QStringLiteral("SELECT to_char(coalesce(max(Num_Annee), 0) + 1, 'FM00000') AS Num_Annee FROM Operation "
-                          "WHERE F_C = 'C' AND Op = '%1' AND Date_Op >= date_trunc('year', :Date_Op1::timestamp) "
-                          "AND Date_Op < date_trunc('year', :Date_Op1::timestamp) + interval '1 year'")
+    const QString o =
+        op.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0 ? QStringLiteral("P") : QStringLiteral("F");
+    return QStringLiteral(
+               "SELECT to_char(coalesce(max(Num_Annee), 0) + 1, 'FM00000') AS Num_Annee FROM Operation "
+               "WHERE F_C = 'C' AND Op = '%1' AND Date_Op >= date_trunc('year', :Date_Op1::timestamp) "
+               "AND Date_Op < date_trunc('year', :Date_Op1::timestamp) + interval '1 year'")
         .arg(o);
 }
 
@@ -416,9 +469,12 @@ QString Sites_Recherche() {
 }
 
 const QStringList& ModesReglement() {
-    static const QStringList m = {QStringLiteral("Espece"),   QStringLiteral("Cheque"),
-                                  QStringLiteral("Virement"), QStringLiteral("A Terme"),
-                                  QStringLiteral("Versement Bancaire"), QStringLiteral("Espece_")};
+    static const QStringList m = {QStringLiteral("Espece"),
+                                  QStringLiteral("Cheque"),
+                                  QStringLiteral("Virement"),
+                                  QStringLiteral("A Terme"),
+                                  QStringLiteral("Versement Bancaire"),
+                                  QStringLiteral("Espece_")};
     return m;
 }
 
@@ -451,8 +507,9 @@ TRequeteEditeur Requete(TOpMode m, const QString& nom, bool lot) {
     }
     if (is("Ref_OB"))
         return {QStringLiteral("Ref_OB"), Ref_OB(m),
-                parmi(m, {M::omCA, M::omFF, M::omFA, M::omFC}) ? detache()
-                                                                : lien(QStringLiteral("Article"), QStringLiteral("Ref_OB"))};
+                parmi(m, {M::omCA, M::omFF, M::omFA, M::omFC})
+                    ? detache()
+                    : lien(QStringLiteral("Article"), QStringLiteral("Ref_OB"))};
     if (is("Photo"))
         return {QStringLiteral("Photo"), Photo(),
                 m == M::omFF ? lien(QStringLiteral("Article"), QStringLiteral("Ref")) : detache()};
@@ -470,7 +527,8 @@ TRequeteEditeur Requete(TOpMode m, const QString& nom, bool lot) {
                 horsVenteClient ? detache() : lien(QStringLiteral("Operation_Lig"), QStringLiteral("Ref"))};
     if (is("Qte_D"))
         return {QStringLiteral("Qte_D"), Qte_D(),
-                m == M::omCF ? lien(QStringLiteral("Operation_Lig"), QStringLiteral("F_C;Op;Num;Ref")) : detache()};
+                m == M::omCF ? lien(QStringLiteral("Operation_Lig"), QStringLiteral("F_C;Op;Num;Ref"))
+                             : detache()};
     if (is("Operation_Modification"))
         return {QStringLiteral("Operation_Modification"), Operation_Modification(), entete};
     if (is("Produit_Qte_Inf"))

@@ -12,8 +12,8 @@ namespace korvel::documents {
 
 // How a dataset follows another one of the editor.
 struct TLienRequete {
-    QString Maitre;       // "Operation", "Operation_Lig", "Article"; empty: no master
-    QString ChampsMaitre; // "F_C;Op;Num": the master's fields that give the parameters
+    QString Maitre;        // "Operation", "Operation_Lig", "Article"; empty: no master
+    QString ChampsMaitre;  // "F_C;Op;Num": the master's fields that give the parameters
     bool Detachee = false; // the kind detaches it: closed, opened by its handlers only
 };
 
