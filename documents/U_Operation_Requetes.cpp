@@ -1,4 +1,7 @@
 #include "documents/U_Operation_Requetes.h"
+#include <QLatin1Char>
+#include <QLatin1String>
+#include <initializer_list>
 
 namespace korvel::documents::Requetes {
 
