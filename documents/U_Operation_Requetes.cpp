@@ -1,6 +1,6 @@
 #include "documents/U_Operation_Requetes.h"
-#include <QLatin1Char>
-#include <QLatin1String>
+#include <QChar>
+#include <QString>
 #include <initializer_list>
 
 namespace korvel::documents::Requetes {
