@@ -149,7 +149,7 @@ QString lignesFactures(bool client, bool retourNul) {
                        "and G.Peremp=A.Peremp and G.F_C = %1 AND G.Op = 'A' AND G.Stocker = 1 "
                        "AND G.Num_Achat_Vente = H.Num)")
             .arg(side);
-    if (retourNul) retour = QStringLiteral("coalesce(%1, 0)").arg(retour);
+    if (retourNul) retour = QStringLiteral("coalesce(%1, 0)::numeric(19,4)").arg(retour);
     QString sql =
         QStringLiteral("SELECT H.Code, A.Ref, B.Designation, B.Marque, B.Famille, B.Classe, B.Ref_OR, "
                        "B.Ref_OX, B.Ref_OB, B.Code_Barre, ");

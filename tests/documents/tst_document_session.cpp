@@ -98,7 +98,9 @@ private slots:
         QCOMPARE(s.Operation()->FieldByName(QStringLiteral("Nom"))->AsString(), QStringLiteral("Client Un"));
         QCOMPARE(s.Operation()->FieldByName(QStringLiteral("Total_Dette"))->AsString(),
                  QStringLiteral("100.0000"));
-        QCOMPARE(s.Fournisseur_Client()->RecordCount(), 1);
+        QCOMPARE(s.Fournisseur_Client()->RecordCount(),
+                 c.scalar(QStringLiteral("SELECT count(*) FROM Fournisseur_Client WHERE F_C = 'C'")).toInt());
+        QVERIFY(s.Fournisseur_Client()->Locate(QStringLiteral("Code_Nom"), {QStringLiteral("1  Client Un")}));
         QCOMPARE(s.mode_reglement()->RecordCount(), 6);
         QCOMPARE(s.Operation_Lig()->FieldByName(QStringLiteral("Designation"))->AsString(),
                  QStringLiteral("Article 1"));
@@ -114,7 +116,7 @@ private slots:
         QCOMPARE(ouvert.count(), 1);
         QVERIFY(s.EstOuvert());
         QCOMPARE(s.Operation_Lig()->RecordCount(), 20);
-        QCOMPARE(s.Fournisseur_Client()->RecordCount(), 1);
+        QVERIFY(s.Fournisseur_Client()->Locate(QStringLiteral("Code"), {1}));
     }
 
     // Each way a line is written reaches the check with its source; a refusal
@@ -174,7 +176,7 @@ private slots:
             try {
                 ecrire();
             } catch (const ERefusLigne& e) {
-                refusee = e.message() == QLatin1String("Refusée");
+                refusee = e.message() == QStringLiteral("Refusée");
             }
             QVERIFY(refusee);
             QCOMPARE(lignesEnBase(c, doc.num), avant);
