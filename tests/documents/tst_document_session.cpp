@@ -228,10 +228,14 @@ private slots:
         s.Ouvrir(doc.num);
         s.AjouterLigne(nouvelleLigne(QStringLiteral("R0001"), 1, QStringLiteral("4")), TSourceLigne::Liste);
         s.AjouterLigne(nouvelleLigne(QStringLiteral("R0001"), 2, QStringLiteral("6")), TSourceLigne::Liste);
-        QVERIFY(s.LocaliserLigne({QStringLiteral("R0001"), QString(), QDate(3000, 1, 1), QVariant(0),
-                                  QVariant(QStringLiteral("4"))}));
+        // The line being edited is held by its identity; the dataset has moved on since.
+        QVERIFY(s.Operation_Lig()->Locate(QStringLiteral("Prix_Achat"), {4}));
+        const HeldLine premiere = s.LigneTenue();
+        QCOMPARE(premiere.names, QStringLiteral("Ref;Peremp;Taxe_tva;Prix_Achat"));
+        s.Operation_Lig()->Last();
+        s.ModifierLigne(premiere, {{QStringLiteral("Prix_Achat"), QStringLiteral("5.5")}},
+                        TSourceLigne::Saisie);
         QCOMPARE(s.Operation_Lig()->FieldByName(QStringLiteral("Qte"))->AsString(), QStringLiteral("1.0000"));
-        s.ModifierLigne({{QStringLiteral("Prix_Achat"), QStringLiteral("5.5")}}, TSourceLigne::Saisie);
         QCOMPARE(lignesEnBase(c, doc.num), QStringLiteral("R0001:1.0000:5.5000 R0001:2.0000:6.0000"));
         s.ModifierLigne({{QStringLiteral("Qte"), 3}}, TSourceLigne::Saisie);
         QCOMPARE(lignesEnBase(c, doc.num), QStringLiteral("R0001:3.0000:5.5000 R0001:2.0000:6.0000"));
