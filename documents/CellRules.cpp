@@ -330,7 +330,8 @@ CellOutcome ApplyPriceLevelEdit(const DocLine& line, int n, OptMoney value, bool
     return o;
 }
 
-CellOutcome ValidateMarge(const DocLine& line, int n, OptMoney value, bool columnFocused, const CellContext& ctx) {
+CellOutcome ValidateMarge(const DocLine& line, int n, OptMoney value, bool columnFocused,
+                          const CellContext& ctx) {
     if (n < 1 || n > 10 || ctx.mode != omFF || !columnFocused) return start(line);
     CellOutcome o = start(line);
     DocLine& l = o.line;
@@ -383,6 +384,32 @@ bool AcceptLineKey(TOpMode mode, QChar c) {
     }
 }
 
+LineState D_Operation_LigDataChange(TOpMode mode, const DocLine& line, bool hasBreakPrice, int lineCount,
+                                    OptMoney qteRetourSum) {
+    LineState st;
+    const bool posted = line.Stocker == 1;
+    st.cellsEditable = !posted;
+    st.supprimerArticle = !posted;
+    st.modifierQtePrix = mode != omCF && posted;
+    st.partnerEnabled = IsReturnKind(mode) ? lineCount == 0 : (!qteRetourSum || qteRetourSum->isZero());
+    if (saleKind(mode)) st.prixVenteEditable = !posted && line.Prix_Fixe != 1 && !hasBreakPrice;
+    if (mode == omCF) {
+        st.chargerPrixVente = line.Stocker == 0;
+        st.remiseVenteEditable = st.prixVenteEditable;
+    }
+    return st;
+}
+
+GridKeyAction LinesDownKey(bool onLastLine) {
+    return onLastLine ? GridKeyAction::ArticleList : GridKeyAction::None;
+}
+
+GridKeyAction LinesEnterKey(TOpMode mode, bool editing) {
+    if (IsReturnKind(mode)) return GridKeyAction::ArticlePanelSearch;
+    if (saleKind(mode) && !editing) return GridKeyAction::SearchBox;
+    return GridKeyAction::None;
+}
+
 LineStyle LineRowStyle(TOpMode mode, const DocLine& line) {
     if (line.Stocker == 1) return LineStyle::Style_Etat_Valider;
     if (saleKind(mode) && line.Qte_Stock.value_or(Money()) <= line.Qte_Non_Valide.value_or(Money()))
@@ -403,8 +430,9 @@ LineStyle PriceLevelStyle(const DocLine& line, int n) {
 }
 
 LineStyle QuantityStyle(TOpMode mode, const DocLine& line) {
-    return mode == omCC && line.qte() > line.Qte_Vente_Max.value_or(Money()) ? LineStyle::Style_Quantite_Zero_0
-                                                                             : LineStyle::None;
+    return mode == omCC && line.qte() > line.Qte_Vente_Max.value_or(Money())
+               ? LineStyle::Style_Quantite_Zero_0
+               : LineStyle::None;
 }
 
 } // namespace korvel::documents

@@ -3,6 +3,7 @@
 // it to its widgets, datasets and grid views; the tests read it directly.
 #include "documents/DocKind.h"
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 namespace korvel::documents {
@@ -18,9 +19,16 @@ struct PropertyChange {
     const char* component;
     const char* property; // dotted path
     PropertyValue kind;
-    const char* value;    // text, "true"/"false", a number or a component name; "" for Reset
+    const char* value; // text, "true"/"false", a number or a component name; "" for Reset
     KindSet kinds;
 };
+
+// The declared default a Reset goes back to: true for Visible, Enabled, TabStop,
+// Options.Editing, OptionsData.Inserting and Options.Focusing; false for ReadOnly,
+// Filtered and OptionsBehavior.GoToNextCellOnEnter (and the other Booleans); an empty
+// text for captions, key field lists, shortcuts and the other texts; an invalid
+// value (none) for menus, data sources and other references.
+QVariant PropertyDefault(const QString& property);
 
 // An event bound to the form's handler of that name, or left without handler (handler "").
 // An empty component is the form itself.
@@ -47,19 +55,21 @@ struct GridColumn {
 
 struct KindConfig {
     TOpMode mode;
-    QString formName;          // the form's caption and the layouts' Forme
-    QString titleCaption;      // Panel5
-    QString numberField;       // field of the header number label cxDBLabel3
-    QString linesKeyFields;    // master, detail and key fields of the lines view; empty for none
-    QString deliveredBy;       // "AAAA", "AAA" or empty
-    QString deliveredByCaption; // "Livré Par :" / "Vérifier Par :"
-    QString chargerAuto;       // "B_Calcul_F", "B_Calcul_C" or empty
-    bool paymentPanel;         // payment, old and new balance, total, delivered
-    bool stockNullChecked;     // Stock_Null ticked at set-up
-    bool rapideChecked;        // Rapide2 ticked (where shown)
-    bool linesBeforePost;      // the lines' before-post check runs (every kind)
-    bool headerBeforePost;     // OperationBeforePost (FF, FA, FC)
-    double supplierOrderGridScale; // width factor of cxGrid1 (FC), else 0
+    QString formName;                       // the form's caption and the layouts' Forme
+    QString titleCaption;                   // Panel5
+    QString numberField;                    // field of the header number label cxDBLabel3
+    QString linesKeyFields;                 // master, detail and key fields of the lines view; empty for none
+    QString deliveredBy;                    // "AAAA", "AAA" or empty
+    QString deliveredByCaption;             // "Livré Par :" / "Vérifier Par :"
+    QString debtLabel;                      // "L_Total_Dette", "Label13" or empty (the amount is cxDBLabel6)
+    QString debtCaption;                    // its caption
+    QString chargerAuto;                    // "B_Calcul_F", "B_Calcul_C" or empty
+    bool paymentPanel;                      // payment, old and new balance, total, delivered
+    bool stockNullChecked;                  // Stock_Null ticked at set-up
+    bool rapideChecked;                     // Rapide2 ticked (where shown)
+    bool linesBeforePost;                   // the lines' before-post check runs (every kind)
+    bool headerBeforePost;                  // OperationBeforePost (FF, FA, FC)
+    double supplierOrderGridScale;          // width factor of cxGrid1 (FC), else 0
     std::vector<GridColumn> linesColumns;   // visible columns of Operation_Lig1, in order
     std::vector<QString> linesColumnOrder;  // positions set explicitly (component suffixes)
     std::vector<FooterSummary> linesFooter; // Operation_Lig1's footer
@@ -86,8 +96,17 @@ const QStringList& MenuEntries();
 KindSet MenuShownIn(const QString& entry);
 
 // What a mentioned name is, so that a test can look it up where it lives.
-enum class ComponentCategory { Control, LayoutItem, MenuEntry, LinesColumn, ArticleColumn, LinkedColumn,
-                               Query, DataSource, Field };
+enum class ComponentCategory {
+    Control,
+    LayoutItem,
+    MenuEntry,
+    LinesColumn,
+    ArticleColumn,
+    LinkedColumn,
+    Query,
+    DataSource,
+    Field
+};
 struct MentionedComponent {
     QString name;
     ComponentCategory category;

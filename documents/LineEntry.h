@@ -26,26 +26,28 @@ struct ArticleArgs {
 
 // What differs between the screens that put lines on a document.
 struct EntryPolicy {
-    bool mergeQuantity = false;    // a second addition adds to the line (CF, CC)
+    bool mergeQuantity = false;      // a second addition adds to the line (CF, CC)
     bool barcodeQuantityOne = false; // with "Code Barre" ticked a new line gets 1 (CF, CC, CP)
     bool skipWhenValidated = true;
     bool requirePartner = true;
     static EntryPolicy forKind(TOpMode mode);
+    // The counter sale: a client invoice whose partner is the counter client.
+    static EntryPolicy comptoir();
 };
 
 struct EntryContext {
     TOpMode mode = omCF;
     bool lotMode = false;
-    bool validated = false;         // Valide <> 0
-    bool partnerChosen = true;      // the partner box has a text
-    bool articleAvailable = true;   // the article list has a current row (CC, FF, FC) or rows
-    bool codeBarre = false;         // the "Code Barre" box is ticked
-    bool codeBarre1 = false;        // barcode mode of an article list pick
-    bool autoFill = false;          // the automatic filling runs
-    Money autoFillStep;             // its quantity step
-    Money articleStock;             // Article.Qte of the article
-    bool prixVenteParLot = false;   // Societe_Parametres.PRIX_VENTE_PAR_LOT = 1
-    QString categorie;              // the partner's category ("Prix_03")
+    bool validated = false;           // Valide <> 0
+    bool partnerChosen = true;        // the partner box has a text
+    bool articleAvailable = true;     // the article list has a current row (CC, FF, FC) or rows
+    bool codeBarre = false;           // the "Code Barre" box is ticked
+    bool codeBarre1 = false;          // barcode mode of an article list pick
+    bool autoFill = false;            // the automatic filling runs
+    Money autoFillStep;               // its quantity step
+    Money articleStock;               // Article.Qte of the article
+    bool prixVenteParLot = false;     // Societe_Parametres.PRIX_VENTE_PAR_LOT = 1
+    QString categorie;                // the partner's category ("Prix_03")
     std::optional<LotRow> lotGridLot; // current row of the lot grid
     // The article's VAT rate (0 when it has none); asked only for a "_" lot.
     std::function<Money(const QString& ref)> articleTaxeTva;
@@ -88,6 +90,62 @@ inline EntryPlan Chargement_Article(const EntryContext& ctx, LotState& lot, cons
     return Chargement_Article(ctx, lot, a, lines, header, EntryPolicy::forKind(ctx.mode));
 }
 
+// Where a line comes from, and the call of Chargement_Article each source makes.
+enum class EntrySource {
+    ArticleList,       // double click or Enter on G_Article
+    Charger,           // the current article-list row of CF, CC, CP (also the barcode scan)
+    LinkedList,        // G_Article_OR
+    SupplierOrderList, // G_Article_OR_C (FC)
+};
+
+// A row of the article list or of a linked list, as the source hands it over.
+struct ArticleRow {
+    QString Ref;
+    Money Prix_Achat;
+    TPrixVente prices{}; // Prix_01 .. Prix_10
+    QString Rayon;
+    Money Qte;                 // stock of the article
+    int Num_Facture_Vente = 0; // CA: the origin invoice
+    int Num_Facture_Achat = 0; // FA: the origin purchase invoice
+    Money Prix_Vente;          // CA: the origin line's sale price
+    QDate Date_Facture;        // CA: the origin invoice's date
+};
+
+struct SourceContext {
+    QString categorie;           // the partner's category ("Prix_03")
+    bool lotGridHasLot = false;  // the lot grid shows and holds a lot of the article
+    bool articleHasLots = false; // the article has lots in stock (barcode scan)
+    bool barcodeScan = false;    // the row comes from a barcode scan
+    bool autoFill = false;
+    bool validated = false;  // the document is validated
+    bool horsLimite = false; // right Modifier_Operation_hore_limite
+    QDate serverDate;
+    int limiteAvoir = 0; // Societe_Parametres.Limite_Avoir (days)
+};
+
+enum class SourceAction {
+    Nothing,      // silently: nothing to add from there
+    Refused,      // `message` is shown, nothing else
+    LotGridFirst, // the lot grid takes the focus on its first row; the user picks the lot
+    Call,         // Chargement_Article with `args`
+};
+
+struct SourcePlan {
+    SourceAction action = SourceAction::Nothing;
+    QString message;
+    ArticleArgs args;
+    bool lotFromRow = false;     // TakeLotFromArticleRow first (returns)
+    bool selectFirstLot = false; // SelectFirstAvailableLot first (scan in CF and CC)
+    bool prixMax = false;        // Prix_Max1 for the row first
+    bool companion = false;      // then the companion article Ref_OB the same way, when in stock
+};
+SourcePlan PlanSource(TOpMode mode, EntrySource source, const ArticleRow& row, const SourceContext& ctx);
+// The row's price at the partner's category level (level 1 when the category names none).
+Money CategoryPriceOf(const TPrixVente& prices, const QString& categorie);
+
+inline const QString MsgHorsLimite =
+    QStringLiteral("Vous n'êtes pas autorisé de Modifier cette Facture contacter L'administrateur");
+
 // Margin of a price over a purchase price, in percent: (price - purchase) * 100 / purchase,
 // 0 when the purchase price is 0.
 Money MargeDe(Money prix, Money prixAchat);
@@ -96,13 +154,13 @@ Money MargeDe(Money prix, Money prixAchat);
 // gives: it stops when the target is reached, when no listed article can be added any
 // more, or when every line is gone.
 struct AutoFillHooks {
-    std::function<Money()> restHT;        // what is left to fill before tax
-    std::function<int()> rowCount;        // rows of the article list
+    std::function<Money()> restHT;          // what is left to fill before tax
+    std::function<int()> rowCount;          // rows of the article list
     std::function<Money(int row)> rowStock; // Qte of a row
-    std::function<void(int row)> charger; // make the row current and Charger it
+    std::function<void(int row)> charger;   // make the row current and Charger it
     std::function<void()> refreshHeader;
-    std::function<void()> deleteZeroLines;               // Del_ZERO
-    std::function<std::vector<DocLine>()> lines;         // the document's lines
+    std::function<void()> deleteZeroLines;                // Del_ZERO
+    std::function<std::vector<DocLine>()> lines;          // the document's lines
     std::function<void(int index, Money qte)> setLineQte; // lower a line and post it
     std::function<void()> processEvents;
     std::function<int(int n)> random; // uniform in [0, n)

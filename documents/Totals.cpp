@@ -87,7 +87,8 @@ bool HistoriqueNeeded(int historyRows) {
 }
 
 QString HistoriqueModification(TOpMode mode) {
-    return PaymentFieldIsRemise(mode) ? QStringLiteral("Modifier Remise") : QStringLiteral("Modifier Versement");
+    return PaymentFieldIsRemise(mode) ? QStringLiteral("Modifier Remise")
+                                      : QStringLiteral("Modifier Versement");
 }
 
 QString HistoriqueObservation(Money ancien, const QString& nouveauTexte, int decimals) {
@@ -95,6 +96,21 @@ QString HistoriqueObservation(Money ancien, const QString& nouveauTexte, int dec
         decimals == 4 ? QStringLiteral("### ### ### ### ###.0000") : QStringLiteral("### ### ### ### ###.00");
     return QStringLiteral("  ") + report::formatFloat(mask, ancien.toDouble()) + QStringLiteral(" ------> ") +
            nouveauTexte;
+}
+
+SauvegarderPlan PlanSauvegarder(TOpMode mode, int historyRows, Money versemeny55, const QString& nouveauTexte,
+                                int decimals) {
+    SauvegarderPlan p;
+    p.appendHistory = HistoriqueNeeded(historyRows);
+    if (p.appendHistory) {
+        p.modification = HistoriqueModification(mode);
+        p.observation = HistoriqueObservation(versemeny55, nouveauTexte, decimals);
+    }
+    if (!PaymentFieldIsRemise(mode)) {
+        p.fallbackFocus = mode == omCF ? QStringLiteral("AAAA") : QStringLiteral("AAA");
+        p.recomputeBalances = true;
+    }
+    return p;
 }
 
 Money PaymentFromText(const QString& text) {
