@@ -1,5 +1,6 @@
 #include "platform/db/Result.h"
 #include "platform/core/Money.h"
+#include <QBitArray>
 #include <QDateTime>
 #include <QTimeZone>
 #include <QVarLengthArray>
@@ -136,29 +137,12 @@ struct PackedHeader {
     }
 };
 
-QByteArray packRow(PGresult* res, int row, const QVector<Result::Column>& cols) {
-    const int nf = int(cols.size());
+// Writes a packed row from each value's bytes (nullptr for NULL).
+template <class Cell> QByteArray writePacked(int nf, Cell cell) {
     const int nullBytes = (nf + 7) / 8;
-    QVarLengthArray<QByteArray, 4> unescaped;
-    QVarLengthArray<int, 64> lengths(nf);
     qsizetype data = 0;
-    for (int c = 0; c < nf; ++c) {
-        int len = 0;
-        if (!PQgetisnull(res, row, c)) {
-            if (cols[c].typeOid == oid::Bytea) {
-                size_t n = 0;
-                unsigned char* raw =
-                    PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res, row, c)), &n);
-                unescaped.push_back(QByteArray(reinterpret_cast<const char*>(raw), qsizetype(n)));
-                PQfreemem(raw);
-                len = int(n);
-            } else {
-                len = PQgetlength(res, row, c);
-            }
-        }
-        lengths[c] = len;
-        data += len + 1;
-    }
+    for (int c = 0; c < nf; ++c)
+        data += cell(c).second + 1;
     const int width = 3 + nullBytes + (nf + 1) * 2 + data <= 0xFFFF ? 2 : 4;
     const qsizetype header = 3 + nullBytes + (nf + 1) * width;
     QByteArray out(header + data, Qt::Uninitialized);
@@ -175,25 +159,60 @@ QByteArray packRow(PGresult* res, int row, const QVector<Result::Column>& cols) 
             qToUnaligned(v, offsets + k * 4);
     };
     quint32 at = 0;
-    int blob = 0;
     for (int c = 0; c < nf; ++c) {
         putOffset(c, at);
-        const bool isNull = PQgetisnull(res, row, c);
-        if (isNull) base[3 + c / 8] |= char(1 << (c % 8));
-        if (!isNull && cols[c].typeOid == oid::Bytea) {
-            if (lengths[c] > 0) std::memcpy(values + at, unescaped[blob].constData(), size_t(lengths[c]));
-            ++blob;
-        } else if (!isNull && lengths[c] > 0) {
-            std::memcpy(values + at, PQgetvalue(res, row, c), size_t(lengths[c]));
-        }
-        at += quint32(lengths[c]);
+        const auto [bytes, len] = cell(c);
+        if (!bytes) base[3 + c / 8] |= char(1 << (c % 8));
+        if (len > 0) std::memcpy(values + at, bytes, size_t(len));
+        at += quint32(len);
         values[at++] = '\0';
     }
     putOffset(nf, at);
     return out;
 }
 
+QByteArray packRow(PGresult* res, int row, const QVector<Result::Column>& cols) {
+    const int nf = int(cols.size());
+    std::vector<QByteArray> unescaped; // only for a row that holds bytea
+    for (int c = 0; c < nf; ++c)
+        if (cols[c].typeOid == oid::Bytea && !PQgetisnull(res, row, c)) {
+            if (unescaped.empty()) unescaped.resize(size_t(nf));
+            size_t n = 0;
+            unsigned char* raw =
+                PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res, row, c)), &n);
+            unescaped[size_t(c)] = QByteArray(reinterpret_cast<const char*>(raw), qsizetype(n));
+            PQfreemem(raw);
+        }
+    static const char empty = '\0';
+    return writePacked(nf, [&](int c) -> std::pair<const char*, int> {
+        if (PQgetisnull(res, row, c)) return {nullptr, 0};
+        if (cols[c].typeOid == oid::Bytea)
+            return {unescaped[size_t(c)].isEmpty() ? &empty : unescaped[size_t(c)].constData(),
+                    int(unescaped[size_t(c)].size())};
+        return {PQgetvalue(res, row, c), PQgetlength(res, row, c)};
+    });
+}
+
 } // namespace
+
+QByteArray Result::pack(const QByteArrayList& cells, const QBitArray& nulls) {
+    static const char empty = '\0';
+    return writePacked(int(cells.size()), [&](int c) -> std::pair<const char*, int> {
+        if (nulls.testBit(c)) return {nullptr, 0};
+        return {cells[c].isEmpty() ? &empty : cells[c].constData(), int(cells[c].size())};
+    });
+}
+
+int Result::packedColumnCount(const QByteArray& row) {
+    return row.isEmpty() ? 0 : qFromUnaligned<quint16>(row.constData() + 1);
+}
+
+QByteArrayView Result::packedBytes(const QByteArray& row, int col) {
+    const char* base = row.constData();
+    const PackedHeader h(base);
+    const quint32 from = h.offset(base, col), to = h.offset(base, col + 1);
+    return QByteArrayView(base + h.valuesAt + from, qsizetype(to - from) - 1);
+}
 
 bool Result::packedIsNull(const QByteArray& row, int col) {
     return (row.constData()[3 + col / 8] >> (col % 8)) & 1;
@@ -201,13 +220,9 @@ bool Result::packedIsNull(const QByteArray& row, int col) {
 
 QVariant Result::unpack(const QByteArray& row, int col, unsigned int typeOid) {
     if (packedIsNull(row, col)) return QVariant(metaTypeFor(typeOid));
-    const char* base = row.constData();
-    const PackedHeader h(base);
-    const quint32 from = h.offset(base, col), to = h.offset(base, col + 1);
-    const char* text = base + h.valuesAt + from;
-    const int len = int(to - from) - 1;
-    if (typeOid == oid::Bytea) return QVariant(QByteArray(text, len));
-    return convert(typeOid, text, len, false);
+    const QByteArrayView bytes = packedBytes(row, col);
+    if (typeOid == oid::Bytea) return QVariant(bytes.toByteArray());
+    return convert(typeOid, bytes.data(), int(bytes.size()), false);
 }
 
 Result Result::fromPg(void* p, ResultForm form) {
