@@ -5,6 +5,7 @@
 #include <QTimeZone>
 #include <QVarLengthArray>
 #include <QtEndian>
+#include <bit>
 #include <cstring>
 #include <libpq-fe.h>
 
@@ -123,17 +124,29 @@ QVariant Result::convert(unsigned int t, const char* text, int len, bool isNull)
 
 namespace {
 
-// Layout of a packed row: [offset width: 1][column count: 2][null bits][count + 1 offsets]
-// [each value's text followed by a NUL, so that the conversions read it in place].
-// bytea is kept unescaped.
+// Layout of a packed row: [offset width: 1][column count: 2][null bits][one offset per
+// value present, and one past the last][each present value's text followed by a NUL, so
+// that the conversions read it in place]. A NULL takes its bit only; offsets take one
+// byte in rows of under 256 bytes of values. bytea is kept unescaped.
 struct PackedHeader {
-    int width, columns, nullAt, offsetsAt, valuesAt;
+    int width, columns, offsetsAt, present, valuesAt;
     explicit PackedHeader(const char* base)
-        : width(base[0]), columns(qFromUnaligned<quint16>(base + 1)), nullAt(3),
-          offsetsAt(3 + (columns + 7) / 8), valuesAt(offsetsAt + (columns + 1) * width) {}
+        : width(base[0]), columns(qFromUnaligned<quint16>(base + 1)), offsetsAt(3 + (columns + 7) / 8),
+          present(columns - nullsBefore(base, columns)), valuesAt(offsetsAt + (present + 1) * width) {}
+    // NULLs among the columns before `col`.
+    static int nullsBefore(const char* base, int col) {
+        const auto* bits = reinterpret_cast<const unsigned char*>(base + 3);
+        int n = 0;
+        for (int b = 0; b < col / 8; ++b)
+            n += std::popcount(unsigned(bits[b]));
+        if (col % 8) n += std::popcount(unsigned(bits[col / 8]) & ((1u << (col % 8)) - 1));
+        return n;
+    }
     quint32 offset(const char* base, int k) const {
-        return width == 2 ? qFromUnaligned<quint16>(base + offsetsAt + k * 2)
-                          : qFromUnaligned<quint32>(base + offsetsAt + k * 4);
+        const char* at = base + offsetsAt + k * width;
+        return width == 1   ? quint8(*at)
+               : width == 2 ? qFromUnaligned<quint16>(at)
+                            : qFromUnaligned<quint32>(at);
     }
 };
 
@@ -141,10 +154,15 @@ struct PackedHeader {
 template <class Cell> QByteArray writePacked(int nf, Cell cell) {
     const int nullBytes = (nf + 7) / 8;
     qsizetype data = 0;
-    for (int c = 0; c < nf; ++c)
-        data += cell(c).second + 1;
-    const int width = 3 + nullBytes + (nf + 1) * 2 + data <= 0xFFFF ? 2 : 4;
-    const qsizetype header = 3 + nullBytes + (nf + 1) * width;
+    int present = 0;
+    for (int c = 0; c < nf; ++c) {
+        const auto [bytes, len] = cell(c);
+        if (!bytes) continue;
+        data += len + 1;
+        ++present;
+    }
+    const int width = data <= 0xFF ? 1 : data <= 0xFFFF ? 2 : 4;
+    const qsizetype header = 3 + nullBytes + qsizetype(present + 1) * width;
     QByteArray out(header + data, Qt::Uninitialized);
     char* base = out.data();
     base[0] = char(width);
@@ -153,21 +171,27 @@ template <class Cell> QByteArray writePacked(int nf, Cell cell) {
     char* offsets = base + 3 + nullBytes;
     char* values = base + header;
     auto putOffset = [&](int k, quint32 v) {
-        if (width == 2)
+        if (width == 1)
+            offsets[k] = char(quint8(v));
+        else if (width == 2)
             qToUnaligned(quint16(v), offsets + k * 2);
         else
             qToUnaligned(v, offsets + k * 4);
     };
     quint32 at = 0;
+    int k = 0;
     for (int c = 0; c < nf; ++c) {
-        putOffset(c, at);
         const auto [bytes, len] = cell(c);
-        if (!bytes) base[3 + c / 8] |= char(1 << (c % 8));
+        if (!bytes) {
+            base[3 + c / 8] |= char(1 << (c % 8));
+            continue;
+        }
+        putOffset(k++, at);
         if (len > 0) std::memcpy(values + at, bytes, size_t(len));
         at += quint32(len);
         values[at++] = '\0';
     }
-    putOffset(nf, at);
+    putOffset(k, at);
     return out;
 }
 
@@ -210,7 +234,8 @@ int Result::packedColumnCount(const QByteArray& row) {
 QByteArrayView Result::packedBytes(const QByteArray& row, int col) {
     const char* base = row.constData();
     const PackedHeader h(base);
-    const quint32 from = h.offset(base, col), to = h.offset(base, col + 1);
+    const int k = col - PackedHeader::nullsBefore(base, col);
+    const quint32 from = h.offset(base, k), to = h.offset(base, k + 1);
     return QByteArrayView(base + h.valuesAt + from, qsizetype(to - from) - 1);
 }
 

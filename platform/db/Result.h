@@ -33,7 +33,8 @@ public:
     const QByteArray& packedRow(int r) const { return m_packed[r]; }
     static QVariant unpack(const QByteArray& row, int col, unsigned int typeOid);
     static bool packedIsNull(const QByteArray& row, int col);
-    // The bytes of a value of a packed row (the server's text; bytea unescaped), NUL after them.
+    // The bytes of a value of a packed row that is not NULL (the server's text; bytea
+    // unescaped), a NUL after them.
     static QByteArrayView packedBytes(const QByteArray& row, int col);
     static int packedColumnCount(const QByteArray& row);
     // A packed row from each value's text as the server writes it (bytea as its bytes).

@@ -68,10 +68,11 @@ void openTable(Dataset& ds) {
     ds.Open();
 }
 
-// Each row of the dataset, as the server holds it, read by a dataset of its own.
+// Each row of the dataset is as the server holds it, read by a dataset of its own.
 void checkAgainstServer(Connection& c, Dataset& ds) {
     Dataset fresh(nullptr, &c);
-    openTable(fresh);
+    fresh.setSQL(ds.SQL());
+    fresh.Open();
     QCOMPARE(ds.RecordCount(), fresh.RecordCount());
     for (int r = 0; r < ds.RecordCount(); ++r)
         for (int f = 0; f < ds.FieldCount(); ++f)
@@ -107,6 +108,10 @@ private slots:
         QTest::newRow("long text") << "text" << QStringLiteral("repeat(chr(233), 70000) || 'fin'")
                                    << QVariant(longText) << QVariant(longText + QStringLiteral("!"))
                                    << QVariant(longText + QStringLiteral("!"));
+        QTest::newRow("text over 255 bytes")
+            << "text" << QStringLiteral("repeat('ab', 150)")
+            << QVariant(QString(QStringLiteral("ab")).repeated(150)) << QVariant(QStringLiteral("c"))
+            << QVariant(QStringLiteral("c"));
         QTest::newRow("accents") << "varchar(40)"
                                  << "'Échappement côté passager ك'"
                                  << QVariant(QStringLiteral("Échappement côté passager ك"))
@@ -193,7 +198,7 @@ private slots:
         CHECK_SAME(v->Value(), expected);
         QVERIFY(!v->IsNull());
         QVERIFY(ds.valueAt(1, 1).isNull());
-        QCOMPARE(ds.valueAt(1, 1).metaType(), expected.metaType()); // a NULL of the column's type
+        QVERIFY(ds.valueAt(1, 1).metaType() == expected.metaType()); // a NULL of the column's type
         CHECK_SAME(ds.valueAt(1, 2), QVariant(QStringLiteral("deux")));
 
         // Edit then cancel: the row comes back as it was read.
@@ -279,7 +284,7 @@ private slots:
         CHECK_SAME(ds.valueAt(3, 1), QVariant(QStringLiteral("R3")));
         CHECK_SAME(ds.valueAt(4, 2), QVariant::fromValue(Decimal{"6.0000"}));
         QVERIFY(ds.valueAt(4, 4).isNull());
-        QCOMPARE(ds.valueAt(4, 4).metaType(), QMetaType::fromType<QByteArray>());
+        QVERIFY(ds.valueAt(4, 4).metaType() == QMetaType::fromType<QByteArray>());
         CHECK_SAME(ds.valueAt(5, 4), QVariant(QByteArray("\x05", 1)));
         QVERIFY(c.scalar("SELECT Photo = ''::bytea AND Ref = '' FROM T_Mid WHERE Id = 25").toBool());
 
@@ -300,13 +305,7 @@ private slots:
         QCOMPARE(ds.FieldByName("Id")->AsInteger(), 4);
         QCOMPARE(c.scalar("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM T_Mid").toString(),
                  QString("1,2,4,5,6"));
-        Dataset fresh(nullptr, &c);
-        fresh.setSQL(ds.SQL());
-        fresh.Open();
-        QCOMPARE(fresh.RecordCount(), ds.RecordCount());
-        for (int r = 0; r < ds.RecordCount(); ++r)
-            for (int f = 0; f < ds.FieldCount(); ++f)
-                CHECK_VALUE(ds.valueAt(r, f), fresh.valueAt(r, f), true);
+        checkAgainstServer(c, ds);
 
         // Refresh takes the rows written meanwhile by another workstation.
         c.exec("UPDATE T_Mid SET Ref = NULL, Photo = '\\x00'::bytea WHERE Id = 5");
@@ -317,61 +316,109 @@ private slots:
         QCOMPARE(ds.FieldByName("Photo")->Value().toByteArray(), QByteArray("\x00", 1));
     }
 
+    // Rows of many columns with NULLs scattered among them: every value is found in its
+    // place, before and after a change in the middle of a row.
+    void wideRowsWithScatteredNulls() {
+        TestDb db;
+        auto& c = db.conn();
+        constexpr int kCols = 21;
+        QStringList cols, values;
+        for (int k = 1; k <= kCols; ++k) {
+            cols << QStringLiteral("C%1 text").arg(k);
+            values << QStringLiteral("CASE WHEN (i * %1) %% 3 = 0 THEN NULL ELSE repeat('v', (i * %1) %% 40) "
+                                     "|| '%1/' || i END")
+                          .arg(k)
+                          .replace(QStringLiteral("%%"), QStringLiteral("%"));
+        }
+        c.execSimple(QStringLiteral("CREATE TABLE T_Wide (Id int PRIMARY KEY, %1);"
+                                    "INSERT INTO T_Wide SELECT i, %2 FROM generate_series(1, 12) i;")
+                         .arg(cols.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+        auto expected = [](int i, int k) {
+            if ((i * k) % 3 == 0) return QVariant(QMetaType::fromType<QString>());
+            return QVariant(QString((i * k) % 40, QLatin1Char('v')) + QStringLiteral("%1/%2").arg(k).arg(i));
+        };
+        Dataset ds(nullptr, &c);
+        ds.setSQL(QStringLiteral("SELECT * FROM T_Wide ORDER BY Id"));
+        ds.Open();
+        QCOMPARE(ds.FieldCount(), kCols + 1);
+        for (int r = 0; r < 12; ++r)
+            for (int k = 1; k <= kCols; ++k)
+                CHECK_STRICT(ds.valueAt(r, k), expected(r + 1, k));
+        ds.setRecNo(5);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("C9"))->setValue(QStringLiteral("neuf"));
+        ds.FieldByName(QStringLiteral("C10"))->Clear();
+        ds.FieldByName(QStringLiteral("C15"))->setValue(QString(300, QLatin1Char('w')));
+        ds.Post();
+        for (int r = 0; r < 12; ++r)
+            for (int k = 1; k <= kCols; ++k) {
+                QVariant e = expected(r + 1, k);
+                if (r == 4 && k == 9) e = QStringLiteral("neuf");
+                if (r == 4 && k == 10) e = QVariant(QMetaType::fromType<QString>());
+                if (r == 4 && k == 15) e = QString(300, QLatin1Char('w'));
+                CHECK_STRICT(ds.valueAt(r, k), e);
+            }
+        checkAgainstServer(c, ds);
+    }
+
     void memoryValues_data() {
-        QTest::addColumn<QMetaType>("type");
+        QTest::addColumn<int>("type"); // the declared type's id
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QVariant>("other");
-        const QMetaType str = QMetaType::fromType<QString>();
+        const int str = QMetaType::QString;
         QTest::newRow("text") << str << QVariant(QStringLiteral("Bougie")) << QVariant(QString(""));
         QTest::newRow("long text") << str << QVariant(QString(70000, QLatin1Char('x')))
                                    << QVariant(QStringLiteral("y"));
-        QTest::newRow("text null") << str << QVariant(str) << QVariant(QStringLiteral("y"));
-        QTest::newRow("money") << QMetaType::fromType<Money>()
+        QTest::newRow("text null") << str << QVariant(QMetaType(str)) << QVariant(QStringLiteral("y"));
+        QTest::newRow("money") << QMetaType::fromType<Money>().id()
                                << QVariant::fromValue(Money::parse("-12.3456"))
                                << QVariant::fromValue(Money::fromInt(0));
-        QTest::newRow("money null") << QMetaType::fromType<Money>() << QVariant(QMetaType::fromType<Money>())
+        QTest::newRow("money null") << QMetaType::fromType<Money>().id()
+                                    << QVariant(QMetaType::fromType<Money>())
                                     << QVariant::fromValue(Money::fromInt(7));
-        QTest::newRow("decimal") << QMetaType::fromType<Decimal>() << QVariant::fromValue(Decimal{"1.100"})
+        QTest::newRow("decimal") << QMetaType::fromType<Decimal>().id()
+                                 << QVariant::fromValue(Decimal{"1.100"})
                                  << QVariant::fromValue(Decimal{"1.1"});
-        QTest::newRow("double") << QMetaType::fromType<double>() << QVariant(0.1 + 0.2) << QVariant(-0.0);
-        QTest::newRow("int") << QMetaType::fromType<int>() << QVariant(-7) << QVariant(0);
-        QTest::newRow("int8") << QMetaType::fromType<qlonglong>()
+        QTest::newRow("double") << QMetaType::fromType<double>().id() << QVariant(0.1 + 0.2)
+                                << QVariant(-0.0);
+        QTest::newRow("int") << QMetaType::fromType<int>().id() << QVariant(-7) << QVariant(0);
+        QTest::newRow("int8") << QMetaType::fromType<qlonglong>().id()
                               << QVariant(qlonglong(-9223372036854775807LL - 1)) << QVariant(qlonglong(1));
-        QTest::newRow("bool") << QMetaType::fromType<bool>() << QVariant(false) << QVariant(true);
-        QTest::newRow("bytes") << QMetaType::fromType<QByteArray>() << QVariant(QByteArray("\0a\0", 3))
+        QTest::newRow("bool") << QMetaType::fromType<bool>().id() << QVariant(false) << QVariant(true);
+        QTest::newRow("bytes") << QMetaType::fromType<QByteArray>().id() << QVariant(QByteArray("\0a\0", 3))
                                << QVariant(QByteArray(""));
-        QTest::newRow("date") << QMetaType::fromType<QDate>() << QVariant(QDate(2026, 12, 16))
+        QTest::newRow("date") << QMetaType::fromType<QDate>().id() << QVariant(QDate(2026, 12, 16))
                               << QVariant(QDate(1, 1, 1));
-        QTest::newRow("time") << QMetaType::fromType<QTime>() << QVariant(QTime(7, 8, 9, 10))
+        QTest::newRow("time") << QMetaType::fromType<QTime>().id() << QVariant(QTime(7, 8, 9, 10))
                               << QVariant(QTime(0, 0));
-        QTest::newRow("local timestamp") << QMetaType::fromType<QDateTime>()
+        QTest::newRow("local timestamp") << QMetaType::fromType<QDateTime>().id()
                                          << QVariant(QDateTime(QDate(2026, 12, 16), QTime(8, 1, 2, 345)))
                                          << QVariant(QDateTime(QDate(2000, 2, 29), QTime(0, 0)));
         QTest::newRow("utc timestamp")
-            << QMetaType::fromType<QDateTime>() << QVariant(utc(2026, 12, 16, 8, 1, 2, 3))
+            << QMetaType::fromType<QDateTime>().id() << QVariant(utc(2026, 12, 16, 8, 1, 2, 3))
             << QVariant(
                    QDateTime(QDate(2026, 12, 16), QTime(8, 1, 2, 3), QTimeZone(QByteArray("Asia/Tokyo"))));
         // A value of another type than the field's stays what it was set to.
         QTest::newRow("int in money")
-            << QMetaType::fromType<Money>() << QVariant(5) << QVariant(QStringLiteral("6"));
+            << QMetaType::fromType<Money>().id() << QVariant(5) << QVariant(QStringLiteral("6"));
         QTest::newRow("text in date")
-            << QMetaType::fromType<QDate>() << QVariant(QStringLiteral("2026-01-01"))
+            << QMetaType::fromType<QDate>().id() << QVariant(QStringLiteral("2026-01-01"))
             << QVariant(QDate(2026, 1, 2));
         QTest::newRow("lone surrogate")
             << str << QVariant(QString(QChar(0xD800))) << QVariant(QStringLiteral("ok"));
-        QTest::newRow("year 10000") << QMetaType::fromType<QDate>() << QVariant(QDate(10000, 1, 1))
+        QTest::newRow("year 10000") << QMetaType::fromType<QDate>().id() << QVariant(QDate(10000, 1, 1))
                                     << QVariant(QDate(-44, 3, 15));
     }
 
     // An in-memory dataset gives back every value as it was set, of the same type,
     // after post, after an edit cancelled, and around rows inserted in the middle.
     void memoryValues() {
-        QFETCH(QMetaType, type);
+        QFETCH(int, type);
         QFETCH(QVariant, value);
         QFETCH(QVariant, other);
         Dataset ds;
         ds.addField(QStringLiteral("N"), QMetaType::fromType<int>());
-        ds.addField(QStringLiteral("V"), type);
+        ds.addField(QStringLiteral("V"), QMetaType(type));
         ds.addField(QStringLiteral("Note"), QMetaType::fromType<QString>());
         ds.CreateDataSet();
         for (int i = 0; i < 3; ++i) {
