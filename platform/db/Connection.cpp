@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QTimeZone>
 #include <chrono>
+#include <cmath>
 #include <libpq-fe.h>
 #include <poll.h>
 
@@ -100,9 +101,12 @@ ParamText toParam(const QVariant& v, const QString& name) {
             p.bytes = v.toBool() ? "t" : "f";
             break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            p.bytes = QByteArray::number(v.toDouble(), 'g', 17);
+        case QMetaType::Float: {
+            // The text of a negative zero loses its sign.
+            const double d = v.toDouble();
+            p.bytes = d == 0 && std::signbit(d) ? QByteArray("-0") : QByteArray::number(d, 'g', 17);
             break;
+        }
         case QMetaType::QDate:
             p.bytes = v.toDate().toString(Qt::ISODate).toLatin1();
             break;

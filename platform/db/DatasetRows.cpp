@@ -3,8 +3,12 @@
 // changed holds its values unpacked until it is posted.
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DatasetInternal.h"
 #include <QBitArray>
+#include <QDateTime>
 #include <QLocale>
+#include <QTimeZone>
+#include <cstdlib>
 #include <cstring>
 
 namespace korvel::db {
@@ -52,26 +56,6 @@ QVariant decode(const QByteArray& packed, int col, unsigned store) {
         return QVariant::fromValue(Money::fromRaw(std::strtoll(b.data(), nullptr, 10)));
     }
     return Result::unpack(packed, col, store);
-}
-
-// The same value, of the same type, down to the time zone and the sign of a zero.
-bool sameStored(const QVariant& a, const QVariant& b) {
-    if (a.metaType() != b.metaType()) return false;
-    switch (a.metaType().id()) {
-    case QMetaType::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        if (x.isValid() != y.isValid() || x.date() != y.date() || x.time() != y.time()) return false;
-        if (!x.isValid()) return true;
-        if (x.timeSpec() != y.timeSpec() || x.offsetFromUtc() != y.offsetFromUtc()) return false;
-        return x.timeSpec() != Qt::TimeZone || x.timeZone() == y.timeZone();
-    }
-    default:
-        return a == b;
-    }
 }
 
 // The text a value is packed as; none when reading it back would not give the very same value.
@@ -138,7 +122,7 @@ std::optional<QByteArray> encode(const QVariant& v, unsigned store) {
     }
     if (check) {
         const QVariant back = Result::convert(store, text.constData(), int(text.size()), false);
-        if (!sameStored(back, v)) return std::nullopt;
+        if (!detail::sameStored(back, v)) return std::nullopt;
     }
     return text;
 }

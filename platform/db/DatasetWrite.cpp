@@ -117,7 +117,12 @@ void Dataset::writeUpdate(Row& row) {
         if (col.isEmpty()) continue;
         const QVariant now = cell(row, f->index());
         const QVariant was = originalValue(row, f->index());
-        if (sameValue(now, was, false, false) && now.isNull() == was.isNull()) continue;
+        // A value of the same type is unchanged only when exactly the same: a change past
+        // the fourth decimal, or from 0 to -0, is a change.
+        if (now.isNull() && was.isNull()) continue;
+        if (now.isNull() == was.isNull() &&
+            (now.metaType() == was.metaType() ? sameStored(now, was) : sameValue(now, was, false, false)))
+            continue;
         bool ro = false;
         for (const QString& r : m_readOnlyFields)
             ro |= r.compare(col, Qt::CaseInsensitive) == 0;
