@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <poll.h>
 
 namespace korvel::db {
@@ -29,6 +30,8 @@ bool CancelHandle::cancel() const {
 }
 
 namespace {
+
+constexpr size_t kTrimAfterBytes = size_t(16) << 20;
 
 void noticeReceiver(void* arg, const PGresult* res) {
     auto* notices = static_cast<QStringList*>(arg);
@@ -361,6 +364,7 @@ Result Connection::collect(int timeoutMs, const QString& sql, ResultForm form) {
     }
     Result last;
     std::optional<DbError> error;
+    size_t freedBytes = 0;
     while (PGresult* res = PQgetResult(m_conn)) {
         ExecStatusType st = PQresultStatus(res);
         if (st == PGRES_FATAL_ERROR || st == PGRES_NONFATAL_ERROR || st == PGRES_BAD_RESPONSE) {
@@ -378,9 +382,13 @@ Result Connection::collect(int timeoutMs, const QString& sql, ResultForm form) {
             throw DbError(QStringLiteral("COPY n'est pas pris en charge ici"), {}, {}, {}, false, sql);
         } else {
             last = Result::fromPg(res, form);
+            freedBytes += PQresultMemorySize(res);
         }
         PQclear(res);
     }
+    // The server's copy of a large result is freed in small blocks, which the allocator
+    // would keep: they go back to the system.
+    if (freedBytes > kTrimAfterBytes) malloc_trim(0);
     if (PQstatus(m_conn) == CONNECTION_BAD) {
         m_depth = 0;
         if (!error)
