@@ -307,13 +307,26 @@ private slots:
                  QString("1,2,4,5,6"));
         checkAgainstServer(c, ds);
 
-        // Refresh takes the rows written meanwhile by another workstation.
-        c.exec("UPDATE T_Mid SET Ref = NULL, Photo = '\\x00'::bytea WHERE Id = 5");
+        // Refresh takes the rows written meanwhile by another workstation; a post of a
+        // row that one changed is refused, and the row stays as it was read.
+        Connection other;
+        other.open(db.params());
+        other.exec("UPDATE T_Mid SET Ref = NULL, Photo = '\\x00'::bytea WHERE Id = 5");
+        other.exec("UPDATE T_Mid SET Id = 60 WHERE Id = 6");
+        ds.Last();
+        ds.Edit();
+        ds.FieldByName("Ref")->setValue(QStringLiteral("R6 bis"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ds.Post());
+        ds.Cancel();
+        CHECK_SAME(ds.FieldByName("Ref")->Value(), QVariant(QStringLiteral("R6")));
         ds.setRecNo(4);
         ds.Refresh();
         QCOMPARE(ds.FieldByName("Id")->AsInteger(), 5);
         QVERIFY(ds.FieldByName("Ref")->IsNull());
         QCOMPARE(ds.FieldByName("Photo")->Value().toByteArray(), QByteArray("\x00", 1));
+        ds.Last();
+        QCOMPARE(ds.FieldByName("Id")->AsInteger(), 60);
+        CHECK_SAME(ds.FieldByName("Ref")->Value(), QVariant(QStringLiteral("R6")));
     }
 
     // Rows of many columns with NULLs scattered among them: every value is found in its
