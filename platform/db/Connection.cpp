@@ -6,7 +6,9 @@
 #include <QSocketNotifier>
 #include <QTimeZone>
 #include <chrono>
+#include <cmath>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <poll.h>
 
 namespace korvel::db {
@@ -28,6 +30,8 @@ bool CancelHandle::cancel() const {
 }
 
 namespace {
+
+constexpr size_t kTrimAfterBytes = size_t(16) << 20;
 
 void noticeReceiver(void* arg, const PGresult* res) {
     auto* notices = static_cast<QStringList*>(arg);
@@ -100,9 +104,12 @@ ParamText toParam(const QVariant& v, const QString& name) {
             p.bytes = v.toBool() ? "t" : "f";
             break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            p.bytes = QByteArray::number(v.toDouble(), 'g', 17);
+        case QMetaType::Float: {
+            // The text of a negative zero loses its sign.
+            const double d = v.toDouble();
+            p.bytes = d == 0 && std::signbit(d) ? QByteArray("-0") : QByteArray::number(d, 'g', 17);
             break;
+        }
         case QMetaType::QDate:
             p.bytes = v.toDate().toString(Qt::ISODate).toLatin1();
             break;
@@ -357,6 +364,7 @@ Result Connection::collect(int timeoutMs, const QString& sql, ResultForm form) {
     }
     Result last;
     std::optional<DbError> error;
+    size_t freedBytes = 0;
     while (PGresult* res = PQgetResult(m_conn)) {
         ExecStatusType st = PQresultStatus(res);
         if (st == PGRES_FATAL_ERROR || st == PGRES_NONFATAL_ERROR || st == PGRES_BAD_RESPONSE) {
@@ -374,9 +382,13 @@ Result Connection::collect(int timeoutMs, const QString& sql, ResultForm form) {
             throw DbError(QStringLiteral("COPY n'est pas pris en charge ici"), {}, {}, {}, false, sql);
         } else {
             last = Result::fromPg(res, form);
+            freedBytes += PQresultMemorySize(res);
         }
         PQclear(res);
     }
+    // The server's copy of a large result is freed in small blocks, which the allocator
+    // would keep: they go back to the system.
+    if (freedBytes > kTrimAfterBytes) malloc_trim(0);
     if (PQstatus(m_conn) == CONNECTION_BAD) {
         m_depth = 0;
         if (!error)

@@ -161,14 +161,24 @@ void Dataset::buildFields(const Result& r) {
 
 void Dataset::loadRows(const Result& r) {
     m_rows.clear();
-    m_rows.reserve(r.rowCount());
-    const int nData = r.columnCount();
+    m_saved = Row();
+    setStorage(r);
+    m_rows.reserve(size_t(r.rowCount()));
+    QVector<QVariant> calc;
+    for (int k = m_dataCount; k < int(m_fields.size()); ++k)
+        calc.push_back(QVariant(m_fields[size_t(k)]->type()));
     for (int i = 0; i < r.rowCount(); ++i) {
         Row row;
-        row.values = r.row(i);
-        for (int k = nData; k < int(m_fields.size()); ++k)
-            row.values.push_back(QVariant(m_fields[k]->type()));
-        row.original = row.values;
+        if (r.isPacked()) {
+            row.packed = r.packedRow(i); // shared with the result, not copied
+        } else {
+            row.open = std::make_unique<Unpacked>();
+            row.open->values = r.row(i);
+        }
+        if (!calc.isEmpty()) {
+            if (!row.open) row.open = std::make_unique<Unpacked>();
+            row.open->calc = calc;
+        }
         m_rows.push_back(std::move(row));
     }
     if (OnCalcFields && !m_declaredCalc.isEmpty())
@@ -197,7 +207,7 @@ void Dataset::computeCalc(Row& row) {
 void Dataset::rebuildVisible() {
     m_visible.clear();
     m_visible.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = 0; i < int(m_rows.size()); ++i) {
         if (m_filtered && m_filter) {
             int saved = m_evalRow;
             m_evalRow = i;
@@ -214,6 +224,8 @@ void Dataset::CreateDataSet() {
     m_memory = true;
     buildFields(Result());
     m_rows.clear();
+    m_saved = Row();
+    setStorage(Result());
     m_state = DataSetState::Browse;
     rebuildVisible();
     m_cur = -1;
@@ -247,7 +259,7 @@ void Dataset::Open() {
     m_executing = true;
     Result r;
     try {
-        r = m_conn->exec(m_sql, boundParams());
+        r = m_conn->exec(m_sql, boundParams(), 0, ResultForm::Packed);
     } catch (...) {
         m_executing = false;
         throw;
@@ -316,7 +328,7 @@ void Dataset::Refresh() {
     m_executing = true;
     Result r;
     try {
-        r = m_conn->exec(m_sql, boundParams());
+        r = m_conn->exec(m_sql, boundParams(), 0, ResultForm::Packed);
     } catch (...) {
         m_executing = false;
         throw;
@@ -335,7 +347,7 @@ void Dataset::Refresh() {
         for (const QString& k : keys)
             idx << FindField(k)->index();
         for (int v = 0; v < m_visible.size(); ++v)
-            if (rowMatches(m_rows[m_visible[v]], idx, keyVals, false, false)) {
+            if (rowMatches(m_rows[size_t(m_visible[v])], idx, keyVals, false, false)) {
                 found = v;
                 break;
             }
@@ -453,15 +465,15 @@ QStringList Dataset::fieldNames() const {
 }
 
 Dataset::Row* Dataset::currentRow() {
-    if (m_evalRow >= 0) return &m_rows[m_evalRow];
+    if (m_evalRow >= 0) return &m_rows[size_t(m_evalRow)];
     if (m_cur < 0 || m_cur >= m_visible.size()) return nullptr;
-    return &m_rows[m_visible[m_cur]];
+    return &m_rows[size_t(m_visible[m_cur])];
 }
 
 QVariant Dataset::currentValue(int fi) const {
     const Row* row = const_cast<Dataset*>(this)->currentRow();
     if (!row) return QVariant(m_fields[fi]->type());
-    return row->values.value(fi);
+    return cell(*row, fi);
 }
 
 void Dataset::writeField(int fi, const QVariant& v) {
@@ -470,14 +482,23 @@ void Dataset::writeField(int fi, const QVariant& v) {
         throw DbError(QStringLiteral("%1: le dataset n'est pas en modification").arg(objectName()));
     Row* row = currentRow();
     if (!row) throw DbError(QStringLiteral("%1: aucun enregistrement").arg(objectName()));
-    row->values[fi] = v;
+    if (fi < m_dataCount) {
+        unpackRow(*row);
+        row->open->values[fi] = v;
+    } else {
+        if (!row->open) row->open = std::make_unique<Unpacked>();
+        QVector<QVariant>& calc = row->open->calc;
+        while (calc.size() <= fi - m_dataCount)
+            calc.push_back(QVariant(m_fields[size_t(m_dataCount + calc.size())]->type()));
+        calc[fi - m_dataCount] = v;
+    }
     if (m_state != DataSetState::CalcFields) emit rowChanged(m_cur);
 }
 
 bool Dataset::rowMatches(const Row& row, const QList<int>& idx, const QVariantList& values, bool ci,
                          bool partial) const {
     for (int k = 0; k < idx.size(); ++k)
-        if (!sameValue(row.values[idx[k]], values.value(k), ci, partial)) return false;
+        if (!sameValue(cell(row, idx[k]), values.value(k), ci, partial)) return false;
     return true;
 }
 
@@ -488,7 +509,7 @@ bool Dataset::Locate(const QString& fields, const QVariantList& values, bool ci,
     for (const QString& f : splitList(fields))
         idx << FieldByName(f)->index();
     for (int v = 0; v < m_visible.size(); ++v) {
-        if (rowMatches(m_rows[m_visible[v]], idx, values, ci, partial)) {
+        if (rowMatches(m_rows[size_t(m_visible[v])], idx, values, ci, partial)) {
             bool moved = v != m_cur;
             m_cur = v;
             m_bof = m_eof = false;
@@ -506,7 +527,7 @@ QVariant Dataset::Lookup(const QString& fields, const QVariantList& values, cons
         idx << FieldByName(f)->index();
     int res = FieldByName(resultField)->index();
     for (int v : m_visible)
-        if (rowMatches(m_rows[v], idx, values, false, false)) return m_rows[v].values[res];
+        if (rowMatches(m_rows[size_t(v)], idx, values, false, false)) return cell(m_rows[size_t(v)], res);
     return QVariant();
 }
 
@@ -553,18 +574,18 @@ void Dataset::insertRow(bool atEnd) {
     CheckBrowseMode();
     if (BeforeInsert) BeforeInsert(*this);
     Row row;
+    row.open = std::make_unique<Unpacked>();
     for (Field* f : m_fields)
-        row.values.push_back(QVariant(f->type()));
-    row.original = row.values;
-    row.pendingInsert = true;
+        (f->index() < m_dataCount ? row.open->values : row.open->calc).push_back(QVariant(f->type()));
+    row.open->pendingInsert = true;
     const int at = atEnd ? int(m_visible.size()) : (m_cur < 0 ? 0 : m_cur);
     const int rowIndex = at < m_visible.size() ? m_visible[at] : int(m_rows.size());
     emit rowAboutToBeInserted(at);
     // A row added at the end moves no other: appends stay linear.
-    if (rowIndex == m_rows.size()) {
+    if (rowIndex == int(m_rows.size())) {
         m_rows.push_back(std::move(row));
     } else {
-        m_rows.insert(rowIndex, std::move(row));
+        m_rows.insert(m_rows.begin() + rowIndex, std::move(row));
         for (int& v : m_visible)
             if (v >= rowIndex) ++v;
     }
@@ -606,7 +627,7 @@ void Dataset::masterMoved() {
 }
 
 QVariant Dataset::valueAt(int visibleRow, int fi) const {
-    return m_rows[m_visible[visibleRow]].values[fi];
+    return cell(m_rows[size_t(m_visible[visibleRow])], fi);
 }
 
 void Dataset::setValueAt(int visibleRow, int fi, const QVariant& v) {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -203,10 +204,27 @@ signals:
 
 private:
     friend class Field;
-    struct Row {
-        QVector<QVariant> values;
-        QVector<QVariant> original;
+    friend class DatasetModel;
+    // A row is kept packed (its values' text in one byte array, nulls as bits); it is
+    // unpacked only while it is changed, and packed again once posted. The values as
+    // they were before an edit are the copy taken by Edit: no other row has a second one.
+    struct Unpacked {
+        QVector<QVariant> values; // data fields; empty while the packed row holds them
+        QVector<QVariant> calc;   // calculated fields
         bool pendingInsert = false;
+    };
+    struct Row {
+        QByteArray packed;
+        std::unique_ptr<Unpacked> open;
+        Row() = default;
+        Row(const Row& o) : packed(o.packed), open(o.open ? std::make_unique<Unpacked>(*o.open) : nullptr) {}
+        Row(Row&&) noexcept = default;
+        Row& operator=(const Row& o) {
+            if (this != &o) *this = Row(o);
+            return *this;
+        }
+        Row& operator=(Row&&) noexcept = default;
+        bool pendingInsert() const { return open && open->pendingInsert; }
     };
 
     struct PendingOpen {
@@ -234,6 +252,13 @@ private:
     void writeDelete(const Row& row);
     void applyReturned(Row& row, const Result& r);
     QVariant currentValue(int fieldIndex) const;
+    QVariant cell(const Row& row, int fieldIndex) const;
+    QVariant originalValue(const Row& row, int fieldIndex) const;
+    void unpackRow(Row& row) const;
+    void repackRow(Row& row) const;
+    void setStorage(const Result& r);
+    // The shown text of a value held packed as text or a number; none for other values.
+    std::optional<QString> packedText(int visibleRow, int fieldIndex) const;
     void writeField(int fieldIndex, const QVariant& v);
     Row* currentRow();
     void masterMoved();
@@ -250,7 +275,9 @@ private:
     std::vector<Field*> m_fields;
     QVector<QPair<QString, QMetaType>> m_declared;     // in-memory declarations
     QVector<QPair<QString, QMetaType>> m_declaredCalc; // calculated fields
-    QVector<Row> m_rows;
+    std::vector<Row> m_rows;
+    int m_dataCount = 0;              // fields before the calculated ones
+    QVector<unsigned> m_storeOid;     // per data field: how its values are packed, 0 when they are not
     QVector<int> m_visible;           // indexes into m_rows
     int m_cur = -1;                   // index into m_visible
     Row m_saved;                      // the row as it was before Edit, for Cancel

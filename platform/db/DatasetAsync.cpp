@@ -55,7 +55,7 @@ void Dataset::sendPendingOpen() {
     m_pendingOpen.reset();
     m_asyncCancelSent = false;
     try {
-        m_asyncRequest = m_conn->execAsync(req.sql, req.params);
+        m_asyncRequest = m_conn->execAsync(req.sql, req.params, ResultForm::Packed);
     } catch (...) {
         m_executing = false;
         throw;

@@ -26,8 +26,8 @@ void Field::setValue(const QVariant& v) {
 
 QVariant Field::OldValue() const {
     const auto* row = m_ds->currentRow();
-    if (!row || row->pendingInsert) return QVariant();
-    return row->original.value(m_index);
+    if (!row || row->pendingInsert()) return QVariant();
+    return m_ds->originalValue(*row, m_index);
 }
 
 QString Field::AsString() const {

@@ -4,7 +4,9 @@
 #include "platform/core/NumberType.h"
 #include <QDateTime>
 #include <QStringList>
+#include <QTimeZone>
 #include <QVariant>
+#include <cstring>
 
 namespace korvel::db::detail {
 
@@ -41,6 +43,26 @@ inline bool sameValue(const QVariant& a, const QVariant& b, bool ci, bool partia
     const QString sa = a.toString(), sb = b.toString();
     const auto cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
     return partial ? sa.startsWith(sb, cs) : sa.compare(sb, cs) == 0;
+}
+
+// The same value, of the same type, down to the time zone and the sign of a zero.
+inline bool sameStored(const QVariant& a, const QVariant& b) {
+    if (a.metaType() != b.metaType()) return false;
+    switch (a.metaType().id()) {
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        if (x.isValid() != y.isValid() || x.date() != y.date() || x.time() != y.time()) return false;
+        if (!x.isValid()) return true;
+        if (x.timeSpec() != y.timeSpec() || x.offsetFromUtc() != y.offsetFromUtc()) return false;
+        return x.timeSpec() != Qt::TimeZone || x.timeZone() == y.timeZone();
+    }
+    default:
+        return a == b;
+    }
 }
 
 } // namespace korvel::db::detail

@@ -47,9 +47,11 @@ int DatasetModel::columnOf(const QString& name) const {
 
 QVariant DatasetModel::data(const QModelIndex& idx, int role) const {
     if (!idx.isValid() || !m_ds || idx.row() >= m_ds->RecordCount()) return {};
-    const QVariant v = m_ds->valueAt(idx.row(), m_cols[idx.column()]);
-    if (role == Qt::EditRole) return v;
+    if (role == Qt::EditRole) return m_ds->valueAt(idx.row(), m_cols[idx.column()]);
     if (role == Qt::DisplayRole) {
+        // Text and numbers are shown as stored: read straight from the packed row.
+        if (std::optional<QString> text = m_ds->packedText(idx.row(), m_cols[idx.column()])) return *text;
+        const QVariant v = m_ds->valueAt(idx.row(), m_cols[idx.column()]);
         if (v.isNull()) return QString();
         if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().text;
         if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toPlainString();

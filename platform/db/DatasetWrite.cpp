@@ -80,7 +80,10 @@ void Dataset::applyReturned(Row& row, const Result& r) {
     if (r.rowCount() == 0) return;
     for (int c = 0; c < r.columnCount(); ++c)
         if (Field* f = FindField(r.columns()[c].name))
-            if (!m_tableColumn.value(f->index()).isEmpty()) row.values[f->index()] = r.value(0, c);
+            if (!m_tableColumn.value(f->index()).isEmpty()) {
+                unpackRow(row);
+                row.open->values[f->index()] = r.value(0, c);
+            }
 }
 
 void Dataset::writeInsert(Row& row) {
@@ -88,7 +91,8 @@ void Dataset::writeInsert(Row& row) {
     db::Params params;
     for (Field* f : m_fields) {
         const QString& col = m_tableColumn.value(f->index());
-        if (col.isEmpty() || row.values[f->index()].isNull()) continue;
+        const QVariant v = cell(row, f->index());
+        if (col.isEmpty() || v.isNull()) continue;
         bool ro = false;
         for (const QString& r : m_readOnlyFields)
             ro |= r.compare(col, Qt::CaseInsensitive) == 0;
@@ -96,7 +100,7 @@ void Dataset::writeInsert(Row& row) {
         QString p = QStringLiteral("v%1").arg(params.size());
         cols << quoteIdent(col);
         vals << QLatin1Char(':') + p;
-        params.push_back({p, row.values[f->index()]});
+        params.push_back({p, v});
     }
     QString sql = cols.isEmpty()
                       ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(m_qualifiedTable)
@@ -111,9 +115,14 @@ void Dataset::writeUpdate(Row& row) {
     for (Field* f : m_fields) {
         const QString& col = m_tableColumn.value(f->index());
         if (col.isEmpty()) continue;
-        const QVariant& now = row.values[f->index()];
-        const QVariant& was = row.original[f->index()];
-        if (sameValue(now, was, false, false) && now.isNull() == was.isNull()) continue;
+        const QVariant now = cell(row, f->index());
+        const QVariant was = originalValue(row, f->index());
+        // A value of the same type is unchanged only when exactly the same: a change past
+        // the fourth decimal, or from 0 to -0, is a change.
+        if (now.isNull() && was.isNull()) continue;
+        if (now.isNull() == was.isNull() &&
+            (now.metaType() == was.metaType() ? sameStored(now, was) : sameValue(now, was, false, false)))
+            continue;
         bool ro = false;
         for (const QString& r : m_readOnlyFields)
             ro |= r.compare(col, Qt::CaseInsensitive) == 0;
@@ -128,7 +137,7 @@ void Dataset::writeUpdate(Row& row) {
         QString p = QStringLiteral("k%1").arg(params.size());
         where << quoteIdent(m_tableColumn.value(f->index(), k)) + QStringLiteral(" IS NOT DISTINCT FROM :") +
                      p;
-        params.push_back({p, row.original[f->index()]});
+        params.push_back({p, originalValue(row, f->index())});
     }
     Result r = m_conn->exec(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
@@ -147,7 +156,7 @@ void Dataset::writeDelete(const Row& row) {
         QString p = QStringLiteral("k%1").arg(params.size());
         where << quoteIdent(m_tableColumn.value(f->index(), k)) + QStringLiteral(" IS NOT DISTINCT FROM :") +
                      p;
-        params.push_back({p, row.original[f->index()]});
+        params.push_back({p, originalValue(row, f->index())});
     }
     m_conn->exec(
         QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_qualifiedTable, where.join(QStringLiteral(" AND "))),
@@ -168,10 +177,11 @@ void Dataset::Post() {
         else
             writeUpdate(row);
     }
-    row.original = row.values;
-    row.pendingInsert = false;
+    if (row.open) row.open->pendingInsert = false;
+    repackRow(row);
     computeCalc(row);
     m_state = DataSetState::Browse;
+    m_saved = Row();
     emit rowChanged(m_cur);
     emit stateChanged();
     if (AfterPost) AfterPost(*this);
@@ -185,7 +195,7 @@ void Dataset::Cancel() {
         int at = m_cur;
         int rowIndex = m_visible[at];
         emit rowAboutToBeRemoved(at);
-        m_rows.remove(rowIndex);
+        m_rows.erase(m_rows.begin() + rowIndex);
         m_visible.remove(at);
         for (int& v : m_visible)
             if (v > rowIndex) --v;
@@ -194,7 +204,8 @@ void Dataset::Cancel() {
         m_cur = m_visible.isEmpty() ? -1 : std::min(at, int(m_visible.size()) - 1);
         m_eof = m_visible.isEmpty();
     } else {
-        *currentRow() = m_saved;
+        *currentRow() = std::move(m_saved);
+        m_saved = Row();
         m_state = DataSetState::Browse;
         emit rowChanged(m_cur);
     }
@@ -216,10 +227,10 @@ void Dataset::Delete() {
     int rowIndex = m_visible[at];
     if (!m_memory) {
         resolveUpdateTarget();
-        writeDelete(m_rows[rowIndex]);
+        writeDelete(m_rows[size_t(rowIndex)]);
     }
     emit rowAboutToBeRemoved(at);
-    m_rows.remove(rowIndex);
+    m_rows.erase(m_rows.begin() + rowIndex);
     m_visible.remove(at);
     for (int& v : m_visible)
         if (v > rowIndex) --v;

@@ -1,9 +1,11 @@
 #include "platform/db/Result.h"
 #include "platform/core/Money.h"
+#include <QBitArray>
 #include <QDateTime>
 #include <QTimeZone>
 #include <QVarLengthArray>
 #include <QtEndian>
+#include <bit>
 #include <cstring>
 #include <libpq-fe.h>
 
@@ -122,45 +124,45 @@ QVariant Result::convert(unsigned int t, const char* text, int len, bool isNull)
 
 namespace {
 
-// Layout of a packed row: [offset width: 1][column count: 2][null bits][count + 1 offsets]
-// [each value's text followed by a NUL, so that the conversions read it in place].
-// bytea is kept unescaped.
+// Layout of a packed row: [offset width: 1][column count: 2][null bits][one offset per
+// value present, and one past the last][each present value's text followed by a NUL, so
+// that the conversions read it in place]. A NULL takes its bit only; offsets take one
+// byte in rows of under 256 bytes of values. bytea is kept unescaped.
 struct PackedHeader {
-    int width, columns, nullAt, offsetsAt, valuesAt;
+    int width, columns, offsetsAt, present, valuesAt;
     explicit PackedHeader(const char* base)
-        : width(base[0]), columns(qFromUnaligned<quint16>(base + 1)), nullAt(3),
-          offsetsAt(3 + (columns + 7) / 8), valuesAt(offsetsAt + (columns + 1) * width) {}
+        : width(base[0]), columns(qFromUnaligned<quint16>(base + 1)), offsetsAt(3 + (columns + 7) / 8),
+          present(columns - nullsBefore(base, columns)), valuesAt(offsetsAt + (present + 1) * width) {}
+    // NULLs among the columns before `col`.
+    static int nullsBefore(const char* base, int col) {
+        const auto* bits = reinterpret_cast<const unsigned char*>(base + 3);
+        int n = 0;
+        for (int b = 0; b < col / 8; ++b)
+            n += std::popcount(unsigned(bits[b]));
+        if (col % 8) n += std::popcount(unsigned(bits[col / 8]) & ((1u << (col % 8)) - 1));
+        return n;
+    }
     quint32 offset(const char* base, int k) const {
-        return width == 2 ? qFromUnaligned<quint16>(base + offsetsAt + k * 2)
-                          : qFromUnaligned<quint32>(base + offsetsAt + k * 4);
+        const char* at = base + offsetsAt + k * width;
+        return width == 1   ? quint8(*at)
+               : width == 2 ? qFromUnaligned<quint16>(at)
+                            : qFromUnaligned<quint32>(at);
     }
 };
 
-QByteArray packRow(PGresult* res, int row, const QVector<Result::Column>& cols) {
-    const int nf = int(cols.size());
+// Writes a packed row from each value's bytes (nullptr for NULL).
+template <class Cell> QByteArray writePacked(int nf, Cell cell) {
     const int nullBytes = (nf + 7) / 8;
-    QVarLengthArray<QByteArray, 4> unescaped;
-    QVarLengthArray<int, 64> lengths(nf);
     qsizetype data = 0;
+    int present = 0;
     for (int c = 0; c < nf; ++c) {
-        int len = 0;
-        if (!PQgetisnull(res, row, c)) {
-            if (cols[c].typeOid == oid::Bytea) {
-                size_t n = 0;
-                unsigned char* raw =
-                    PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res, row, c)), &n);
-                unescaped.push_back(QByteArray(reinterpret_cast<const char*>(raw), qsizetype(n)));
-                PQfreemem(raw);
-                len = int(n);
-            } else {
-                len = PQgetlength(res, row, c);
-            }
-        }
-        lengths[c] = len;
+        const auto [bytes, len] = cell(c);
+        if (!bytes) continue;
         data += len + 1;
+        ++present;
     }
-    const int width = 3 + nullBytes + (nf + 1) * 2 + data <= 0xFFFF ? 2 : 4;
-    const qsizetype header = 3 + nullBytes + (nf + 1) * width;
+    const int width = data <= 0xFF ? 1 : data <= 0xFFFF ? 2 : 4;
+    const qsizetype header = 3 + nullBytes + qsizetype(present + 1) * width;
     QByteArray out(header + data, Qt::Uninitialized);
     char* base = out.data();
     base[0] = char(width);
@@ -169,31 +171,73 @@ QByteArray packRow(PGresult* res, int row, const QVector<Result::Column>& cols) 
     char* offsets = base + 3 + nullBytes;
     char* values = base + header;
     auto putOffset = [&](int k, quint32 v) {
-        if (width == 2)
+        if (width == 1)
+            offsets[k] = char(quint8(v));
+        else if (width == 2)
             qToUnaligned(quint16(v), offsets + k * 2);
         else
             qToUnaligned(v, offsets + k * 4);
     };
     quint32 at = 0;
-    int blob = 0;
+    int k = 0;
     for (int c = 0; c < nf; ++c) {
-        putOffset(c, at);
-        const bool isNull = PQgetisnull(res, row, c);
-        if (isNull) base[3 + c / 8] |= char(1 << (c % 8));
-        if (!isNull && cols[c].typeOid == oid::Bytea) {
-            if (lengths[c] > 0) std::memcpy(values + at, unescaped[blob].constData(), size_t(lengths[c]));
-            ++blob;
-        } else if (!isNull && lengths[c] > 0) {
-            std::memcpy(values + at, PQgetvalue(res, row, c), size_t(lengths[c]));
+        const auto [bytes, len] = cell(c);
+        if (!bytes) {
+            base[3 + c / 8] |= char(1 << (c % 8));
+            continue;
         }
-        at += quint32(lengths[c]);
+        putOffset(k++, at);
+        if (len > 0) std::memcpy(values + at, bytes, size_t(len));
+        at += quint32(len);
         values[at++] = '\0';
     }
-    putOffset(nf, at);
+    putOffset(k, at);
     return out;
 }
 
+QByteArray packRow(PGresult* res, int row, const QVector<Result::Column>& cols) {
+    const int nf = int(cols.size());
+    std::vector<QByteArray> unescaped; // only for a row that holds bytea
+    for (int c = 0; c < nf; ++c)
+        if (cols[c].typeOid == oid::Bytea && !PQgetisnull(res, row, c)) {
+            if (unescaped.empty()) unescaped.resize(size_t(nf));
+            size_t n = 0;
+            unsigned char* raw =
+                PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res, row, c)), &n);
+            unescaped[size_t(c)] = QByteArray(reinterpret_cast<const char*>(raw), qsizetype(n));
+            PQfreemem(raw);
+        }
+    static const char empty = '\0';
+    return writePacked(nf, [&](int c) -> std::pair<const char*, int> {
+        if (PQgetisnull(res, row, c)) return {nullptr, 0};
+        if (cols[c].typeOid == oid::Bytea)
+            return {unescaped[size_t(c)].isEmpty() ? &empty : unescaped[size_t(c)].constData(),
+                    int(unescaped[size_t(c)].size())};
+        return {PQgetvalue(res, row, c), PQgetlength(res, row, c)};
+    });
+}
+
 } // namespace
+
+QByteArray Result::pack(const QByteArrayList& cells, const QBitArray& nulls) {
+    static const char empty = '\0';
+    return writePacked(int(cells.size()), [&](int c) -> std::pair<const char*, int> {
+        if (nulls.testBit(c)) return {nullptr, 0};
+        return {cells[c].isEmpty() ? &empty : cells[c].constData(), int(cells[c].size())};
+    });
+}
+
+int Result::packedColumnCount(const QByteArray& row) {
+    return row.isEmpty() ? 0 : qFromUnaligned<quint16>(row.constData() + 1);
+}
+
+QByteArrayView Result::packedBytes(const QByteArray& row, int col) {
+    const char* base = row.constData();
+    const PackedHeader h(base);
+    const int k = col - PackedHeader::nullsBefore(base, col);
+    const quint32 from = h.offset(base, k), to = h.offset(base, k + 1);
+    return QByteArrayView(base + h.valuesAt + from, qsizetype(to - from) - 1);
+}
 
 bool Result::packedIsNull(const QByteArray& row, int col) {
     return (row.constData()[3 + col / 8] >> (col % 8)) & 1;
@@ -201,13 +245,9 @@ bool Result::packedIsNull(const QByteArray& row, int col) {
 
 QVariant Result::unpack(const QByteArray& row, int col, unsigned int typeOid) {
     if (packedIsNull(row, col)) return QVariant(metaTypeFor(typeOid));
-    const char* base = row.constData();
-    const PackedHeader h(base);
-    const quint32 from = h.offset(base, col), to = h.offset(base, col + 1);
-    const char* text = base + h.valuesAt + from;
-    const int len = int(to - from) - 1;
-    if (typeOid == oid::Bytea) return QVariant(QByteArray(text, len));
-    return convert(typeOid, text, len, false);
+    const QByteArrayView bytes = packedBytes(row, col);
+    if (typeOid == oid::Bytea) return QVariant(bytes.toByteArray());
+    return convert(typeOid, bytes.data(), int(bytes.size()), false);
 }
 
 Result Result::fromPg(void* p, ResultForm form) {

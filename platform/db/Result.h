@@ -1,4 +1,7 @@
 #pragma once
+#include <QBitArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -30,6 +33,12 @@ public:
     const QByteArray& packedRow(int r) const { return m_packed[r]; }
     static QVariant unpack(const QByteArray& row, int col, unsigned int typeOid);
     static bool packedIsNull(const QByteArray& row, int col);
+    // The bytes of a value of a packed row that is not NULL (the server's text; bytea
+    // unescaped), a NUL after them.
+    static QByteArrayView packedBytes(const QByteArray& row, int col);
+    static int packedColumnCount(const QByteArray& row);
+    // A packed row from each value's text as the server writes it (bytea as its bytes).
+    static QByteArray pack(const QByteArrayList& cells, const QBitArray& nulls);
     int columnCount() const { return int(m_columns.size()); }
     const QVector<Column>& columns() const { return m_columns; }
     int columnIndex(const QString& name) const; // case-insensitive, -1 when absent

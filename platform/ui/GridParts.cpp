@@ -92,6 +92,7 @@ void GridProxy::setWords(const QString& text) {
 void GridProxy::forgetTexts() {
     m_texts.clear();
     m_textKnown.clear();
+    m_textColumns.clear();
 }
 
 void GridProxy::sort(int column, Qt::SortOrder order) {
@@ -115,10 +116,17 @@ const QString& GridProxy::rowText(int sourceRow) const {
         m_textKnown = QBitArray(src->rowCount());
     }
     if (m_textKnown.testBit(sourceRow)) return m_texts[sourceRow];
+    // The column of each source column, found once for all the rows rather than per value.
+    if (m_textColumns.size() != src->columnCount() || m_textColumnsOf != m_grid->columns().size()) {
+        m_textColumns.resize(src->columnCount());
+        for (int c = 0; c < src->columnCount(); ++c)
+            m_textColumns[c] = columnAt(c);
+        m_textColumnsOf = m_grid->columns().size();
+    }
     QString text;
     const bool declared = !m_grid->columns().isEmpty();
     for (int c = 0; c < src->columnCount(); ++c) {
-        GridColumn* col = columnAt(c);
+        GridColumn* col = m_textColumns[c];
         if (declared && (!col || !col->isVisible() || col->isImage())) continue;
         const QModelIndex i = src->index(sourceRow, c);
         text += (col && col->hasLookup() ? col->lookupText(i.data(Qt::EditRole)) : i.data().toString());

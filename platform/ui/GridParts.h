@@ -48,6 +48,8 @@ private:
     bool m_server = false;
     mutable QVector<QString> m_texts;
     mutable QBitArray m_textKnown;
+    mutable QVector<GridColumn*> m_textColumns; // per source column, for the searched texts
+    mutable qsizetype m_textColumnsOf = 0;      // the grid's column count they were found for
     QList<QMetaObject::Connection> m_sourceConnections;
 };
 
