@@ -6,7 +6,9 @@
 // turn the one form into that kind's screen.
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1_Prix.h"
-#include "documents/U_Operation_Adapt.h"
+#include "documents/DocKind.h"
+#include "documents/Lots.h"
+#include "documents/Totals.h"
 #include "platform/core/Money.h"
 #include <QPointer>
 #include <QWidget>
@@ -41,6 +43,7 @@ class TOperationRecherche;
 
 class TF_Operation : public QWidget, public data::IRefreshable {
     Q_OBJECT
+    Q_PROPERTY(QString TranslationSection READ TranslationSection)
 public:
     explicit TF_Operation(QWidget* parent = nullptr);
     ~TF_Operation() override;
@@ -200,6 +203,8 @@ public slots:
     void Taux_RemisePropertiesValidate();
     void E_RemiseExit();
     void E_VersementExit();
+    void N_ChequeExit();
+    void ObservationExit();
     void B_SauvgarderClick();
     void Mode_Reglement_PropertiesChange();
     void E_Net_a_payerPropertiesChange();
@@ -243,12 +248,20 @@ private:
     void relireEntete();
     void focusQuantite();
     void validerCellule(const QString& column, const QString& text);
+    void posterLigne();
+    void ecrireEntete(const QString& field, const QString& text);
+    HeaderFigures figures() const;
+    void grilleLayout(ui::Grid* g, bool sauver, bool original);
     bool lotGridWanted() const;
 
     TOpMode FOpMode;
     bool m_shown = false;
     bool m_inEntete = false;
     bool m_modeLots = false;
+    bool m_premiereRecherche = false;
+    int m_qteValidateCount = 0;
+    bool m_inQteValidate = false;
+    LotState m_lot;
     QHash<QString, QPointer<QObject>> m_components;
     std::unique_ptr<db::Connection> m_searchConn;
     std::unique_ptr<TOperationRecherche> m_recherche;

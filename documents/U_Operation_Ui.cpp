@@ -121,8 +121,7 @@ void TF_Operation::buildEntete() {
     Nom1->setEditable(true);
     Nom1->setInsertPolicy(QComboBox::NoInsert);
     Nom1->setMinimumWidth(260);
-    Nom1->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    Nom1->completer()->setFilterMode(Qt::MatchContains);
+    Nom1->completer()->setCompletionMode(QCompleter::InlineCompletion);
     Nom1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     cxDBLabel2 = named(new QLabel(P_1), "cxDBLabel2");
     E_Dernier_Visite = named(new QLabel(P_1), "E_Dernier_Visite");

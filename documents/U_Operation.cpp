@@ -1,0 +1,988 @@
+#include "documents/U_Operation.h"
+#include "data/U_Data1.h"
+#include "data/U_Data1_Grilles.h"
+#include "data/U_Layouts.h"
+#include "data/U_MainWindowLink.h"
+#include "documents/CellRules.h"
+#include "documents/KindConfig.h"
+#include "documents/LineEntry.h"
+#include "documents/Totals.h"
+#include "documents/U_Operation_Adapt.h"
+#include "documents/U_Operation_Recherche.h"
+#include "platform/core/Abort.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SplitterBar.h"
+#include "platform/ui/TabArea.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace korvel::documents {
+
+namespace {
+
+// The kind for the next construction, set only by Ouvrir and PrepareMode.
+TOpMode g_pendingMode = omCF;
+bool g_pendingSet = false;
+
+const QString kL = QStringLiteral("Operation_Lig1");
+
+QString montantTexte(const QVariant& v) {
+    return Money::fromVariant(v).toString(2);
+}
+
+// The cells whose edits the screen checks before anything is written: the grid
+// hands them to the screen instead of writing them itself.
+class CelluleDelegate : public QStyledItemDelegate {
+public:
+    CelluleDelegate(QAbstractItemDelegate* inner, ui::Grid* grid, std::function<bool(const QString&)> checked,
+                    std::function<void(const QString&, const QString&)> validate)
+        : QStyledItemDelegate(grid), m_inner(inner), m_grid(grid), m_checked(std::move(checked)),
+          m_validate(std::move(validate)) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        m_inner->paint(p, o, i);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        return m_inner->sizeHint(o, i);
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        if (!m_checked(columnOf(i))) return m_inner->createEditor(parent, o, i);
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(columnOf(i) + QStringLiteral("_Editeur"));
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override {
+        if (auto* e = qobject_cast<QLineEdit*>(editor); e && m_checked(columnOf(i))) {
+            const QVariant v = i.data(Qt::EditRole);
+            e->setText(v.isNull() ? QString() : Money::fromVariant(v).toPlainString());
+            e->selectAll();
+            return;
+        }
+        m_inner->setEditorData(editor, i);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override {
+        if (auto* e = qobject_cast<QLineEdit*>(editor); e && m_checked(columnOf(i))) {
+            const QString col = columnOf(i), text = e->text();
+            // Checked and written once the editor is gone: a refusal may show a message.
+            QTimer::singleShot(0, m_grid, [v = m_validate, col, text] { v(col, text); });
+            return;
+        }
+        m_inner->setModelData(editor, m, i);
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        m_inner->updateEditorGeometry(editor, o, i);
+    }
+
+private:
+    QString columnOf(const QModelIndex& i) const {
+        // The grid's sorting proxy keeps the model's columns.
+        ui::GridColumn* c = m_grid->columnOfField(m_grid->sourceFieldName(i.column()));
+        return c ? c->objectName() : QString();
+    }
+    QAbstractItemDelegate* m_inner;
+    ui::Grid* m_grid;
+    std::function<bool(const QString&)> m_checked;
+    std::function<void(const QString&, const QString&)> m_validate;
+};
+
+QVariantHash fieldsOf(const db::Dataset& ds) {
+    QVariantHash h;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        h.insert(ds.Fields(i)->FieldName(), ds.Fields(i)->Value());
+    return h;
+}
+
+DocLine ligneCourante(const db::Dataset& ds) {
+    return DocLine::fromFields(fieldsOf(ds));
+}
+
+std::vector<DocLine> lignes(db::Dataset& ds) {
+    std::vector<DocLine> out;
+    if (!ds.Active()) return out;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        QVariantHash h;
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            h.insert(ds.Fields(i)->FieldName(), ds.valueAt(r, i));
+        out.push_back(DocLine::fromFields(h));
+    }
+    return out;
+}
+
+// The stored columns of a line written back to the current row of the dataset.
+void ecrireLigne(db::Dataset& ds, const DocLine& l) {
+    static const QStringList calcules = {"Total_Achat", "Total_Vente", "Qte_Stock", "Qte_Stock_Lot",
+                                         "Qte_Non_Valide", "Qte_Min", "Qte_Vente_Max", "Qte_Retour",
+                                         "Qte_Vente", "Qte_Achat", "Prix_Stock", "Prix_Fixe", "Designation"};
+    const QVariantHash f = l.toFields();
+    for (auto it = f.cbegin(); it != f.cend(); ++it) {
+        if (calcules.contains(it.key(), Qt::CaseInsensitive)) continue;
+        db::Field* field = ds.FindField(it.key());
+        if (!field || field->ReadOnly) continue;
+        if (field->Value() != it.value()) field->setValue(it.value());
+    }
+}
+
+} // namespace
+
+TOpMode TF_Operation::ModeOf(const QString& AF_C, const QString& AOp) {
+    return documents::ModeOf(AF_C, AOp);
+}
+
+QString TF_Operation::TabCaption(const QString& AF_C, const QString& AOp, int ANum) {
+    return documents::TabCaption(AF_C, AOp, ANum);
+}
+
+void TF_Operation::PrepareMode(const QString& AF_C, const QString& AOp) {
+    g_pendingMode = documents::ModeOf(AF_C, AOp);
+    g_pendingSet = true;
+}
+
+bool TF_Operation::modePending() {
+    return g_pendingSet;
+}
+
+void TF_Operation::Ouvrir(const QString& AF_C, const QString& AOp, int ANum) {
+    const TOpMode m = documents::ModeOf(AF_C, AOp); // an unknown code opens nothing
+    g_pendingMode = m;
+    g_pendingSet = true;
+    struct Clear {
+        ~Clear() { g_pendingSet = false; }
+    } clear;
+    data::IMainWindowLink* link = data::mainWindowLink();
+    auto* page = link ? qobject_cast<ui::TabArea*>(link->PAGE_PR()) : nullptr;
+    if (data::Data1 && page)
+        data::Data1->Afficher(QStringLiteral("TF_Operation"), data::TAffichMode::amPage, page,
+                              documents::TabCaption(m, ANum));
+}
+
+TOpMode TF_Operation::ModeFromActivePage() {
+    data::IMainWindowLink* link = data::mainWindowLink();
+    QTabWidget* page = link ? link->PAGE_PR() : nullptr;
+    if (!page || page->currentIndex() < 0) return omCF;
+    return ModeFromCaption(page->tabText(page->currentIndex()));
+}
+
+TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
+    FOpMode = g_pendingSet ? g_pendingMode : ModeFromActivePage();
+    g_pendingSet = false;
+    setObjectName(QStringLiteral("F_Operation"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(2);
+
+    buildDatasets();
+    buildUpperPanel();
+    buildEntete();
+    auto* corps = new QSplitter(Qt::Vertical, this);
+    corps->setObjectName(QStringLiteral("P_Corps"));
+    lay->addWidget(corps, 1);
+    buildLignes();
+    buildBas();
+    corps->addWidget(P_Lignes);
+    corps->addWidget(secPC);
+    corps->setStretchFactor(0, 3);
+    corps->setStretchFactor(1, 2);
+    buildMenus();
+
+    G1->setDataset(Operation_Lig);
+    GG->setDataset(Article);
+    G_Lot->setDataset(Article_Lot);
+    G_Operation_ModificationGrid->setDataset(Operation_Modification);
+    G1->view()->setItemDelegate(new CelluleDelegate(
+        G1->view()->itemDelegate(), G1,
+        [](const QString& c) {
+            return c == kL + "Qte" || c == kL + "Prix_Vente" || c == kL + "Remise_Vente";
+        },
+        [this](const QString& c, const QString& t) { validerCellule(c, t); }));
+
+    FSearchTimer = new QTimer(this);
+    FSearchTimer->setSingleShot(true);
+    FSearchTimer->setInterval(50);
+    connect(FSearchTimer, &QTimer::timeout, this, &TF_Operation::StartSearch);
+    connect(Recherche1, &QLineEdit::textChanged, this, &TF_Operation::Recherche1PropertiesChange);
+    connect(Stock_Null, &QCheckBox::clicked, this, &TF_Operation::Recherche1PropertiesChange);
+    connect(Code_Barre, &QCheckBox::clicked, this, &TF_Operation::Code_BarreClick);
+    connect(GG->view(), &QAbstractItemView::doubleClicked, this, &TF_Operation::G_ArticleDblClick);
+    connect(G_Lot->view(), &QAbstractItemView::doubleClicked, this, &TF_Operation::G_Article_LotDblClick);
+    connect(B_Sauvgarder, &QPushButton::clicked, this, &TF_Operation::B_SauvgarderClick);
+    connect(Mode_Reglement_, &QComboBox::currentTextChanged, this, &TF_Operation::Mode_Reglement_PropertiesChange);
+    for (QLineEdit* e : {E_Net_a_payer, E_Versement, E_Remise, E_Ancien_Solde, E_Total_G})
+        connect(e, &QLineEdit::textChanged, this, &TF_Operation::E_Net_a_payerPropertiesChange);
+    connect(Nom1->lineEdit(), &QLineEdit::returnPressed, this, &TF_Operation::Nom1Exit);
+    connect(Nom1, &QComboBox::activated, this, &TF_Operation::Nom1Exit);
+    connect(Operation, &db::Dataset::stateChanged, this, &TF_Operation::D_OperationStateChange);
+    connect(Operation, &db::Dataset::opened, this, &TF_Operation::afficherEntete);
+    connect(Operation, &db::Dataset::dataChanged, this, &TF_Operation::afficherEntete);
+    connect(Fournisseur_Client, &db::Dataset::opened, this, [this] {
+        m_inEntete = true;
+        Nom1->clear();
+        for (int r = 0; r < Fournisseur_Client->RecordCount(); ++r)
+            Nom1->addItem(Fournisseur_Client->valueAt(r, Fournisseur_Client->FieldByName("Nom")->index()).toString(),
+                          Fournisseur_Client->valueAt(r, Fournisseur_Client->FieldByName("Code")->index()));
+        m_inEntete = false;
+        afficherEntete();
+    });
+    for (QObject* a : findChildren<QAction*>()) {
+        const QString n = a->objectName();
+        auto* act = static_cast<QAction*>(a);
+        if (n == "SauvgarderGrid_OM") connect(act, &QAction::triggered, this, &TF_Operation::SauvgarderGrid_OMClick);
+        if (n == "RestorGrid_OM") connect(act, &QAction::triggered, this, &TF_Operation::RestorGrid_OMClick);
+        if (n == "SauvgarderGrid_OR") connect(act, &QAction::triggered, this, &TF_Operation::SauvgarderGrid_ORClick);
+        if (n == "RestorGrid_OR") connect(act, &QAction::triggered, this, &TF_Operation::RestorGrid_ORClick);
+        if (n == "SauvgarderGrid_ORC") connect(act, &QAction::triggered, this, &TF_Operation::SauvgarderGrid_ORCClick);
+        if (n == "RestorGrid_ORC") connect(act, &QAction::triggered, this, &TF_Operation::RestorGrid_ORCClick);
+    }
+    Nom1->lineEdit()->installEventFilter(this);
+
+    m_searchConn = std::make_unique<db::Connection>();
+    Article->setConnection(m_searchConn.get());
+    m_recherche = std::make_unique<TOperationRecherche>(Article);
+    m_recherche->setBaseSQL(SqlArticleBase(FOpMode));
+    connect(m_recherche.get(), &TOperationRecherche::searchFailed, this,
+            [this](qint64, const db::DbError& e) { ui::ShowError(e.message(), this); });
+    connect(m_recherche.get(), &TOperationRecherche::searchFinished, this, [this](qint64, int rows) {
+        if (rows > 0 && !Code_Barre1) Article->First();
+        if (Article_Lot->Active() || G_Lot->isVisible()) UpdateLotVisibility();
+    });
+    connect(m_recherche.get(), &TOperationRecherche::barcodeMatched, this, [this] {
+        // The scanned article goes on the document as a pick in the list would.
+        if (FOpMode == omFF)
+            Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
+                               data::Prix_De(*Article, QStringLiteral("Prix_")), Article->FieldByName("Rayon")->AsString(),
+                               0, Money());
+        else
+            Charger();
+        Recherche1->blockSignals(true);
+        Recherche1->clear();
+        Recherche1->blockSignals(false);
+        Recherche1->setFocus();
+    });
+    ApplyMode();
+}
+
+TF_Operation::~TF_Operation() {
+    if (m_recherche) m_recherche->Abandonner();
+}
+
+QString TF_Operation::TranslationSection() const {
+    return documents::TranslationSection(FOpMode);
+}
+
+QObject* TF_Operation::component(const QString& name) const {
+    if (name.isEmpty()) return nullptr;
+    if (QObject* o = findChild<QObject*>(name)) return o;
+    return nullptr;
+}
+
+void TF_Operation::buildDatasets() {
+    db::Connection* c1 = data::Data1 ? &data::Data1->C1 : nullptr;
+    auto make = [this, c1](const char* name) {
+        auto* d = new db::Dataset(this, c1);
+        d->setObjectName(QString::fromLatin1(name));
+        return d;
+    };
+    Operation = make("Operation");
+    Operation->setSQL(SqlOperation());
+    Operation->setUpdateTable(QStringLiteral("Operation"));
+    Operation->setKeyFields(QStringLiteral("F_C;Op;Num"));
+    Operation->setReadOnlyFields(
+        QStringLiteral("Nom;Categorie;Total_Dette;Ancien_Solde;Nouveau_Solde;Total_G;Total_Achat;Total_Vente;Net_a_payer"));
+    Operation_Lig = make("Operation_Lig");
+    Operation_Lig->setSQL(SqlOperationLig());
+    Operation_Lig->setUpdateTable(QStringLiteral("Operation_Lig"));
+    Operation_Lig->setKeyFields(QStringLiteral("F_C;Op;Num;Num_Achat_Vente;Ref;N_Lot;Peremp;Prix_Achat;Taxe_tva"));
+    Operation_Lig->setReadOnlyFields(QStringLiteral("Total_Achat;Total_Vente;Date_CR"));
+    Fournisseur_Client = make("Fournisseur_Client");
+    Fournisseur_Client->setSQL(SqlFournisseurClient());
+    Article = make("Article");
+    Article_Lot = make("Article_Lot");
+    Article_Lot->setSQL(SqlArticleLot());
+    Operation_Modification = make("Operation_Modification");
+    Operation_Modification->setSQL(SqlOperationModification());
+    mode_reglement = make("mode_reglement");
+    mode_reglement->setConnection(nullptr);
+    mode_reglement->addField(QStringLiteral("mode_reglement"), QMetaType::fromType<QString>());
+    mode_reglement->CreateDataSet();
+    // The queries the handlers of the kinds open themselves.
+    for (const char* n : {"Rapide", "Non_Rapide", "Q_Rech", "Article_OR", "Article_OR_C", "Ref_OB", "Photo",
+                          "Dernier_Visite", "Max_Prix", "Commande_Existe", "Article_Prix_Qte", "Qte_D",
+                          "Produit_Qte_Inf", "Commande_Article", "Del_ZERO", "Del_Commande_FC", "Max_CF", "Max_FF",
+                          "Max_CP", "Num_Annee_F", "Num_Annee", "Num_Annee_P", "Facture_Route", "Sites_Recherche",
+                          "Q_Insert"})
+        make(n);
+    Operation_Lig->BeforePost = [this](db::Dataset& ds) {
+        DocLine l = ligneCourante(ds);
+        CellContext ctx;
+        ctx.mode = FOpMode;
+        ctx.lotMode = m_modeLots;
+        const PostCheck pc = Operation_LigBeforePost(l, ctx);
+        if (!pc.ok) {
+            if (!pc.message.isEmpty()) ui::ShowMessage(pc.message, this);
+            Abort();
+        }
+        ecrireLigne(ds, l);
+    };
+}
+
+void TF_Operation::ApplyMode() {
+    setWindowTitle(OpModeFormNames[FOpMode]);
+    const KindConfig& k = ConfigOf(FOpMode);
+    Panel5->setText(k.titleCaption);
+    // The kind's columns, in its order; the others leave the grid.
+    auto colonnes = [](ui::Grid* g, const QString& prefix, const std::vector<documents::GridColumn>& visibles) {
+        for (ui::GridColumn* c : g->columns())
+            c->setVisible(false);
+        int pos = 0;
+        for (const documents::GridColumn& v : visibles) {
+            ui::GridColumn* c = g->columnOfField(v.field);
+            if (!c) c = g->column(prefix + v.field);
+            if (!c) continue;
+            c->setVisible(true);
+            if (!v.caption.isEmpty()) c->setCaption(v.caption);
+            g->setColumnIndex(c, pos++);
+        }
+    };
+    colonnes(G1, kL, k.linesColumns);
+    colonnes(GG, QStringLiteral("G_Article"), k.articleColumns);
+    for (ui::GridColumn* c : G1->columns()) c->setSummary(ui::SummaryKind::None);
+    for (const FooterSummary& s : k.linesFooter)
+        if (ui::GridColumn* c = G1->columnOfField(s.column))
+            c->setSummary(s.kind == SummaryKind::Count ? ui::SummaryKind::Count : ui::SummaryKind::Sum, s.format);
+    // Purchase kinds: their own header groups.
+    for (const QString& g : k.headerGroups)
+        if (auto* w = findChild<QWidget*>(g)) w->show();
+    auto deplacer = [this](const char* itemName, const char* groupName) {
+        auto* it = findChild<QWidget*>(QString::fromLatin1(itemName));
+        auto* g = findChild<QWidget*>(QString::fromLatin1(groupName));
+        if (it && g) g->layout()->addWidget(it);
+    };
+    if (FOpMode == omFF) {
+        deplacer("LI_N_Fact1", "P1_FF_G3");
+        deplacer("dxLayoutItem1", "P1_FF_G3");
+        deplacer("dxLayoutItem3", "P1_FF_G8");
+        deplacer("dxLayoutItem4", "P1_FF_G8");
+        deplacer("dxLayoutItem9", "P1_FF_G2");
+    } else if (FOpMode == omFA) {
+        deplacer("dxLayoutItem3", "P1_FA_G1");
+        deplacer("dxLayoutItem1", "P1_FA_G1");
+        deplacer("dxLayoutItem4", "P1_FA_G2");
+        deplacer("dxLayoutItem9", "P1_FA_G2");
+    } else if (FOpMode == omFC) {
+        deplacer("dxLayoutItem3", "P1_FC_G3");
+        deplacer("dxLayoutItem4", "P1_FC_G3");
+        deplacer("dxLayoutItem1", "P1_FC_G1");
+        deplacer("dxLayoutItem9", "P1_FC_G1");
+    }
+    // Hidden components leave their datasets too.
+    for (const QString& n : HiddenComponents(FOpMode)) {
+        QObject* o = component(n);
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            w->setVisible(false);
+        } else if (auto* c = qobject_cast<ui::GridColumn*>(o)) {
+            c->setVisible(false);
+        } else if (auto* a = qobject_cast<QAction*>(o)) {
+            a->setVisible(false);
+            a->setEnabled(false);
+        }
+    }
+    if (ui::Grid* g = qobject_cast<ui::Grid*>(component(QStringLiteral("G2"))); g && !g->isVisibleTo(this))
+        g->setDataset(nullptr);
+    Stock_Null->setChecked(k.stockNullChecked);
+    Rapide2->setChecked(k.rapideChecked);
+    if (!k.deliveredByCaption.isEmpty()) Label2->setText(k.deliveredByCaption);
+    for (const QString& m : data::TData1::modesReglement())
+        Mode_Reglement_->addItem(m);
+    SetupLots();
+    FitTitlePanel();
+}
+
+void TF_Operation::SetupLots() {
+    m_modeLots = false;
+    if (data::Data1 && data::Data1->Societe_Parametres->Active())
+        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat")))
+            m_modeLots = data::Mode_Lots(f->AsString());
+    G_Lot->setVisible(LotGridShown(FOpMode, m_modeLots));
+    for (const char* n : {"N_Lot", "Peremp", "Taxe_tva"})
+        if (ui::GridColumn* c = G1->column(kL + QLatin1String(n))) c->setVisible(LotColumnsVisible(m_modeLots));
+}
+
+void TF_Operation::UpdateLotVisibility() {
+    const bool voulu = LotGridShown(FOpMode, m_modeLots);
+    G_Lot->setVisible(voulu);
+    if (!voulu) {
+        Article_Lot->Close();
+        return;
+    }
+    if (Article->Active() && !Article->IsEmpty() && Article_Lot->connection()) {
+        Article_Lot->ParamByName(QStringLiteral("Ref")).setValue(Article->FieldByName("Ref")->AsString());
+        Article_Lot->OpenAsync();
+    }
+}
+
+void TF_Operation::FitTitlePanel() {
+    const QFontMetrics fm(Panel5->font());
+    const int voulu = fm.horizontalAdvance(Panel5->text()) + 24 * qAbs(Panel5->font().pixelSize()) / 19;
+    if (Panel5->minimumWidth() < voulu) Panel5->setMinimumWidth(voulu);
+}
+
+void TF_Operation::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous() && !m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TF_Operation::FormShow() {
+    F_C = F_COf(FOpMode);
+    Op = OpOf(FOpMode);
+    // The tab caption is the document's identity.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<ui::TabArea*>(w)) {
+            const int i = tabs->indexOfForm(this);
+            if (i >= 0) Num = NumFromCaption(FOpMode, tabs->tabText(i));
+            break;
+        }
+    Code_Barre1 = false;
+    if (!data::Data1 || !data::Data1->C1.isOpen()) return;
+    ouvrirDocument();
+}
+
+void TF_Operation::ouvrirDocument() {
+    Operation->ParamByName("F_C1").setValue(F_C);
+    Operation->ParamByName("Op1").setValue(Op);
+    Operation->ParamByName("Num1").setValue(Num);
+    for (db::Dataset* d : {Operation_Lig, Operation_Modification}) {
+        d->ParamByName("F_C").setValue(F_C);
+        d->ParamByName("Op").setValue(Op);
+        d->ParamByName("Num").setValue(Num);
+    }
+    Fournisseur_Client->ParamByName("F_C1").setValue(F_C);
+    for (db::Dataset* d : {Operation, Operation_Lig, Fournisseur_Client, Operation_Modification})
+        d->OpenAsync();
+    // The article list has a connection of its own, so that a search never holds the document's.
+    m_searchConn->open(data::Data1->C1Params());
+    m_searchConn->sortsTextByCodePoint();
+    QTimer::singleShot(0, this, &TF_Operation::StartSearch);
+    secPC->setCurrentWidget(P_ART);
+}
+
+void TF_Operation::afficherEntete() {
+    if (!Operation->Active() || Operation->IsEmpty() || m_inEntete) return;
+    m_inEntete = true;
+    const KindConfig& k = ConfigOf(FOpMode);
+    cxDBLabel3->setText(Operation->FieldByName(k.numberField)->AsString());
+    Date_Op1->setDateTime(Operation->FieldByName("Date_Op")->AsDateTime());
+    const int at = Nom1->findData(Operation->FieldByName("Code")->Value());
+    if (at >= 0 && Operation->FieldByName("Code")->AsInteger() > 0) {
+        Nom1->setCurrentIndex(at);
+    } else if (!Nom1->hasFocus()) {
+        Nom1->setCurrentIndex(-1);
+        Nom1->setEditText(QString());
+    }
+    const HeaderFigures h = figures();
+    somme->setText(h.Net_a_payer.toString(2));
+    E_Net_a_payer->setText(h.Net_a_payer.toString(2));
+    if (!E_Versement->hasFocus()) E_Versement->setText(h.Versement.toString(2));
+    if (!E_Remise->hasFocus()) E_Remise->setText(h.Remise.toString(2));
+    E_Ancien_Solde->setText(AncienSoldeAffiche(h).toString(2));
+    Mode_Reglement_->setCurrentText(Operation->FieldByName("Mode_Reglement")->AsString());
+    N_Cheque->setText(Operation->FieldByName("N_Cheque")->AsString());
+    Observation->setText(Operation->FieldByName("Observation")->AsString());
+    Livre->setChecked(Operation->FieldByName("Livre")->AsInteger() == 1);
+    m_inEntete = false;
+    E_Net_a_payerPropertiesChange();
+}
+
+HeaderFigures TF_Operation::figures() const {
+    HeaderFigures h;
+    auto m = [this](const char* f) {
+        db::Field* fd = Operation->FindField(QString::fromLatin1(f));
+        return fd ? fd->AsMoney() : Money();
+    };
+    h.Total_Achat = m("Total_Achat");
+    h.Total_Vente = m("Total_Vente");
+    h.Remise = m("Remise");
+    h.Net_a_payer = m("Net_a_payer");
+    h.Versement = m("Versement");
+    h.Ancien_Solde = m("Ancien_Solde");
+    h.Total_Dette = m("Total_Dette");
+    db::Field* v = Operation->FindField(QStringLiteral("Valide"));
+    h.validated = v && v->AsInteger() != 0;
+    return h;
+}
+
+void TF_Operation::relireEntete() {
+    if (Operation->isEditing()) return;
+    Operation->Refresh();
+    afficherEntete();
+}
+
+void TF_Operation::RefreshFor(const QString& ATable) {
+    if (ATable.compare(QLatin1String("Operation"), Qt::CaseInsensitive) == 0)
+        data::TDATA_EV::RefreshDataSet(Operation);
+    else if (ATable.compare(QLatin1String("Operation_Lig"), Qt::CaseInsensitive) == 0)
+        data::TDATA_EV::RefreshDataSet(Operation_Lig);
+}
+
+// ---- Article search ----
+
+void TF_Operation::Recherche1PropertiesChange() {
+    // In barcode mode the text is a code being scanned: no search until Enter.
+    if (Code_Barre1 && FOpMode != omCA && FOpMode != omFA) return;
+    FSearchTimer->start();
+}
+
+void TF_Operation::StartSearch() {
+    FSearchTimer->stop();
+    if (!m_searchConn->isOpen()) return;
+    const bool retour = IsReturnKind(FOpMode);
+    qint64 top = 0;
+    if (!retour) {
+        bool ok = false;
+        top = Top_Ligne->text().toLongLong(&ok);
+        if (!ok) top = 0;
+        if (!m_premiereRecherche && Recherche1->text().trimmed().isEmpty()) top = 50;
+    }
+    m_premiereRecherche = true;
+    m_recherche->RunArticleSearch(Recherche1->text(), top, Stock_Null->isChecked());
+}
+
+void TF_Operation::Code_BarreClick() {
+    Code_Barre1 = Code_Barre->isChecked();
+    if (FOpMode == omCF && Code_Barre1) Stock_Null->setChecked(false);
+    if (FOpMode != omCP) Recherche1->setFocus();
+}
+
+void TF_Operation::SearchByBarcodeEnter() {
+    if (IsReturnKind(FOpMode)) return;
+    FSearchTimer->stop();
+    m_recherche->SearchByBarcode(Recherche1->text());
+}
+
+// ---- Line entry ----
+
+void TF_Operation::G_ArticleDblClick() {
+    if (!Article->Active() || Article->IsEmpty()) return;
+    if (G_Lot->isVisible() && Article_Lot->Active() && !Article_Lot->IsEmpty()) {
+        G_Lot->view()->setFocus();
+        G_Lot->view()->setCurrentIndex(G_Lot->view()->model()->index(0, 0));
+        return;
+    }
+    if (FOpMode == omCF || FOpMode == omCC || FOpMode == omCP) return Charger();
+    const bool retour = IsReturnKind(FOpMode);
+    Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
+                       data::Prix_De(*Article, QStringLiteral("Prix_")),
+                       FOpMode == omFA ? QString() : Article->FieldByName("Rayon")->AsString(), retour ? -1 : 0,
+                       Money());
+}
+
+void TF_Operation::Charger() {
+    if (!Article->Active() || Article->IsEmpty()) return;
+    if (FOpMode == omCF && Article->FieldByName("Qte")->AsMoney() <= Money()) return;
+    QString categorie;
+    if (db::Field* c = Operation->FindField(QStringLiteral("Categorie"))) categorie = c->AsString();
+    Money prixCategorie;
+    const int n = data::Num_Prix(categorie);
+    prixCategorie = data::Prix_De(*Article, QStringLiteral("Prix_"))[n >= 1 ? n - 1 : 0];
+    Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
+                       data::Prix_De(*Article, QStringLiteral("Prix_")), Article->FieldByName("Rayon")->AsString(), -1,
+                       prixCategorie);
+}
+
+void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, const data::TPrixVente& P,
+                                      const QString& Rayon_, int Num_Facture_Achat_, Money Prix_Vente_) {
+    if (!Operation->Active() || Operation->IsEmpty() || !Operation_Lig->Active()) return;
+    Operation->CheckBrowseMode();
+    EntryContext ctx;
+    ctx.mode = FOpMode;
+    ctx.lotMode = m_modeLots;
+    ctx.validated = figures().validated;
+    ctx.partnerChosen = !Nom1->currentText().trimmed().isEmpty();
+    ctx.articleAvailable = Article->Active() && !Article->IsEmpty();
+    ctx.codeBarre = Code_Barre->isChecked();
+    ctx.codeBarre1 = Code_Barre1;
+    ctx.articleStock = Article->Active() && !Article->IsEmpty() ? Article->FieldByName("Qte")->AsMoney() : Money();
+    if (db::Field* c = Operation->FindField(QStringLiteral("Categorie"))) ctx.categorie = c->AsString();
+    db::Connection* c1 = Operation->connection();
+    ctx.articleTaxeTva = [c1](const QString& ref) {
+        return Money::fromVariant(
+            c1->scalar(QStringLiteral("SELECT coalesce((SELECT Taxe_tva FROM Article WHERE Ref = :r), 0)"), {{"r", ref}}));
+    };
+    ArticleArgs a{Ref_, Prix_Achat_, P, Rayon_, Num_Facture_Achat_, Prix_Vente_};
+    DocLine entete;
+    entete.F_C = F_C;
+    entete.Op = Op;
+    entete.Num = Num;
+    const std::vector<DocLine> actuelles = lignes(*Operation_Lig);
+    const EntryPlan plan = documents::Chargement_Article(ctx, m_lot, a, actuelles, entete);
+    switch (plan.action) {
+    case EntryAction::Nothing:
+    case EntryAction::Cancel:
+        return;
+    case EntryAction::FocusExisting:
+        Operation_Lig->setRecNo(plan.lineIndex + 1);
+        break;
+    case EntryAction::Merge:
+        Operation_Lig->setRecNo(plan.lineIndex + 1);
+        Operation_Lig->Edit();
+        ecrireLigne(*Operation_Lig, plan.line);
+        posterLigne();
+        break;
+    case EntryAction::Append: {
+        Operation_Lig->Append();
+        ecrireLigne(*Operation_Lig, plan.line);
+        posterLigne();
+        const int at = FindLine(lignes(*Operation_Lig), plan.position);
+        if (at >= 0) Operation_Lig->setRecNo(at + 1);
+        break;
+    }
+    }
+    if (plan.focus == EntryFocus::SearchBox || plan.focus == EntryFocus::SearchTextSelected) {
+        Recherche1->setFocus();
+        Recherche1->selectAll();
+    } else if (plan.focus == EntryFocus::QuantityCell) {
+        focusQuantite();
+    }
+}
+
+void TF_Operation::posterLigne() {
+    try {
+        Operation_Lig->Post();
+    } catch (...) {
+        // A refused line leaves the document as it was.
+        Operation_Lig->Cancel();
+        throw;
+    }
+    // The line's computed columns and the header's totals, as the server has them now.
+    Operation_Lig->Refresh();
+    relireEntete();
+    emit lignesChanged();
+}
+
+void TF_Operation::focusQuantite() {
+    ui::GridColumn* c = G1->column(kL + "Qte");
+    if (!c || Operation_Lig->RecNo() < 1) return;
+    QTableView* v = G1->view();
+    const int row = G1->shownRowOfDataset(Operation_Lig->RecNo() - 1);
+    const int col = G1->sourceColumn(c->fieldName());
+    if (row < 0 || col < 0) return;
+    const QModelIndex idx = v->model()->index(row, col);
+    v->setFocus();
+    v->setCurrentIndex(idx);
+    v->edit(idx);
+}
+
+void TF_Operation::validerCellule(const QString& column, const QString& text) {
+    if (!Operation_Lig->Active() || Operation_Lig->IsEmpty()) return;
+    const DocLine l = ligneCourante(*Operation_Lig);
+    OptMoney value;
+    if (!text.trimmed().isEmpty()) {
+        value = Money::tryParse(text.trimmed());
+        if (!value) return; // not a number: nothing changes
+    }
+    CellContext ctx;
+    ctx.mode = FOpMode;
+    ctx.lotMode = m_modeLots;
+    if (db::Field* c = Operation->FindField(QStringLiteral("Categorie"))) ctx.categoryLevel = data::Num_Prix(c->AsString());
+    ctx.venteSuppQteMax = data::Data1 && data::Data1->Vente_Supp_Qte_Max;
+    ctx.qteNonValideD = l.Qte_Non_Valide.value_or(Money());
+    CellOutcome o;
+    if (column == kL + "Qte")
+        o = ValidateQuantity(l, value, ctx, m_qteValidateCount, m_inQteValidate);
+    else if (column == kL + "Prix_Vente")
+        o = ValidatePrixVente(l, value, ctx);
+    else if (column == kL + "Remise_Vente")
+        o = ValidateRemiseVente(l, value, ctx);
+    else
+        return;
+    if (o.post && !o.abort) {
+        Operation_Lig->Edit();
+        ecrireLigne(*Operation_Lig, o.line);
+        posterLigne();
+    }
+    if (!o.message.isEmpty()) ui::ShowMessage(o.message, this);
+    switch (o.focus) {
+    case CellFocus::QuantityCell:
+        focusQuantite();
+        break;
+    case CellFocus::SearchBox:
+        Recherche1->setFocus();
+        Recherche1->selectAll();
+        break;
+    case CellFocus::LinesGrid:
+    case CellFocus::MarqueColumn:
+    case CellFocus::PriceCell:
+        G1->view()->setFocus();
+        break;
+    case CellFocus::None:
+        break;
+    }
+}
+
+void TF_Operation::G_Article_LotDblClick() {
+    if (!Article_Lot->Active() || Article_Lot->IsEmpty() || !LotGridPickAllowed(FOpMode)) return;
+    LotRow lot;
+    lot.Ref = Article_Lot->FieldByName("Ref")->AsString();
+    lot.N_Lot = Article_Lot->FieldByName("N_Lot")->AsString();
+    lot.Peremp = Article_Lot->FieldByName("Peremp")->AsDate();
+    lot.Prix_Achat = Article_Lot->FieldByName("Prix_Achat")->AsMoney();
+    lot.Taxe_tva = Article_Lot->FieldByName("Taxe_tva")->AsMoney();
+    lot.Qte = Article_Lot->FieldByName("Qte")->AsMoney();
+    TakeLotFromLotGrid(m_lot, lot);
+    m_lot.FLotManuel = true;
+    struct Reset {
+        LotState& s;
+        ~Reset() { s.FLotManuel = false; }
+    } reset{m_lot};
+    if (IsPurchaseEntryKind(FOpMode))
+        Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
+                           data::Prix_De(*Article, QStringLiteral("Prix_")), Article->FieldByName("Rayon")->AsString(), 0,
+                           Money());
+    else
+        Charger();
+}
+
+// ---- Header and payment ----
+
+void TF_Operation::Nom1Exit() {
+    if (m_inEntete || !Operation->Active() || Operation->IsEmpty()) return;
+    int at = Nom1->findText(Nom1->currentText(), Qt::MatchFixedString);
+    if (at < 0) at = Nom1->findText(Nom1->currentText(), Qt::MatchContains);
+    if (at < 0) return;
+    m_inEntete = true;
+    Nom1->setCurrentIndex(at);
+    m_inEntete = false;
+    const QVariant code = Nom1->itemData(at);
+    if (Operation->FieldByName("Code")->Value() == code) return;
+    Operation->Edit();
+    Operation->FieldByName("Code")->setValue(code);
+    Operation->Post();
+    relireEntete();
+    Recherche1->setFocus();
+}
+
+void TF_Operation::Taux_RemisePropertiesValidate() {
+    if (!TauxRemiseApplies(FOpMode) || !Operation->Active() || Operation->IsEmpty()) return;
+    const std::optional<Money> r = RemiseDuTaux(FOpMode, figures(), Taux_Remise->text());
+    if (!r || *r == figures().Remise) return;
+    Operation->Edit();
+    Operation->FieldByName("Remise")->setValue(QVariant::fromValue(*r));
+    Operation->Post();
+    relireEntete();
+    Operation_Lig->Refresh();
+}
+
+void TF_Operation::E_RemiseExit() {
+    if (!Operation->Active() || Operation->IsEmpty()) return;
+    const Money r = PaymentFromText(E_Remise->text());
+    if (r != figures().Remise) {
+        if (!Operation->isEditing()) Operation->Edit();
+        Operation->FieldByName("Remise")->setValue(QVariant::fromValue(r));
+    }
+    B_Sauvgarder->setFocus();
+}
+
+void TF_Operation::E_VersementExit() {
+    if (!Operation->Active() || Operation->IsEmpty()) return;
+    const Money v = PaymentFromText(E_Versement->text());
+    if (v != figures().Versement) {
+        if (!Operation->isEditing()) Operation->Edit();
+        Operation->FieldByName("Versement")->setValue(QVariant::fromValue(v));
+    }
+    B_Sauvgarder->setFocus();
+}
+
+void TF_Operation::N_ChequeExit() {
+    ecrireEntete(QStringLiteral("N_Cheque"), N_Cheque->text());
+}
+
+void TF_Operation::ObservationExit() {
+    ecrireEntete(QStringLiteral("Observation"), Observation->text());
+}
+
+void TF_Operation::ecrireEntete(const QString& field, const QString& text) {
+    if (m_inEntete || !Operation->Active() || Operation->IsEmpty()) return;
+    if (Operation->FieldByName(field)->AsString() != text) {
+        if (!Operation->isEditing()) Operation->Edit();
+        Operation->FieldByName(field)->setValue(text);
+    }
+    B_Sauvgarder->setFocus();
+}
+
+void TF_Operation::D_OperationStateChange() {
+    B_Sauvgarder->setEnabled(Operation->isEditing());
+    if (Operation->isEditing()) Versemeny55 = Versemeny55Of(FOpMode, figures());
+}
+
+void TF_Operation::B_SauvgarderClick() {
+    if (!Operation->isEditing()) return;
+    // Once validated, a change of payment or discount leaves its trace.
+    if (Operation_Modification->Active() && HistoriqueNeeded(Operation_Modification->RecordCount())) {
+        const QString nouveau = PaymentFieldIsRemise(FOpMode) ? E_Remise->text() : E_Versement->text();
+        Operation->connection()->exec(
+            QStringLiteral("INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
+                           "observation, utilisateur) VALUES (:F_C, :Op, :Num, localtimestamp(0), :m, :o, :u)"),
+            {{"F_C", F_C},
+             {"Op", Op},
+             {"Num", Num},
+             {"m", HistoriqueModification(FOpMode)},
+             {"o", HistoriqueObservation(Versemeny55, nouveau, 2)},
+             {"u", data::Data1 ? data::Data1->currentUser() : QString()}});
+    }
+    // A refused header is shown and stays in edit, so that the user can put it right.
+    Operation->Post();
+    relireEntete();
+    if (Operation_Modification->Active()) Operation_Modification->Refresh();
+    Imprimer2->setFocus();
+}
+
+void TF_Operation::Mode_Reglement_PropertiesChange() {
+    if (m_inEntete || !Operation->Active() || Operation->IsEmpty()) return;
+    const HeaderFigures h = figures();
+    const data::TTotauxTTC t =
+        data::TTC(NetFacturation(FOpMode, h), h.Remise, Money(), Mode_Reglement_->currentText(),
+                  Operation->FieldByName("Date_Op")->AsDateTime());
+    C_HT->setText(t.HT.toString(2));
+    C_Remise->setText(t.Remise1.toString(2));
+    C_TVA->setText(t.TVA.toString(2));
+    C_Timbre->setText(t.TIMBRE1.toString(2));
+    C_TTC->setText(t.TTC.toString(2));
+}
+
+void TF_Operation::E_Net_a_payerPropertiesChange() {
+    if (m_inEntete || !Operation->Active() || Operation->IsEmpty()) return;
+    const Balances b = CalculerSoldes(FOpMode, figures(), Money::tryParse(E_Remise->text()), false);
+    if (b.computed) {
+        E_Total_G->blockSignals(true);
+        E_Total_G->setText(b.Total_G.toString(2));
+        E_Total_G->blockSignals(false);
+        C_Nouveau_Solde1->setText(b.Nouveau_Solde.toString(2));
+    }
+    Mode_Reglement_PropertiesChange();
+}
+
+// ---- Layouts of the secondary grids ----
+
+void TF_Operation::grilleLayout(ui::Grid* g, bool sauver, bool original) {
+    if (!data::Data1) return;
+    data::TSauvgardeGridStore store(data::Data1->C1);
+    if (sauver)
+        g->saveTo(store, objectName(), OpModeFormNames[FOpMode]);
+    else
+        g->restoreFrom(store, objectName(), OpModeFormNames[FOpMode], original);
+}
+
+void TF_Operation::SauvgarderGrid_OMClick() {
+    grilleLayout(G_Operation_ModificationGrid, true, false);
+}
+void TF_Operation::RestorGrid_OMClick() {
+    grilleLayout(G_Operation_ModificationGrid, false, true);
+}
+void TF_Operation::SauvgarderGrid_ORClick() {
+    grilleLayout(G2, true, false);
+}
+void TF_Operation::RestorGrid_ORClick() {
+    grilleLayout(G2, false, true);
+}
+void TF_Operation::SauvgarderGrid_ORCClick() {
+    grilleLayout(cxGrid1, true, false);
+}
+void TF_Operation::RestorGrid_ORCClick() {
+    grilleLayout(cxGrid1, false, true);
+}
+
+// ---- Keys ----
+
+bool TF_Operation::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) {
+        if (o == E_Versement) E_VersementExit();
+        if (o == E_Remise) E_RemiseExit();
+        if (o == Taux_Remise) Taux_RemisePropertiesValidate();
+        if (o == N_Cheque) N_ChequeExit();
+        if (o == Observation) ObservationExit();
+    }
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const bool entree = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    if (o == Recherche1) {
+        if (entree && Code_Barre1) {
+            SearchByBarcodeEnter();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Escape) {
+            Recherche1->clear();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Down) {
+            GG->view()->setFocus();
+            if (!GG->view()->currentIndex().isValid() && GG->shownRowCount() > 0)
+                GG->view()->setCurrentIndex(GG->view()->model()->index(0, GG->sourceColumn("Designation")));
+            return !IsReturnKind(FOpMode);
+        }
+        if (ke->key() == Qt::Key_Up) {
+            G1->view()->setFocus();
+            return !IsReturnKind(FOpMode);
+        }
+    }
+    if (o == GG->view() && entree) {
+        G_ArticleDblClick();
+        return true;
+    }
+    if (o == G_Lot->view() && entree) {
+        G_Article_LotDblClick();
+        return true;
+    }
+    if (o == G1->view() && ke->key() == Qt::Key_Down && G1->view()->currentIndex().row() == G1->shownRowCount() - 1) {
+        GG->view()->setFocus();
+        return true;
+    }
+    if (o == G1->view() && entree && G1->view()->state() != QAbstractItemView::EditingState &&
+        (FOpMode == omCF || FOpMode == omCC || FOpMode == omCP || IsReturnKind(FOpMode))) {
+        Recherche1->setFocus();
+        Recherche1->selectAll();
+        return true;
+    }
+    if (entree && (o == E_Versement || o == E_Remise || o == N_Cheque || o == Observation)) {
+        if (o == E_Versement) E_VersementExit();
+        if (o == E_Remise) E_RemiseExit();
+        if (o == N_Cheque) N_ChequeExit();
+        if (o == Observation) ObservationExit();
+        return true;
+    }
+    if (o == Taux_Remise && entree) {
+        Taux_RemisePropertiesValidate();
+        B_Sauvgarder->setFocus();
+        return true;
+    }
+    if (o == Nom1->lineEdit() && entree) {
+        Nom1Exit();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace korvel::documents
