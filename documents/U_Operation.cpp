@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace korvel::documents {
 
@@ -213,9 +214,7 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     G_Operation_ModificationGrid->setDataset(Operation_Modification);
     G1->view()->setItemDelegate(new CelluleDelegate(
         G1->view()->itemDelegate(), G1,
-        [](const QString& c) {
-            return c == kL + "Qte" || c == kL + "Prix_Vente" || c == kL + "Remise_Vente";
-        },
+        [this](const QString& c) { return celluleVerifiee(c); },
         [this](const QString& c, const QString& t) { validerCellule(c, t); }));
 
     FSearchTimer = new QTimer(this);
@@ -231,7 +230,6 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     connect(Mode_Reglement_, &QComboBox::currentTextChanged, this, &TF_Operation::Mode_Reglement_PropertiesChange);
     for (QLineEdit* e : {E_Net_a_payer, E_Versement, E_Remise, E_Ancien_Solde, E_Total_G})
         connect(e, &QLineEdit::textChanged, this, &TF_Operation::E_Net_a_payerPropertiesChange);
-    connect(Nom1->lineEdit(), &QLineEdit::returnPressed, this, &TF_Operation::Nom1Exit);
     connect(Nom1, &QComboBox::activated, this, &TF_Operation::Nom1Exit);
     connect(Operation, &db::Dataset::stateChanged, this, &TF_Operation::D_OperationStateChange);
     connect(Operation, &db::Dataset::opened, this, &TF_Operation::afficherEntete);
@@ -259,6 +257,7 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
 
     m_searchConn = std::make_unique<db::Connection>();
     Article->setConnection(m_searchConn.get());
+    Article_Lot->setConnection(m_searchConn.get());
     m_recherche = std::make_unique<TOperationRecherche>(Article);
     m_recherche->setBaseSQL(SqlArticleBase(FOpMode));
     connect(m_recherche.get(), &TOperationRecherche::searchFailed, this,
@@ -284,7 +283,19 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
 }
 
 TF_Operation::~TF_Operation() {
-    if (m_recherche) m_recherche->Abandonner();
+    if (m_connexion) m_connexion->waitForFinished();
+    // The lists on the search connection go before it.
+    m_recherche->Abandonner();
+    m_recherche.reset();
+    G_Lot->setDataset(nullptr);
+    GG->setDataset(nullptr);
+    delete Article_Lot;
+    delete Article;
+    m_searchConn.reset();
+}
+
+bool TF_Operation::rechercheDisponible() const {
+    return !m_connexion && m_searchConn && m_searchConn->isOpen();
 }
 
 QString TF_Operation::TranslationSection() const {
@@ -359,14 +370,16 @@ void TF_Operation::ApplyMode() {
         for (const documents::GridColumn& v : visibles) {
             ui::GridColumn* c = g->columnOfField(v.field);
             if (!c) c = g->column(prefix + v.field);
-            if (!c) continue;
+            if (!c) {
+                // A field the grid does not know yet gets its column.
+                c = g->addColumn(prefix + v.field, v.field, v.caption.isEmpty() ? v.field : v.caption);
+                c->setReadOnly(true);
+            }
             c->setVisible(true);
             if (!v.caption.isEmpty()) c->setCaption(v.caption);
             g->setColumnIndex(c, pos++);
         }
     };
-    colonnes(G1, kL, k.linesColumns);
-    colonnes(GG, QStringLiteral("G_Article"), k.articleColumns);
     for (ui::GridColumn* c : G1->columns()) c->setSummary(ui::SummaryKind::None);
     for (const FooterSummary& s : k.linesFooter)
         if (ui::GridColumn* c = G1->columnOfField(s.column))
@@ -408,8 +421,14 @@ void TF_Operation::ApplyMode() {
             a->setEnabled(false);
         }
     }
-    if (ui::Grid* g = qobject_cast<ui::Grid*>(component(QStringLiteral("G2"))); g && !g->isVisibleTo(this))
-        g->setDataset(nullptr);
+    // Only the cells the kind checks take typing.
+    for (ui::GridColumn* c : G1->columns())
+        if (!celluleVerifiee(c->objectName()) && !(LotColumnsEditable(FOpMode) && QStringList{kL + "N_Lot", kL + "Peremp", kL + "Taxe_tva"}.contains(c->objectName())))
+            c->setReadOnly(true);
+    // The kind's columns last: a column the kind shows under another caption is its field's.
+    colonnes(G1, kL, k.linesColumns);
+    colonnes(GG, QStringLiteral("G_Article"), k.articleColumns);
+    if (IsHidden(FOpMode, QStringLiteral("G2"))) G2->setDataset(nullptr);
     Stock_Null->setChecked(k.stockNullChecked);
     Rapide2->setChecked(k.rapideChecked);
     if (!k.deliveredByCaption.isEmpty()) Label2->setText(k.deliveredByCaption);
@@ -483,10 +502,27 @@ void TF_Operation::ouvrirDocument() {
     Fournisseur_Client->ParamByName("F_C1").setValue(F_C);
     for (db::Dataset* d : {Operation, Operation_Lig, Fournisseur_Client, Operation_Modification})
         d->OpenAsync();
-    // The article list has a connection of its own, so that a search never holds the document's.
-    m_searchConn->open(data::Data1->C1Params());
-    m_searchConn->sortsTextByCodePoint();
-    QTimer::singleShot(0, this, &TF_Operation::StartSearch);
+    // The article list has a connection of its own, so that a search never holds the
+    // document's; it is opened away from the screen.
+    db::Connection* sc = m_searchConn.get();
+    const db::ConnectionParams params = data::Data1->C1Params();
+    m_connexion = new QFutureWatcher<QString>(this);
+    connect(m_connexion, &QFutureWatcher<QString>::finished, this, [this] {
+        const QString erreur = m_connexion->result();
+        m_connexion->deleteLater();
+        m_connexion = nullptr;
+        if (!erreur.isEmpty()) return ui::ShowError(erreur, this);
+        StartSearch();
+    });
+    m_connexion->setFuture(QtConcurrent::run([sc, params]() -> QString {
+        try {
+            sc->open(params);
+            sc->sortsTextByCodePoint();
+            return {};
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+    }));
     secPC->setCurrentWidget(P_ART);
 }
 
@@ -558,7 +594,7 @@ void TF_Operation::Recherche1PropertiesChange() {
 
 void TF_Operation::StartSearch() {
     FSearchTimer->stop();
-    if (!m_searchConn->isOpen()) return;
+    if (!rechercheDisponible()) return;
     const bool retour = IsReturnKind(FOpMode);
     qint64 top = 0;
     if (!retour) {
@@ -696,11 +732,20 @@ void TF_Operation::focusQuantite() {
     v->edit(idx);
 }
 
+bool TF_Operation::celluleVerifiee(const QString& column) const {
+    static const QStringList vente = {kL + "Qte", kL + "Prix_Vente", kL + "Remise_Vente"};
+    static const QStringList achat = {kL + "Qte", kL + "Prix_Achat", kL + "Prix_Achat_AV_R", kL + "Remise_Achat",
+                                      kL + "Prix_1", kL + "Prix_2", kL + "Prix_3", kL + "Prix_4", kL + "Rayon"};
+    if (IsPurchaseEntryKind(FOpMode)) return achat.contains(column);
+    if (IsReturnKind(FOpMode)) return column == kL + "Qte";
+    return vente.contains(column);
+}
+
 void TF_Operation::validerCellule(const QString& column, const QString& text) {
     if (!Operation_Lig->Active() || Operation_Lig->IsEmpty()) return;
     const DocLine l = ligneCourante(*Operation_Lig);
     OptMoney value;
-    if (!text.trimmed().isEmpty()) {
+    if (column != kL + "Rayon" && !text.trimmed().isEmpty()) {
         value = Money::tryParse(text.trimmed());
         if (!value) return; // not a number: nothing changes
     }
@@ -717,6 +762,16 @@ void TF_Operation::validerCellule(const QString& column, const QString& text) {
         o = ValidatePrixVente(l, value, ctx);
     else if (column == kL + "Remise_Vente")
         o = ValidateRemiseVente(l, value, ctx);
+    else if (column == kL + "Prix_Achat")
+        o = ValidatePrixAchat(l, value, ctx);
+    else if (column == kL + "Prix_Achat_AV_R")
+        o = ValidatePrixAchatAvR(l, value, ctx);
+    else if (column == kL + "Remise_Achat")
+        o = ValidateRemiseAchat(l, value, ctx);
+    else if (column == kL + "Rayon")
+        o = ValidateRayon(l, text);
+    else if (column.startsWith(kL + "Prix_"))
+        o = ApplyPriceLevelEdit(l, column.mid(kL.size() + 5).toInt(), value, true, ctx);
     else
         return;
     if (o.post && !o.abort) {
@@ -863,8 +918,11 @@ void TF_Operation::B_SauvgarderClick() {
 void TF_Operation::Mode_Reglement_PropertiesChange() {
     if (m_inEntete || !Operation->Active() || Operation->IsEmpty()) return;
     const HeaderFigures h = figures();
+    Money tva;
+    if (data::Data1 && data::Data1->Societe_Parametres->Active())
+        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva"))) tva = f->AsMoney();
     const data::TTotauxTTC t =
-        data::TTC(NetFacturation(FOpMode, h), h.Remise, Money(), Mode_Reglement_->currentText(),
+        data::TTC(NetFacturation(FOpMode, h), h.Remise, tva, Mode_Reglement_->currentText(),
                   Operation->FieldByName("Date_Op")->AsDateTime());
     C_HT->setText(t.HT.toString(2));
     C_Remise->setText(t.Remise1.toString(2));

@@ -10,6 +10,7 @@
 #include "documents/Lots.h"
 #include "documents/Totals.h"
 #include "platform/core/Money.h"
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -181,6 +182,8 @@ public:
 
     // The search of the article list (runs without blocking the screen).
     TOperationRecherche* recherche() const { return m_recherche.get(); }
+    // Its connection is open.
+    bool rechercheDisponible() const;
 
     void RefreshFor(const QString& ATable) override;
 
@@ -249,6 +252,7 @@ private:
     void focusQuantite();
     void validerCellule(const QString& column, const QString& text);
     void posterLigne();
+    bool celluleVerifiee(const QString& column) const;
     void ecrireEntete(const QString& field, const QString& text);
     HeaderFigures figures() const;
     void grilleLayout(ui::Grid* g, bool sauver, bool original);
@@ -267,6 +271,7 @@ private:
     std::unique_ptr<TOperationRecherche> m_recherche;
     QPointer<ui::SplitterBar> FSepLot;
     QTimer* FSearchTimer;
+    QFutureWatcher<QString>* m_connexion = nullptr;
 };
 
 } // namespace korvel::documents

@@ -136,23 +136,23 @@ void TF_Operation::buildEntete() {
 
     // The designed arrangement (the client invoice's).
     QWidget* g1 = groupe(P_1, "dxLayoutAutoCreatedGroup1", true);
-    g1->layout()->addWidget(item(g1, "dxLayoutItem3", new QLabel(QStringLiteral("Date")), Date_Op1));
+    g1->layout()->addWidget(item(g1, "dxLayoutItem3", named(new QLabel(QStringLiteral("Date")), "L_Date"), Date_Op1));
     g1->layout()->addWidget(item(g1, "dxLayoutItem4", cxDBLabel4, cxDBLabel3));
     QWidget* g2 = groupe(P_1, "dxLayoutAutoCreatedGroup2", true);
-    auto* lNom = new QLabel(QStringLiteral("Nom"));
+    auto* lNom = named(new QLabel(QStringLiteral("Nom")), "L_Nom");
     lNom->setBuddy(Nom1);
     g2->layout()->addWidget(item(g2, "dxLayoutItem1", lNom, Nom1));
     g2->layout()->addWidget(item(g2, "dxLayoutItem2", nullptr, cxDBLabel2));
     QWidget* g4 = groupe(P_1, "dxLayoutAutoCreatedGroup4", true);
-    g4->layout()->addWidget(item(g4, "dxLayoutItem8", new QLabel(QStringLiteral("Dernière visite")), E_Dernier_Visite));
+    g4->layout()->addWidget(item(g4, "dxLayoutItem8", named(new QLabel(QStringLiteral("Dernière visite")), "L_Dernier_Visite"), E_Dernier_Visite));
     g4->layout()->addWidget(item(g4, "dxLayoutItem5", nullptr, Button1));
     g4->layout()->addWidget(item(g4, "LI_B_Calcul_C", nullptr, B_Calcul_C));
     g4->layout()->addWidget(B_Calcul_F);
-    g4->layout()->addWidget(item(g4, "dxLayoutItem9", new QLabel(QStringLiteral("BN")), Affiche_Benefice));
+    g4->layout()->addWidget(item(g4, "dxLayoutItem9", named(new QLabel(QStringLiteral("BN")), "L_Benefice"), Affiche_Benefice));
     root->addWidget(g1);
     root->addWidget(g2, 1);
     root->addWidget(g4);
-    QWidget* liN = item(P_1, "LI_N_Fact1", new QLabel(QStringLiteral("N° Fact")), N_Fact1);
+    QWidget* liN = item(P_1, "LI_N_Fact1", named(new QLabel(QStringLiteral("N° Fact")), "L_N_Fact1"), N_Fact1);
     QWidget* liA = item(P_1, "LI_cxDBCheckBox1", nullptr, cxDBCheckBox1);
     root->addWidget(liN);
     root->addWidget(liA);
@@ -253,7 +253,6 @@ void TF_Operation::buildLignes() {
     for (const char* f : {"Ref", "Marque", "Qte", "Prix_Achat"})
         colonne(cxGrid1, QStringLiteral("G_Article_OR_C") + QLatin1String(f), QString::fromLatin1(f),
                 QString::fromLatin1(f), 80);
-    cxGrid1->hide();
     P_Lignes->addWidget(cxGrid1);
     P_Lignes->setStretchFactor(0, 1);
 }
@@ -315,13 +314,16 @@ void TF_Operation::buildVersement(QWidget* page) {
     auto* lAncien = named(new QLabel(QStringLiteral("Ancien Solde"), P_V), "Ancien_Solde");
     auto* lTotal = named(new QLabel(QStringLiteral("Total"), P_V), "Total_G");
     auto* lNouveau = named(new QLabel(QStringLiteral("Nouveau Solde"), P_V), "Nouveau_Solde");
-    form->addRow(QStringLiteral("Net à Payer"), E_Net_a_payer);
+    auto etiquette = [](QWidget* parent, const char* name, const char* text) {
+        return named(new QLabel(QString::fromUtf8(text), parent), name);
+    };
+    form->addRow(etiquette(P_V, "L_Net_a_payer", "Net à Payer"), E_Net_a_payer);
     form->addRow(dxLayoutItem11, E_Versement);
-    form->addRow(QStringLiteral("Remise"), E_Remise);
+    form->addRow(etiquette(P_V, "L_Remise", "Remise"), E_Remise);
     form->addRow(lAncien, E_Ancien_Solde);
     form->addRow(lTotal, E_Total_G);
     form->addRow(lNouveau, C_Nouveau_Solde1);
-    form->addRow(QStringLiteral("Mode Réglement"), Mode_Reglement_);
+    form->addRow(etiquette(P_V, "L_Mode_Reglement", "Mode Réglement"), Mode_Reglement_);
     auto* taux = new QWidget(P_V);
     auto* th = new QHBoxLayout(taux);
     th->setContentsMargins(0, 0, 0, 0);
@@ -349,11 +351,11 @@ void TF_Operation::buildVersement(QWidget* page) {
     C_TVA = montant(fact, "C_TVA", true);
     C_Timbre = montant(fact, "C_Timbre", true);
     C_TTC = montant(fact, "C_TTC", true);
-    ff->addRow(QStringLiteral("HT"), C_HT);
-    ff->addRow(QStringLiteral("Remise"), C_Remise);
-    ff->addRow(QStringLiteral("TVA"), C_TVA);
-    ff->addRow(QStringLiteral("Timbre"), C_Timbre);
-    ff->addRow(QStringLiteral("TTC"), C_TTC);
+    ff->addRow(etiquette(fact, "L_HT", "HT"), C_HT);
+    ff->addRow(etiquette(fact, "L_C_Remise", "Remise"), C_Remise);
+    ff->addRow(etiquette(fact, "L_TVA", "TVA"), C_TVA);
+    ff->addRow(etiquette(fact, "L_Timbre", "Timbre"), C_Timbre);
+    ff->addRow(etiquette(fact, "L_TTC", "TTC"), C_TTC);
     PPP2->addTab(fact, QStringLiteral("Facturation"));
     ph->addWidget(PPP2, 1);
 

@@ -76,7 +76,8 @@ class TestOperation : public QObject {
         m_w->LoggedIn = true;
         m_w->resize(1400, 900);
         m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
     }
 
     int document(const QString& fc, const QString& op) {
@@ -86,9 +87,9 @@ class TestOperation : public QObject {
     }
 
     static bool ready(TF_Operation* f) {
-        for (db::Dataset* d : {f->Operation, f->Operation_Lig, f->Fournisseur_Client})
+        for (db::Dataset* d : {f->Operation, f->Operation_Lig, f->Fournisseur_Client, f->Operation_Modification})
             if (!d->Active() || d->isExecuting()) return false;
-        return !f->recherche()->searching() && !f->Article->isExecuting();
+        return f->rechercheDisponible() && !f->recherche()->searching() && !f->Article->isExecuting();
     }
 
     // The editor of a document, opened as the program opens it, its datasets open.
@@ -332,11 +333,18 @@ private slots:
             if (!found) missing << m.name;
         }
         QCOMPARE(missing, QStringList());
-        // What the kind hides is hidden on the screen.
+        // What the kind hides is hidden on the screen; a column stays when the kind
+        // shows its field under another column's name.
+        QStringList shownFields;
+        for (const auto& c : ConfigOf(f->opMode()).linesColumns)
+            shownFields << c.field.toLower();
+        for (const auto& c : ConfigOf(f->opMode()).articleColumns)
+            shownFields << c.field.toLower();
         for (const QString& n : HiddenComponents(f->opMode())) {
             QObject* o = f->component(n);
             if (auto* w = qobject_cast<QWidget*>(o)) QVERIFY2(!w->isVisibleTo(f), qPrintable(n));
-            if (auto* c = qobject_cast<ui::GridColumn*>(o)) QVERIFY2(!c->isVisible(), qPrintable(n));
+            if (auto* c = qobject_cast<ui::GridColumn*>(o); c && !shownFields.contains(c->fieldName().toLower()))
+                QVERIFY2(!c->isVisible(), qPrintable(n));
             if (auto* a = qobject_cast<QAction*>(o)) QVERIFY2(!a->isVisible(), qPrintable(n));
         }
     }
