@@ -87,7 +87,7 @@ KindSet MenuShownIn(const QString& entry);
 
 // What a mentioned name is, so that a test can look it up where it lives.
 enum class ComponentCategory { Control, LayoutItem, MenuEntry, LinesColumn, ArticleColumn, LinkedColumn,
-                               Query, Field };
+                               Query, DataSource, Field };
 struct MentionedComponent {
     QString name;
     ComponentCategory category;

@@ -37,6 +37,17 @@ GO
 CREATE OR REPLACE TRIGGER operation_num_annee_fp BEFORE INSERT ON operation
     FOR EACH ROW EXECUTE FUNCTION operation_num_annee_fp();
 GO
+-- Each header keeps the exact sums of its lines (see total_insert below).
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = 'operation'::regclass
+                      AND attname = 'somme_lig_tva' AND NOT attisdropped) THEN
+        ALTER TABLE operation ADD COLUMN somme_lig_achat numeric(19,4),
+                              ADD COLUMN somme_lig_vente numeric(19,4),
+                              ADD COLUMN somme_lig_tva numeric;
+    END IF;
+END $$;
+GO
 -- Header totals from the line totals: net to pay, margin, and the counter
 -- client's payment, which always equals the net.
 CREATE OR REPLACE FUNCTION operation_date_ev() RETURNS trigger
@@ -55,6 +66,12 @@ BEGIN
     END IF;
     IF NEW.code = -2 THEN
         NEW.versement := tv - r;
+    END IF;
+    -- A new header has no lines yet: its line sums start at zero.
+    IF TG_OP = 'INSERT' THEN
+        NEW.somme_lig_achat := 0;
+        NEW.somme_lig_vente := 0;
+        NEW.somme_lig_tva := 0;
     END IF;
     RETURN NEW;
 END $$;
@@ -79,44 +96,82 @@ CREATE OR REPLACE TRIGGER not_delete_operation AFTER DELETE ON operation
     REFERENCING OLD TABLE AS anciens
     FOR EACH STATEMENT EXECUTE FUNCTION not_delete_operation();
 GO
--- Header totals from the lines, for every document the statement touched.
--- Lot VAT is added to the purchase total when the document's lines carry VAT,
--- the costing method at its date is "Lot" and its lot prices exclude VAT.
+-- Header totals from the lines. The header keeps the exact sums of its lines
+-- (purchase, sale, and the lots' VAT unrounded), so that a line write adds its
+-- difference instead of reading the whole document again; the totals are then
+-- derived from those sums as a full count would give them. NULL sums are not
+-- known (rows written without triggers, older databases): the next line write
+-- counts the document's lines once.
+-- Lot VAT is added to the purchase total when the costing method at the document's
+-- date is "Lot" and lot prices exclude VAT (a validated purchase keeps its own flag).
+CREATE OR REPLACE FUNCTION total_lot_avec_tva(p_f_c citext, p_valide integer, p_lot_ttc smallint,
+                                              p_date_op timestamp)
+RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    ttc integer;
+BEGIN
+    IF upper(p_f_c) = 'F' AND p_valide = 1 AND p_lot_ttc IS NOT NULL THEN
+        ttc := p_lot_ttc;
+    ELSE
+        SELECT s.prix_lot_achat_ttc INTO ttc FROM societe_parametres s LIMIT 1;
+    END IF;
+    RETURN coalesce(ttc, 0) = 0 AND coalesce(f_methode_lot_a(p_date_op), 0) = 1;
+END $$;
+GO
+-- Counts a document's lines again. The header is locked first, so that the count
+-- sees every line committed before it by another workstation.
 CREATE OR REPLACE FUNCTION total_insert_document(p_f_c citext, p_op citext, p_num integer)
 RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
     d record;
-    avec_tva boolean := false;
-    ttc integer;
-    ta numeric(19,4);
-    tv numeric(19,4);
+    sa numeric(19,4);
+    sv numeric(19,4);
+    st numeric;
 BEGIN
-    SELECT o.valide, o.lot_ttc, o.date_op INTO d
-      FROM operation o WHERE o.f_c = p_f_c AND o.op = p_op AND o.num = p_num;
+    SELECT o.f_c, o.valide, o.lot_ttc, o.date_op INTO d
+      FROM operation o WHERE o.f_c = p_f_c AND o.op = p_op AND o.num = p_num
+       FOR UPDATE;
     IF NOT FOUND THEN
         RETURN;
     END IF;
-    IF EXISTS (SELECT 1 FROM operation_lig l
-                WHERE l.f_c = p_f_c AND l.op = p_op AND l.num = p_num AND l.taxe_tva <> 0) THEN
-        IF upper(p_f_c) = 'F' AND d.valide = 1 AND d.lot_ttc IS NOT NULL THEN
-            ttc := d.lot_ttc;
-        ELSE
-            SELECT s.prix_lot_achat_ttc INTO ttc FROM societe_parametres s LIMIT 1;
-        END IF;
-        IF coalesce(ttc, 0) = 0 THEN
-            avec_tva := coalesce(f_methode_lot_a(d.date_op), 0) = 1;
-        END IF;
-    END IF;
-    SELECT coalesce(sum(l.total_achat
-                        + CASE WHEN avec_tva THEN coalesce(l.qte * l.prix_achat * l.taxe_tva / 100, 0)
-                               ELSE 0 END), 0),
-           coalesce(sum(l.total_vente), 0)
-      INTO ta, tv
+    SELECT coalesce(sum(l.total_achat), 0), coalesce(sum(l.total_vente), 0),
+           coalesce(sum(coalesce(l.qte * l.prix_achat * l.taxe_tva / 100, 0)), 0)
+      INTO sa, sv, st
       FROM operation_lig l WHERE l.f_c = p_f_c AND l.op = p_op AND l.num = p_num;
     -- operation_date_ev derives the net, margin and counter payment from these.
-    UPDATE operation o SET total_achat = ta, total_vente = tv
+    UPDATE operation o
+       SET somme_lig_achat = sa, somme_lig_vente = sv, somme_lig_tva = st,
+           total_achat = sa + CASE WHEN st = 0 THEN 0
+                                   WHEN total_lot_avec_tva(d.f_c, d.valide, d.lot_ttc, d.date_op) THEN st
+                                   ELSE 0 END,
+           total_vente = sv
      WHERE o.f_c = p_f_c AND o.op = p_op AND o.num = p_num;
+END $$;
+GO
+-- Adds what a statement changed on one document's lines to its sums, in one
+-- update of the header row: two workstations writing lines of the same document
+-- wait for each other there and never lose a line.
+CREATE OR REPLACE FUNCTION total_ajouter(p_f_c citext, p_op citext, p_num integer,
+                                         p_achat numeric, p_vente numeric, p_tva numeric)
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE operation o
+       SET somme_lig_achat = o.somme_lig_achat + p_achat,
+           somme_lig_vente = o.somme_lig_vente + p_vente,
+           somme_lig_tva = o.somme_lig_tva + p_tva,
+           total_achat = o.somme_lig_achat + p_achat
+                         + CASE WHEN o.somme_lig_tva + p_tva = 0 THEN 0
+                                WHEN total_lot_avec_tva(o.f_c, o.valide, o.lot_ttc, o.date_op)
+                                THEN o.somme_lig_tva + p_tva ELSE 0 END,
+           total_vente = o.somme_lig_vente + p_vente
+     WHERE o.f_c = p_f_c AND o.op = p_op AND o.num = p_num
+       AND o.somme_lig_achat IS NOT NULL AND o.somme_lig_vente IS NOT NULL AND o.somme_lig_tva IS NOT NULL;
+    IF NOT FOUND THEN
+        PERFORM total_insert_document(p_f_c, p_op, p_num);
+    END IF;
 END $$;
 GO
 CREATE OR REPLACE FUNCTION total_insert() RETURNS trigger
@@ -125,17 +180,35 @@ DECLARE
     k record;
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        FOR k IN SELECT DISTINCT f_c, op, num FROM nouveaux ORDER BY 1, 2, 3 LOOP
-            PERFORM total_insert_document(k.f_c, k.op, k.num);
+        FOR k IN SELECT n.f_c, n.op, n.num, sum(n.total_achat) AS a, sum(n.total_vente) AS v,
+                        sum(coalesce(n.qte * n.prix_achat * n.taxe_tva / 100, 0)) AS t
+                   FROM nouveaux n GROUP BY 1, 2, 3 ORDER BY 1, 2, 3 LOOP
+            PERFORM total_ajouter(k.f_c, k.op, k.num, k.a, k.v, k.t);
         END LOOP;
     ELSIF TG_OP = 'DELETE' THEN
-        FOR k IN SELECT DISTINCT f_c, op, num FROM anciens ORDER BY 1, 2, 3 LOOP
-            PERFORM total_insert_document(k.f_c, k.op, k.num);
+        FOR k IN SELECT o.f_c, o.op, o.num, -sum(o.total_achat) AS a, -sum(o.total_vente) AS v,
+                        -sum(coalesce(o.qte * o.prix_achat * o.taxe_tva / 100, 0)) AS t
+                   FROM anciens o GROUP BY 1, 2, 3 ORDER BY 1, 2, 3 LOOP
+            PERFORM total_ajouter(k.f_c, k.op, k.num, k.a, k.v, k.t);
         END LOOP;
     ELSE
-        FOR k IN SELECT f_c, op, num FROM nouveaux UNION SELECT f_c, op, num FROM anciens
-                 ORDER BY 1, 2, 3 LOOP
-            PERFORM total_insert_document(k.f_c, k.op, k.num);
+        -- Lines that changed document (a renumbered header takes its sums along)
+        -- have their documents counted again; the others add their difference.
+        FOR k IN SELECT e.f_c, e.op, e.num, sum(e.a) AS a, sum(e.v) AS v, sum(e.t) AS t,
+                        bool_or(e.nouveau) AND bool_or(NOT e.nouveau) AS deux_cotes
+                   FROM (SELECT n.f_c, n.op, n.num, n.total_achat AS a, n.total_vente AS v,
+                                coalesce(n.qte * n.prix_achat * n.taxe_tva / 100, 0) AS t, true AS nouveau
+                           FROM nouveaux n
+                         UNION ALL
+                         SELECT o.f_c, o.op, o.num, -o.total_achat, -o.total_vente,
+                                -coalesce(o.qte * o.prix_achat * o.taxe_tva / 100, 0), false
+                           FROM anciens o) e
+                  GROUP BY 1, 2, 3 ORDER BY 1, 2, 3 LOOP
+            IF k.deux_cotes THEN
+                PERFORM total_ajouter(k.f_c, k.op, k.num, k.a, k.v, k.t);
+            ELSE
+                PERFORM total_insert_document(k.f_c, k.op, k.num);
+            END IF;
         END LOOP;
     END IF;
     RETURN NULL;

@@ -1,0 +1,137 @@
+#pragma once
+// The document being edited, without any widget: its header, its lines, its history
+// and the other datasets of the editor on the main connection, each with the SQL of
+// the editor's kind. Every write of a line, whatever its source, passes the line's
+// one before-post check, and goes to the server by the line's original key (its
+// price and lot are part of it), so an edited price updates the very row it was.
+#include "documents/DocKind.h"
+#include "platform/db/Dataset.h"
+#include <QHash>
+#include <QObject>
+#include <QVariantMap>
+#include <memory>
+#include <stdexcept>
+
+namespace korvel::documents {
+
+// Where a line write comes from.
+enum class TSourceLigne {
+    Saisie,      // a cell typed in the lines grid
+    Liste,       // picked from the article list or a linked list
+    Scan,        // a scanned barcode
+    Collage,     // pasted or imported lines
+    Automatique, // the automatic filling and other lines the editor writes itself
+};
+
+// A line write refused with a message for the user.
+class ERefusLigne : public std::runtime_error {
+public:
+    explicit ERefusLigne(const QString& message)
+        : std::runtime_error(message.toStdString()), FMessage(message) {}
+    const QString& message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+// The line's before-post check. AvantEcriture runs while the lines dataset is in
+// Edit or Insert on the line: it may change the line's fields, and refuses by
+// throwing (EAbort, or an error carrying the message the user sees). A refusal
+// cancels the write: nothing reaches the database.
+class ILineCheck {
+public:
+    virtual ~ILineCheck() = default;
+    virtual void AvantEcriture(db::Dataset& lignes, db::Dataset& entete, TSourceLigne source) = 0;
+    // Runs on the current line before it is deleted; throws to keep it.
+    virtual void AvantSuppression(db::Dataset& lignes, db::Dataset& entete) = 0;
+};
+
+// The lot identity and price of a line: how the editor finds a line again.
+struct TIdentiteLigne {
+    QString Ref;
+    QString N_Lot;
+    QDate Peremp;
+    QVariant Taxe_tva;
+    QVariant Prix_Achat;
+};
+
+class TDocumentSession : public QObject {
+    Q_OBJECT
+public:
+    TDocumentSession(db::Connection& c1, TOpMode mode, bool modeLots, QObject* parent = nullptr);
+    ~TDocumentSession() override;
+
+    TOpMode Mode() const { return FOpMode; }
+    bool ModeLots() const { return FModeLots; }
+    QString F_C() const;
+    QString Op() const;
+    int Num() const { return FNum; }
+
+    // Opens document Num of the kind: the header (with its balances), the lines, the
+    // history and the partner list, one statement each; the payment modes are in memory.
+    void Ouvrir(int num);
+    // The same without waiting: the datasets open one after the other on the event
+    // loop, then ouvert() (or echec()) is emitted.
+    void OuvrirAsync(int num);
+    void Fermer();
+    bool EstOuvert() const;
+
+    db::Dataset* Operation() const { return FOperation; }
+    db::Dataset* Operation_Lig() const { return FOperation_Lig; }
+    db::Dataset* Operation_Modification() const { return FOperation_Modification; }
+    db::Dataset* Fournisseur_Client() const { return FFournisseur_Client; }
+    db::Dataset* mode_reglement() const { return FMode_Reglement; }
+    // Any other dataset of the editor by name (Article, Q_Rech, Qte_D, Max_Prix...),
+    // with the kind's SQL; closed until a handler opens it with its parameters.
+    db::Dataset* Requete(const QString& nom);
+    // Opens (or opens again) a dataset of the editor. One that follows a master in this
+    // kind takes its parameters from the master's current row (header, line or
+    // article); one the kind detaches keeps the parameters its handler gave it.
+    // Links are followed on demand, so that writing a line reopens nothing.
+    db::Dataset* OuvrirRequete(const QString& nom);
+
+    // The check every line write passes (not owned). Without one, lines are not written.
+    void setVerification(ILineCheck* check) { FVerification = check; }
+    ILineCheck* Verification() const { return FVerification; }
+
+    // Appends a line of the document with these field values (key fields from the
+    // header added) and posts it through the check; the line stays current.
+    void AjouterLigne(const QVariantMap& valeurs, TSourceLigne source);
+    // Changes fields of the current line and posts it through the check.
+    void ModifierLigne(const QVariantMap& valeurs, TSourceLigne source);
+    // Posts the line being edited (an edit made through the dataset or the grid).
+    void PosterLigne(TSourceLigne source);
+    void SupprimerLigne();
+    // Makes current the line with this identity; false when the document has none.
+    bool LocaliserLigne(const TIdentiteLigne& id);
+    static TIdentiteLigne IdentiteDe(const db::Dataset& lignes);
+
+    // Reads the header again: the totals the trigger computed and the balances.
+    void RelireEntete();
+
+signals:
+    void ouvert();
+    void echec(const korvel::db::DbError& error);
+
+private:
+    db::Dataset* creer(const QString& nom);
+    void preparer(int num);
+    void ouvrirSuivant();
+    void poster(TSourceLigne source);
+
+    db::Connection& FC1;
+    TOpMode FOpMode;
+    bool FModeLots;
+    int FNum = 0;
+    ILineCheck* FVerification = nullptr;
+    TSourceLigne FSource = TSourceLigne::Saisie;
+    db::Dataset* FOperation = nullptr;
+    db::Dataset* FOperation_Lig = nullptr;
+    db::Dataset* FOperation_Modification = nullptr;
+    db::Dataset* FFournisseur_Client = nullptr;
+    db::Dataset* FMode_Reglement = nullptr;
+    QHash<QString, db::Dataset*> FAutres; // lower-case name -> dataset
+    QList<db::Dataset*> FAOuvrir;         // asynchronous opening still to do
+};
+
+} // namespace korvel::documents

@@ -1,0 +1,37 @@
+#pragma once
+// The editor's own line check: the line's before-post rules of every kind applied
+// to the row being written, with the break prices of the articles read once.
+#include "documents/CellRules.h"
+#include "documents/DocumentSession.h"
+#include <QMultiHash>
+
+namespace korvel::documents {
+
+class TVerificationLignes : public ILineCheck {
+public:
+    explicit TVerificationLignes(TDocumentSession& session);
+
+    // Rights, self-test switch, automatic filling: the screen keeps them here.
+    CellContext& Contexte() { return FContexte; }
+    // Reads the quantity-break prices (one statement); the kinds without them skip it.
+    void ChargerPrixQuantite();
+
+    void AvantEcriture(db::Dataset& lignes, db::Dataset& entete, TSourceLigne source) override;
+    void AvantSuppression(db::Dataset& lignes, db::Dataset& entete) override;
+
+    static DocLine LigneDe(const db::Dataset& lignes);
+
+private:
+    struct Palier {
+        Money min;
+        OptMoney max;
+        OptMoney prix;
+    };
+    std::optional<Money> prixPalier(const QString& ref, Money qte) const;
+
+    TDocumentSession& FSession;
+    CellContext FContexte;
+    QMultiHash<QString, Palier> FPaliers; // lower-case Ref -> its breaks
+};
+
+} // namespace korvel::documents
