@@ -4,11 +4,13 @@
 #include "data/U_Layouts.h"
 #include "data/U_MainWindowLink.h"
 #include "documents/CellRules.h"
+#include "documents/DocumentSession.h"
+#include "documents/DocumentSession_Verification.h"
 #include "documents/KindConfig.h"
 #include "documents/LineEntry.h"
 #include "documents/Totals.h"
-#include "documents/U_Operation_Adapt.h"
 #include "documents/U_Operation_Recherche.h"
+#include "documents/U_Operation_Requetes.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
@@ -68,7 +70,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         return m_inner->sizeHint(o, i);
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
+                          const QModelIndex& i) const override {
         if (!m_checked(columnOf(i))) return m_inner->createEditor(parent, o, i);
         auto* e = new QLineEdit(parent);
         e->setObjectName(columnOf(i) + QStringLiteral("_Editeur"));
@@ -93,7 +96,8 @@ public:
         }
         m_inner->setModelData(editor, m, i);
     }
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& o,
+                              const QModelIndex& i) const override {
         m_inner->updateEditorGeometry(editor, o, i);
     }
 
@@ -132,18 +136,31 @@ std::vector<DocLine> lignes(db::Dataset& ds) {
     return out;
 }
 
-// The stored columns of a line written back to the current row of the dataset.
-void ecrireLigne(db::Dataset& ds, const DocLine& l) {
-    static const QStringList calcules = {"Total_Achat", "Total_Vente", "Qte_Stock", "Qte_Stock_Lot",
-                                         "Qte_Non_Valide", "Qte_Min", "Qte_Vente_Max", "Qte_Retour",
-                                         "Qte_Vente", "Qte_Achat", "Prix_Stock", "Prix_Fixe", "Designation"};
+// What a line's rules changed, as the values to give the current row.
+QVariantMap changements(const db::Dataset& ds, const DocLine& l, bool tout) {
+    // Computed by the server or the query: never written.
+    static const QStringList calcules = {"Total_Achat",    "Total_Vente", "Qte_Stock",     "Qte_Stock_Lot",
+                                         "Qte_Non_Valide", "Qte_Min",     "Qte_Vente_Max", "Qte_Retour",
+                                         "Qte_Vente",      "Qte_Achat",   "Prix_Stock",    "Prix_Fixe",
+                                         "Designation"};
+    QVariantMap out;
     const QVariantHash f = l.toFields();
     for (auto it = f.cbegin(); it != f.cend(); ++it) {
         if (calcules.contains(it.key(), Qt::CaseInsensitive)) continue;
         db::Field* field = ds.FindField(it.key());
-        if (!field || field->ReadOnly) continue;
-        if (field->Value() != it.value()) field->setValue(it.value());
+        if (!field) continue;
+        if (!tout) {
+            const QVariant& v = it.value();
+            const QVariant old = field->Value();
+            const bool same =
+                v.isNull() == old.isNull() &&
+                (v.isNull() || (field->isNumeric() ? Money::fromVariant(v) == Money::fromVariant(old)
+                                                   : v.toString() == old.toString()));
+            if (same) continue;
+        }
+        out.insert(field->FieldName(), it.value());
     }
+    return out;
 }
 
 } // namespace
@@ -194,6 +211,8 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(2);
 
+    m_modeLots = lireModeLots();
+    m_source = TSourceLigne::Liste;
     buildDatasets();
     buildUpperPanel();
     buildEntete();
@@ -213,8 +232,7 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     G_Lot->setDataset(Article_Lot);
     G_Operation_ModificationGrid->setDataset(Operation_Modification);
     G1->view()->setItemDelegate(new CelluleDelegate(
-        G1->view()->itemDelegate(), G1,
-        [this](const QString& c) { return celluleVerifiee(c); },
+        G1->view()->itemDelegate(), G1, [this](const QString& c) { return celluleVerifiee(c); },
         [this](const QString& c, const QString& t) { validerCellule(c, t); }));
 
     FSearchTimer = new QTimer(this);
@@ -227,7 +245,8 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     connect(GG->view(), &QAbstractItemView::doubleClicked, this, &TF_Operation::G_ArticleDblClick);
     connect(G_Lot->view(), &QAbstractItemView::doubleClicked, this, &TF_Operation::G_Article_LotDblClick);
     connect(B_Sauvgarder, &QPushButton::clicked, this, &TF_Operation::B_SauvgarderClick);
-    connect(Mode_Reglement_, &QComboBox::currentTextChanged, this, &TF_Operation::Mode_Reglement_PropertiesChange);
+    connect(Mode_Reglement_, &QComboBox::currentTextChanged, this,
+            &TF_Operation::Mode_Reglement_PropertiesChange);
     for (QLineEdit* e : {E_Net_a_payer, E_Versement, E_Remise, E_Ancien_Solde, E_Total_G})
         connect(e, &QLineEdit::textChanged, this, &TF_Operation::E_Net_a_payerPropertiesChange);
     connect(Nom1, &QComboBox::activated, this, &TF_Operation::Nom1Exit);
@@ -238,20 +257,25 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
         m_inEntete = true;
         Nom1->clear();
         for (int r = 0; r < Fournisseur_Client->RecordCount(); ++r)
-            Nom1->addItem(Fournisseur_Client->valueAt(r, Fournisseur_Client->FieldByName("Nom")->index()).toString(),
-                          Fournisseur_Client->valueAt(r, Fournisseur_Client->FieldByName("Code")->index()));
+            Nom1->addItem(
+                Fournisseur_Client->valueAt(r, Fournisseur_Client->FieldByName("Nom")->index()).toString(),
+                Fournisseur_Client->valueAt(r, Fournisseur_Client->FieldByName("Code")->index()));
         m_inEntete = false;
         afficherEntete();
     });
     for (QObject* a : findChildren<QAction*>()) {
         const QString n = a->objectName();
         auto* act = static_cast<QAction*>(a);
-        if (n == "SauvgarderGrid_OM") connect(act, &QAction::triggered, this, &TF_Operation::SauvgarderGrid_OMClick);
+        if (n == "SauvgarderGrid_OM")
+            connect(act, &QAction::triggered, this, &TF_Operation::SauvgarderGrid_OMClick);
         if (n == "RestorGrid_OM") connect(act, &QAction::triggered, this, &TF_Operation::RestorGrid_OMClick);
-        if (n == "SauvgarderGrid_OR") connect(act, &QAction::triggered, this, &TF_Operation::SauvgarderGrid_ORClick);
+        if (n == "SauvgarderGrid_OR")
+            connect(act, &QAction::triggered, this, &TF_Operation::SauvgarderGrid_ORClick);
         if (n == "RestorGrid_OR") connect(act, &QAction::triggered, this, &TF_Operation::RestorGrid_ORClick);
-        if (n == "SauvgarderGrid_ORC") connect(act, &QAction::triggered, this, &TF_Operation::SauvgarderGrid_ORCClick);
-        if (n == "RestorGrid_ORC") connect(act, &QAction::triggered, this, &TF_Operation::RestorGrid_ORCClick);
+        if (n == "SauvgarderGrid_ORC")
+            connect(act, &QAction::triggered, this, &TF_Operation::SauvgarderGrid_ORCClick);
+        if (n == "RestorGrid_ORC")
+            connect(act, &QAction::triggered, this, &TF_Operation::RestorGrid_ORCClick);
     }
     Nom1->lineEdit()->installEventFilter(this);
 
@@ -259,7 +283,7 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     Article->setConnection(m_searchConn.get());
     Article_Lot->setConnection(m_searchConn.get());
     m_recherche = std::make_unique<TOperationRecherche>(Article);
-    m_recherche->setBaseSQL(SqlArticleBase(FOpMode));
+    m_recherche->setBaseSQL(data::TSmartSearch::SQLRecherche(Requetes::Q_Rech(FOpMode), false));
     connect(m_recherche.get(), &TOperationRecherche::searchFailed, this,
             [this](qint64, const db::DbError& e) { ui::ShowError(e.message(), this); });
     connect(m_recherche.get(), &TOperationRecherche::searchFinished, this, [this](qint64, int rows) {
@@ -268,10 +292,16 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     });
     connect(m_recherche.get(), &TOperationRecherche::barcodeMatched, this, [this] {
         // The scanned article goes on the document as a pick in the list would.
+        m_source = TSourceLigne::Scan;
+        struct Liste {
+            TSourceLigne& s;
+            ~Liste() { s = TSourceLigne::Liste; }
+        } liste{m_source};
         if (FOpMode == omFF)
-            Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
-                               data::Prix_De(*Article, QStringLiteral("Prix_")), Article->FieldByName("Rayon")->AsString(),
-                               0, Money());
+            Chargement_Article(Article->FieldByName("Ref")->AsString(),
+                               Article->FieldByName("Prix_Achat")->AsMoney(),
+                               data::Prix_De(*Article, QStringLiteral("Prix_")),
+                               Article->FieldByName("Rayon")->AsString(), 0, Money());
         else
             Charger();
         Recherche1->blockSignals(true);
@@ -280,6 +310,7 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
         Recherche1->setFocus();
     });
     ApplyMode();
+    D_OperationStateChange();
 }
 
 TF_Operation::~TF_Operation() {
@@ -292,6 +323,7 @@ TF_Operation::~TF_Operation() {
     delete Article_Lot;
     delete Article;
     m_searchConn.reset();
+    m_session->setVerification(nullptr);
 }
 
 bool TF_Operation::rechercheDisponible() const {
@@ -308,54 +340,35 @@ QObject* TF_Operation::component(const QString& name) const {
     return nullptr;
 }
 
+bool TF_Operation::lireModeLots() {
+    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return false;
+    db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat"));
+    return f && data::Mode_Lots(f->AsString());
+}
+
 void TF_Operation::buildDatasets() {
-    db::Connection* c1 = data::Data1 ? &data::Data1->C1 : nullptr;
-    auto make = [this, c1](const char* name) {
-        auto* d = new db::Dataset(this, c1);
-        d->setObjectName(QString::fromLatin1(name));
-        return d;
-    };
-    Operation = make("Operation");
-    Operation->setSQL(SqlOperation());
-    Operation->setUpdateTable(QStringLiteral("Operation"));
-    Operation->setKeyFields(QStringLiteral("F_C;Op;Num"));
-    Operation->setReadOnlyFields(
-        QStringLiteral("Nom;Categorie;Total_Dette;Ancien_Solde;Nouveau_Solde;Total_G;Total_Achat;Total_Vente;Net_a_payer"));
-    Operation_Lig = make("Operation_Lig");
-    Operation_Lig->setSQL(SqlOperationLig());
-    Operation_Lig->setUpdateTable(QStringLiteral("Operation_Lig"));
-    Operation_Lig->setKeyFields(QStringLiteral("F_C;Op;Num;Num_Achat_Vente;Ref;N_Lot;Peremp;Prix_Achat;Taxe_tva"));
-    Operation_Lig->setReadOnlyFields(QStringLiteral("Total_Achat;Total_Vente;Date_CR"));
-    Fournisseur_Client = make("Fournisseur_Client");
-    Fournisseur_Client->setSQL(SqlFournisseurClient());
-    Article = make("Article");
-    Article_Lot = make("Article_Lot");
-    Article_Lot->setSQL(SqlArticleLot());
-    Operation_Modification = make("Operation_Modification");
-    Operation_Modification->setSQL(SqlOperationModification());
-    mode_reglement = make("mode_reglement");
-    mode_reglement->setConnection(nullptr);
-    mode_reglement->addField(QStringLiteral("mode_reglement"), QMetaType::fromType<QString>());
-    mode_reglement->CreateDataSet();
-    // The queries the handlers of the kinds open themselves.
-    for (const char* n : {"Rapide", "Non_Rapide", "Q_Rech", "Article_OR", "Article_OR_C", "Ref_OB", "Photo",
-                          "Dernier_Visite", "Max_Prix", "Commande_Existe", "Article_Prix_Qte", "Qte_D",
-                          "Produit_Qte_Inf", "Commande_Article", "Del_ZERO", "Del_Commande_FC", "Max_CF", "Max_FF",
-                          "Max_CP", "Num_Annee_F", "Num_Annee", "Num_Annee_P", "Facture_Route", "Sites_Recherche",
-                          "Q_Insert"})
-        make(n);
-    Operation_Lig->BeforePost = [this](db::Dataset& ds) {
-        DocLine l = ligneCourante(ds);
-        CellContext ctx;
-        ctx.mode = FOpMode;
-        ctx.lotMode = m_modeLots;
-        const PostCheck pc = Operation_LigBeforePost(l, ctx);
-        if (!pc.ok) {
-            if (!pc.message.isEmpty()) ui::ShowMessage(pc.message, this);
-            Abort();
-        }
-        ecrireLigne(ds, l);
-    };
+    // Without the data module (a screen built only to read its texts) the datasets have no server.
+    static db::Connection aucune;
+    db::Connection& c1 = data::Data1 ? data::Data1->C1 : aucune;
+    m_session = new TDocumentSession(c1, FOpMode, m_modeLots, this);
+    m_verification = std::make_unique<TVerificationLignes>(*m_session);
+    m_session->setVerification(m_verification.get());
+    Operation = m_session->Operation();
+    Operation_Lig = m_session->Operation_Lig();
+    Fournisseur_Client = m_session->Fournisseur_Client();
+    Operation_Modification = m_session->Operation_Modification();
+    mode_reglement = m_session->mode_reglement();
+    Operation->setReadOnlyFields(QStringLiteral("Nom;Total_Dette;Ancien_Solde;Nouveau_Solde;Total_G;Total_"
+                                                "Achat;Total_Vente;Net_a_payer;Dernier_Visite"));
+    // The kind's other queries, opened by the handlers that need them.
+    for (const QString& n : Requetes::Noms())
+        if (n != QLatin1String("Article") && n != QLatin1String("Article_Lot")) m_session->Requete(n);
+    // The article list and its lots: on the search connection, set at show.
+    Article = new db::Dataset(this);
+    Article->setObjectName(QStringLiteral("Article"));
+    Article_Lot = new db::Dataset(this);
+    Article_Lot->setObjectName(QStringLiteral("Article_Lot"));
+    Article_Lot->setSQL(Requetes::Article_Lot());
 }
 
 void TF_Operation::ApplyMode() {
@@ -363,7 +376,8 @@ void TF_Operation::ApplyMode() {
     const KindConfig& k = ConfigOf(FOpMode);
     Panel5->setText(k.titleCaption);
     // The kind's columns, in its order; the others leave the grid.
-    auto colonnes = [](ui::Grid* g, const QString& prefix, const std::vector<documents::GridColumn>& visibles) {
+    auto colonnes = [](ui::Grid* g, const QString& prefix,
+                       const std::vector<documents::GridColumn>& visibles) {
         for (ui::GridColumn* c : g->columns())
             c->setVisible(false);
         int pos = 0;
@@ -380,10 +394,12 @@ void TF_Operation::ApplyMode() {
             g->setColumnIndex(c, pos++);
         }
     };
-    for (ui::GridColumn* c : G1->columns()) c->setSummary(ui::SummaryKind::None);
+    for (ui::GridColumn* c : G1->columns())
+        c->setSummary(ui::SummaryKind::None);
     for (const FooterSummary& s : k.linesFooter)
         if (ui::GridColumn* c = G1->columnOfField(s.column))
-            c->setSummary(s.kind == SummaryKind::Count ? ui::SummaryKind::Count : ui::SummaryKind::Sum, s.format);
+            c->setSummary(s.kind == SummaryKind::Count ? ui::SummaryKind::Count : ui::SummaryKind::Sum,
+                          s.format);
     // Purchase kinds: their own header groups.
     for (const QString& g : k.headerGroups)
         if (auto* w = findChild<QWidget*>(g)) w->show();
@@ -423,7 +439,9 @@ void TF_Operation::ApplyMode() {
     }
     // Only the cells the kind checks take typing.
     for (ui::GridColumn* c : G1->columns())
-        if (!celluleVerifiee(c->objectName()) && !(LotColumnsEditable(FOpMode) && QStringList{kL + "N_Lot", kL + "Peremp", kL + "Taxe_tva"}.contains(c->objectName())))
+        if (!celluleVerifiee(c->objectName()) &&
+            !(LotColumnsEditable(FOpMode) &&
+              QStringList{kL + "N_Lot", kL + "Peremp", kL + "Taxe_tva"}.contains(c->objectName())))
             c->setReadOnly(true);
     // The kind's columns last: a column the kind shows under another caption is its field's.
     colonnes(G1, kL, k.linesColumns);
@@ -439,13 +457,10 @@ void TF_Operation::ApplyMode() {
 }
 
 void TF_Operation::SetupLots() {
-    m_modeLots = false;
-    if (data::Data1 && data::Data1->Societe_Parametres->Active())
-        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat")))
-            m_modeLots = data::Mode_Lots(f->AsString());
     G_Lot->setVisible(LotGridShown(FOpMode, m_modeLots));
     for (const char* n : {"N_Lot", "Peremp", "Taxe_tva"})
-        if (ui::GridColumn* c = G1->column(kL + QLatin1String(n))) c->setVisible(LotColumnsVisible(m_modeLots));
+        if (ui::GridColumn* c = G1->column(kL + QLatin1String(n)))
+            c->setVisible(LotColumnsVisible(m_modeLots));
 }
 
 void TF_Operation::UpdateLotVisibility() {
@@ -491,17 +506,9 @@ void TF_Operation::FormShow() {
 }
 
 void TF_Operation::ouvrirDocument() {
-    Operation->ParamByName("F_C1").setValue(F_C);
-    Operation->ParamByName("Op1").setValue(Op);
-    Operation->ParamByName("Num1").setValue(Num);
-    for (db::Dataset* d : {Operation_Lig, Operation_Modification}) {
-        d->ParamByName("F_C").setValue(F_C);
-        d->ParamByName("Op").setValue(Op);
-        d->ParamByName("Num").setValue(Num);
-    }
-    Fournisseur_Client->ParamByName("F_C1").setValue(F_C);
-    for (db::Dataset* d : {Operation, Operation_Lig, Fournisseur_Client, Operation_Modification})
-        d->OpenAsync();
+    connect(m_session, &TDocumentSession::echec, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
+    m_session->OuvrirAsync(Num);
     // The article list has a connection of its own, so that a search never holds the
     // document's; it is opened away from the screen.
     db::Connection* sc = m_searchConn.get();
@@ -553,6 +560,17 @@ void TF_Operation::afficherEntete() {
     E_Net_a_payerPropertiesChange();
 }
 
+QString TF_Operation::categorie() const {
+    // The partner's category, from the partner list (the kinds that list it).
+    if (!Operation->Active() || Operation->IsEmpty() || !Fournisseur_Client->Active() ||
+        !Fournisseur_Client->FindField(QStringLiteral("Categorie")))
+        return {};
+    return Fournisseur_Client
+        ->Lookup(QStringLiteral("Code"), {Operation->FieldByName("Code")->Value()},
+                 QStringLiteral("Categorie"))
+        .toString();
+}
+
 HeaderFigures TF_Operation::figures() const {
     HeaderFigures h;
     auto m = [this](const char* f) {
@@ -573,7 +591,7 @@ HeaderFigures TF_Operation::figures() const {
 
 void TF_Operation::relireEntete() {
     if (Operation->isEditing()) return;
-    Operation->Refresh();
+    m_session->RelireEntete();
     afficherEntete();
 }
 
@@ -604,7 +622,12 @@ void TF_Operation::StartSearch() {
         if (!m_premiereRecherche && Recherche1->text().trimmed().isEmpty()) top = 50;
     }
     m_premiereRecherche = true;
-    m_recherche->RunArticleSearch(Recherche1->text(), top, Stock_Null->isChecked());
+    // The return kinds list the partner's earlier invoice lines.
+    if (retour)
+        m_recherche->setParametre(QStringLiteral("Code"), Operation->Active() && !Operation->IsEmpty()
+                                                              ? Operation->FieldByName("Code")->Value()
+                                                              : QVariant(0));
+    m_recherche->RunArticleSearch(Recherche1->text(), top, retour || Stock_Null->isChecked());
 }
 
 void TF_Operation::Code_BarreClick() {
@@ -632,21 +655,19 @@ void TF_Operation::G_ArticleDblClick() {
     const bool retour = IsReturnKind(FOpMode);
     Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
                        data::Prix_De(*Article, QStringLiteral("Prix_")),
-                       FOpMode == omFA ? QString() : Article->FieldByName("Rayon")->AsString(), retour ? -1 : 0,
-                       Money());
+                       FOpMode == omFA ? QString() : Article->FieldByName("Rayon")->AsString(),
+                       retour ? -1 : 0, Money());
 }
 
 void TF_Operation::Charger() {
     if (!Article->Active() || Article->IsEmpty()) return;
     if (FOpMode == omCF && Article->FieldByName("Qte")->AsMoney() <= Money()) return;
-    QString categorie;
-    if (db::Field* c = Operation->FindField(QStringLiteral("Categorie"))) categorie = c->AsString();
     Money prixCategorie;
-    const int n = data::Num_Prix(categorie);
+    const int n = data::Num_Prix(categorie());
     prixCategorie = data::Prix_De(*Article, QStringLiteral("Prix_"))[n >= 1 ? n - 1 : 0];
     Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
-                       data::Prix_De(*Article, QStringLiteral("Prix_")), Article->FieldByName("Rayon")->AsString(), -1,
-                       prixCategorie);
+                       data::Prix_De(*Article, QStringLiteral("Prix_")),
+                       Article->FieldByName("Rayon")->AsString(), -1, prixCategorie);
 }
 
 void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, const data::TPrixVente& P,
@@ -661,12 +682,14 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
     ctx.articleAvailable = Article->Active() && !Article->IsEmpty();
     ctx.codeBarre = Code_Barre->isChecked();
     ctx.codeBarre1 = Code_Barre1;
-    ctx.articleStock = Article->Active() && !Article->IsEmpty() ? Article->FieldByName("Qte")->AsMoney() : Money();
-    if (db::Field* c = Operation->FindField(QStringLiteral("Categorie"))) ctx.categorie = c->AsString();
+    ctx.articleStock =
+        Article->Active() && !Article->IsEmpty() ? Article->FieldByName("Qte")->AsMoney() : Money();
+    ctx.categorie = categorie();
     db::Connection* c1 = Operation->connection();
     ctx.articleTaxeTva = [c1](const QString& ref) {
         return Money::fromVariant(
-            c1->scalar(QStringLiteral("SELECT coalesce((SELECT Taxe_tva FROM Article WHERE Ref = :r), 0)"), {{"r", ref}}));
+            c1->scalar(QStringLiteral("SELECT coalesce((SELECT Taxe_tva FROM Article WHERE Ref = :r), 0)"),
+                       {{"r", ref}}));
     };
     ArticleArgs a{Ref_, Prix_Achat_, P, Rayon_, Num_Facture_Achat_, Prix_Vente_};
     DocLine entete;
@@ -684,14 +707,22 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
         break;
     case EntryAction::Merge:
         Operation_Lig->setRecNo(plan.lineIndex + 1);
-        Operation_Lig->Edit();
-        ecrireLigne(*Operation_Lig, plan.line);
-        posterLigne();
+        m_session->ModifierLigne(changements(*Operation_Lig, plan.line, false), m_source);
+        ligneEcrite();
         break;
     case EntryAction::Append: {
-        Operation_Lig->Append();
-        ecrireLigne(*Operation_Lig, plan.line);
-        posterLigne();
+        QVariantMap v = changements(*Operation_Lig, plan.line, true);
+        // What the list shows of the article, until the lines are read again.
+        if (Article->Active() && !Article->IsEmpty() &&
+            Article->FieldByName("Ref")->AsString().compare(Ref_, Qt::CaseInsensitive) == 0)
+            for (const char* n : {"Designation", "Marque", "Prix_Fixe", "Qte_Min", "Qte_Vente_Max"})
+                if (Operation_Lig->FindField(QString::fromLatin1(n)) &&
+                    Article->FindField(QString::fromLatin1(n)))
+                    v.insert(QString::fromLatin1(n), Article->FieldByName(QString::fromLatin1(n))->Value());
+        if (Operation_Lig->FindField("Qte_Stock") && Article->Active() && !Article->IsEmpty())
+            v.insert(QStringLiteral("Qte_Stock"), Article->FieldByName("Qte")->Value());
+        m_session->AjouterLigne(v, m_source);
+        ligneEcrite();
         const int at = FindLine(lignes(*Operation_Lig), plan.position);
         if (at >= 0) Operation_Lig->setRecNo(at + 1);
         break;
@@ -705,17 +736,10 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
     }
 }
 
-void TF_Operation::posterLigne() {
-    try {
-        Operation_Lig->Post();
-    } catch (...) {
-        // A refused line leaves the document as it was.
-        Operation_Lig->Cancel();
-        throw;
-    }
-    // The line's computed columns and the header's totals, as the server has them now.
-    Operation_Lig->Refresh();
-    relireEntete();
+void TF_Operation::ligneEcrite() {
+    // The header's totals as the server's trigger has them now.
+    if (!Operation->isEditing()) m_session->RelireEntete();
+    afficherEntete();
     emit lignesChanged();
 }
 
@@ -734,8 +758,9 @@ void TF_Operation::focusQuantite() {
 
 bool TF_Operation::celluleVerifiee(const QString& column) const {
     static const QStringList vente = {kL + "Qte", kL + "Prix_Vente", kL + "Remise_Vente"};
-    static const QStringList achat = {kL + "Qte", kL + "Prix_Achat", kL + "Prix_Achat_AV_R", kL + "Remise_Achat",
-                                      kL + "Prix_1", kL + "Prix_2", kL + "Prix_3", kL + "Prix_4", kL + "Rayon"};
+    static const QStringList achat = {kL + "Qte",          kL + "Prix_Achat", kL + "Prix_Achat_AV_R",
+                                      kL + "Remise_Achat", kL + "Prix_1",     kL + "Prix_2",
+                                      kL + "Prix_3",       kL + "Prix_4",     kL + "Rayon"};
     if (IsPurchaseEntryKind(FOpMode)) return achat.contains(column);
     if (IsReturnKind(FOpMode)) return column == kL + "Qte";
     return vente.contains(column);
@@ -752,7 +777,7 @@ void TF_Operation::validerCellule(const QString& column, const QString& text) {
     CellContext ctx;
     ctx.mode = FOpMode;
     ctx.lotMode = m_modeLots;
-    if (db::Field* c = Operation->FindField(QStringLiteral("Categorie"))) ctx.categoryLevel = data::Num_Prix(c->AsString());
+    ctx.categoryLevel = data::Num_Prix(categorie());
     ctx.venteSuppQteMax = data::Data1 && data::Data1->Vente_Supp_Qte_Max;
     ctx.qteNonValideD = l.Qte_Non_Valide.value_or(Money());
     CellOutcome o;
@@ -775,9 +800,8 @@ void TF_Operation::validerCellule(const QString& column, const QString& text) {
     else
         return;
     if (o.post && !o.abort) {
-        Operation_Lig->Edit();
-        ecrireLigne(*Operation_Lig, o.line);
-        posterLigne();
+        m_session->ModifierLigne(changements(*Operation_Lig, o.line, false), TSourceLigne::Saisie);
+        ligneEcrite();
     }
     if (!o.message.isEmpty()) ui::ShowMessage(o.message, this);
     switch (o.focus) {
@@ -814,9 +838,10 @@ void TF_Operation::G_Article_LotDblClick() {
         ~Reset() { s.FLotManuel = false; }
     } reset{m_lot};
     if (IsPurchaseEntryKind(FOpMode))
-        Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
-                           data::Prix_De(*Article, QStringLiteral("Prix_")), Article->FieldByName("Rayon")->AsString(), 0,
-                           Money());
+        Chargement_Article(Article->FieldByName("Ref")->AsString(),
+                           Article->FieldByName("Prix_Achat")->AsMoney(),
+                           data::Prix_De(*Article, QStringLiteral("Prix_")),
+                           Article->FieldByName("Rayon")->AsString(), 0, Money());
     else
         Charger();
 }
@@ -837,6 +862,7 @@ void TF_Operation::Nom1Exit() {
     Operation->FieldByName("Code")->setValue(code);
     Operation->Post();
     relireEntete();
+    if (IsReturnKind(FOpMode)) StartSearch();
     Recherche1->setFocus();
 }
 
@@ -899,8 +925,9 @@ void TF_Operation::B_SauvgarderClick() {
     if (Operation_Modification->Active() && HistoriqueNeeded(Operation_Modification->RecordCount())) {
         const QString nouveau = PaymentFieldIsRemise(FOpMode) ? E_Remise->text() : E_Versement->text();
         Operation->connection()->exec(
-            QStringLiteral("INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
-                           "observation, utilisateur) VALUES (:F_C, :Op, :Num, localtimestamp(0), :m, :o, :u)"),
+            QStringLiteral(
+                "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
+                "observation, utilisateur) VALUES (:F_C, :Op, :Num, localtimestamp(0), :m, :o, :u)"),
             {{"F_C", F_C},
              {"Op", Op},
              {"Num", Num},
@@ -920,7 +947,8 @@ void TF_Operation::Mode_Reglement_PropertiesChange() {
     const HeaderFigures h = figures();
     Money tva;
     if (data::Data1 && data::Data1->Societe_Parametres->Active())
-        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva"))) tva = f->AsMoney();
+        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva")))
+            tva = f->AsMoney();
     const data::TTotauxTTC t =
         data::TTC(NetFacturation(FOpMode, h), h.Remise, tva, Mode_Reglement_->currentText(),
                   Operation->FieldByName("Date_Op")->AsDateTime());
@@ -1014,11 +1042,13 @@ bool TF_Operation::eventFilter(QObject* o, QEvent* e) {
         G_Article_LotDblClick();
         return true;
     }
-    if (o == G1->view() && ke->key() == Qt::Key_Down && G1->view()->currentIndex().row() == G1->shownRowCount() - 1) {
+    if (o == G1->view() && ke->key() == Qt::Key_Down &&
+        G1->view()->currentIndex().row() == G1->shownRowCount() - 1) {
         GG->view()->setFocus();
         return true;
     }
-    if (o == G1->view() && entree && G1->view()->state() != QAbstractItemView::EditingState &&
+    // Keys reach the view itself only when no cell is being edited.
+    if (o == G1->view() && entree &&
         (FOpMode == omCF || FOpMode == omCC || FOpMode == omCP || IsReturnKind(FOpMode))) {
         Recherche1->setFocus();
         Recherche1->selectAll();

@@ -41,6 +41,9 @@ class SplitterBar;
 namespace korvel::documents {
 
 class TOperationRecherche;
+class TDocumentSession;
+class TVerificationLignes;
+enum class TSourceLigne;
 
 class TF_Operation : public QWidget, public data::IRefreshable {
     Q_OBJECT
@@ -180,6 +183,8 @@ public:
     void Chargement_Article(const QString& Ref_, Money Prix_Achat_, const data::TPrixVente& P,
                             const QString& Rayon_, int Num_Facture_Achat_, Money Prix_Vente_);
 
+    TDocumentSession* session() const { return m_session; }
+
     // The search of the article list (runs without blocking the screen).
     TOperationRecherche* recherche() const { return m_recherche.get(); }
     // Its connection is open.
@@ -251,10 +256,12 @@ private:
     void relireEntete();
     void focusQuantite();
     void validerCellule(const QString& column, const QString& text);
-    void posterLigne();
+    void ligneEcrite();
+    static bool lireModeLots();
     bool celluleVerifiee(const QString& column) const;
     void ecrireEntete(const QString& field, const QString& text);
     HeaderFigures figures() const;
+    QString categorie() const;
     void grilleLayout(ui::Grid* g, bool sauver, bool original);
     bool lotGridWanted() const;
 
@@ -266,6 +273,9 @@ private:
     int m_qteValidateCount = 0;
     bool m_inQteValidate = false;
     LotState m_lot;
+    TDocumentSession* m_session = nullptr;
+    std::unique_ptr<TVerificationLignes> m_verification;
+    TSourceLigne m_source;
     QHash<QString, QPointer<QObject>> m_components;
     std::unique_ptr<db::Connection> m_searchConn;
     std::unique_ptr<TOperationRecherche> m_recherche;

@@ -43,7 +43,8 @@ qint64 TOperationRecherche::RunArticleSearch(const QString& text, qint64 topRows
 qint64 TOperationRecherche::SearchByBarcode(const QString& text) {
     const QString cb = text.trimmed();
     if (cb.isEmpty()) return 0;
-    return lancer(m_base + QStringLiteral(" WHERE A.Code_Barre = :cb LIMIT 2"), {{QStringLiteral("cb"), cb}}, true);
+    return lancer(m_base + QStringLiteral(" WHERE A.Code_Barre = :cb LIMIT 2"), {{QStringLiteral("cb"), cb}},
+                  true);
 }
 
 qint64 TOperationRecherche::lancer(const QString& sql, const db::Params& params, bool barcode) {
@@ -54,6 +55,8 @@ qint64 TOperationRecherche::lancer(const QString& sql, const db::Params& params,
     m_essai = 1;
     m_reprises = 0;
     m_article->setSQL(sql);
+    for (auto it = m_parametres.cbegin(); it != m_parametres.cend(); ++it)
+        if (m_article->hasParam(it.key())) m_article->ParamByName(it.key()).setValue(it.value());
     for (const auto& [name, value] : params)
         if (m_article->hasParam(name)) m_article->ParamByName(name).setValue(value);
     // The running request, if any, is cancelled on the server by the dataset.

@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 class QTimer;
 
@@ -32,6 +33,8 @@ public:
     void setBaseSQL(const QString& sql) { m_base = sql; }
     const QString& baseSQL() const { return m_base; }
     void setExtraFilter(const QString& f) { m_filtre = f; }
+    // A parameter of the base (the partner of the return kinds), given to every search.
+    void setParametre(const QString& name, const QVariant& value) { m_parametres[name] = value; }
 
     // A search for `text`: `topRows` rows at most (0: no limit), articles without
     // stock included or not. Returns the request's number.
@@ -42,7 +45,7 @@ public:
     void Abandonner();
 
     bool searching() const { return m_enCours != 0; }
-    qint64 latestRequest() const { return m_search.IsSuperseded(0) ? m_dernier : 0; }
+    qint64 latestRequest() const { return m_dernier; }
     // Errors tried again since the last search began.
     int retries() const { return m_reprises; }
 
@@ -68,6 +71,7 @@ private:
     db::Dataset* m_article;
     data::TSmartSearch m_search;
     QString m_base, m_filtre;
+    QVariantMap m_parametres;
     qint64 m_dernier = 0; // the latest request
     qint64 m_enCours = 0; // the request whose rows are awaited, 0 when none
     bool m_barcode = false;

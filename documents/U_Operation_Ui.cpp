@@ -92,8 +92,8 @@ void TF_Operation::buildUpperPanel() {
     Panel5->setFont(f);
     for (QPushButton* b : {Valider, Recherche, B_SAISIE_AUTO})
         b->setAutoDefault(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{Valider, Recherche, B_SAISIE_AUTO, Rapide2, ADRESSE, TEL,
-                                                      Label13, L_Total_Dette, cxDBLabel6})
+    for (QWidget* w : std::initializer_list<QWidget*>{Valider, Recherche, B_SAISIE_AUTO, Rapide2, ADRESSE,
+                                                      TEL, Label13, L_Total_Dette, cxDBLabel6})
         h->addWidget(w);
     h->addStretch(1);
     h->addWidget(Panel5);
@@ -136,7 +136,8 @@ void TF_Operation::buildEntete() {
 
     // The designed arrangement (the client invoice's).
     QWidget* g1 = groupe(P_1, "dxLayoutAutoCreatedGroup1", true);
-    g1->layout()->addWidget(item(g1, "dxLayoutItem3", named(new QLabel(QStringLiteral("Date")), "L_Date"), Date_Op1));
+    g1->layout()->addWidget(
+        item(g1, "dxLayoutItem3", named(new QLabel(QStringLiteral("Date")), "L_Date"), Date_Op1));
     g1->layout()->addWidget(item(g1, "dxLayoutItem4", cxDBLabel4, cxDBLabel3));
     QWidget* g2 = groupe(P_1, "dxLayoutAutoCreatedGroup2", true);
     auto* lNom = named(new QLabel(QStringLiteral("Nom")), "L_Nom");
@@ -144,15 +145,19 @@ void TF_Operation::buildEntete() {
     g2->layout()->addWidget(item(g2, "dxLayoutItem1", lNom, Nom1));
     g2->layout()->addWidget(item(g2, "dxLayoutItem2", nullptr, cxDBLabel2));
     QWidget* g4 = groupe(P_1, "dxLayoutAutoCreatedGroup4", true);
-    g4->layout()->addWidget(item(g4, "dxLayoutItem8", named(new QLabel(QStringLiteral("Dernière visite")), "L_Dernier_Visite"), E_Dernier_Visite));
+    g4->layout()->addWidget(item(g4, "dxLayoutItem8",
+                                 named(new QLabel(QStringLiteral("Dernière visite")), "L_Dernier_Visite"),
+                                 E_Dernier_Visite));
     g4->layout()->addWidget(item(g4, "dxLayoutItem5", nullptr, Button1));
     g4->layout()->addWidget(item(g4, "LI_B_Calcul_C", nullptr, B_Calcul_C));
     g4->layout()->addWidget(B_Calcul_F);
-    g4->layout()->addWidget(item(g4, "dxLayoutItem9", named(new QLabel(QStringLiteral("BN")), "L_Benefice"), Affiche_Benefice));
+    g4->layout()->addWidget(
+        item(g4, "dxLayoutItem9", named(new QLabel(QStringLiteral("BN")), "L_Benefice"), Affiche_Benefice));
     root->addWidget(g1);
     root->addWidget(g2, 1);
     root->addWidget(g4);
-    QWidget* liN = item(P_1, "LI_N_Fact1", named(new QLabel(QStringLiteral("N° Fact")), "L_N_Fact1"), N_Fact1);
+    QWidget* liN =
+        item(P_1, "LI_N_Fact1", named(new QLabel(QStringLiteral("N° Fact")), "L_N_Fact1"), N_Fact1);
     QWidget* liA = item(P_1, "LI_cxDBCheckBox1", nullptr, cxDBCheckBox1);
     root->addWidget(liN);
     root->addWidget(liA);
@@ -230,15 +235,18 @@ void TF_Operation::buildLignes() {
         {"Taxe_tva", "Taxe_tva", "TVA", 50},
     };
     for (const C& c : lignes) {
-        colonne(G1, L + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
+        colonne(G1, L + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
+                c.width);
         if (QLatin1String(c.name) == QLatin1String("Prix_Achat"))
             for (int i = 1; i <= 10; ++i) {
-                colonne(G1, L + QStringLiteral("Marge_%1").arg(i), QStringLiteral("Marge_%1").arg(i, 2, 10, QLatin1Char('0')),
+                colonne(G1, L + QStringLiteral("Marge_%1").arg(i),
+                        QStringLiteral("Marge_%1").arg(i, 2, 10, QLatin1Char('0')),
                         QStringLiteral("Marge %1").arg(i), 60);
             }
         if (QLatin1String(c.name) == QLatin1String("Total_Achat"))
             for (int i = 1; i <= 10; ++i)
-                colonne(G1, L + QStringLiteral("Prix_%1").arg(i), QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
+                colonne(G1, L + QStringLiteral("Prix_%1").arg(i),
+                        QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
                         QStringLiteral("Prix %1").arg(i), 80);
     }
     G1->column(L + "Ref")->setSummary(ui::SummaryKind::Count);
@@ -265,10 +273,12 @@ void TF_Operation::buildBas() {
         v->setContentsMargins(0, 0, 0, 0);
         G_Operation_ModificationGrid = new ui::Grid(P_Historque, QStringLiteral("cxGrid_Historique"));
         G_Operation_ModificationGrid->view()->setObjectName(QStringLiteral("G_Operation_Modification"));
-        for (const auto& [f, c, w] : {std::tuple{"date_modification", "Date", 150}, std::tuple{"modification", "Modification", 140},
-                                      std::tuple{"observation", "Observation", 300}, std::tuple{"utilisateur", "Utilisateur", 120}})
-            colonne(G_Operation_ModificationGrid, QStringLiteral("G_Operation_Modification") + QLatin1String(f),
-                    QString::fromLatin1(f), QString::fromLatin1(c), w)
+        for (const auto& [f, c, w] :
+             {std::tuple{"date_modification", "Date", 150}, std::tuple{"modification", "Modification", 140},
+              std::tuple{"observation", "Observation", 300}, std::tuple{"utilisateur", "Utilisateur", 120}})
+            colonne(G_Operation_ModificationGrid,
+                    QStringLiteral("G_Operation_Modification") + QLatin1String(f), QString::fromLatin1(f),
+                    QString::fromLatin1(c), w)
                 ->setReadOnly(true);
         v->addWidget(G_Operation_ModificationGrid);
     }
@@ -414,7 +424,8 @@ void TF_Operation::buildArticles(QWidget* page) {
     p10->layout()->addWidget(Prix_Moy);
     h->addWidget(p6);
     h->addWidget(Recherche1, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{p7, p8, p9, sep, Label3, cxDBCurrencyEdit1, CH_Prix, p10})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{p7, p8, p9, sep, Label3, cxDBCurrencyEdit1, CH_Prix, p10})
         h->addWidget(w);
     v->addWidget(P_Saisie);
 
@@ -422,7 +433,8 @@ void TF_Operation::buildArticles(QWidget* page) {
     auto* photos = named(new QWidget(page), "P_Photos");
     auto* ph = new QHBoxLayout(photos);
     ph->setContentsMargins(0, 0, 0, 0);
-    for (const char* n : {"IMG", "IMG_1", "IMG_2", "IMG_3", "IMG_4", "Photo_0", "Photo_1", "Photo_2", "Photo_3", "Photo_4"}) {
+    for (const char* n :
+         {"IMG", "IMG_1", "IMG_2", "IMG_3", "IMG_4", "Photo_0", "Photo_1", "Photo_2", "Photo_3", "Photo_4"}) {
         auto* l = named(new QLabel(photos), n);
         l->setFixedSize(64, 64);
         ph->addWidget(l);
@@ -471,15 +483,17 @@ void TF_Operation::buildArticles(QWidget* page) {
         {"Taxe_tva", "Taxe_tva", "TVA", 60},
     };
     for (const C& c : articles)
-        colonne(GG, A + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width)
+        colonne(GG, A + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
+                c.width)
             ->setReadOnly(true);
     for (int i = 1; i <= 10; ++i)
-        colonne(GG, A + QStringLiteral("Prix_%1").arg(i), QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
-                QStringLiteral("Prix %1").arg(i), 80)
+        colonne(GG, A + QStringLiteral("Prix_%1").arg(i),
+                QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Prix %1").arg(i),
+                80)
             ->setReadOnly(true);
     for (int i = 1; i <= 4; ++i)
-        colonne(GG, A + QStringLiteral("Bloque_%1").arg(i), QStringLiteral("Bloque_%1").arg(i), QStringLiteral("B%1").arg(i),
-                40)
+        colonne(GG, A + QStringLiteral("Bloque_%1").arg(i), QStringLiteral("Bloque_%1").arg(i),
+                QStringLiteral("B%1").arg(i), 40)
             ->setReadOnly(true);
     GG->column(A + "Ref")->setSummary(ui::SummaryKind::Count);
     GG->setFooterVisible(true);
@@ -490,11 +504,13 @@ void TF_Operation::buildArticles(QWidget* page) {
     G2 = new ui::Grid(P_Articles, QStringLiteral("G2"));
     G2->view()->setObjectName(QStringLiteral("G_Article_OR"));
     for (const char* f : {"Ref", "Marque", "Qte", "Prix_Achat"})
-        colonne(G2, QStringLiteral("G_Article_OR") + QLatin1String(f), QString::fromLatin1(f), QString::fromLatin1(f), 80)
+        colonne(G2, QStringLiteral("G_Article_OR") + QLatin1String(f), QString::fromLatin1(f),
+                QString::fromLatin1(f), 80)
             ->setReadOnly(true);
     for (int i = 1; i <= 10; ++i)
-        colonne(G2, QStringLiteral("G_Article_ORPrix_%1").arg(i), QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
-                QStringLiteral("Prix %1").arg(i), 70)
+        colonne(G2, QStringLiteral("G_Article_ORPrix_%1").arg(i),
+                QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Prix %1").arg(i),
+                70)
             ->setReadOnly(true);
     P_Articles->addWidget(G2);
 
@@ -503,7 +519,8 @@ void TF_Operation::buildArticles(QWidget* page) {
     for (const auto& [f, c, w] : {std::tuple{"N_Lot", "N° Lot", 90}, std::tuple{"Peremp", "Péremption", 100},
                                   std::tuple{"Qte", "Qte", 60}, std::tuple{"Prix_Achat", "Prix Achat", 80},
                                   std::tuple{"Taxe_tva", "TVA", 50}})
-        colonne(G_Lot, QStringLiteral("G_Article_Lot") + QLatin1String(f), QString::fromLatin1(f), QString::fromUtf8(c), w)
+        colonne(G_Lot, QStringLiteral("G_Article_Lot") + QLatin1String(f), QString::fromLatin1(f),
+                QString::fromUtf8(c), w)
             ->setReadOnly(true);
     G_Lot->setRowSelect(true);
     G_Lot->view()->installEventFilter(this);

@@ -39,18 +39,21 @@ const QString User = QStringLiteral("VENDEUR");
 
 void article(db::Connection& c, const QString& ref, const QString& des, int qte, const QString& achat,
              const QString& vente, const QString& cb) {
-    c.exec("INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Code_Barre, Qte_Vente_Max) "
-           "VALUES (:r, :d, 'KORV', :q, :a::numeric, :v::numeric, :cb, 1000)",
-           {{"r", ref}, {"d", des}, {"q", qte}, {"a", achat}, {"v", vente}, {"cb", cb}});
+    c.exec(
+        "INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Code_Barre, Qte_Vente_Max) "
+        "VALUES (:r, :d, 'KORV', :q, :a::numeric, :v::numeric, :cb, 1000)",
+        {{"r", ref}, {"d", des}, {"q", qte}, {"a", achat}, {"v", vente}, {"cb", cb}});
 }
 
 QStringList serverLines(db::Connection& c, const QString& fc, const QString& op, int num) {
     QStringList l;
-    const db::Result r = c.exec("SELECT Ref::text, Qte::text, Prix_Vente::text FROM Operation_Lig WHERE F_C = :f AND "
-                                "Op = :o AND Num = :n ORDER BY Ref",
-                                {{"f", fc}, {"o", op}, {"n", num}});
+    const db::Result r =
+        c.exec("SELECT Ref::text, Qte::text, Prix_Vente::text FROM Operation_Lig WHERE F_C = :f AND "
+               "Op = :o AND Num = :n ORDER BY Ref",
+               {{"f", fc}, {"o", op}, {"n", num}});
     for (int i = 0; i < r.rowCount(); ++i)
-        l << QString("%1 %2 %3").arg(r.value(i, 0).toString(), r.value(i, 1).toString(), r.value(i, 2).toString());
+        l << QString("%1 %2 %3")
+                 .arg(r.value(i, 0).toString(), r.value(i, 1).toString(), r.value(i, 2).toString());
     return l;
 }
 
@@ -87,7 +90,8 @@ class TestOperation : public QObject {
     }
 
     static bool ready(TF_Operation* f) {
-        for (db::Dataset* d : {f->Operation, f->Operation_Lig, f->Fournisseur_Client, f->Operation_Modification})
+        for (db::Dataset* d :
+             {f->Operation, f->Operation_Lig, f->Fournisseur_Client, f->Operation_Modification})
             if (!d->Active() || d->isExecuting()) return false;
         return f->rechercheDisponible() && !f->recherche()->searching() && !f->Article->isExecuting();
     }
@@ -161,7 +165,8 @@ private slots:
             c.exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, :v)",
                    {{"u", User}, {"t", t}, {"v", t.startsWith("B_N_") ? 1 : 0}});
         c.exec("UPDATE societe_parametres SET menu_fixe = 1");
-        c.exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 1, 'DUPONT SARL', 'Prix_01'), "
+        c.exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 1, 'DUPONT SARL', "
+               "'Prix_01'), "
                "('C', 2, 'MARTIN', 'Prix_01'), ('F', 1, 'GROSSISTE NORD', NULL)");
         article(c, "A1", "VIS 6MM", 100, "10", "15", "111");
         article(c, "A2", "BOULON 8MM", 50, "20", "30", "222");
@@ -309,7 +314,8 @@ private slots:
             case ComponentCategory::LayoutItem:
             case ComponentCategory::MenuEntry: {
                 QObject* o = m.name.isEmpty() ? f : f->component(m.name);
-                found = qobject_cast<QWidget*>(o) || qobject_cast<QAction*>(o) || qobject_cast<db::Dataset*>(o);
+                found =
+                    qobject_cast<QWidget*>(o) || qobject_cast<QAction*>(o) || qobject_cast<db::Dataset*>(o);
                 break;
             }
             case ComponentCategory::LinesColumn:
@@ -327,7 +333,8 @@ private slots:
             case ComponentCategory::Field:
                 // A field lives in the dataset its name begins with.
                 for (db::Dataset* d : datasets)
-                    found = found || (m.name.startsWith(d->objectName()) && m.name.size() > d->objectName().size());
+                    found = found ||
+                            (m.name.startsWith(d->objectName()) && m.name.size() > d->objectName().size());
                 break;
             }
             if (!found) missing << m.name;
@@ -343,7 +350,8 @@ private slots:
         for (const QString& n : HiddenComponents(f->opMode())) {
             QObject* o = f->component(n);
             if (auto* w = qobject_cast<QWidget*>(o)) QVERIFY2(!w->isVisibleTo(f), qPrintable(n));
-            if (auto* c = qobject_cast<ui::GridColumn*>(o); c && !shownFields.contains(c->fieldName().toLower()))
+            if (auto* c = qobject_cast<ui::GridColumn*>(o);
+                c && !shownFields.contains(c->fieldName().toLower()))
                 QVERIFY2(!c->isVisible(), qPrintable(n));
             if (auto* a = qobject_cast<QAction*>(o)) QVERIFY2(!a->isVisible(), qPrintable(n));
         }
@@ -393,7 +401,10 @@ private slots:
         f->Nom1->setFocus();
         QTest::keyClicks(f->Nom1->lineEdit(), "dupont");
         QTest::keyClick(f->Nom1->lineEdit(), Qt::Key_Return);
-        QTRY_COMPARE(c.scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}}).toInt(), 1);
+        QTRY_COMPARE(
+            c.scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}})
+                .toInt(),
+            1);
         QCOMPARE(f->Nom1->currentText(), QString("DUPONT SARL"));
         QTRY_VERIFY(f->Recherche1->hasFocus());
 
@@ -402,8 +413,9 @@ private slots:
         for (const auto& [typed, qte] : searched) {
             QTest::keyClick(f->Recherche1, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(f->Recherche1, typed);
-            QTRY_VERIFY(ready(f) && f->Article->RecordCount() == 1 &&
-                        f->Article->FieldByName("Designation")->AsString().startsWith(typed, Qt::CaseInsensitive));
+            QTRY_VERIFY(
+                ready(f) && f->Article->RecordCount() == 1 &&
+                f->Article->FieldByName("Designation")->AsString().startsWith(typed, Qt::CaseInsensitive));
             QTest::keyClick(f->Recherche1, Qt::Key_Down);
             QVERIFY(f->GG->view()->hasFocus());
             QTest::keyClick(f->GG->view(), Qt::Key_Return);
@@ -415,8 +427,7 @@ private slots:
             QTest::keyClick(f->G1->view(), Qt::Key_Return); // back to the search box
             QTRY_VERIFY(f->Recherche1->hasFocus());
         }
-        QTRY_COMPARE(serverLines(c, "C", "F", num),
-                     QStringList({"A1 3.0000 15.0000", "A2 2.0000 30.0000"}));
+        QTRY_COMPARE(serverLines(c, "C", "F", num), QStringList({"A1 3.0000 15.0000", "A2 2.0000 30.0000"}));
 
         // The third by barcode, scanned twice; a code two articles share adds nothing.
         f->Code_Barre->setFocus();
@@ -473,9 +484,10 @@ private slots:
         QTest::keyClick(f->B_Sauvgarder, Qt::Key_Space);
         QTRY_VERIFY(!f->Operation->isEditing());
 
-        const db::Result h = c.exec("SELECT Code, Total_Vente::text, Remise::text, Net_a_payer::text, "
-                                    "Versement::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
-                                    {{"n", num}});
+        const db::Result h =
+            c.exec("SELECT Code, Total_Vente::text, Remise::text, Net_a_payer::text, "
+                   "Versement::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                   {{"n", num}});
         QCOMPARE(h.value(0, 0).toInt(), 1);
         QCOMPARE(h.value(0, 1).toString(), QString("124.0000"));
         QCOMPARE(h.value(0, 2).toString(), QString("12.4000"));
@@ -537,7 +549,8 @@ private slots:
         QVERIFY2(boxes.text.contains("100"), qPrintable(boxes.text));
         QVERIFY(f->Operation->isEditing());
         QCOMPARE(m_db->conn()
-                     .scalar("SELECT Observation FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}})
+                     .scalar("SELECT Observation FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                             {{"n", num}})
                      .toString(),
                  QString());
     }
@@ -559,10 +572,12 @@ private slots:
                {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", num}});
         int k = 0;
         for (const char* ref : {"A1", "A2", "A3"})
-            c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
-                   "Prix_01, Stocker) SELECT :f, :o, :n, -1, Ref, :q, Prix_Achat, Prix_01, Prix_01, 0 FROM Article "
-                   "WHERE Ref = :r",
-                   {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", num}, {"q", ++k}, {"r", ref}});
+            c.exec(
+                "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+                "Prix_01, Stocker) SELECT :f, :o, :n, -1, Ref, :q, Prix_Achat, Prix_01, Prix_01, 0 FROM "
+                "Article "
+                "WHERE Ref = :r",
+                {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", num}, {"q", ++k}, {"r", ref}});
         TF_Operation* f = open(kind.left(1), kind.mid(1), num);
         QVERIFY(f);
         QCOMPARE(f->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);

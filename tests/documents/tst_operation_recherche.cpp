@@ -187,12 +187,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("transient");
-        QTest::newRow("-326") << "[ODBC] error -326 occurred" << "" << true;
-        QTest::newRow("function sequence") << "Function sequence error" << "" << true;
-        QTest::newRow("previous action") << "previous action is in progress" << "" << true;
-        QTest::newRow("lock not granted") << "verrou" << "55P03" << true;
-        QTest::newRow("division by zero") << "division par zéro" << "22012" << false;
-        QTest::newRow("refusal of the program") << "Quantité" << "ZK033" << false;
+        QTest::newRow("-326") << "[ODBC] error -326 occurred"
+                              << "" << true;
+        QTest::newRow("function sequence") << "Function sequence error"
+                                           << "" << true;
+        QTest::newRow("previous action") << "previous action is in progress"
+                                         << "" << true;
+        QTest::newRow("lock not granted") << "verrou"
+                                          << "55P03" << true;
+        QTest::newRow("division by zero") << "division par zéro"
+                                          << "22012" << false;
+        QTest::newRow("refusal of the program") << "Quantité"
+                                                << "ZK033" << false;
     }
     void transientErrorTexts() {
         QFETCH(QString, message);
