@@ -337,6 +337,8 @@ QString TF_Operation::TranslationSection() const {
 QObject* TF_Operation::component(const QString& name) const {
     if (name.isEmpty()) return nullptr;
     if (QObject* o = findChild<QObject*>(name)) return o;
+    // A data source D_X is its dataset X here: the grids and boxes follow the dataset itself.
+    if (name.startsWith(QLatin1String("D_"))) return findChild<db::Dataset*>(name.mid(2));
     return nullptr;
 }
 
@@ -363,6 +365,9 @@ void TF_Operation::buildDatasets() {
     // The kind's other queries, opened by the handlers that need them.
     for (const QString& n : Requetes::Noms())
         if (n != QLatin1String("Article") && n != QLatin1String("Article_Lot")) m_session->Requete(n);
+    // The spare insertion query of the design, closed in every kind but the invoice.
+    auto* insertion = new db::Dataset(this, &c1);
+    insertion->setObjectName(QStringLiteral("Q_Insert"));
     // The article list and its lots: on the search connection, set at show.
     Article = new db::Dataset(this);
     Article->setObjectName(QStringLiteral("Article"));

@@ -442,7 +442,7 @@ void TF_Operation::buildArticles(QWidget* page) {
     ph->addStretch(1);
     v->addWidget(photos);
 
-    P_Articles = named(new QSplitter(Qt::Horizontal, page), "P_Articles");
+    P_Articles = named(new QSplitter(Qt::Horizontal, page), "P_Article");
     GG = new ui::Grid(P_Articles, QStringLiteral("GG"));
     GG->view()->setObjectName(QStringLiteral("G_Article"));
     const QString A = QStringLiteral("G_Article");

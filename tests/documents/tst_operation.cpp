@@ -3,6 +3,7 @@
 // search while typing, a whole sale typed at the keyboard, the ribbon's entries,
 // a refused header save, and the screenshots.
 #include "data/Module.h"
+#include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
 #include "documents/KindConfig.h"
 #include "documents/Module.h"
@@ -531,6 +532,34 @@ private slots:
         QTRY_VERIFY(ready(f));
         QCOMPARE(f->Num, num);
         QCOMPARE(f->Operation->RecordCount(), 1);
+    }
+
+    // Another workstation adds a line to the open document: it shows with the new totals,
+    // and a line being typed here is left alone by the refresh.
+    void anotherWorkstationsLineShows() {
+        const int num = document("C", "F");
+        m_db->conn().exec("UPDATE Operation SET Code = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        data::TScreenList screens;
+        screens.add(f);
+        data::TDATA_EV ev(Data1->C1, screens);
+        db::Connection other;
+        other.open(m_db->params());
+        other.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+                   "Stocker) VALUES ('C', 'F', :n, -1, 'A2', 2, 20, 30, 0)",
+                   {{"n", num}});
+        QTRY_VERIFY_WITH_TIMEOUT(f->Operation_Lig->RecordCount() == 1, 5000);
+        QTRY_COMPARE(f->somme->text(), QString("60.00"));
+        QCOMPARE(f->Operation_Lig->FieldByName("Designation")->AsString(), QString("BOULON 8MM"));
+        // While a line is in edit here, the lines wait.
+        f->Operation_Lig->Edit();
+        other.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+                   "Stocker) VALUES ('C', 'F', :n, -1, 'A3', 1, 5, 8, 0)",
+                   {{"n", num}});
+        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 300);
+        QCOMPARE(f->Operation_Lig->RecordCount(), 1);
+        f->Operation_Lig->Cancel();
     }
 
     // "Sauvegarder" shows a header the server refuses; the edit stays to be put right.
