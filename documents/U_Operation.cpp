@@ -26,6 +26,7 @@
 #include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,12 +35,17 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariant>
+#include <QVariantMap>
 #include <QtConcurrent>
+#include <functional>
+#include <vector>
 
 namespace korvel::documents {
 

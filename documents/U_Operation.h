@@ -11,7 +11,9 @@
 #include "documents/Totals.h"
 #include "platform/core/Money.h"
 #include <QFutureWatcher>
+#include <QHash>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <memory>
 

@@ -1,6 +1,7 @@
 #include "documents/U_Operation_Recherche.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Retry.h"
+#include <QStringList>
 #include <QTimer>
 
 namespace korvel::documents {

@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
+#include <utility>
 
 namespace korvel::documents {
 

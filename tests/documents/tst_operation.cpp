@@ -538,7 +538,8 @@ private slots:
     // and a line being typed here is left alone by the refresh.
     void anotherWorkstationsLineShows() {
         const int num = document("C", "F");
-        m_db->conn().exec("UPDATE Operation SET Code = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}});
+        m_db->conn().exec("UPDATE Operation SET Code = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                          {{"n", num}});
         TF_Operation* f = open("C", "F", num);
         QVERIFY(f);
         data::TScreenList screens;
@@ -546,17 +547,19 @@ private slots:
         data::TDATA_EV ev(Data1->C1, screens);
         db::Connection other;
         other.open(m_db->params());
-        other.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
-                   "Stocker) VALUES ('C', 'F', :n, -1, 'A2', 2, 20, 30, 0)",
-                   {{"n", num}});
+        other.exec(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Stocker) VALUES ('C', 'F', :n, -1, 'A2', 2, 20, 30, 0)",
+            {{"n", num}});
         QTRY_VERIFY_WITH_TIMEOUT(f->Operation_Lig->RecordCount() == 1, 5000);
         QTRY_COMPARE(f->somme->text(), QString("60.00"));
         QCOMPARE(f->Operation_Lig->FieldByName("Designation")->AsString(), QString("BOULON 8MM"));
         // While a line is in edit here, the lines wait.
         f->Operation_Lig->Edit();
-        other.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
-                   "Stocker) VALUES ('C', 'F', :n, -1, 'A3', 1, 5, 8, 0)",
-                   {{"n", num}});
+        other.exec(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Stocker) VALUES ('C', 'F', :n, -1, 'A3', 1, 5, 8, 0)",
+            {{"n", num}});
         QTest::qWait(2 * data::TDATA_EV::DelaiMs + 300);
         QCOMPARE(f->Operation_Lig->RecordCount(), 1);
         f->Operation_Lig->Cancel();
