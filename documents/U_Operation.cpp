@@ -18,6 +18,7 @@
 #include "platform/ui/SplitterBar.h"
 #include "platform/ui/TabArea.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -65,10 +66,11 @@ QString montantTexte(const QVariant& v) {
 // hands them to the screen instead of writing them itself.
 class CelluleDelegate : public QStyledItemDelegate {
 public:
-    CelluleDelegate(QAbstractItemDelegate* inner, ui::Grid* grid, std::function<bool(const QString&)> checked,
+    CelluleDelegate(QAbstractItemDelegate* inner, ui::Grid* grid, QObject* filtre,
+                    std::function<bool(const QString&)> checked,
                     std::function<void(const QString&, const QString&)> validate)
-        : QStyledItemDelegate(grid), m_inner(inner), m_grid(grid), m_checked(std::move(checked)),
-          m_validate(std::move(validate)) {}
+        : QStyledItemDelegate(grid), m_inner(inner), m_grid(grid), m_filtre(filtre),
+          m_checked(std::move(checked)), m_validate(std::move(validate)) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         m_inner->paint(p, o, i);
@@ -81,6 +83,8 @@ public:
         if (!m_checked(columnOf(i))) return m_inner->createEditor(parent, o, i);
         auto* e = new QLineEdit(parent);
         e->setObjectName(columnOf(i) + QStringLiteral("_Editeur"));
+        // The screen keeps out the characters a cell of its kind does not take.
+        e->installEventFilter(m_filtre);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return e;
     }
@@ -115,6 +119,7 @@ private:
     }
     QAbstractItemDelegate* m_inner;
     ui::Grid* m_grid;
+    QObject* m_filtre;
     std::function<bool(const QString&)> m_checked;
     std::function<void(const QString&, const QString&)> m_validate;
 };
@@ -238,7 +243,7 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     G_Lot->setDataset(Article_Lot);
     G_Operation_ModificationGrid->setDataset(Operation_Modification);
     G1->view()->setItemDelegate(new CelluleDelegate(
-        G1->view()->itemDelegate(), G1, [this](const QString& c) { return celluleVerifiee(c); },
+        G1->view()->itemDelegate(), G1, this, [this](const QString& c) { return celluleVerifiee(c); },
         [this](const QString& c, const QString& t) { validerCellule(c, t); }));
 
     FSearchTimer = new QTimer(this);
@@ -436,6 +441,7 @@ void TF_Operation::ApplyMode() {
         deplacer("dxLayoutItem1", "P1_FC_G1");
         deplacer("dxLayoutItem9", "P1_FC_G1");
     }
+    ProprietesDuType();
     // Hidden components leave their datasets too.
     for (const QString& n : HiddenComponents(FOpMode)) {
         QObject* o = component(n);
@@ -465,6 +471,42 @@ void TF_Operation::ApplyMode() {
         Mode_Reglement_->addItem(m);
     SetupLots();
     FitTitlePanel();
+}
+
+void TF_Operation::ProprietesDuType() {
+    // The kind's property changes that carry behaviour on these widgets; the grid
+    // columns' visibility and captions follow the kind's column lists.
+    for (const PropertyChange& p : PropertyChanges(FOpMode)) {
+        QObject* o = component(QString::fromLatin1(p.component));
+        const QString prop = QString::fromLatin1(p.property);
+        const QString value = QString::fromUtf8(p.value);
+        const bool on = p.kind == PropertyValue::Reset || value == QLatin1String("true");
+        if (auto* c = qobject_cast<ui::GridColumn*>(o)) {
+            if (prop == QLatin1String("Options.Editing") && !on) c->setReadOnly(true);
+            continue;
+        }
+        if (auto* a = qobject_cast<QAction*>(o)) {
+            if (prop == QLatin1String("ShortCut") && p.kind == PropertyValue::Reset) a->setShortcut({});
+            if (prop == QLatin1String("Caption") && p.kind == PropertyValue::Text) a->setText(value);
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) continue;
+        if (prop == QLatin1String("Visible") &&
+            (p.kind == PropertyValue::Bool || p.kind == PropertyValue::Reset))
+            w->setVisible(on);
+        else if (prop == QLatin1String("Enabled"))
+            w->setEnabled(on);
+        else if (prop == QLatin1String("TabStop"))
+            w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+        else if ((prop == QLatin1String("Caption") || prop == QLatin1String("CaptionOptions.Text")) &&
+                 p.kind == PropertyValue::Text) {
+            if (auto* l = qobject_cast<QLabel*>(w)) l->setText(value);
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(value);
+        } else if (prop == QLatin1String("Checked")) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(on);
+        }
+    }
 }
 
 void TF_Operation::SetupLots() {
@@ -1025,6 +1067,9 @@ bool TF_Operation::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* ke = static_cast<QKeyEvent*>(e);
     const bool entree = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    if (o->objectName().endsWith(QLatin1String("_Editeur")) && !ke->text().isEmpty() &&
+        ke->text().at(0).isPrint() && !AcceptLineKey(FOpMode, ke->text().at(0)))
+        return true;
     if (o == Recherche1) {
         if (entree && Code_Barre1) {
             SearchByBarcodeEnter();

@@ -250,6 +250,7 @@ private:
 
     void ApplyMode();
     void SetupLots();
+    void ProprietesDuType();
     void FitTitlePanel();
     static TOpMode ModeFromActivePage();
 
