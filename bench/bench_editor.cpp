@@ -8,10 +8,12 @@
 #include "tests/documents/RoundTrips.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
+#include <QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 using namespace korvel;
 using namespace korvel::documents;

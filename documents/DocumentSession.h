@@ -6,8 +6,12 @@
 // price and lot are part of it), so an edited price updates the very row it was.
 #include "documents/DocKind.h"
 #include "platform/db/Dataset.h"
+#include <QDate>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <memory>
 #include <stdexcept>

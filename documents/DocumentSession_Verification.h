@@ -4,6 +4,8 @@
 #include "documents/CellRules.h"
 #include "documents/DocumentSession.h"
 #include <QMultiHash>
+#include <QString>
+#include <optional>
 
 namespace korvel::documents {
 

@@ -1,4 +1,7 @@
 #include "documents/U_Operation_Requetes.h"
+#include <QChar>
+#include <QString>
+#include <initializer_list>
 
 namespace korvel::documents::Requetes {
 

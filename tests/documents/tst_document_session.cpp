@@ -4,6 +4,7 @@
 // insert and the reading of the totals the trigger computed.
 #include "data/U_Spellings.h"
 #include "documents/DocumentSession.h"
+#include "documents/DocumentSession_Verification.h"
 #include "platform/core/Abort.h"
 #include "tests/documents/RoundTrips.h"
 #include "tests/support/SchemaTemplate.h"
@@ -235,6 +236,92 @@ private slots:
         s.RelireEntete();
         QCOMPARE(s.Operation()->FieldByName(QStringLiteral("Total_Achat"))->AsString(),
                  QStringLiteral("28.5000"));
+    }
+
+    // The editor's own check: the rules of every kind on the row being written.
+    void editorRulesOnEveryWrite_data() {
+        QTest::addColumn<TOpMode>("mode");
+        QTest::addColumn<bool>("lots");
+        QTest::addColumn<QString>("ajout");  // "Field=value;..." of the added line
+        QTest::addColumn<QString>("refus");  // the message, empty when written
+        QTest::addColumn<QString>("stocke"); // N_Lot|Peremp|Prix_Vente as stored
+        QTest::newRow("negative quantity") << omFF << false << "Qte=-1"
+                                           << "Quantité négative interdite."
+                                           << "";
+        QTest::newRow("purchase line without lot in lot mode") << omFF << true << "Qte=2;N_Lot="
+                                                               << ""
+                                                               << "_|3000-01-01|10.0000";
+        QTest::newRow("sale line without lot") << omCF << true << "Qte=1"
+                                               << ""
+                                               << "|3000-01-01|10.0000";
+        QTest::newRow("break price of the quantity") << omCF << false << "Qte=6"
+                                                     << ""
+                                                     << "|3000-01-01|8.0000";
+        QTest::newRow("over the lot's stock") << omCF << true << "Qte=3;N_Lot=L1;Qte_Stock_Lot=2"
+                                              << "Quantité supérieure au stock du lot. Reste : 2"
+                                              << "";
+        QTest::newRow("order line below its break") << omCC << false << "Qte=2"
+                                                    << ""
+                                                    << "|3000-01-01|10.0000";
+    }
+    void editorRulesOnEveryWrite() {
+        QFETCH(TOpMode, mode);
+        QFETCH(bool, lots);
+        QFETCH(QString, ajout);
+        QFETCH(QString, refus);
+        QFETCH(QString, stocke);
+        test::TestDb tdb(test::schemaTemplate());
+        db::Connection& c = tdb.conn();
+        c.execSimple(QStringLiteral("INSERT INTO Article (Ref, Designation, Qte) VALUES ('A1', 'Alpha', 50);"
+                                    "INSERT INTO Article_Prix_Qte (Ref, Num, Qte_Min, Qte_Max, Prix_Vente) "
+                                    "VALUES ('A1', 1, 5, 10, 8)"));
+        const int num = c.scalar(QStringLiteral("SELECT Insert_Operation(:f, :o, 'test')"),
+                                 {{QStringLiteral("f"), F_COf(mode)}, {QStringLiteral("o"), OpOf(mode)}})
+                            .toInt();
+        TDocumentSession s(c, mode, lots);
+        TVerificationLignes v(s);
+        v.ChargerPrixQuantite();
+        s.setVerification(&v);
+        s.Ouvrir(num);
+        QVariantMap valeurs = {{QStringLiteral("Ref"), QStringLiteral("A1")},
+                               {QStringLiteral("Num_Achat_Vente"), -1},
+                               {QStringLiteral("Prix_Achat"), 4},
+                               {QStringLiteral("Prix_Vente"), 10},
+                               {QStringLiteral("Qte_Stock"), 50}};
+        for (const QString& kv : ajout.split(QLatin1Char(';'))) {
+            const int eq = kv.indexOf(QLatin1Char('='));
+            valeurs.insert(kv.left(eq), kv.mid(eq + 1));
+        }
+        QString message;
+        try {
+            s.AjouterLigne(valeurs, TSourceLigne::Liste);
+        } catch (const ERefusLigne& e) {
+            message = e.message();
+        }
+        QCOMPARE(message, refus);
+        const QString enBase =
+            c.scalar(QStringLiteral("SELECT string_agg(concat_ws('|', N_Lot, Peremp, Prix_Vente), ',') FROM "
+                                    "Operation_Lig"))
+                .toString();
+        QCOMPARE(enBase, stocke);
+        QCOMPARE(s.Operation_Lig()->RecordCount(), refus.isEmpty() ? 1 : 0);
+    }
+
+    void postedLineIsKept() {
+        test::TestDb tdb(test::schemaTemplate());
+        db::Connection& c = tdb.conn();
+        c.execSimple(
+            QStringLiteral("INSERT INTO Article (Ref, Designation, Qte) VALUES ('A1', 'Alpha', 50)"));
+        const int num = c.scalar(QStringLiteral("SELECT Insert_Operation('F', 'F', 'test')")).toInt();
+        c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Stocker) "
+                              "VALUES ('F', 'F', :n, -1, 'A1', 1, 1)"),
+               {{QStringLiteral("n"), num}});
+        TDocumentSession s(c, omFF, false);
+        TVerificationLignes v(s);
+        s.setVerification(&v);
+        s.Ouvrir(num);
+        QVERIFY_THROWS_EXCEPTION(EAbort, s.SupprimerLigne());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Operation_Lig")).toInt(), 1);
     }
 
     // A linked dataset takes its master's current row when it is opened; one the kind

@@ -144,8 +144,8 @@ private slots:
         QTest::addColumn<QString>("maitre");
         QTest::addColumn<QString>("champs");
         QTest::addColumn<bool>("detachee");
-        auto row = [](const char* tag, TOpMode m, bool lots, const char* nom, const char* maitre, const char* champs,
-                      bool detachee) {
+        auto row = [](const char* tag, TOpMode m, bool lots, const char* nom, const char* maitre,
+                      const char* champs, bool detachee) {
             QTest::newRow(tag) << m << lots << QString::fromLatin1(nom) << QString::fromLatin1(maitre)
                                << QString::fromLatin1(champs) << detachee;
         };
