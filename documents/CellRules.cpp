@@ -330,7 +330,8 @@ CellOutcome ApplyPriceLevelEdit(const DocLine& line, int n, OptMoney value, bool
     return o;
 }
 
-CellOutcome ValidateMarge(const DocLine& line, int n, OptMoney value, bool columnFocused, const CellContext& ctx) {
+CellOutcome ValidateMarge(const DocLine& line, int n, OptMoney value, bool columnFocused,
+                          const CellContext& ctx) {
     if (n < 1 || n > 10 || ctx.mode != omFF || !columnFocused) return start(line);
     CellOutcome o = start(line);
     DocLine& l = o.line;
@@ -403,8 +404,9 @@ LineStyle PriceLevelStyle(const DocLine& line, int n) {
 }
 
 LineStyle QuantityStyle(TOpMode mode, const DocLine& line) {
-    return mode == omCC && line.qte() > line.Qte_Vente_Max.value_or(Money()) ? LineStyle::Style_Quantite_Zero_0
-                                                                             : LineStyle::None;
+    return mode == omCC && line.qte() > line.Qte_Vente_Max.value_or(Money())
+               ? LineStyle::Style_Quantite_Zero_0
+               : LineStyle::None;
 }
 
 } // namespace korvel::documents

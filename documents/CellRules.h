@@ -14,39 +14,39 @@ namespace korvel::documents {
 struct CellContext {
     TOpMode mode = omCF;
     bool lotMode = false;
-    bool autoFill = false;       // the automatic filling runs
-    bool selfTest = false;       // under the self-test switch some messages are not shown
+    bool autoFill = false;        // the automatic filling runs
+    bool selfTest = false;        // under the self-test switch some messages are not shown
     bool venteSuppQteMax = false; // right Vente_Supp_Qte_Max
-    int categoryLevel = 0;       // TData1.Num_Prix of the partner's category (0: none)
+    int categoryLevel = 0;        // TData1.Num_Prix of the partner's category (0: none)
     // The break price (Article_Prix_Qte) of the line's article for a quantity; none
     // when there is none or the lookup fails. Not set: no break prices.
     std::function<std::optional<Money>(Money qte)> breakPrice;
-    Money qteNonValideD;          // Qte_D.Qte_Non_Valide of the line's article (CF)
-    bool commandeExiste = false;  // the article is on a supplier-order line
-    bool prixVenteArivage = false; // Societe_Parametres.Prix_Vente_Arivage = 1
+    Money qteNonValideD;                   // Qte_D.Qte_Non_Valide of the line's article (CF)
+    bool commandeExiste = false;           // the article is on a supplier-order line
+    bool prixVenteArivage = false;         // Societe_Parametres.Prix_Vente_Arivage = 1
     std::array<Money, 10> margesSociete{}; // Marge_Prix_01 .. Marge_Prix_10
-    int prixUtilises = 1;         // TData1.Prix_Utilises
-    bool arondi = false;          // the header's Arondi
+    int prixUtilises = 1;                  // TData1.Prix_Utilises
+    bool arondi = false;                   // the header's Arondi
 };
 
 enum class CellFocus {
     None,
-    QuantityCell,       // the quantity cell takes the focus (in editing, text selected)
-    PriceCell,          // the sale-price cell
-    MarqueColumn,       // the lines grid on its Marque column
+    QuantityCell, // the quantity cell takes the focus (in editing, text selected)
+    PriceCell,    // the sale-price cell
+    MarqueColumn, // the lines grid on its Marque column
     LinesGrid,
-    SearchBox,          // the search text selected and focused
+    SearchBox, // the search text selected and focused
 };
 
 struct CellOutcome {
     bool post = false;  // write `line`
     bool abort = false; // refused: nothing written, no message unless `message`
     DocLine line;
-    QString message;    // shown in a message box when not empty
+    QString message; // shown in a message box when not empty
     CellFocus focus = CellFocus::None;
-    OptMoney cellValue;        // the value the edited cell shows afterwards, when it changes
-    bool deferredRefusal = false; // FRetourQte: the refusal is shown by the deferred tick
-    bool proposeReorder = false;  // TData1.Commander_Qte for the article
+    OptMoney cellValue;              // the value the edited cell shows afterwards, when it changes
+    bool deferredRefusal = false;    // FRetourQte: the refusal is shown by the deferred tick
+    bool proposeReorder = false;     // TData1.Commander_Qte for the article
     bool showArticleHistory = false; // TData1.Article_Operation on the client-orders page
 };
 
@@ -96,8 +96,15 @@ bool CanEditLine(const DocLine& line);
 bool AcceptLineKey(TOpMode mode, QChar c); // characters a cell of the lines grid accepts
 
 // Content styles (named after TData1's styles).
-enum class LineStyle { None, Style_Quantite_Inf, Style_Etat_Valider, Style_Quantite_Zero,
-                       Style_Depassement_Prix, Style_Quantite_Zero_0, Style_Prix_Fixe };
+enum class LineStyle {
+    None,
+    Style_Quantite_Inf,
+    Style_Etat_Valider,
+    Style_Quantite_Zero,
+    Style_Depassement_Prix,
+    Style_Quantite_Zero_0,
+    Style_Prix_Fixe
+};
 LineStyle LineRowStyle(TOpMode mode, const DocLine& line);
 LineStyle PrixVenteStyle(const DocLine& line);
 LineStyle PriceLevelStyle(const DocLine& line, int n);

@@ -7,14 +7,14 @@ const std::array<QString, OpModeCount> OpModeCodes = {
     QStringLiteral("FF"), QStringLiteral("FA"), QStringLiteral("FC")};
 
 const std::array<QString, OpModeCount> OpModeFormNames = {
-    QStringLiteral("F_Client_F"),      QStringLiteral("F_Client_A"),      QStringLiteral("F_Client_C"),
-    QStringLiteral("F_Client_P"),      QStringLiteral("F_Fournisseur_F"), QStringLiteral("F_Fournisseur_A"),
+    QStringLiteral("F_Client_F"),     QStringLiteral("F_Client_A"),      QStringLiteral("F_Client_C"),
+    QStringLiteral("F_Client_P"),     QStringLiteral("F_Fournisseur_F"), QStringLiteral("F_Fournisseur_A"),
     QStringLiteral("F_Fournisseur_C")};
 
 const std::array<QString, OpModeCount> OpModeTabCaptions = {
-    QStringLiteral("Vente Facture N° "),   QStringLiteral("Avoir Client N° "),
-    QStringLiteral("Commande Client N° "), QStringLiteral("Proforma Client N° "),
-    QStringLiteral("Achat Facture N° "),   QStringLiteral("Avoir Fournisseur N° "),
+    QStringLiteral("Vente Facture N° "),       QStringLiteral("Avoir Client N° "),
+    QStringLiteral("Commande Client N° "),     QStringLiteral("Proforma Client N° "),
+    QStringLiteral("Achat Facture N° "),       QStringLiteral("Avoir Fournisseur N° "),
     QStringLiteral("Commande Fournisseur N° ")};
 
 const std::array<QString, OpModeCount> OpModeTitles = {

@@ -51,20 +51,24 @@ QString F_COf(TOpMode mode);
 QString OpOf(TOpMode mode);
 
 // Traits.
-bool IsClientKind(TOpMode mode);   // CF, CA, CC, CP
-bool IsSupplierKind(TOpMode mode); // FF, FA, FC
-bool IsReturnKind(TOpMode mode);   // CA, FA
-bool IsMergeKind(TOpMode mode);    // CF, CC: a second addition adds to the line
+bool IsClientKind(TOpMode mode);        // CF, CA, CC, CP
+bool IsSupplierKind(TOpMode mode);      // FF, FA, FC
+bool IsReturnKind(TOpMode mode);        // CA, FA
+bool IsMergeKind(TOpMode mode);         // CF, CC: a second addition adds to the line
 bool IsPurchaseEntryKind(TOpMode mode); // FF, FC: lots "_", margins, purchase cells
-bool HasLotGrid(TOpMode mode);     // CF, CC, CP, FF, FC (in lot mode)
-bool HasPaymentPanel(TOpMode mode); // CF, CA, FF, FA
-bool HasBalances(TOpMode mode);     // CF, CA, FF, FA
+bool HasLotGrid(TOpMode mode);          // CF, CC, CP, FF, FC (in lot mode)
+bool HasPaymentPanel(TOpMode mode);     // CF, CA, FF, FA
+bool HasBalances(TOpMode mode);         // CF, CA, FF, FA
 
 // A set of kinds, one bit per kind.
 using KindSet = unsigned;
-constexpr KindSet kindBit(TOpMode m) { return 1u << unsigned(m); }
+constexpr KindSet kindBit(TOpMode m) {
+    return 1u << unsigned(m);
+}
 inline constexpr KindSet kCF = 1u << 0, kCA = 1u << 1, kCC = 1u << 2, kCP = 1u << 3, kFF = 1u << 4,
                          kFA = 1u << 5, kFC = 1u << 6, kAllKinds = 0x7f;
-constexpr bool inKinds(KindSet s, TOpMode m) { return (s & kindBit(m)) != 0; }
+constexpr bool inKinds(KindSet s, TOpMode m) {
+    return (s & kindBit(m)) != 0;
+}
 
 } // namespace korvel::documents

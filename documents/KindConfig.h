@@ -18,7 +18,7 @@ struct PropertyChange {
     const char* component;
     const char* property; // dotted path
     PropertyValue kind;
-    const char* value;    // text, "true"/"false", a number or a component name; "" for Reset
+    const char* value; // text, "true"/"false", a number or a component name; "" for Reset
     KindSet kinds;
 };
 
@@ -47,19 +47,21 @@ struct GridColumn {
 
 struct KindConfig {
     TOpMode mode;
-    QString formName;          // the form's caption and the layouts' Forme
-    QString titleCaption;      // Panel5
-    QString numberField;       // field of the header number label cxDBLabel3
-    QString linesKeyFields;    // master, detail and key fields of the lines view; empty for none
-    QString deliveredBy;       // "AAAA", "AAA" or empty
-    QString deliveredByCaption; // "Livré Par :" / "Vérifier Par :"
-    QString chargerAuto;       // "B_Calcul_F", "B_Calcul_C" or empty
-    bool paymentPanel;         // payment, old and new balance, total, delivered
-    bool stockNullChecked;     // Stock_Null ticked at set-up
-    bool rapideChecked;        // Rapide2 ticked (where shown)
-    bool linesBeforePost;      // the lines' before-post check runs (every kind)
-    bool headerBeforePost;     // OperationBeforePost (FF, FA, FC)
-    double supplierOrderGridScale; // width factor of cxGrid1 (FC), else 0
+    QString formName;                       // the form's caption and the layouts' Forme
+    QString titleCaption;                   // Panel5
+    QString numberField;                    // field of the header number label cxDBLabel3
+    QString linesKeyFields;                 // master, detail and key fields of the lines view; empty for none
+    QString deliveredBy;                    // "AAAA", "AAA" or empty
+    QString deliveredByCaption;             // "Livré Par :" / "Vérifier Par :"
+    QString debtLabel;                      // "L_Total_Dette", "Label13" or empty (the amount is cxDBLabel6)
+    QString debtCaption;                    // its caption
+    QString chargerAuto;                    // "B_Calcul_F", "B_Calcul_C" or empty
+    bool paymentPanel;                      // payment, old and new balance, total, delivered
+    bool stockNullChecked;                  // Stock_Null ticked at set-up
+    bool rapideChecked;                     // Rapide2 ticked (where shown)
+    bool linesBeforePost;                   // the lines' before-post check runs (every kind)
+    bool headerBeforePost;                  // OperationBeforePost (FF, FA, FC)
+    double supplierOrderGridScale;          // width factor of cxGrid1 (FC), else 0
     std::vector<GridColumn> linesColumns;   // visible columns of Operation_Lig1, in order
     std::vector<QString> linesColumnOrder;  // positions set explicitly (component suffixes)
     std::vector<FooterSummary> linesFooter; // Operation_Lig1's footer
@@ -86,8 +88,17 @@ const QStringList& MenuEntries();
 KindSet MenuShownIn(const QString& entry);
 
 // What a mentioned name is, so that a test can look it up where it lives.
-enum class ComponentCategory { Control, LayoutItem, MenuEntry, LinesColumn, ArticleColumn, LinkedColumn,
-                               Query, DataSource, Field };
+enum class ComponentCategory {
+    Control,
+    LayoutItem,
+    MenuEntry,
+    LinesColumn,
+    ArticleColumn,
+    LinkedColumn,
+    Query,
+    DataSource,
+    Field
+};
 struct MentionedComponent {
     QString name;
     ComponentCategory category;

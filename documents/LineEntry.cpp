@@ -227,7 +227,8 @@ AutoFillResult RunAutoFill(const AutoFillHooks& h) {
             h.deleteZeroLines();
             h.refreshHeader();
         }
-        if (r.end == AutoFillEnd::Done && h.restHT() < Money() && h.lines().empty()) r.end = AutoFillEnd::NoLine;
+        if (r.end == AutoFillEnd::Done && h.restHT() < Money() && h.lines().empty())
+            r.end = AutoFillEnd::NoLine;
     }
     h.deleteZeroLines();
     switch (r.end) {

@@ -26,7 +26,7 @@ struct ArticleArgs {
 
 // What differs between the screens that put lines on a document.
 struct EntryPolicy {
-    bool mergeQuantity = false;    // a second addition adds to the line (CF, CC)
+    bool mergeQuantity = false;      // a second addition adds to the line (CF, CC)
     bool barcodeQuantityOne = false; // with "Code Barre" ticked a new line gets 1 (CF, CC, CP)
     bool skipWhenValidated = true;
     bool requirePartner = true;
@@ -36,16 +36,16 @@ struct EntryPolicy {
 struct EntryContext {
     TOpMode mode = omCF;
     bool lotMode = false;
-    bool validated = false;         // Valide <> 0
-    bool partnerChosen = true;      // the partner box has a text
-    bool articleAvailable = true;   // the article list has a current row (CC, FF, FC) or rows
-    bool codeBarre = false;         // the "Code Barre" box is ticked
-    bool codeBarre1 = false;        // barcode mode of an article list pick
-    bool autoFill = false;          // the automatic filling runs
-    Money autoFillStep;             // its quantity step
-    Money articleStock;             // Article.Qte of the article
-    bool prixVenteParLot = false;   // Societe_Parametres.PRIX_VENTE_PAR_LOT = 1
-    QString categorie;              // the partner's category ("Prix_03")
+    bool validated = false;           // Valide <> 0
+    bool partnerChosen = true;        // the partner box has a text
+    bool articleAvailable = true;     // the article list has a current row (CC, FF, FC) or rows
+    bool codeBarre = false;           // the "Code Barre" box is ticked
+    bool codeBarre1 = false;          // barcode mode of an article list pick
+    bool autoFill = false;            // the automatic filling runs
+    Money autoFillStep;               // its quantity step
+    Money articleStock;               // Article.Qte of the article
+    bool prixVenteParLot = false;     // Societe_Parametres.PRIX_VENTE_PAR_LOT = 1
+    QString categorie;                // the partner's category ("Prix_03")
     std::optional<LotRow> lotGridLot; // current row of the lot grid
     // The article's VAT rate (0 when it has none); asked only for a "_" lot.
     std::function<Money(const QString& ref)> articleTaxeTva;
@@ -96,13 +96,13 @@ Money MargeDe(Money prix, Money prixAchat);
 // gives: it stops when the target is reached, when no listed article can be added any
 // more, or when every line is gone.
 struct AutoFillHooks {
-    std::function<Money()> restHT;        // what is left to fill before tax
-    std::function<int()> rowCount;        // rows of the article list
+    std::function<Money()> restHT;          // what is left to fill before tax
+    std::function<int()> rowCount;          // rows of the article list
     std::function<Money(int row)> rowStock; // Qte of a row
-    std::function<void(int row)> charger; // make the row current and Charger it
+    std::function<void(int row)> charger;   // make the row current and Charger it
     std::function<void()> refreshHeader;
-    std::function<void()> deleteZeroLines;               // Del_ZERO
-    std::function<std::vector<DocLine>()> lines;         // the document's lines
+    std::function<void()> deleteZeroLines;                // Del_ZERO
+    std::function<std::vector<DocLine>()> lines;          // the document's lines
     std::function<void(int index, Money qte)> setLineQte; // lower a line and post it
     std::function<void()> processEvents;
     std::function<int(int n)> random; // uniform in [0, n)

@@ -112,7 +112,8 @@ int SelectFirstAvailableLot(const std::vector<LotRow>& lots, const std::vector<D
     return order.front();
 }
 
-bool SelectFirstAvailableLot(LotState& s, const std::vector<LotRow>& lots, const std::vector<DocLine>& lines) {
+bool SelectFirstAvailableLot(LotState& s, const std::vector<LotRow>& lots,
+                             const std::vector<DocLine>& lines) {
     const int i = SelectFirstAvailableLot(lots, lines);
     if (i < 0) return false;
     TakeLotFromLotGrid(s, lots[size_t(i)]);
@@ -198,7 +199,8 @@ int AlignerLigneSurGrille(const std::vector<DocLine>& lines, const HeldLine& hel
         return -1;
     };
     if (names.size() == 1) {
-        if (current >= 0 && current < int(lines.size()) && lineHas(lines[size_t(current)], names[0], held.values[0]))
+        if (current >= 0 && current < int(lines.size()) &&
+            lineHas(lines[size_t(current)], names[0], held.values[0]))
             return current;
         return locate(1);
     }

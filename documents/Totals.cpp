@@ -87,7 +87,8 @@ bool HistoriqueNeeded(int historyRows) {
 }
 
 QString HistoriqueModification(TOpMode mode) {
-    return PaymentFieldIsRemise(mode) ? QStringLiteral("Modifier Remise") : QStringLiteral("Modifier Versement");
+    return PaymentFieldIsRemise(mode) ? QStringLiteral("Modifier Remise")
+                                      : QStringLiteral("Modifier Versement");
 }
 
 QString HistoriqueObservation(Money ancien, const QString& nouveauTexte, int decimals) {

@@ -49,40 +49,48 @@ private slots:
         QTest::addColumn<bool>("right");      // Vente_Supp_Qte_Max
         QTest::addColumn<bool>("post");
         QTest::addColumn<bool>("abort");
-        QTest::addColumn<QString>("qte");     // the line's quantity written
+        QTest::addColumn<QString>("qte"); // the line's quantity written
         QTest::addColumn<QString>("message");
         QTest::addColumn<CellFocus>("focus");
         const QString none;
-        QTest::newRow("CF accepted") << omCF << "5" << "1" << false << true << false << "5" << none
-                                     << CellFocus::None;
-        QTest::newRow("CF empty means 0") << omCF << "" << "1" << false << true << false << "0" << none
-                                          << CellFocus::None;
-        QTest::newRow("CF negative refused") << omCF << "-1" << "1" << false << false << true << "1" << none
-                                             << CellFocus::None;
+        QTest::newRow("CF accepted") << omCF << "5"
+                                     << "1" << false << true << false << "5" << none << CellFocus::None;
+        QTest::newRow("CF empty means 0") << omCF << ""
+                                          << "1" << false << true << false << "0" << none << CellFocus::None;
+        QTest::newRow("CF negative refused")
+            << omCF << "-1"
+            << "1" << false << false << true << "1" << none << CellFocus::None;
         // Demand 1 (this line) + 8 - 1 = 8 is within the stock of 10; with 3 pending, 9 makes 11.
-        QTest::newRow("CF demand at stock") << omCF << "8" << "1" << false << true << false << "8" << none
-                                            << CellFocus::None;
+        QTest::newRow("CF demand at stock")
+            << omCF << "8"
+            << "1" << false << true << false << "8" << none << CellFocus::None;
         QTest::newRow("CF demand over stock, quantity kept")
-            << omCF << "9" << "3" << false << true << false << "1" << "Dépassement Qte Demandé | Reste=8"
-            << CellFocus::MarqueColumn;
-        QTest::newRow("CF over the sale limit") << omCF << "9" << "1" << false << true << false << "0"
+            << omCF << "9"
+            << "3" << false << true << false << "1"
+            << "Dépassement Qte Demandé | Reste=8" << CellFocus::MarqueColumn;
+        QTest::newRow("CF over the sale limit") << omCF << "9"
+                                                << "1" << false << true << false << "0"
                                                 << "Dépassement Qte_Vente_Max 8" << CellFocus::QuantityCell;
         QTest::newRow("CF over the sale limit with the right")
-            << omCF << "9" << "1" << true << true << false << "9" << none << CellFocus::None;
-        QTest::newRow("CC accepted") << omCC << "9" << "0" << false << true << false << "9" << none
-                                     << CellFocus::None;
-        QTest::newRow("CC negative refused") << omCC << "-2" << "0" << false << false << true << "1" << none
-                                             << CellFocus::None;
+            << omCF << "9"
+            << "1" << true << true << false << "9" << none << CellFocus::None;
+        QTest::newRow("CC accepted") << omCC << "9"
+                                     << "0" << false << true << false << "9" << none << CellFocus::None;
+        QTest::newRow("CC negative refused")
+            << omCC << "-2"
+            << "0" << false << false << true << "1" << none << CellFocus::None;
         QTest::newRow("CC over stock with demand: history")
-            << omCC << "10" << "0" << false << true << false << "10" << none << CellFocus::LinesGrid;
-        QTest::newRow("CP accepted") << omCP << "3" << "0" << false << true << false << "3" << none
-                                     << CellFocus::None;
-        QTest::newRow("FF accepted") << omFF << "12.5" << "0" << false << true << false << "12.5" << none
-                                     << CellFocus::None;
-        QTest::newRow("FF negative refused") << omFF << "-1" << "0" << false << false << true << "1" << none
-                                             << CellFocus::None;
-        QTest::newRow("FC accepted") << omFC << "40" << "0" << false << true << false << "40" << none
-                                     << CellFocus::None;
+            << omCC << "10"
+            << "0" << false << true << false << "10" << none << CellFocus::LinesGrid;
+        QTest::newRow("CP accepted") << omCP << "3"
+                                     << "0" << false << true << false << "3" << none << CellFocus::None;
+        QTest::newRow("FF accepted") << omFF << "12.5"
+                                     << "0" << false << true << false << "12.5" << none << CellFocus::None;
+        QTest::newRow("FF negative refused")
+            << omFF << "-1"
+            << "0" << false << false << true << "1" << none << CellFocus::None;
+        QTest::newRow("FC accepted") << omFC << "40"
+                                     << "0" << false << true << false << "40" << none << CellFocus::None;
     }
     void quantity() {
         QFETCH(TOpMode, mode);
@@ -136,9 +144,7 @@ private slots:
         CellContext ctx;
         ctx.mode = omCF;
         ctx.qteNonValideD = m("1");
-        ctx.breakPrice = [](Money q) -> OptMoney {
-            return q >= m("5") ? OptMoney(m("90")) : std::nullopt;
-        };
+        ctx.breakPrice = [](Money q) -> OptMoney { return q >= m("5") ? OptMoney(m("90")) : std::nullopt; };
         DocLine l = saleLine();
         l.Qte_Min = m("4");
         int count = 0;
@@ -185,12 +191,30 @@ private slots:
         QTest::addColumn<QString>("qte");
         QTest::addColumn<QString>("message");
         const QString over = QString::fromUtf8("La quantité dépasse le stock restant !!");
-        QTest::newRow("CA within what is left") << omCA << "3" << "5" << "2" << "3" << QString();
-        QTest::newRow("CA over what is left") << omCA << "4" << "5" << "2" << "0" << over;
-        QTest::newRow("CA everything returned") << omCA << "1" << "5" << "5" << "0" << over;
-        QTest::newRow("FA within") << omFA << "3" << "5" << "2" << "3" << QString();
-        QTest::newRow("FA over, silently") << omFA << "4" << "5" << "2" << "0" << QString();
-        QTest::newRow("FA over stock, silently") << omFA << "11" << "20" << "0" << "0" << QString();
+        QTest::newRow("CA within what is left") << omCA << "3"
+                                                << "5"
+                                                << "2"
+                                                << "3" << QString();
+        QTest::newRow("CA over what is left") << omCA << "4"
+                                              << "5"
+                                              << "2"
+                                              << "0" << over;
+        QTest::newRow("CA everything returned") << omCA << "1"
+                                                << "5"
+                                                << "5"
+                                                << "0" << over;
+        QTest::newRow("FA within") << omFA << "3"
+                                   << "5"
+                                   << "2"
+                                   << "3" << QString();
+        QTest::newRow("FA over, silently") << omFA << "4"
+                                           << "5"
+                                           << "2"
+                                           << "0" << QString();
+        QTest::newRow("FA over stock, silently") << omFA << "11"
+                                                 << "20"
+                                                 << "0"
+                                                 << "0" << QString();
     }
     void returnQuantities() {
         QFETCH(TOpMode, mode);
@@ -226,7 +250,8 @@ private slots:
         const QString neg = QString::fromUtf8("Quantité négative interdite.");
         for (TOpMode mode : AllOpModes) {
             const QString code = OpModeCodes[mode];
-            QTest::newRow(qPrintable(code + " negative")) << mode << false << "-1" << false << neg << QString();
+            QTest::newRow(qPrintable(code + " negative"))
+                << mode << false << "-1" << false << neg << QString();
             QTest::newRow(qPrintable(code + " accepted")) << mode << false << "1" << true << QString() << "";
             QTest::newRow(qPrintable(code + " lot mode"))
                 << mode << true << "1" << true << QString() << (IsPurchaseEntryKind(mode) ? "_" : "");
@@ -305,16 +330,23 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<CellFocus>("focus");
         const QString low = QString::fromUtf8("Prix De Vente Inférieur au Prix d'Achat !! ");
-        QTest::newRow("CF typed") << omCF << "" << "120" << false << "120" << QString() << CellFocus::SearchBox;
-        QTest::newRow("CF below purchase") << omCF << "" << "80" << false << "80" << low << CellFocus::PriceCell;
-        QTest::newRow("CF negative") << omCF << "" << "-5" << true << "100" << QString() << CellFocus::None;
-        QTest::newRow("CF empty means 0") << omCF << "" << "" << false << "0" << low << CellFocus::PriceCell;
-        QTest::newRow("CF 10% off the category price") << omCF << "10" << "999" << false << "180" << QString()
-                                                       << CellFocus::SearchBox;
-        QTest::newRow("CP 10% off the category price") << omCP << "10" << "1" << false << "180" << QString()
-                                                       << CellFocus::SearchBox;
-        QTest::newRow("CC keeps the typed price") << omCC << "10" << "150" << false << "150" << QString()
-                                                  << CellFocus::SearchBox;
+        QTest::newRow("CF typed") << omCF << ""
+                                  << "120" << false << "120" << QString() << CellFocus::SearchBox;
+        QTest::newRow("CF below purchase") << omCF << ""
+                                           << "80" << false << "80" << low << CellFocus::PriceCell;
+        QTest::newRow("CF negative") << omCF << ""
+                                     << "-5" << true << "100" << QString() << CellFocus::None;
+        QTest::newRow("CF empty means 0") << omCF << ""
+                                          << "" << false << "0" << low << CellFocus::PriceCell;
+        QTest::newRow("CF 10% off the category price")
+            << omCF << "10"
+            << "999" << false << "180" << QString() << CellFocus::SearchBox;
+        QTest::newRow("CP 10% off the category price")
+            << omCP << "10"
+            << "1" << false << "180" << QString() << CellFocus::SearchBox;
+        QTest::newRow("CC keeps the typed price")
+            << omCC << "10"
+            << "150" << false << "150" << QString() << CellFocus::SearchBox;
     }
     void salePrice() {
         QFETCH(TOpMode, mode);
@@ -340,10 +372,14 @@ private slots:
     void saleDiscount_data() {
         QTest::addColumn<QString>("remise");
         QTest::addColumn<QString>("prixVente");
-        QTest::newRow("10%") << "10" << "180";
-        QTest::newRow("12.5%") << "12.5" << "175";
-        QTest::newRow("cleared: the category price") << "" << "200";
-        QTest::newRow("a small rate stays exact") << "0.0125" << "199.975";
+        QTest::newRow("10%") << "10"
+                             << "180";
+        QTest::newRow("12.5%") << "12.5"
+                               << "175";
+        QTest::newRow("cleared: the category price") << ""
+                                                     << "200";
+        QTest::newRow("a small rate stays exact") << "0.0125"
+                                                  << "199.975";
     }
     void saleDiscount() {
         QFETCH(QString, remise);
@@ -368,14 +404,38 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("prixAchat");
         QTest::addColumn<QString>("avAfter");
-        QTest::newRow("19.99 less 5, rounded") << "19.99" << "5" << true << "1" << "18.99" << "19.99";
-        QTest::newRow("19.99 less 5, exact") << "19.99" << "5" << false << "1" << "18.9905" << "19.99";
-        QTest::newRow("tie to even down") << "10.05" << "50" << true << "1" << "5.02" << "10.05";
-        QTest::newRow("tie to even up") << "10.15" << "50" << true << "1" << "5.08" << "10.15";
-        QTest::newRow("only the price before discount") << "20" << "" << false << "7" << "20" << "20";
-        QTest::newRow("only the discount: typed is net") << "" << "20" << false << "80" << "80" << "100";
-        QTest::newRow("neither") << "" << "" << false << "55.5" << "55.5" << "";
-        QTest::newRow("full discount: no division by zero") << "" << "100" << false << "40" << "0" << "40";
+        QTest::newRow("19.99 less 5, rounded") << "19.99"
+                                               << "5" << true << "1"
+                                               << "18.99"
+                                               << "19.99";
+        QTest::newRow("19.99 less 5, exact") << "19.99"
+                                             << "5" << false << "1"
+                                             << "18.9905"
+                                             << "19.99";
+        QTest::newRow("tie to even down") << "10.05"
+                                          << "50" << true << "1"
+                                          << "5.02"
+                                          << "10.05";
+        QTest::newRow("tie to even up") << "10.15"
+                                        << "50" << true << "1"
+                                        << "5.08"
+                                        << "10.15";
+        QTest::newRow("only the price before discount") << "20"
+                                                        << "" << false << "7"
+                                                        << "20"
+                                                        << "20";
+        QTest::newRow("only the discount: typed is net") << ""
+                                                         << "20" << false << "80"
+                                                         << "80"
+                                                         << "100";
+        QTest::newRow("neither") << ""
+                                 << "" << false << "55.5"
+                                 << "55.5"
+                                 << "";
+        QTest::newRow("full discount: no division by zero") << ""
+                                                            << "100" << false << "40"
+                                                            << "0"
+                                                            << "40";
     }
     void purchasePrice() {
         QFETCH(QString, av);
@@ -404,14 +464,34 @@ private slots:
     void purchaseDiscountCells_data() {
         QTest::addColumn<QString>("prixAchat"); // the line's net price before the edit
         QTest::addColumn<QString>("av");
-        QTest::addColumn<QString>("remise");    // the discount typed
+        QTest::addColumn<QString>("remise"); // the discount typed
         QTest::addColumn<QString>("net");
         QTest::addColumn<QString>("avAfter");
-        QTest::newRow("both") << "50" << "19.99" << "5" << "18.9905" << "19.99";
-        QTest::newRow("only a net price: the discount applies to it") << "50" << "" << "10" << "45" << "50";
-        QTest::newRow("full discount of a net price") << "50" << "" << "100" << "0" << "50";
-        QTest::newRow("cleared discount: the price before it") << "18" << "20" << "" << "20" << "20";
-        QTest::newRow("nothing to apply it to") << "0" << "" << "10" << "0" << "";
+        QTest::newRow("both") << "50"
+                              << "19.99"
+                              << "5"
+                              << "18.9905"
+                              << "19.99";
+        QTest::newRow("only a net price: the discount applies to it") << "50"
+                                                                      << ""
+                                                                      << "10"
+                                                                      << "45"
+                                                                      << "50";
+        QTest::newRow("full discount of a net price") << "50"
+                                                      << ""
+                                                      << "100"
+                                                      << "0"
+                                                      << "50";
+        QTest::newRow("cleared discount: the price before it") << "18"
+                                                               << "20"
+                                                               << ""
+                                                               << "20"
+                                                               << "20";
+        QTest::newRow("nothing to apply it to") << "0"
+                                                << ""
+                                                << "10"
+                                                << "0"
+                                                << "";
     }
     void purchaseDiscountCells() {
         QFETCH(QString, prixAchat);
@@ -454,13 +534,34 @@ private slots:
         QTest::addColumn<QString>("prixAchat");
         QTest::addColumn<QString>("marge");
         QTest::addColumn<QString>("result");
-        QTest::newRow("margin 25 on 10.01") << "margin" << "10.01" << "25" << "12.51";
-        QTest::newRow("margin tie 50 on 10.03: away") << "margin" << "10.03" << "50" << "15.05";
-        QTest::newRow("margin tie 50 on 10.01: away") << "margin" << "10.01" << "50" << "15.02";
-        QTest::newRow("company 25 on 10.01") << "company" << "10.01" << "25" << "13";
-        QTest::newRow("company tie 25 on 10: even") << "company" << "10" << "25" << "12";
-        QTest::newRow("company tie 35 on 10: even") << "company" << "10" << "35" << "14";
-        QTest::newRow("purchase tie 50 on 10.05: even") << "purchase" << "10.05" << "50" << "5.02";
+        QTest::newRow("margin 25 on 10.01") << "margin"
+                                            << "10.01"
+                                            << "25"
+                                            << "12.51";
+        QTest::newRow("margin tie 50 on 10.03: away") << "margin"
+                                                      << "10.03"
+                                                      << "50"
+                                                      << "15.05";
+        QTest::newRow("margin tie 50 on 10.01: away") << "margin"
+                                                      << "10.01"
+                                                      << "50"
+                                                      << "15.02";
+        QTest::newRow("company 25 on 10.01") << "company"
+                                             << "10.01"
+                                             << "25"
+                                             << "13";
+        QTest::newRow("company tie 25 on 10: even") << "company"
+                                                    << "10"
+                                                    << "25"
+                                                    << "12";
+        QTest::newRow("company tie 35 on 10: even") << "company"
+                                                    << "10"
+                                                    << "35"
+                                                    << "14";
+        QTest::newRow("purchase tie 50 on 10.05: even") << "purchase"
+                                                        << "10.05"
+                                                        << "50"
+                                                        << "5.02";
     }
     void rounding() {
         QFETCH(QString, rule);
@@ -531,12 +632,18 @@ private slots:
         QTest::addColumn<TOpMode>("mode");
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("CF") << omCF << "0123456789*,.-\b\r" << "aZ+/ ";
-        QTest::newRow("CA") << omCA << "09*,.\b\r" << "-a+";
-        QTest::newRow("CC") << omCC << "5.," << "-x";
-        QTest::newRow("FA") << omFA << "7" << "-";
-        QTest::newRow("FF") << omFF << "a-Z+ 9" << "";
-        QTest::newRow("FC") << omFC << "x-" << "";
+        QTest::newRow("CF") << omCF << "0123456789*,.-\b\r"
+                            << "aZ+/ ";
+        QTest::newRow("CA") << omCA << "09*,.\b\r"
+                            << "-a+";
+        QTest::newRow("CC") << omCC << "5.,"
+                            << "-x";
+        QTest::newRow("FA") << omFA << "7"
+                            << "-";
+        QTest::newRow("FF") << omFF << "a-Z+ 9"
+                            << "";
+        QTest::newRow("FC") << omFC << "x-"
+                            << "";
     }
     void keys() {
         QFETCH(TOpMode, mode);

@@ -13,14 +13,22 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<int>("num");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("CF 12") << "C" << "F" << 12 << QString::fromUtf8("Vente Facture N° 12");
-        QTest::newRow("lower case cf") << "c" << "f" << 7 << QString::fromUtf8("Vente Facture N° 7");
-        QTest::newRow("CA") << "C" << "A" << 1 << QString::fromUtf8("Avoir Client N° 1");
-        QTest::newRow("CC") << "C" << "C" << 30 << QString::fromUtf8("Commande Client N° 30");
-        QTest::newRow("CP") << "C" << "P" << 4 << QString::fromUtf8("Proforma Client N° 4");
-        QTest::newRow("FF") << "F" << "F" << 100 << QString::fromUtf8("Achat Facture N° 100");
-        QTest::newRow("FA") << "F" << "A" << 3 << QString::fromUtf8("Avoir Fournisseur N° 3");
-        QTest::newRow("FC") << "F" << "C" << 9 << QString::fromUtf8("Commande Fournisseur N° 9");
+        QTest::newRow("CF 12") << "C"
+                               << "F" << 12 << QString::fromUtf8("Vente Facture N° 12");
+        QTest::newRow("lower case cf") << "c"
+                                       << "f" << 7 << QString::fromUtf8("Vente Facture N° 7");
+        QTest::newRow("CA") << "C"
+                            << "A" << 1 << QString::fromUtf8("Avoir Client N° 1");
+        QTest::newRow("CC") << "C"
+                            << "C" << 30 << QString::fromUtf8("Commande Client N° 30");
+        QTest::newRow("CP") << "C"
+                            << "P" << 4 << QString::fromUtf8("Proforma Client N° 4");
+        QTest::newRow("FF") << "F"
+                            << "F" << 100 << QString::fromUtf8("Achat Facture N° 100");
+        QTest::newRow("FA") << "F"
+                            << "A" << 3 << QString::fromUtf8("Avoir Fournisseur N° 3");
+        QTest::newRow("FC") << "F"
+                            << "C" << 9 << QString::fromUtf8("Commande Fournisseur N° 9");
     }
     void tabCaption() {
         QFETCH(QString, f_c);
@@ -39,10 +47,14 @@ private slots:
     void unknownCode_data() {
         QTest::addColumn<QString>("f_c");
         QTest::addColumn<QString>("op");
-        QTest::newRow("CV") << "C" << "V";
-        QTest::newRow("FV") << "F" << "V";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("XF") << "X" << "F";
+        QTest::newRow("CV") << "C"
+                            << "V";
+        QTest::newRow("FV") << "F"
+                            << "V";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("XF") << "X"
+                            << "F";
     }
     void unknownCode() {
         QFETCH(QString, f_c);

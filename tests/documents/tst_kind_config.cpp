@@ -12,15 +12,16 @@ namespace {
 QString footerText(const std::vector<FooterSummary>& f) {
     QStringList parts;
     for (const FooterSummary& s : f)
-        parts << (s.kind == SummaryKind::Count ? QStringLiteral("count ") : QStringLiteral("sum ")) + s.column +
-                     (s.format.isEmpty() ? QString() : QLatin1Char(' ') + s.format);
+        parts << (s.kind == SummaryKind::Count ? QStringLiteral("count ") : QStringLiteral("sum ")) +
+                     s.column + (s.format.isEmpty() ? QString() : QLatin1Char(' ') + s.format);
     return parts.join(QStringLiteral(", "));
 }
 
 QString columnsText(const std::vector<GridColumn>& cols) {
     QStringList parts;
     for (const GridColumn& c : cols)
-        parts << (c.caption.isEmpty() ? c.field : c.field + QStringLiteral(" \"") + c.caption + QLatin1Char('"'));
+        parts << (c.caption.isEmpty() ? c.field
+                                      : c.field + QStringLiteral(" \"") + c.caption + QLatin1Char('"'));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -84,11 +85,13 @@ private slots:
     void linesFooter_data() {
         QTest::addColumn<TOpMode>("mode");
         QTest::addColumn<QString>("footer");
-        const QString designed = "count Ref, sum Stocker #########, sum Total, sum Qte_Retour #########, sum Poid, "
-                                 "sum Qte #########, sum Benefice";
+        const QString designed =
+            "count Ref, sum Stocker #########, sum Total, sum Qte_Retour #########, sum Poid, "
+            "sum Qte #########, sum Benefice";
         const QString returns = "count Ref, sum Total, sum Stocker";
         const QString orders = "count Ref, sum Stocker, sum Total, sum Qte_Retour, sum Poid, sum Benefice";
-        const QString purchases = "count Ref, sum Total_Achat, sum Poid ##########, sum Qte_Retour, sum Stocker";
+        const QString purchases =
+            "count Ref, sum Total_Achat, sum Poid ##########, sum Qte_Retour, sum Stocker";
         QTest::newRow("CF") << omCF << designed;
         QTest::newRow("CA") << omCA << returns;
         QTest::newRow("FA") << omFA << returns;
@@ -115,18 +118,23 @@ private slots:
     void linesColumns_data() {
         QTest::addColumn<TOpMode>("mode");
         QTest::addColumn<QString>("columns");
-        QTest::newRow("CF") << omCF
-                            << "Ref, Designation, Marque, Qte, Prix_Vente, Prix_Achat, Qte_Stock, Total_Vente, "
-                               "Prix_Fixe";
+        QTest::newRow("CF")
+            << omCF
+            << "Ref, Designation, Marque, Qte, Prix_Vente, Prix_Achat, Qte_Stock, Total_Vente, "
+               "Prix_Fixe";
         QTest::newRow("CA") << omCA
-                            << QString::fromUtf8("Ref, Num_Achat_Vente \"N° Vente\", Designation, Qte, Prix_Vente "
-                                                 "\"Prix Vente\", Qte_Stock, Qte_Vente, Qte_Retour, Total_Vente "
-                                                 "\"Tota Vente\", Date_Achat");
-        QTest::newRow("CC") << omCC << "Ref, Designation, Marque, Qte, Prix_Vente, Prix_Achat, Qte_Stock, Total_Vente";
-        QTest::newRow("CP") << omCP << "Ref, Designation, Marque, Qte, Prix_Vente, Prix_Achat, Qte_Stock, Total_Vente";
-        QTest::newRow("FF") << omFF
-                            << "Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Prix_02, Prix_03, Prix_04, "
-                               "Qte_Stock, Total_Achat";
+                            << QString::fromUtf8(
+                                   "Ref, Num_Achat_Vente \"N° Vente\", Designation, Qte, Prix_Vente "
+                                   "\"Prix Vente\", Qte_Stock, Qte_Vente, Qte_Retour, Total_Vente "
+                                   "\"Tota Vente\", Date_Achat");
+        QTest::newRow("CC")
+            << omCC << "Ref, Designation, Marque, Qte, Prix_Vente, Prix_Achat, Qte_Stock, Total_Vente";
+        QTest::newRow("CP")
+            << omCP << "Ref, Designation, Marque, Qte, Prix_Vente, Prix_Achat, Qte_Stock, Total_Vente";
+        QTest::newRow("FF")
+            << omFF
+            << "Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Prix_02, Prix_03, Prix_04, "
+               "Qte_Stock, Total_Achat";
         QTest::newRow("FA") << omFA
                             << "Ref, Num_Achat_Vente \"Num Achat\", Designation, Qte, Prix_Achat, Qte_Achat, "
                                "Qte_Retour, Qte_Stock, Total_Achat \"Total Achat\", Date_time, Stocker";
@@ -157,13 +165,14 @@ private slots:
     void menusOfOneKind_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<TOpMode>("mode");
-        for (const char* n : {"Ticket_Command", "Imprimer_Ticket", "AficherCredit1", "PrixACHAT1", "Facture_Manquant",
-                              "PrixVente1", "Imprimer_BL", "Imprimer_BL_CF_NS", "Imprimer_BL_Son_Ref",
-                              "Imprimer_Ticket_Avec_Solde", "Imprimer_Ticket_Sans_Solde"})
+        for (const char* n :
+             {"Ticket_Command", "Imprimer_Ticket", "AficherCredit1", "PrixACHAT1", "Facture_Manquant",
+              "PrixVente1", "Imprimer_BL", "Imprimer_BL_CF_NS", "Imprimer_BL_Son_Ref",
+              "Imprimer_Ticket_Avec_Solde", "Imprimer_Ticket_Sans_Solde"})
             QTest::newRow(n) << QString::fromLatin1(n) << omCF;
-        for (const char* n : {"Facture1", "Imprimer_roul_CodeBarre1", "ImprimerCodeBarreG", "Photo11",
-                              "ImprimerCodeBarre2", "ImprimerCodeBarreG2", "GoupageRefOR1",
-                              "Imprimer_Facture_Son_Ref"})
+        for (const char* n :
+             {"Facture1", "Imprimer_roul_CodeBarre1", "ImprimerCodeBarreG", "Photo11", "ImprimerCodeBarre2",
+              "ImprimerCodeBarreG2", "GoupageRefOR1", "Imprimer_Facture_Son_Ref"})
             QTest::newRow(n) << QString::fromLatin1(n) << omFF;
         QTest::newRow("TransfertAchat1") << "TransfertAchat1" << omFC;
         QTest::newRow("TransfertVertProforma1") << "TransfertVertProforma1" << omCC;
@@ -212,6 +221,10 @@ private slots:
             QCOMPARE(IsHidden(mode, QString::fromLatin1(box)), k.deliveredBy != QLatin1String(box));
         for (const char* button : {"B_Calcul_F", "B_Calcul_C"})
             QCOMPARE(IsHidden(mode, QString::fromLatin1(button)), k.chargerAuto != QLatin1String(button));
+        // The debt label and its amount show together, in the orders and the proforma.
+        for (const char* label : {"L_Total_Dette", "Label13"})
+            QCOMPARE(IsHidden(mode, QString::fromLatin1(label)), k.debtLabel != QLatin1String(label));
+        QCOMPARE(IsHidden(mode, "cxDBLabel6"), k.debtLabel.isEmpty());
         // Only the supplier order shows its order grid; its width grows by 440/340.
         QCOMPARE(IsHidden(mode, "cxGrid1"), mode != omFC);
         QCOMPARE(k.supplierOrderGridScale > 0, mode == omFC);

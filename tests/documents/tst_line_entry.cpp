@@ -69,12 +69,12 @@ private slots:
             << omCC << true << 1 << "2" << EntryAction::Merge << EntryFocus::QuantityCell;
         QTest::newRow("CP barcode: focus only")
             << omCP << true << 1 << "1" << EntryAction::FocusExisting << EntryFocus::SearchTextSelected;
-        QTest::newRow("CP: focus only") << omCP << false << 1 << "0" << EntryAction::FocusExisting
-                                        << EntryFocus::QuantityCell;
+        QTest::newRow("CP: focus only")
+            << omCP << false << 1 << "0" << EntryAction::FocusExisting << EntryFocus::QuantityCell;
         QTest::newRow("CF without barcode: focus")
             << omCF << false << 1 << "0" << EntryAction::FocusExisting << EntryFocus::QuantityCell;
-        QTest::newRow("FF: focus only") << omFF << false << 1 << "0" << EntryAction::FocusExisting
-                                        << EntryFocus::QuantityCell;
+        QTest::newRow("FF: focus only")
+            << omFF << false << 1 << "0" << EntryAction::FocusExisting << EntryFocus::QuantityCell;
     }
     void sameArticleTwice() {
         QFETCH(TOpMode, mode);
@@ -320,7 +320,8 @@ private slots:
         LotState lot;
         std::vector<DocLine> lines;
         // A new line needs twice the step in stock.
-        QCOMPARE(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF)).action, EntryAction::Cancel);
+        QCOMPARE(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF)).action,
+                 EntryAction::Cancel);
         ctx.articleStock = m("4");
         const EntryPlan p = Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF));
         QCOMPARE(p.action, EntryAction::Append);
@@ -331,7 +332,8 @@ private slots:
         QCOMPARE(more.action, EntryAction::Merge);
         QCOMPARE(more.line.qte(), m("4"));
         carryOut(more, lines);
-        QCOMPARE(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF)).action, EntryAction::Cancel);
+        QCOMPARE(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF)).action,
+                 EntryAction::Cancel);
     }
 
     void autoFillEnds_data() {
@@ -339,12 +341,16 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("message");
-        QTest::newRow("target reached") << "50,50" << "300" << int(AutoFillEnd::Done) << QString::fromUtf8("Terminé.");
-        QTest::newRow("stock runs out") << "1,1" << "100000" << int(AutoFillEnd::NoArticle)
+        QTest::newRow("target reached") << "50,50"
+                                        << "300" << int(AutoFillEnd::Done) << QString::fromUtf8("Terminé.");
+        QTest::newRow("stock runs out") << "1,1"
+                                        << "100000" << int(AutoFillEnd::NoArticle)
                                         << QString::fromUtf8("Aucun article ne peut plus être ajouté.");
-        QTest::newRow("empty list") << "" << "100" << int(AutoFillEnd::NoArticle)
+        QTest::newRow("empty list") << ""
+                                    << "100" << int(AutoFillEnd::NoArticle)
                                     << QString::fromUtf8("Aucun article ne peut plus être ajouté.");
-        QTest::newRow("nothing in stock") << "0,0,0" << "100" << int(AutoFillEnd::NoArticle)
+        QTest::newRow("nothing in stock") << "0,0,0"
+                                          << "100" << int(AutoFillEnd::NoArticle)
                                           << QString::fromUtf8("Aucun article ne peut plus être ajouté.");
     }
     void autoFillEnds() {
@@ -379,7 +385,9 @@ private slots:
             carryOut(Chargement_Article(ctx, lot, a, lines, headerOf(omCF)), lines);
         };
         h.refreshHeader = [] {};
-        h.deleteZeroLines = [&] { std::erase_if(lines, [](const DocLine& l) { return l.qte() <= Money(); }); };
+        h.deleteZeroLines = [&] {
+            std::erase_if(lines, [](const DocLine& l) { return l.qte() <= Money(); });
+        };
         h.lines = [&] { return lines; };
         h.setLineQte = [&](int i, Money q) { lines[size_t(i)].Qte = q; };
         int draws = 0;
@@ -416,7 +424,9 @@ private slots:
         h.rowStock = [](int) { return Money(); };
         h.charger = [](int) {};
         h.refreshHeader = [] {};
-        h.deleteZeroLines = [&] { std::erase_if(lines, [](const DocLine& l) { return l.qte() <= Money(); }); };
+        h.deleteZeroLines = [&] {
+            std::erase_if(lines, [](const DocLine& l) { return l.qte() <= Money(); });
+        };
         h.lines = [&] { return lines; };
         h.setLineQte = [&](int i, Money q) { lines[size_t(i)].Qte = q; };
         h.random = [](int) { return 0; };

@@ -76,10 +76,18 @@ private slots:
         QTest::addColumn<QString>("onDocL1");
         QTest::addColumn<QString>("onDocL2");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("nothing taken") << "" << "" << "L1";
-        QTest::newRow("1 of L1 taken") << "1" << "" << "L2";
-        QTest::newRow("1 of L1 and 4 of L2") << "1" << "4" << "L2";
-        QTest::newRow("1 of L1 and 5 of L2: back to the first") << "1" << "5" << "L1";
+        QTest::newRow("nothing taken") << ""
+                                       << ""
+                                       << "L1";
+        QTest::newRow("1 of L1 taken") << "1"
+                                       << ""
+                                       << "L2";
+        QTest::newRow("1 of L1 and 4 of L2") << "1"
+                                             << "4"
+                                             << "L2";
+        QTest::newRow("1 of L1 and 5 of L2: back to the first") << "1"
+                                                                << "5"
+                                                                << "L1";
     }
     void firstAvailableLot() {
         QFETCH(QString, onDocL1);
@@ -198,7 +206,8 @@ private slots:
         DocLine blank;
         blank.N_Lot = "  ";
         NormaliserLot(blank, mode, lotMode);
-        QCOMPARE(*blank.N_Lot, expectedLot == QLatin1String("_") ? QStringLiteral("_") : QStringLiteral("  "));
+        QCOMPARE(*blank.N_Lot,
+                 expectedLot == QLatin1String("_") ? QStringLiteral("_") : QStringLiteral("  "));
         DocLine named = line("A1", "L7", D1, "1");
         NormaliserLot(named, mode, lotMode);
         QCOMPARE(*named.N_Lot, QStringLiteral("L7"));

@@ -22,11 +22,26 @@ private slots:
         QTest::addColumn<QString>("remise");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("result");
-        QTest::newRow("100, discount 100 of 1000") << "100" << "100" << "1000" << "90.0000";
-        QTest::newRow("no discount") << "100" << "0" << "1000" << "100.0000";
-        QTest::newRow("empty document") << "100" << "0" << "0" << "100.0000";
-        QTest::newRow("thirds") << "10" << "1" << "3" << "6.6667";
-        QTest::newRow("whole discount") << "250" << "500" << "500" << "0.0000";
+        QTest::newRow("100, discount 100 of 1000") << "100"
+                                                   << "100"
+                                                   << "1000"
+                                                   << "90.0000";
+        QTest::newRow("no discount") << "100"
+                                     << "0"
+                                     << "1000"
+                                     << "100.0000";
+        QTest::newRow("empty document") << "100"
+                                        << "0"
+                                        << "0"
+                                        << "100.0000";
+        QTest::newRow("thirds") << "10"
+                                << "1"
+                                << "3"
+                                << "6.6667";
+        QTest::newRow("whole discount") << "250"
+                                        << "500"
+                                        << "500"
+                                        << "0.0000";
     }
     void prixVenteR() {
         QFETCH(QString, prix);
@@ -64,11 +79,16 @@ private slots:
         QTest::addColumn<QString>("totalG");
         QTest::addColumn<QString>("nouveau");
         // Old balance 500 (Total_Dette while open, Ancien_Solde once validated), amount 200, payment 150.
-        QTest::newRow("CF invoice") << omCF << false << "700" << "550";
-        QTest::newRow("CA return") << omCA << false << "300" << "450";
-        QTest::newRow("FF invoice") << omFF << false << "700" << "550";
-        QTest::newRow("FA return") << omFA << false << "300" << "450";
-        QTest::newRow("CF validated: from the old balance") << omCF << true << "1200" << "1050";
+        QTest::newRow("CF invoice") << omCF << false << "700"
+                                    << "550";
+        QTest::newRow("CA return") << omCA << false << "300"
+                                   << "450";
+        QTest::newRow("FF invoice") << omFF << false << "700"
+                                    << "550";
+        QTest::newRow("FA return") << omFA << false << "300"
+                                   << "450";
+        QTest::newRow("CF validated: from the old balance") << omCF << true << "1200"
+                                                            << "1050";
     }
     void balances() {
         QFETCH(TOpMode, mode);
@@ -135,13 +155,17 @@ private slots:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("modification");
         QTest::addColumn<QString>("observation");
-        QTest::newRow("payment 0 -> 1 500.00") << omCF << "0" << "1 500.00" << 2 << "Modifier Versement"
-                                                << "  .00 ------> 1 500.00";
-        QTest::newRow("payment 1500 -> 2000") << omFA << "1500" << "2000" << 2 << "Modifier Versement"
-                                               << "  1 500.00 ------> 2000";
-        QTest::newRow("order discount") << omCC << "12.5" << "20" << 2 << "Modifier Remise"
+        QTest::newRow("payment 0 -> 1 500.00") << omCF << "0"
+                                               << "1 500.00" << 2 << "Modifier Versement"
+                                               << "  .00 ------> 1 500.00";
+        QTest::newRow("payment 1500 -> 2000") << omFA << "1500"
+                                              << "2000" << 2 << "Modifier Versement"
+                                              << "  1 500.00 ------> 2000";
+        QTest::newRow("order discount") << omCC << "12.5"
+                                        << "20" << 2 << "Modifier Remise"
                                         << "  12.50 ------> 20";
-        QTest::newRow("four decimals") << omFC << "1234567.1234" << "0" << 4 << "Modifier Remise"
+        QTest::newRow("four decimals") << omFC << "1234567.1234"
+                                       << "0" << 4 << "Modifier Remise"
                                        << "  1 234 567.1234 ------> 0";
     }
     void history() {
@@ -166,7 +190,8 @@ private slots:
         h.Remise = m("5");
         h.Versement = m("7");
         for (TOpMode mode : AllOpModes)
-            QCOMPARE(Versemeny55Of(mode, h), (mode == omCC || mode == omCP || mode == omFC) ? m("5") : m("7"));
+            QCOMPARE(Versemeny55Of(mode, h),
+                     (mode == omCC || mode == omCP || mode == omFC) ? m("5") : m("7"));
     }
 
     void payment() {
@@ -188,12 +213,18 @@ private slots:
     void paymentColour_data() {
         QTest::addColumn<QString>("versement");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("0") << "0" << "#00ff00";
-        QTest::newRow("9999.99") << "9999.99" << "#00ff00";
-        QTest::newRow("10000 is yellow") << "10000" << "#ffff00";
-        QTest::newRow("100000 is red") << "100000" << "#ff0000";
-        QTest::newRow("negative keeps") << "-5" << "";
-        QTest::newRow("beyond keeps") << "1000000000000" << "";
+        QTest::newRow("0") << "0"
+                           << "#00ff00";
+        QTest::newRow("9999.99") << "9999.99"
+                                 << "#00ff00";
+        QTest::newRow("10000 is yellow") << "10000"
+                                         << "#ffff00";
+        QTest::newRow("100000 is red") << "100000"
+                                       << "#ff0000";
+        QTest::newRow("negative keeps") << "-5"
+                                        << "";
+        QTest::newRow("beyond keeps") << "1000000000000"
+                                      << "";
     }
     void paymentColour() {
         QFETCH(QString, versement);
