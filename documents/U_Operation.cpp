@@ -10,6 +10,7 @@
 #include "documents/LineEntry.h"
 #include "documents/Totals.h"
 #include "documents/U_Operation_Recherche.h"
+#include "shell/U_PRINCIPAL.h"
 #include "documents/U_Operation_Requetes.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
@@ -57,10 +58,6 @@ TOpMode g_pendingMode = omCF;
 bool g_pendingSet = false;
 
 const QString kL = QStringLiteral("Operation_Lig1");
-
-QString montantTexte(const QVariant& v) {
-    return Money::fromVariant(v).toString(2);
-}
 
 // The cells whose edits the screen checks before anything is written: the grid
 // hands them to the screen instead of writing them itself.
@@ -554,6 +551,11 @@ void TF_Operation::FormShow() {
             break;
         }
     Code_Barre1 = false;
+    // The keys this screen reads come to it before the main window's Enter as Tab.
+    for (QObject* o : std::initializer_list<QObject*>{Recherche1, GG->view(), G1->view(), G_Lot->view(), E_Versement,
+                                                      E_Remise, Taux_Remise, N_Cheque, Observation, AAA, AAAA,
+                                                      Nom1->lineEdit()})
+        o->installEventFilter(this);
     if (!data::Data1 || !data::Data1->C1.isOpen()) return;
     ouvrirDocument();
 }
@@ -1057,6 +1059,10 @@ void TF_Operation::RestorGrid_ORCClick() {
 // ---- Keys ----
 
 bool TF_Operation::eventFilter(QObject* o, QEvent* e) {
+    // While the search box has the focus, Enter is its own (a scanned code ends with it).
+    if (o == Recherche1 && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+        FOpMode != omCA && FOpMode != omFA && FOpMode != omFC && shell::F_PRINCIPAL)
+        shell::F_PRINCIPAL->edit_observation_P = e->type() == QEvent::FocusIn;
     if (e->type() == QEvent::FocusOut) {
         if (o == E_Versement) E_VersementExit();
         if (o == E_Remise) E_RemiseExit();
@@ -1067,9 +1073,12 @@ bool TF_Operation::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* ke = static_cast<QKeyEvent*>(e);
     const bool entree = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-    if (o->objectName().endsWith(QLatin1String("_Editeur")) && !ke->text().isEmpty() &&
-        ke->text().at(0).isPrint() && !AcceptLineKey(FOpMode, ke->text().at(0)))
-        return true;
+    if (o->objectName().endsWith(QLatin1String("_Editeur"))) {
+        // Enter ends the cell (the grid's delegate has it), it does not move to the next control.
+        if (entree) return true;
+        if (!ke->text().isEmpty() && ke->text().at(0).isPrint() && !AcceptLineKey(FOpMode, ke->text().at(0)))
+            return true;
+    }
     if (o == Recherche1) {
         if (entree && Code_Barre1) {
             SearchByBarcodeEnter();

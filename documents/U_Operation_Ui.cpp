@@ -255,6 +255,9 @@ void TF_Operation::buildLignes() {
     G1->column(L + "Total")->setSummary(ui::SummaryKind::Sum, QStringLiteral("### ### ##0.00"));
     G1->column(L + "Qte")->setSummary(ui::SummaryKind::Sum, QStringLiteral("#########"));
     G1->setFooterVisible(true);
+    // A cell takes the first key typed on it.
+    G1->view()->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::DoubleClicked);
     G1->view()->installEventFilter(this);
     P_Lignes->addWidget(G1);
 

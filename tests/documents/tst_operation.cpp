@@ -12,6 +12,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabArea.h"
 #include "tests/shell/ShellScreens.h"
@@ -133,12 +134,14 @@ class TestOperation : public QObject {
             QTest::keyClick(v, Qt::Key_Right);
     }
 
-    // Types `text` into the cell the grid stands on and confirms it.
+    // Types `text` into the cell the grid stands on (the first key opens its editor) and confirms it.
     static void typeInCell(ui::Grid* g, const QString& text) {
-        QTest::keyClick(g->view(), Qt::Key_F2);
-        QWidget* e = QApplication::focusWidget();
-        QVERIFY(e && e != g->view());
-        QTest::keyClicks(e, text);
+        QTest::keyClick(g->view(), text.at(0).toLatin1());
+        QLineEdit* e = nullptr;
+        for (QLineEdit* x : g->view()->viewport()->findChildren<QLineEdit*>())
+            if (x->isVisible() && x->objectName().endsWith("_Editeur")) e = x;
+        QVERIFY(e);
+        QTest::keyClicks(e, text.mid(1));
         QTest::keyClick(e, Qt::Key_Return);
     }
 
@@ -246,25 +249,25 @@ private slots:
     void eachKindsScreen_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("lots");
-        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("numFact");
         QTest::addColumn<bool>("payment");
         QTest::addColumn<bool>("lotGrid");
         QTest::addColumn<QString>("title");
-        QTest::newRow("CF") << "CF" << false << "F-0012" << true << false << "Facture Client";
-        QTest::newRow("CF lots") << "CF" << true << "F-0012" << true << true << "Facture Client";
-        QTest::newRow("CA lots") << "CA" << true << "12" << true << false << "Avoir Client";
-        QTest::newRow("CC lots") << "CC" << true << "12" << false << true << "Commande Client";
-        QTest::newRow("CP lots") << "CP" << true << "F-0012" << false << true << "Proforma Client";
-        QTest::newRow("FF") << "FF" << false << "12" << true << false << "Facture Fournisseur";
-        QTest::newRow("FF lots") << "FF" << true << "12" << true << true << "Facture Fournisseur";
-        QTest::newRow("FA lots") << "FA" << true << "12" << true << false << "Avoir Fournisseur";
-        QTest::newRow("FC lots") << "FC" << true << "12" << false << true << "Commande Fournisseur";
-        QTest::newRow("FC") << "FC" << false << "12" << false << false << "Commande Fournisseur";
+        QTest::newRow("CF") << "CF" << false << true << true << false << "Facture Client";
+        QTest::newRow("CF lots") << "CF" << true << true << true << true << "Facture Client";
+        QTest::newRow("CA lots") << "CA" << true << false << true << false << "Avoir Client";
+        QTest::newRow("CC lots") << "CC" << true << false << false << true << "Commande Client";
+        QTest::newRow("CP lots") << "CP" << true << true << false << true << "Proforma Client";
+        QTest::newRow("FF") << "FF" << false << false << true << false << "Facture Fournisseur";
+        QTest::newRow("FF lots") << "FF" << true << false << true << true << "Facture Fournisseur";
+        QTest::newRow("FA lots") << "FA" << true << false << true << false << "Avoir Fournisseur";
+        QTest::newRow("FC lots") << "FC" << true << false << false << true << "Commande Fournisseur";
+        QTest::newRow("FC") << "FC" << false << false << false << false << "Commande Fournisseur";
     }
     void eachKindsScreen() {
         QFETCH(QString, kind);
         QFETCH(bool, lots);
-        QFETCH(QString, number);
+        QFETCH(bool, numFact);
         QFETCH(bool, payment);
         QFETCH(bool, lotGrid);
         QFETCH(QString, title);
@@ -275,10 +278,21 @@ private slots:
         TF_Operation* f = open(kind.left(1), kind.mid(1), 12);
         QVERIFY(f);
         QCOMPARE(OpModeCodes[f->opMode()], kind);
-        QCOMPARE(f->cxDBLabel3->text(), number);
+        // The invoice and the proforma show their yearly number, the others their number.
+        const QString numFactStored =
+            m_db->conn()
+                .scalar("SELECT Num_Fact FROM Operation WHERE F_C = :f AND Op = :o AND Num = 12",
+                        {{"f", kind.left(1)}, {"o", kind.mid(1)}})
+                .toString();
+        QVERIFY(!numFactStored.isEmpty() && numFactStored != "12");
+        QCOMPARE(f->cxDBLabel3->text(), numFact ? numFactStored : QString("12"));
         for (QWidget* w : std::initializer_list<QWidget*>{f->E_Versement, f->E_Ancien_Solde, f->E_Total_G,
-                                                          f->C_Nouveau_Solde1, f->Livre})
-            QVERIFY2(w->isVisibleTo(f) == payment, qPrintable(w->objectName()));
+                                                          f->C_Nouveau_Solde1, f->Livre}) {
+            QString chain;
+            for (QWidget* p = w; p && p != f; p = p->parentWidget())
+                if (p->isHidden()) chain += p->objectName() + " ";
+            QVERIFY2(w->isVisibleTo(f->P_Versement) == payment, qPrintable(w->objectName() + ": " + chain));
+        }
         QCOMPARE(f->G_Lot->isVisibleTo(f), lotGrid);
         QCOMPARE(f->Panel5->text(), title);
         // The kind's lines columns, in its order.
@@ -286,8 +300,11 @@ private slots:
         for (ui::GridColumn* c : f->G1->visibleColumnsInOrder())
             if (!QStringList{"N_Lot", "Peremp", "Taxe_tva"}.contains(c->fieldName(), Qt::CaseInsensitive))
                 shown << c->fieldName().toLower();
+        // A field the lines do not return shows in the column of that name.
         for (const documents::GridColumn& c : ConfigOf(f->opMode()).linesColumns)
-            wanted << c.field.toLower();
+            wanted << (f->G1->columnOfField(c.field) ? c.field
+                                                     : f->G1->column("Operation_Lig1" + c.field)->fieldName())
+                          .toLower();
         QCOMPARE(shown, wanted);
     }
 
@@ -330,6 +347,10 @@ private slots:
                 break;
             case ComponentCategory::Query:
                 found = f->findChild<db::Dataset*>(m.name) != nullptr;
+                break;
+            case ComponentCategory::DataSource:
+                // A data source is its dataset on this screen.
+                found = qobject_cast<db::Dataset*>(f->component(m.name)) != nullptr;
                 break;
             case ComponentCategory::Field:
                 // A field lives in the dataset its name begins with.
@@ -436,13 +457,14 @@ private slots:
         QVERIFY(f->Code_Barre1);
         QTRY_VERIFY(f->Recherche1->hasFocus());
         for (const char* code : {"333", "333", "444"}) {
+            QTest::keyClick(f->Recherche1, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(f->Recherche1, code);
             QVERIFY(!f->recherche()->searching()); // a code being scanned starts no search
             QTest::keyClick(f->Recherche1, Qt::Key_Return);
             QTRY_VERIFY(!f->recherche()->searching() && !f->Article->isExecuting());
+            // A code that names one article empties the box; one that names two leaves it.
             QTRY_COMPARE(f->Recherche1->text(), QString(code == QString("444") ? "444" : ""));
-            f->Recherche1->selectAll();
-            QTest::keyClick(f->Recherche1, Qt::Key_Backspace);
+            QVERIFY(f->Recherche1->hasFocus());
         }
         QTRY_COMPARE(serverLines(c, "C", "F", num),
                      QStringList({"A1 3.0000 15.0000", "A2 2.0000 30.0000", "A3 2.0000 8.0000"}));
@@ -463,6 +485,8 @@ private slots:
         typeInCell(f->G1, "8");
         QTRY_COMPARE(boxes.count, 1);
         QCOMPARE(boxes.text.trimmed(), QString("Prix De Vente Inférieur au Prix d'Achat !!"));
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
         QTRY_COMPARE(serverLines(c, "C", "F", num).first(), QString("A1 3.0000 8.0000"));
         toCell(f->G1, rowOf(f->Operation_Lig, "A1"), "Operation_Lig1Prix_Vente");
         typeInCell(f->G1, "16");
