@@ -10,7 +10,6 @@
 #include "documents/LineEntry.h"
 #include "documents/Totals.h"
 #include "documents/U_Operation_Recherche.h"
-#include "shell/U_PRINCIPAL.h"
 #include "documents/U_Operation_Requetes.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SplitterBar.h"
 #include "platform/ui/TabArea.h"
+#include "shell/U_PRINCIPAL.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -410,7 +410,8 @@ void TF_Operation::ApplyMode() {
     for (ui::GridColumn* c : G1->columns())
         c->setSummary(ui::SummaryKind::None);
     for (const FooterSummary& s : k.linesFooter)
-        if (ui::GridColumn* c = G1->columnOfField(s.column))
+        if (ui::GridColumn* c =
+                G1->column(kL + s.column) ? G1->column(kL + s.column) : G1->columnOfField(s.column))
             c->setSummary(s.kind == SummaryKind::Count ? ui::SummaryKind::Count : ui::SummaryKind::Sum,
                           s.format);
     // Purchase kinds: their own header groups.
@@ -426,17 +427,17 @@ void TF_Operation::ApplyMode() {
         deplacer("dxLayoutItem1", "P1_FF_G3");
         deplacer("dxLayoutItem3", "P1_FF_G8");
         deplacer("dxLayoutItem4", "P1_FF_G8");
-        deplacer("dxLayoutItem9", "P1_FF_G2");
+        deplacer("Affiche_Benefice", "P1_FF_G2");
     } else if (FOpMode == omFA) {
         deplacer("dxLayoutItem3", "P1_FA_G1");
         deplacer("dxLayoutItem1", "P1_FA_G1");
         deplacer("dxLayoutItem4", "P1_FA_G2");
-        deplacer("dxLayoutItem9", "P1_FA_G2");
+        deplacer("Affiche_Benefice", "P1_FA_G2");
     } else if (FOpMode == omFC) {
         deplacer("dxLayoutItem3", "P1_FC_G3");
         deplacer("dxLayoutItem4", "P1_FC_G3");
         deplacer("dxLayoutItem1", "P1_FC_G1");
-        deplacer("dxLayoutItem9", "P1_FC_G1");
+        deplacer("Affiche_Benefice", "P1_FC_G1");
     }
     ProprietesDuType();
     // Hidden components leave their datasets too.
@@ -500,6 +501,9 @@ void TF_Operation::ProprietesDuType() {
                  p.kind == PropertyValue::Text) {
             if (auto* l = qobject_cast<QLabel*>(w)) l->setText(value);
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(value);
+            // A layout item's caption is its first label.
+            if (prop == QLatin1String("CaptionOptions.Text") && !qobject_cast<QLabel*>(w))
+                if (auto* l = w->findChild<QLabel*>()) l->setText(value);
         } else if (prop == QLatin1String("Checked")) {
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(on);
         }
@@ -551,10 +555,20 @@ void TF_Operation::FormShow() {
             break;
         }
     Code_Barre1 = false;
+    // The price levels in use: the others leave the grids.
+    if (data::Data1 && data::Data1->Societe_Parametres->Active()) {
+        const int n = data::Prix_Utilises(*data::Data1->Societe_Parametres);
+        for (int i = n + 1; i <= 10; ++i)
+            for (ui::Grid* g : {G1, GG, G2})
+                for (const QString& prefix :
+                     {kL, QStringLiteral("G_Article"), QStringLiteral("G_Article_OR")})
+                    if (ui::GridColumn* c = g->column(prefix + QStringLiteral("Prix_%1").arg(i)))
+                        c->setVisible(false);
+    }
     // The keys this screen reads come to it before the main window's Enter as Tab.
-    for (QObject* o : std::initializer_list<QObject*>{Recherche1, GG->view(), G1->view(), G_Lot->view(), E_Versement,
-                                                      E_Remise, Taux_Remise, N_Cheque, Observation, AAA, AAAA,
-                                                      Nom1->lineEdit()})
+    for (QObject* o : std::initializer_list<QObject*>{Recherche1, GG->view(), G1->view(), G_Lot->view(),
+                                                      E_Versement, E_Remise, Taux_Remise, N_Cheque,
+                                                      Observation, AAA, AAAA, Nom1->lineEdit()})
         o->installEventFilter(this);
     if (!data::Data1 || !data::Data1->C1.isOpen()) return;
     ouvrirDocument();

@@ -109,7 +109,8 @@ public:
     QPushButton* Button1;
     QLineEdit* N_Fact1;
     QCheckBox* cxDBCheckBox1;
-    QLabel* Affiche_Benefice;
+    QWidget* Affiche_Benefice; // the profit item: caption L_Benefice, value E_Benefice
+    QLabel* E_Benefice;
     QLabel* somme;
 
     // Lines and the supplier-order grid

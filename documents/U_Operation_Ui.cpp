@@ -70,6 +70,21 @@ ui::GridColumn* colonne(ui::Grid* g, const QString& name, const QString& field, 
     return c;
 }
 
+// Amounts and quantities with two decimals, grouped.
+void montants(ui::Grid* g) {
+    static const QStringList nombres = {"Qte",         "Prix_Vente",      "Prix_Achat",     "Qte_Stock",
+                                        "Qte_Vente",   "Qte_Achat",       "Qte_Retour",     "Total_Vente",
+                                        "Total_Achat", "Prix_Achat_AV_R", "Prix_Vente_R",   "Benefice",
+                                        "Qte_Min",     "Qte_Vente_Max",   "Qte_Non_Valide", "Qte_Stock_Lot",
+                                        "Poid",        "Qte_C_FC",        "Qte_F_FC"};
+    for (ui::GridColumn* c : g->columns()) {
+        const QString f = c->fieldName();
+        if (nombres.contains(f, Qt::CaseInsensitive) || f.startsWith(QLatin1String("Prix_0")) ||
+            f.startsWith(QLatin1String("Prix_1")) || f.startsWith(QLatin1String("Marge_")))
+            c->setCurrencyProperties({2, QStringLiteral("### ### ##0.00")});
+    }
+}
+
 } // namespace
 
 void TF_Operation::buildUpperPanel() {
@@ -114,6 +129,7 @@ void TF_Operation::buildEntete() {
     Date_Op1 = named(new QDateTimeEdit(P_1), "Date_Op1");
     Date_Op1->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     Date_Op1->setCalendarPopup(true);
+    Date_Op1->setLayoutDirection(Qt::LeftToRight); // a date reads left to right in Arabic too
     cxDBLabel4 = named(new QLabel(QStringLiteral("N°"), P_1), "cxDBLabel4");
     cxDBLabel3 = named(new QLabel(P_1), "cxDBLabel3");
     QFont nf = cxDBLabel3->font();
@@ -132,7 +148,7 @@ void TF_Operation::buildEntete() {
     Button1 = named(new QPushButton(QStringLiteral("..."), P_1), "Button1");
     N_Fact1 = named(new QLineEdit(P_1), "N_Fact1");
     cxDBCheckBox1 = named(new QCheckBox(QStringLiteral("Arrondi Prix Achat"), P_1), "cxDBCheckBox1");
-    Affiche_Benefice = named(new QLabel(P_1), "Affiche_Benefice");
+    E_Benefice = named(new QLabel(P_1), "E_Benefice");
     for (QPushButton* b : {B_Calcul_F, B_Calcul_C, Button1})
         b->setAutoDefault(false);
 
@@ -153,8 +169,10 @@ void TF_Operation::buildEntete() {
     g4->layout()->addWidget(item(g4, "dxLayoutItem5", nullptr, Button1));
     g4->layout()->addWidget(item(g4, "LI_B_Calcul_C", nullptr, B_Calcul_C));
     g4->layout()->addWidget(B_Calcul_F);
-    g4->layout()->addWidget(
-        item(g4, "dxLayoutItem9", named(new QLabel(QStringLiteral("BN")), "L_Benefice"), Affiche_Benefice));
+    // The profit item: its caption "BN" and the document's profit.
+    Affiche_Benefice =
+        item(g4, "Affiche_Benefice", named(new QLabel(QStringLiteral("BN")), "L_Benefice"), E_Benefice);
+    g4->layout()->addWidget(Affiche_Benefice);
     root->addWidget(g1);
     root->addWidget(g2, 1);
     root->addWidget(g4);
@@ -251,6 +269,7 @@ void TF_Operation::buildLignes() {
                         QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
                         QStringLiteral("Prix %1").arg(i), 80);
     }
+    montants(G1);
     G1->column(L + "Ref")->setSummary(ui::SummaryKind::Count);
     G1->column(L + "Total")->setSummary(ui::SummaryKind::Sum, QStringLiteral("### ### ##0.00"));
     G1->column(L + "Qte")->setSummary(ui::SummaryKind::Sum, QStringLiteral("#########"));
@@ -408,7 +427,6 @@ void TF_Operation::buildArticles(QWidget* page) {
     p6->layout()->addWidget(Label7);
     p6->layout()->addWidget(Top_Ligne);
     Recherche1 = named(new QLineEdit(P_Saisie), "Recherche1");
-    Recherche1->setPlaceholderText(QStringLiteral("Rechercher..."));
     Recherche1->installEventFilter(this);
     QWidget* p7 = panneau("Panel7");
     Stock_Null = named(new QCheckBox(QStringLiteral("Stock Null"), p7), "Stock_Null");
@@ -500,6 +518,7 @@ void TF_Operation::buildArticles(QWidget* page) {
         colonne(GG, A + QStringLiteral("Bloque_%1").arg(i), QStringLiteral("Bloque_%1").arg(i),
                 QStringLiteral("B%1").arg(i), 40)
             ->setReadOnly(true);
+    montants(GG);
     GG->column(A + "Ref")->setSummary(ui::SummaryKind::Count);
     GG->setFooterVisible(true);
     GG->setRowSelect(true);
@@ -517,6 +536,7 @@ void TF_Operation::buildArticles(QWidget* page) {
                 QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Prix %1").arg(i),
                 70)
             ->setReadOnly(true);
+    montants(G2);
     P_Articles->addWidget(G2);
 
     G_Lot = new ui::Grid(P_Articles, QStringLiteral("G_Lot"));

@@ -168,7 +168,7 @@ private slots:
         for (const QString& t : data::TData1::tacheNames())
             c.exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, :v)",
                    {{"u", User}, {"t", t}, {"v", t.startsWith("B_N_") ? 1 : 0}});
-        c.exec("UPDATE societe_parametres SET menu_fixe = 1");
+        c.exec("UPDATE societe_parametres SET menu_fixe = 1, nombre_prix = 4");
         c.exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 1, 'DUPONT SARL', "
                "'Prix_01'), "
                "('C', 2, 'MARTIN', 'Prix_01'), ('F', 1, 'GROSSISTE NORD', NULL)");
@@ -306,6 +306,11 @@ private slots:
                                                      : f->G1->column("Operation_Lig1" + c.field)->fieldName())
                           .toLower();
         QCOMPARE(shown, wanted);
+        // Four price levels in use: the fifth leaves the article list.
+        if (kind == "FF" || kind == "FC") {
+            QVERIFY(f->GG->column("G_ArticlePrix_4")->isVisible());
+            QVERIFY(!f->GG->column("G_ArticlePrix_5")->isVisible());
+        }
     }
 
     // Every name the kinds' settings mention is a component of the real screen.
@@ -385,11 +390,10 @@ private slots:
         const int num = document("C", "F");
         TF_Operation* f = open("C", "F", num);
         QVERIFY(f);
-        db::Connection& c = m_db->conn();
-        c.exec("CREATE TABLE attente (secondes integer)");
-        c.exec("INSERT INTO attente VALUES (3)");
-        f->recherche()->setBaseSQL(f->recherche()->baseSQL() +
-                                   " CROSS JOIN (SELECT pg_sleep((SELECT secondes FROM attente))) AS pause");
+        // The search of one word sleeps on the server; that of any other answers at once.
+        f->recherche()->setBaseSQL(
+            f->recherche()->baseSQL() +
+            " CROSS JOIN (SELECT pg_sleep(CASE WHEN :s1p = 'boulon%' THEN 3 ELSE 0 END)) AS pause");
         QStringList seen;
         connect(f->Article, &db::Dataset::opened, this, [&] {
             QStringList r;
@@ -400,7 +404,8 @@ private slots:
         f->Recherche1->setFocus();
         QTest::keyClicks(f->Recherche1, "boulon");
         QTRY_VERIFY(f->Article->isExecuting());
-        c.exec("UPDATE attente SET secondes = 0");
+        QTest::qWait(300);
+        QVERIFY(f->Article->isExecuting()); // the server is still on it
         QTest::keyClick(f->Recherche1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f->Recherche1, "vis");
         QCOMPARE(f->Recherche1->text(), QString("vis"));

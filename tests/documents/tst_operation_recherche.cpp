@@ -88,10 +88,9 @@ private slots:
     // Typing while a search runs: the running one is cancelled on the server, its
     // rows never reach the list, and the event loop never waits.
     void newerSearchCancelsTheRunningOne() {
-        db::Connection& c = m_db->conn();
-        c.exec("CREATE TABLE attente (secondes integer)");
-        c.exec("INSERT INTO attente VALUES (5)");
-        m_r->setBaseSQL(kBase + " CROSS JOIN (SELECT pg_sleep((SELECT secondes FROM attente))) AS pause");
+        // The search of "vis" sleeps five seconds on the server; any other answers at once.
+        m_r->setBaseSQL(kBase +
+                        " CROSS JOIN (SELECT pg_sleep(CASE WHEN :s1p = 'vis%' THEN 5 ELSE 0 END)) AS pause");
         QStringList seen;
         connect(m_article.get(), &db::Dataset::opened, this, [&] { seen << refs(*m_article).join(','); });
         QSignalSpy done(m_r.get(), &TOperationRecherche::searchFinished);
@@ -105,7 +104,6 @@ private slots:
         QTest::qWait(300);
         QVERIFY(ticks >= 10);
         QVERIFY(m_article->isExecuting());
-        c.exec("UPDATE attente SET secondes = 0");
         QElapsedTimer t;
         t.start();
         const qint64 second = m_r->RunArticleSearch("boulon", 50, true);
