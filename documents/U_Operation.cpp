@@ -555,6 +555,10 @@ void TF_Operation::FormShow() {
             break;
         }
     Code_Barre1 = false;
+    // A date reads left to right in Arabic too (the translation has turned the screen).
+    Date_Op1->setLayoutDirection(Qt::LeftToRight);
+    for (QWidget* w : Date_Op1->findChildren<QWidget*>())
+        w->setLayoutDirection(Qt::LeftToRight);
     // The price levels in use: the others leave the grids.
     if (data::Data1 && data::Data1->Societe_Parametres->Active()) {
         const int n = data::Prix_Utilises(*data::Data1->Societe_Parametres);

@@ -51,7 +51,10 @@ QWidget* item(QWidget* parent, const char* name, QLabel* caption, QWidget* contr
         h->addWidget(caption);
     }
     control->setParent(w);
-    h->addWidget(control, 1);
+    // A value shown beside its caption; a box takes the room left.
+    const bool valeur = qobject_cast<QLabel*>(control) != nullptr;
+    h->addWidget(control, valeur ? 0 : 1);
+    if (valeur) h->addStretch(1);
     return w;
 }
 
