@@ -135,15 +135,23 @@ void BM_AddLines500(benchmark::State& state) {
 }
 BENCHMARK(BM_AddLines500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Server time of line inserts as the document grows: the first 50 and the last 50
-// of 500 single-line statements (the totals trigger included).
+// Time of line inserts as the document grows: the first 50 and the last 50 of 500
+// single-line statements, the totals trigger included. With argument 1 the header's
+// line sums are forgotten (an untimed statement) before each insert, so that the
+// trigger counts the whole document again, as the former trigger did on every write.
 void BM_InsertAsDocumentGrows(benchmark::State& state) {
     Base& b = base();
     auto& c = b.db.conn();
+    const bool recompte = state.range(0) == 1;
     std::vector<double> debut, fin;
+    double total = 0;
     for (auto _ : state) {
         const int num = b.document(0);
         for (int i = 1; i <= 500; ++i) {
+            if (recompte)
+                c.exec(
+                    "UPDATE Operation SET Somme_Lig_Achat = NULL WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                    {{"n", num}});
             const auto t0 = Clock::now();
             c.exec(
                 "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
@@ -152,12 +160,14 @@ void BM_InsertAsDocumentGrows(benchmark::State& state) {
             const double t = ms(Clock::now() - t0);
             if (i <= 50) debut.push_back(t);
             if (i > 450) fin.push_back(t);
+            total += t;
         }
     }
     state.counters["first50_ms_median"] = median(debut);
     state.counters["last50_ms_median"] = median(fin);
+    state.counters["500_inserts_ms"] = total / double(state.iterations());
 }
-BENCHMARK(BM_InsertAsDocumentGrows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertAsDocumentGrows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

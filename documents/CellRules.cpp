@@ -384,6 +384,32 @@ bool AcceptLineKey(TOpMode mode, QChar c) {
     }
 }
 
+LineState D_Operation_LigDataChange(TOpMode mode, const DocLine& line, bool hasBreakPrice, int lineCount,
+                                    OptMoney qteRetourSum) {
+    LineState st;
+    const bool posted = line.Stocker == 1;
+    st.cellsEditable = !posted;
+    st.supprimerArticle = !posted;
+    st.modifierQtePrix = mode != omCF && posted;
+    st.partnerEnabled = IsReturnKind(mode) ? lineCount == 0 : (!qteRetourSum || qteRetourSum->isZero());
+    if (saleKind(mode)) st.prixVenteEditable = !posted && line.Prix_Fixe != 1 && !hasBreakPrice;
+    if (mode == omCF) {
+        st.chargerPrixVente = line.Stocker == 0;
+        st.remiseVenteEditable = st.prixVenteEditable;
+    }
+    return st;
+}
+
+GridKeyAction LinesDownKey(bool onLastLine) {
+    return onLastLine ? GridKeyAction::ArticleList : GridKeyAction::None;
+}
+
+GridKeyAction LinesEnterKey(TOpMode mode, bool editing) {
+    if (IsReturnKind(mode)) return GridKeyAction::ArticlePanelSearch;
+    if (saleKind(mode) && !editing) return GridKeyAction::SearchBox;
+    return GridKeyAction::None;
+}
+
 LineStyle LineRowStyle(TOpMode mode, const DocLine& line) {
     if (line.Stocker == 1) return LineStyle::Style_Etat_Valider;
     if (saleKind(mode) && line.Qte_Stock.value_or(Money()) <= line.Qte_Non_Valide.value_or(Money()))

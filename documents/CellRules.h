@@ -95,6 +95,28 @@ bool CanDeleteLine(TOpMode mode, const DocLine& line); // never once posted by v
 bool CanEditLine(const DocLine& line);
 bool AcceptLineKey(TOpMode mode, QChar c); // characters a cell of the lines grid accepts
 
+// What the current line allows, re-applied on every move or change of the current line.
+struct LineState {
+    bool cellsEditable = true;        // cell editing and row deletion (not once posted)
+    bool supprimerArticle = true;     // "Supprimer Article"
+    bool modifierQtePrix = false;     // ModifierQtePrix1 (every kind but CF)
+    bool partnerEnabled = true;       // the partner box
+    bool prixVenteEditable = false;   // CF, CC, CP: no fixed price and no break price
+    bool remiseVenteEditable = false; // CF: Remise_Vente and Prix_Vente_R follow Prix_Vente
+    bool chargerPrixVente = false;    // CF: "Charger Prix Vente" while not posted
+};
+// `lineCount`: lines on the document; `qteRetourSum`: footer sum of Qte_Retour (null: none).
+LineState D_Operation_LigDataChange(TOpMode mode, const DocLine& line, bool hasBreakPrice, int lineCount,
+                                    OptMoney qteRetourSum);
+
+// Keys of the lines grid that move the focus.
+enum class GridKeyAction { None, ArticleList, ArticlePanelSearch, SearchBox };
+// Down on the last line: the article list.
+GridKeyAction LinesDownKey(bool onLastLine);
+// Enter: CA, FA back to the article panel's search; CF, CC, CP the search box when no cell
+// is being edited (the key is swallowed); FF, FC nothing.
+GridKeyAction LinesEnterKey(TOpMode mode, bool editing);
+
 // Content styles (named after TData1's styles).
 enum class LineStyle {
     None,

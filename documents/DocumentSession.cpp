@@ -208,16 +208,50 @@ void TDocumentSession::SupprimerLigne() {
     FOperation_Lig->Delete();
 }
 
-TIdentiteLigne TDocumentSession::IdentiteDe(const db::Dataset& l) {
-    return {
-        l.FieldByName(QStringLiteral("Ref"))->AsString(), l.FieldByName(QStringLiteral("N_Lot"))->AsString(),
-        l.FieldByName(QStringLiteral("Peremp"))->AsDate(), l.FieldByName(QStringLiteral("Taxe_tva"))->Value(),
-        l.FieldByName(QStringLiteral("Prix_Achat"))->Value()};
+DocLine TDocumentSession::LigneDe(const db::Dataset& l) {
+    QVariantHash h;
+    for (int i = 0; i < l.FieldCount(); ++i)
+        h.insert(l.Fields(i)->FieldName(), l.Fields(i)->Value());
+    return DocLine::fromFields(h);
 }
 
-bool TDocumentSession::LocaliserLigne(const TIdentiteLigne& id) {
-    return FOperation_Lig->Locate(QStringLiteral("Ref;N_Lot;Peremp;Taxe_tva;Prix_Achat"),
-                                  {id.Ref, id.N_Lot, id.Peremp, id.Taxe_tva, id.Prix_Achat}, true);
+std::vector<DocLine> TDocumentSession::Lignes() const {
+    std::vector<DocLine> out;
+    const db::Dataset& l = *FOperation_Lig;
+    out.reserve(size_t(l.RecordCount()));
+    for (int r = 0; r < l.RecordCount(); ++r) {
+        QVariantHash h;
+        for (int i = 0; i < l.FieldCount(); ++i)
+            h.insert(l.Fields(i)->FieldName(), l.valueAt(r, i));
+        out.push_back(DocLine::fromFields(h));
+    }
+    return out;
+}
+
+HeldLine TDocumentSession::LigneTenue() const {
+    if (!FOperation_Lig->Active() || FOperation_Lig->IsEmpty()) return {};
+    return CapturerLigneEditee(LigneDe(*FOperation_Lig));
+}
+
+bool TDocumentSession::LocaliserLigne(const HeldLine& ligne) {
+    if (!FOperation_Lig->Active() || ligne.isEmpty()) return false;
+    const int i = AlignerLigneSurGrille(Lignes(), ligne, FOperation_Lig->RecNo() - 1);
+    if (i < 0) return false;
+    FOperation_Lig->setRecNo(i + 1);
+    return true;
+}
+
+void TDocumentSession::ModifierLigne(const HeldLine& ligne, const QVariantMap& valeurs, TSourceLigne source) {
+    FOperation_Lig->CheckBrowseMode();
+    if (!LocaliserLigne(ligne))
+        throw db::DbError(QStringLiteral("Operation_Lig : la ligne n'existe plus (%1)").arg(ligne.names));
+    ModifierLigne(valeurs, source);
+}
+
+void TDocumentSession::RelireLignes() {
+    const HeldLine tenue = LigneTenue();
+    FOperation_Lig->Refresh();
+    LocaliserLigne(tenue);
 }
 
 void TDocumentSession::RelireEntete() {

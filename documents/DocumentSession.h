@@ -5,6 +5,8 @@
 // one before-post check, and goes to the server by the line's original key (its
 // price and lot are part of it), so an edited price updates the very row it was.
 #include "documents/DocKind.h"
+#include "documents/DocLine.h"
+#include "documents/Lots.h"
 #include "platform/db/Dataset.h"
 #include <QDate>
 #include <QHash>
@@ -48,15 +50,6 @@ public:
     virtual void AvantEcriture(db::Dataset& lignes, db::Dataset& entete, TSourceLigne source) = 0;
     // Runs on the current line before it is deleted; throws to keep it.
     virtual void AvantSuppression(db::Dataset& lignes, db::Dataset& entete) = 0;
-};
-
-// The lot identity and price of a line: how the editor finds a line again.
-struct TIdentiteLigne {
-    QString Ref;
-    QString N_Lot;
-    QDate Peremp;
-    QVariant Taxe_tva;
-    QVariant Prix_Achat;
 };
 
 class TDocumentSession : public QObject {
@@ -103,12 +96,21 @@ public:
     void AjouterLigne(const QVariantMap& valeurs, TSourceLigne source);
     // Changes fields of the current line and posts it through the check.
     void ModifierLigne(const QVariantMap& valeurs, TSourceLigne source);
+    // The same on the line a held identity designates (the line being edited in the
+    // grid, found again whatever the order or a reload did); throws when it is gone.
+    void ModifierLigne(const HeldLine& ligne, const QVariantMap& valeurs, TSourceLigne source);
     // Posts the line being edited (an edit made through the dataset or the grid).
     void PosterLigne(TSourceLigne source);
     void SupprimerLigne();
-    // Makes current the line with this identity; false when the document has none.
-    bool LocaliserLigne(const TIdentiteLigne& id);
-    static TIdentiteLigne IdentiteDe(const db::Dataset& lignes);
+    // The identity of the current line, as the grid holds it across an edit or a reload.
+    HeldLine LigneTenue() const;
+    // Makes current the line a held identity designates; false when there is none.
+    bool LocaliserLigne(const HeldLine& ligne);
+    // Reads the lines again and keeps hold of the current one.
+    void RelireLignes();
+    // The current line, and every line, as the editor's rules see them.
+    static DocLine LigneDe(const db::Dataset& lignes);
+    std::vector<DocLine> Lignes() const;
 
     // Reads the header again: the totals the trigger computed and the balances.
     void RelireEntete();

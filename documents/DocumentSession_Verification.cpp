@@ -46,15 +46,8 @@ std::optional<Money> TVerificationLignes::prixPalier(const QString& ref, Money q
     return meilleur->prix;
 }
 
-DocLine TVerificationLignes::LigneDe(const db::Dataset& lignes) {
-    QVariantHash h;
-    for (int i = 0; i < lignes.FieldCount(); ++i)
-        h.insert(lignes.Fields(i)->FieldName(), lignes.Fields(i)->Value());
-    return DocLine::fromFields(h);
-}
-
 void TVerificationLignes::AvantEcriture(db::Dataset& lignes, db::Dataset&, TSourceLigne source) {
-    DocLine ligne = LigneDe(lignes);
+    DocLine ligne = TDocumentSession::LigneDe(lignes);
     const QVariantHash avant = ligne.toFields();
     CellContext ctx = FContexte;
     ctx.mode = FSession.Mode();
@@ -76,7 +69,7 @@ void TVerificationLignes::AvantEcriture(db::Dataset& lignes, db::Dataset&, TSour
 }
 
 void TVerificationLignes::AvantSuppression(db::Dataset& lignes, db::Dataset&) {
-    if (!CanDeleteLine(FSession.Mode(), LigneDe(lignes))) Abort();
+    if (!CanDeleteLine(FSession.Mode(), TDocumentSession::LigneDe(lignes))) Abort();
 }
 
 } // namespace korvel::documents

@@ -21,8 +21,6 @@ public:
     void AvantEcriture(db::Dataset& lignes, db::Dataset& entete, TSourceLigne source) override;
     void AvantSuppression(db::Dataset& lignes, db::Dataset& entete) override;
 
-    static DocLine LigneDe(const db::Dataset& lignes);
-
 private:
     struct Palier {
         Money min;

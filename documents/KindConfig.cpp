@@ -652,6 +652,20 @@ const std::vector<EventBinding>& eventBindingsTable() {
     return t;
 }
 
+QVariant PropertyDefault(const QString& property) {
+    const QString last = property.section(QLatin1Char('.'), -1);
+    static const QStringList trueByDefault = {"Visible", "Enabled",   "TabStop",
+                                              "Editing", "Inserting", "Focusing"};
+    static const QStringList falseByDefault = {"ReadOnly", "Filtered",      "GoToNextCellOnEnter",
+                                               "Checked",  "ImmediatePost", "MultiSelect",
+                                               "GridMode", "State"};
+    static const QStringList references = {"PopupMenu", "MasterSource", "DataSource", "FocusControl"};
+    if (trueByDefault.contains(last)) return true;
+    if (falseByDefault.contains(last)) return false;
+    if (references.contains(last)) return QVariant();
+    return QString();
+}
+
 QStringList DetachedQueries(TOpMode mode) {
     return namesOf(detachedQueriesTable(), mode);
 }

@@ -3,6 +3,7 @@
 // it to its widgets, datasets and grid views; the tests read it directly.
 #include "documents/DocKind.h"
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 namespace korvel::documents {
@@ -21,6 +22,13 @@ struct PropertyChange {
     const char* value; // text, "true"/"false", a number or a component name; "" for Reset
     KindSet kinds;
 };
+
+// The declared default a Reset goes back to: true for Visible, Enabled, TabStop,
+// Options.Editing, OptionsData.Inserting and Options.Focusing; false for ReadOnly,
+// Filtered and OptionsBehavior.GoToNextCellOnEnter (and the other Booleans); an empty
+// text for captions, key field lists, shortcuts and the other texts; an invalid
+// value (none) for menus, data sources and other references.
+QVariant PropertyDefault(const QString& property);
 
 // An event bound to the form's handler of that name, or left without handler (handler "").
 // An empty component is the form itself.

@@ -10,6 +10,12 @@ EntryPolicy EntryPolicy::forKind(TOpMode mode) {
     return p;
 }
 
+EntryPolicy EntryPolicy::comptoir() {
+    EntryPolicy p = forKind(omCF);
+    p.requirePartner = false;
+    return p;
+}
+
 Money MargeDe(Money prix, Money prixAchat) {
     if (prixAchat.isZero()) return Money();
     return (prix - prixAchat).mul(Money::fromInt(100)).div(prixAchat);
@@ -166,6 +172,89 @@ EntryPlan Chargement_Article(const EntryContext& ctx, LotState& lot, const Artic
     plan.action = EntryAction::Append;
     plan.focus = focusAfter(ctx, policy);
     return plan;
+}
+
+Money CategoryPriceOf(const TPrixVente& prices, const QString& categorie) {
+    const int n = data::Num_Prix(categorie);
+    return prices[size_t(n >= 1 && n <= 10 ? n - 1 : 0)];
+}
+
+namespace {
+
+ArticleArgs argsOf(const ArticleRow& row, const QString& rayon, int num, Money vente) {
+    ArticleArgs a;
+    a.Ref_ = row.Ref;
+    a.Prix_Achat_ = row.Prix_Achat;
+    a.P = row.prices;
+    a.Rayon_ = rayon;
+    a.Num_Facture_Achat_ = num;
+    a.Prix_Vente_ = vente;
+    return a;
+}
+
+} // namespace
+
+SourcePlan PlanSource(TOpMode mode, EntrySource source, const ArticleRow& row, const SourceContext& ctx) {
+    SourcePlan p;
+    const bool sale = mode == omCF || mode == omCC || mode == omCP;
+    auto charger = [&] {
+        // CF adds only what is in stock.
+        if (mode == omCF && row.Qte <= Money()) return;
+        p.action = SourceAction::Call;
+        p.prixMax = true;
+        p.selectFirstLot = !ctx.autoFill && ctx.barcodeScan && (mode == omCF || mode == omCC) &&
+                           ctx.lotGridHasLot && ctx.articleHasLots;
+        p.args = argsOf(row, row.Rayon, -1, CategoryPriceOf(row.prices, ctx.categorie));
+        p.companion = mode == omCP || !ctx.autoFill;
+    };
+    switch (source) {
+    case EntrySource::ArticleList:
+        if ((sale || IsPurchaseEntryKind(mode)) && ctx.lotGridHasLot) {
+            p.action = SourceAction::LotGridFirst;
+        } else if (sale) {
+            charger();
+        } else if (IsPurchaseEntryKind(mode)) {
+            p.action = SourceAction::Call;
+            p.args = argsOf(row, row.Rayon, 0, Money());
+        } else if (mode == omCA) {
+            if (!ctx.horsLimite && !ctx.validated && row.Date_Facture.isValid() && ctx.serverDate.isValid() &&
+                row.Date_Facture.daysTo(ctx.serverDate) > ctx.limiteAvoir) {
+                p.action = SourceAction::Refused;
+                p.message = MsgHorsLimite;
+                break;
+            }
+            p.action = SourceAction::Call;
+            p.lotFromRow = true;
+            p.args = argsOf(row, row.Rayon, row.Num_Facture_Vente, row.Prix_Vente);
+        } else { // FA
+            p.action = SourceAction::Call;
+            p.lotFromRow = true;
+            p.args = argsOf(row, QString(), row.Num_Facture_Achat, Money());
+        }
+        break;
+    case EntrySource::Charger:
+        if (sale) charger();
+        break;
+    case EntrySource::LinkedList:
+        if (sale) {
+            if (mode == omCF && row.Qte <= Money()) break;
+            p.action = SourceAction::Call;
+            p.prixMax = mode == omCF;
+            p.args = argsOf(row, row.Rayon, -1, CategoryPriceOf(row.prices, ctx.categorie));
+            p.companion = true;
+        } else if (IsPurchaseEntryKind(mode)) {
+            p.action = SourceAction::Call;
+            p.args = argsOf(row, row.Rayon, 0, Money());
+        }
+        break;
+    case EntrySource::SupplierOrderList:
+        if (mode == omFC) {
+            p.action = SourceAction::Call;
+            p.args = argsOf(row, row.Rayon, 0, Money());
+        }
+        break;
+    }
+    return p;
 }
 
 int CheapestLine(const std::vector<DocLine>& lines) {

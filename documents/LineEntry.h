@@ -31,6 +31,8 @@ struct EntryPolicy {
     bool skipWhenValidated = true;
     bool requirePartner = true;
     static EntryPolicy forKind(TOpMode mode);
+    // The counter sale: a client invoice whose partner is the counter client.
+    static EntryPolicy comptoir();
 };
 
 struct EntryContext {
@@ -87,6 +89,62 @@ inline EntryPlan Chargement_Article(const EntryContext& ctx, LotState& lot, cons
                                     const std::vector<DocLine>& lines, const DocLine& header) {
     return Chargement_Article(ctx, lot, a, lines, header, EntryPolicy::forKind(ctx.mode));
 }
+
+// Where a line comes from, and the call of Chargement_Article each source makes.
+enum class EntrySource {
+    ArticleList,       // double click or Enter on G_Article
+    Charger,           // the current article-list row of CF, CC, CP (also the barcode scan)
+    LinkedList,        // G_Article_OR
+    SupplierOrderList, // G_Article_OR_C (FC)
+};
+
+// A row of the article list or of a linked list, as the source hands it over.
+struct ArticleRow {
+    QString Ref;
+    Money Prix_Achat;
+    TPrixVente prices{}; // Prix_01 .. Prix_10
+    QString Rayon;
+    Money Qte;                 // stock of the article
+    int Num_Facture_Vente = 0; // CA: the origin invoice
+    int Num_Facture_Achat = 0; // FA: the origin purchase invoice
+    Money Prix_Vente;          // CA: the origin line's sale price
+    QDate Date_Facture;        // CA: the origin invoice's date
+};
+
+struct SourceContext {
+    QString categorie;           // the partner's category ("Prix_03")
+    bool lotGridHasLot = false;  // the lot grid shows and holds a lot of the article
+    bool articleHasLots = false; // the article has lots in stock (barcode scan)
+    bool barcodeScan = false;    // the row comes from a barcode scan
+    bool autoFill = false;
+    bool validated = false;  // the document is validated
+    bool horsLimite = false; // right Modifier_Operation_hore_limite
+    QDate serverDate;
+    int limiteAvoir = 0; // Societe_Parametres.Limite_Avoir (days)
+};
+
+enum class SourceAction {
+    Nothing,      // silently: nothing to add from there
+    Refused,      // `message` is shown, nothing else
+    LotGridFirst, // the lot grid takes the focus on its first row; the user picks the lot
+    Call,         // Chargement_Article with `args`
+};
+
+struct SourcePlan {
+    SourceAction action = SourceAction::Nothing;
+    QString message;
+    ArticleArgs args;
+    bool lotFromRow = false;     // TakeLotFromArticleRow first (returns)
+    bool selectFirstLot = false; // SelectFirstAvailableLot first (scan in CF and CC)
+    bool prixMax = false;        // Prix_Max1 for the row first
+    bool companion = false;      // then the companion article Ref_OB the same way, when in stock
+};
+SourcePlan PlanSource(TOpMode mode, EntrySource source, const ArticleRow& row, const SourceContext& ctx);
+// The row's price at the partner's category level (level 1 when the category names none).
+Money CategoryPriceOf(const TPrixVente& prices, const QString& categorie);
+
+inline const QString MsgHorsLimite =
+    QStringLiteral("Vous n'êtes pas autorisé de Modifier cette Facture contacter L'administrateur");
 
 // Margin of a price over a purchase price, in percent: (price - purchase) * 100 / purchase,
 // 0 when the purchase price is 0.

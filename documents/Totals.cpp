@@ -98,6 +98,21 @@ QString HistoriqueObservation(Money ancien, const QString& nouveauTexte, int dec
            nouveauTexte;
 }
 
+SauvegarderPlan PlanSauvegarder(TOpMode mode, int historyRows, Money versemeny55, const QString& nouveauTexte,
+                                int decimals) {
+    SauvegarderPlan p;
+    p.appendHistory = HistoriqueNeeded(historyRows);
+    if (p.appendHistory) {
+        p.modification = HistoriqueModification(mode);
+        p.observation = HistoriqueObservation(versemeny55, nouveauTexte, decimals);
+    }
+    if (!PaymentFieldIsRemise(mode)) {
+        p.fallbackFocus = mode == omCF ? QStringLiteral("AAAA") : QStringLiteral("AAA");
+        p.recomputeBalances = true;
+    }
+    return p;
+}
+
 Money PaymentFromText(const QString& text) {
     if (text.trimmed().isEmpty()) return Money();
     return Money::tryParse(text).value_or(Money());

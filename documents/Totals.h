@@ -50,6 +50,18 @@ QString HistoriqueModification(TOpMode mode); // "Modifier Remise" or "Modifier 
 // "  " + old formatted "### ### ### ### ###.00" (".0000" with four decimals) + " ------> " + new text.
 QString HistoriqueObservation(Money ancien, const QString& nouveauTexte, int decimals);
 
+// "Sauvegarder": the history row to append (documents validated at least once), the
+// box that takes the focus when "Imprimer" cannot, and whether the balances follow.
+struct SauvegarderPlan {
+    bool appendHistory = false;
+    QString modification; // "Modifier Remise" or "Modifier Versement"
+    QString observation;
+    QString fallbackFocus; // "AAAA" (CF), "AAA" (CA, FF, FA); empty where the command ends at "Imprimer"
+    bool recomputeBalances = false;
+};
+SauvegarderPlan PlanSauvegarder(TOpMode mode, int historyRows, Money versemeny55, const QString& nouveauTexte,
+                                int decimals);
+
 // An empty payment box becomes 0 (leaving it; before posting on FF and FA).
 Money PaymentFromText(const QString& text);
 bool EmptyPaymentBecomesZeroBeforePost(TOpMode mode); // FF, FA

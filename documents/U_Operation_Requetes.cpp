@@ -149,7 +149,7 @@ QString lignesFactures(bool client, bool retourNul) {
                        "and G.Peremp=A.Peremp and G.F_C = %1 AND G.Op = 'A' AND G.Stocker = 1 "
                        "AND G.Num_Achat_Vente = H.Num)")
             .arg(side);
-    if (retourNul) retour = QStringLiteral("coalesce(%1, 0)").arg(retour);
+    if (retourNul) retour = QStringLiteral("coalesce(%1, 0)::numeric(19,4)").arg(retour);
     QString sql =
         QStringLiteral("SELECT H.Code, A.Ref, B.Designation, B.Marque, B.Famille, B.Classe, B.Ref_OR, "
                        "B.Ref_OX, B.Ref_OB, B.Code_Barre, ");
@@ -455,10 +455,12 @@ QString Max_CP() {
 QString Num_Annee(const QString& op) {
     const QString o =
         op.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0 ? QStringLiteral("P") : QStringLiteral("F");
+    // Five digits at least, as the numbering trigger writes Num_Fact.
     return QStringLiteral(
-               "SELECT to_char(coalesce(max(Num_Annee), 0) + 1, 'FM00000') AS Num_Annee FROM Operation "
+               "SELECT lpad(n::text, greatest(5, length(n::text)), '0') AS Num_Annee FROM (SELECT "
+               "coalesce(max(Num_Annee), 0) + 1 AS n FROM Operation "
                "WHERE F_C = 'C' AND Op = '%1' AND Date_Op >= date_trunc('year', :Date_Op1::timestamp) "
-               "AND Date_Op < date_trunc('year', :Date_Op1::timestamp) + interval '1 year'")
+               "AND Date_Op < date_trunc('year', :Date_Op1::timestamp) + interval '1 year') x")
         .arg(o);
 }
 

@@ -665,6 +665,66 @@ private slots:
         QCOMPARE(LineRowStyle(omFA, l), LineStyle::Style_Etat_Valider);
     }
 
+    void lineState_data() {
+        QTest::addColumn<TOpMode>("mode");
+        QTest::addColumn<int>("stocker");
+        QTest::addColumn<int>("prixFixe");
+        QTest::addColumn<bool>("breakPrice");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("prixVente");
+        QTest::addColumn<bool>("modifierQtePrix");
+        QTest::addColumn<bool>("chargerPrix");
+        QTest::newRow("CF open") << omCF << 0 << 0 << false << true << true << false << true;
+        QTest::newRow("CF posted") << omCF << 1 << 0 << false << false << false << false << false;
+        QTest::newRow("CF fixed price") << omCF << 0 << 1 << false << true << false << false << true;
+        QTest::newRow("CC break price") << omCC << 0 << 0 << true << true << false << false << false;
+        QTest::newRow("CP open") << omCP << 0 << 0 << false << true << true << false << false;
+        QTest::newRow("CP posted") << omCP << 1 << 0 << false << false << false << true << false;
+        QTest::newRow("FF posted") << omFF << 1 << 0 << false << false << false << true << false;
+        QTest::newRow("FA open") << omFA << 0 << 0 << false << true << false << false << false;
+    }
+    void lineState() {
+        QFETCH(TOpMode, mode);
+        QFETCH(int, stocker);
+        QFETCH(int, prixFixe);
+        QFETCH(bool, breakPrice);
+        QFETCH(bool, editable);
+        QFETCH(bool, prixVente);
+        QFETCH(bool, modifierQtePrix);
+        QFETCH(bool, chargerPrix);
+        DocLine l = saleLine();
+        l.Stocker = stocker;
+        l.Prix_Fixe = prixFixe;
+        const LineState st = D_Operation_LigDataChange(mode, l, breakPrice, 1, std::nullopt);
+        QCOMPARE(st.cellsEditable, editable);
+        QCOMPARE(st.supprimerArticle, editable);
+        QCOMPARE(st.prixVenteEditable, prixVente);
+        QCOMPARE(st.remiseVenteEditable, mode == omCF && prixVente);
+        QCOMPARE(st.modifierQtePrix, modifierQtePrix);
+        QCOMPARE(st.chargerPrixVente, chargerPrix);
+    }
+
+    void partnerBox() {
+        // Returns: only while the document has no lines; others: while nothing was returned from it.
+        const DocLine l = saleLine();
+        QVERIFY(D_Operation_LigDataChange(omCA, l, false, 0, std::nullopt).partnerEnabled);
+        QVERIFY(!D_Operation_LigDataChange(omFA, l, false, 2, std::nullopt).partnerEnabled);
+        QVERIFY(D_Operation_LigDataChange(omCF, l, false, 5, Money()).partnerEnabled);
+        QVERIFY(D_Operation_LigDataChange(omCF, l, false, 5, std::nullopt).partnerEnabled);
+        QVERIFY(!D_Operation_LigDataChange(omFF, l, false, 5, m("1")).partnerEnabled);
+    }
+
+    void gridKeys() {
+        QCOMPARE(LinesDownKey(true), GridKeyAction::ArticleList);
+        QCOMPARE(LinesDownKey(false), GridKeyAction::None);
+        QCOMPARE(LinesEnterKey(omCA, true), GridKeyAction::ArticlePanelSearch);
+        QCOMPARE(LinesEnterKey(omFA, false), GridKeyAction::ArticlePanelSearch);
+        QCOMPARE(LinesEnterKey(omCF, false), GridKeyAction::SearchBox);
+        QCOMPARE(LinesEnterKey(omCP, true), GridKeyAction::None);
+        QCOMPARE(LinesEnterKey(omFF, false), GridKeyAction::None);
+        QCOMPARE(LinesEnterKey(omFC, false), GridKeyAction::None);
+    }
+
     void styles() {
         DocLine l = saleLine();
         QCOMPARE(PrixVenteStyle(l), LineStyle::None);

@@ -98,7 +98,9 @@ private slots:
         QCOMPARE(s.Operation()->FieldByName(QStringLiteral("Nom"))->AsString(), QStringLiteral("Client Un"));
         QCOMPARE(s.Operation()->FieldByName(QStringLiteral("Total_Dette"))->AsString(),
                  QStringLiteral("100.0000"));
-        QCOMPARE(s.Fournisseur_Client()->RecordCount(), 1);
+        QCOMPARE(s.Fournisseur_Client()->RecordCount(),
+                 c.scalar(QStringLiteral("SELECT count(*) FROM Fournisseur_Client WHERE F_C = 'C'")).toInt());
+        QVERIFY(s.Fournisseur_Client()->Locate(QStringLiteral("Code_Nom"), {QStringLiteral("1  Client Un")}));
         QCOMPARE(s.mode_reglement()->RecordCount(), 6);
         QCOMPARE(s.Operation_Lig()->FieldByName(QStringLiteral("Designation"))->AsString(),
                  QStringLiteral("Article 1"));
@@ -114,7 +116,7 @@ private slots:
         QCOMPARE(ouvert.count(), 1);
         QVERIFY(s.EstOuvert());
         QCOMPARE(s.Operation_Lig()->RecordCount(), 20);
-        QCOMPARE(s.Fournisseur_Client()->RecordCount(), 1);
+        QVERIFY(s.Fournisseur_Client()->Locate(QStringLiteral("Code"), {1}));
     }
 
     // Each way a line is written reaches the check with its source; a refusal
@@ -174,7 +176,7 @@ private slots:
             try {
                 ecrire();
             } catch (const ERefusLigne& e) {
-                refusee = e.message() == QLatin1String("Refusée");
+                refusee = e.message() == QStringLiteral("Refusée");
             }
             QVERIFY(refusee);
             QCOMPARE(lignesEnBase(c, doc.num), avant);
@@ -226,10 +228,14 @@ private slots:
         s.Ouvrir(doc.num);
         s.AjouterLigne(nouvelleLigne(QStringLiteral("R0001"), 1, QStringLiteral("4")), TSourceLigne::Liste);
         s.AjouterLigne(nouvelleLigne(QStringLiteral("R0001"), 2, QStringLiteral("6")), TSourceLigne::Liste);
-        QVERIFY(s.LocaliserLigne({QStringLiteral("R0001"), QString(), QDate(3000, 1, 1), QVariant(0),
-                                  QVariant(QStringLiteral("4"))}));
+        // The line being edited is held by its identity; the dataset has moved on since.
+        QVERIFY(s.Operation_Lig()->Locate(QStringLiteral("Prix_Achat"), {4}));
+        const HeldLine premiere = s.LigneTenue();
+        QCOMPARE(premiere.names, QStringLiteral("Ref;Peremp;Taxe_tva;Prix_Achat"));
+        s.Operation_Lig()->Last();
+        s.ModifierLigne(premiere, {{QStringLiteral("Prix_Achat"), QStringLiteral("5.5")}},
+                        TSourceLigne::Saisie);
         QCOMPARE(s.Operation_Lig()->FieldByName(QStringLiteral("Qte"))->AsString(), QStringLiteral("1.0000"));
-        s.ModifierLigne({{QStringLiteral("Prix_Achat"), QStringLiteral("5.5")}}, TSourceLigne::Saisie);
         QCOMPARE(lignesEnBase(c, doc.num), QStringLiteral("R0001:1.0000:5.5000 R0001:2.0000:6.0000"));
         s.ModifierLigne({{QStringLiteral("Qte"), 3}}, TSourceLigne::Saisie);
         QCOMPARE(lignesEnBase(c, doc.num), QStringLiteral("R0001:3.0000:5.5000 R0001:2.0000:6.0000"));

@@ -259,6 +259,27 @@ private slots:
         QVERIFY(FreedFields(omFA).contains("ArticleRayon"));
     }
 
+    void resets() {
+        QCOMPARE(PropertyDefault("Visible"), QVariant(true));
+        QCOMPARE(PropertyDefault("Options.Editing"), QVariant(true));
+        QCOMPARE(PropertyDefault("OptionsData.Inserting"), QVariant(true));
+        QCOMPARE(PropertyDefault("Properties.ReadOnly"), QVariant(false));
+        QCOMPARE(PropertyDefault("OptionsBehavior.GoToNextCellOnEnter"), QVariant(false));
+        QCOMPARE(PropertyDefault("DataController.KeyFieldNames"), QVariant(QString()));
+        QCOMPARE(PropertyDefault("ShortCut"), QVariant(QString()));
+        QVERIFY(!PropertyDefault("PopupMenu").isValid());
+        // Every reset of the tables has a default of its property's type.
+        for (const PropertyChange& p : propertyChangesTable())
+            if (p.kind == PropertyValue::Reset) {
+                const QVariant d = PropertyDefault(QString::fromUtf8(p.property));
+                const QString last = QString::fromUtf8(p.property).section('.', -1);
+                if (last == "PopupMenu" || last == "MasterSource" || last == "DataSource")
+                    QVERIFY(!d.isValid());
+                else
+                    QVERIFY2(d.isValid(), p.property);
+            }
+    }
+
     void mentionedComponents() {
         const auto all = MentionedComponents();
         QSet<QString> names;

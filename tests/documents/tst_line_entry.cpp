@@ -9,6 +9,8 @@ using korvel::Money;
 Q_DECLARE_METATYPE(korvel::documents::TOpMode)
 Q_DECLARE_METATYPE(korvel::documents::EntryAction)
 Q_DECLARE_METATYPE(korvel::documents::EntryFocus)
+Q_DECLARE_METATYPE(korvel::documents::EntrySource)
+Q_DECLARE_METATYPE(korvel::documents::SourceAction)
 
 namespace {
 
@@ -97,6 +99,29 @@ private slots:
         QCOMPARE(carryOut(again, lines), 0);
         QCOMPARE(int(lines.size()), lineCount);
         QCOMPARE(lines[0].qte(), m(qte.toLatin1().constData()));
+    }
+
+    void counterSalePolicy() {
+        // The counter sale merges scans like the sale invoice, with no partner box to fill.
+        EntryContext ctx;
+        ctx.mode = omCF;
+        ctx.codeBarre = true;
+        ctx.partnerChosen = false;
+        LotState lot;
+        std::vector<DocLine> lines;
+        QCOMPARE(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF)).action,
+                 EntryAction::Nothing);
+        const EntryPolicy policy = EntryPolicy::comptoir();
+        carryOut(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF), policy), lines);
+        const EntryPlan again = Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF), policy);
+        QCOMPARE(again.action, EntryAction::Merge);
+        carryOut(again, lines);
+        QCOMPARE(int(lines.size()), 1);
+        QCOMPARE(lines[0].qte(), m("2"));
+        // A validated sale takes nothing.
+        ctx.validated = true;
+        QCOMPARE(Chargement_Article(ctx, lot, article("A1"), lines, headerOf(omCF), policy).action,
+                 EntryAction::Nothing);
     }
 
     void newLineValues_data() {
@@ -439,6 +464,188 @@ private slots:
         QCOMPARE(r.end, AutoFillEnd::NoLine);
         QVERIFY(lines.empty());
         QCOMPARE(r.message, QString::fromUtf8("Toutes les lignes ont été supprimées."));
+    }
+
+    void sources_data() {
+        QTest::addColumn<TOpMode>("mode");
+        QTest::addColumn<EntrySource>("source");
+        QTest::addColumn<bool>("lotGrid");
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<SourceAction>("action");
+        QTest::addColumn<int>("num");
+        QTest::addColumn<QString>("vente");
+        QTest::addColumn<QString>("rayon");
+        QTest::addColumn<bool>("companion");
+        // Row: purchase 80, levels 100 / 120 / 140, sale price of its origin 95; category Prix_03.
+        QTest::newRow("CF list: Charger at the category price")
+            << omCF << EntrySource::ArticleList << false << "3" << SourceAction::Call << -1 << "140"
+            << "R1" << true;
+        QTest::newRow("CF list, no stock: nothing")
+            << omCF << EntrySource::ArticleList << false << "0" << SourceAction::Nothing << 0 << "0"
+            << "" << false;
+        QTest::newRow("CC list without stock: still added")
+            << omCC << EntrySource::ArticleList << false << "0" << SourceAction::Call << -1 << "140"
+            << "R1" << true;
+        QTest::newRow("CP list with lots: the lot grid first")
+            << omCP << EntrySource::ArticleList << true << "3" << SourceAction::LotGridFirst << 0 << "0"
+            << "" << false;
+        QTest::newRow("FF list") << omFF << EntrySource::ArticleList << false << "3" << SourceAction::Call
+                                 << 0 << "0"
+                                 << "R1" << false;
+        QTest::newRow("FC list with lots: the lot grid first")
+            << omFC << EntrySource::ArticleList << true << "3" << SourceAction::LotGridFirst << 0 << "0"
+            << "" << false;
+        QTest::newRow("CA list: the origin invoice and its price")
+            << omCA << EntrySource::ArticleList << false << "3" << SourceAction::Call << 41 << "95"
+            << "R1" << false;
+        QTest::newRow("FA list: no shelf")
+            << omFA << EntrySource::ArticleList << false << "3" << SourceAction::Call << 52 << "0"
+            << "" << false;
+        QTest::newRow("CF linked list")
+            << omCF << EntrySource::LinkedList << false << "3" << SourceAction::Call << -1 << "140"
+            << "R1" << true;
+        QTest::newRow("CF linked list, no stock")
+            << omCF << EntrySource::LinkedList << false << "0" << SourceAction::Nothing << 0 << "0"
+            << "" << false;
+        QTest::newRow("FC linked list")
+            << omFC << EntrySource::LinkedList << false << "3" << SourceAction::Call << 0 << "0"
+            << "R1" << false;
+        QTest::newRow("CA linked list: nothing")
+            << omCA << EntrySource::LinkedList << false << "3" << SourceAction::Nothing << 0 << "0"
+            << "" << false;
+        QTest::newRow("FC order list")
+            << omFC << EntrySource::SupplierOrderList << false << "3" << SourceAction::Call << 0 << "0"
+            << "R1" << false;
+        QTest::newRow("FF order list: nothing")
+            << omFF << EntrySource::SupplierOrderList << false << "3" << SourceAction::Nothing << 0 << "0"
+            << "" << false;
+    }
+    void sources() {
+        QFETCH(TOpMode, mode);
+        QFETCH(EntrySource, source);
+        QFETCH(bool, lotGrid);
+        QFETCH(QString, stock);
+        QFETCH(SourceAction, action);
+        QFETCH(int, num);
+        QFETCH(QString, vente);
+        QFETCH(QString, rayon);
+        QFETCH(bool, companion);
+        ArticleRow row;
+        row.Ref = "A1";
+        row.Prix_Achat = m("80");
+        row.prices[0] = m("100");
+        row.prices[1] = m("120");
+        row.prices[2] = m("140");
+        row.Rayon = "R1";
+        row.Qte = Money::parse(stock);
+        row.Num_Facture_Vente = 41;
+        row.Num_Facture_Achat = 52;
+        row.Prix_Vente = m("95");
+        SourceContext ctx;
+        ctx.categorie = "Prix_03";
+        ctx.lotGridHasLot = lotGrid;
+        const SourcePlan p = PlanSource(mode, source, row, ctx);
+        QCOMPARE(p.action, action);
+        QCOMPARE(p.companion, companion);
+        QCOMPARE(p.lotFromRow, action == SourceAction::Call && IsReturnKind(mode));
+        if (action != SourceAction::Call) return;
+        QCOMPARE(p.args.Ref_, QStringLiteral("A1"));
+        QCOMPARE(p.args.Prix_Achat_, m("80"));
+        QCOMPARE(p.args.P[1], m("120"));
+        QCOMPARE(p.args.Num_Facture_Achat_, num);
+        QCOMPARE(p.args.Prix_Vente_, Money::parse(vente));
+        QCOMPARE(p.args.Rayon_, rayon);
+    }
+
+    void returnTimeLimit_data() {
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("validated");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("within the limit") << 30 << false << false << false;
+        QTest::newRow("older than the limit") << 31 << false << false << true;
+        QTest::newRow("older, with the right") << 31 << true << false << false;
+        QTest::newRow("older, return validated") << 31 << false << true << false;
+    }
+    void returnTimeLimit() {
+        QFETCH(int, age);
+        QFETCH(bool, right);
+        QFETCH(bool, validated);
+        QFETCH(bool, refused);
+        ArticleRow row;
+        row.Ref = "A1";
+        row.Qte = m("1");
+        row.Date_Facture = QDate(2025, 3, 1);
+        SourceContext ctx;
+        ctx.serverDate = row.Date_Facture.addDays(age);
+        ctx.limiteAvoir = 30;
+        ctx.horsLimite = right;
+        ctx.validated = validated;
+        const SourcePlan p = PlanSource(omCA, EntrySource::ArticleList, row, ctx);
+        QCOMPARE(p.action, refused ? SourceAction::Refused : SourceAction::Call);
+        QCOMPARE(p.message, refused ? MsgHorsLimite : QString());
+    }
+
+    void scanTakesFirstLot() {
+        ArticleRow row;
+        row.Ref = "A1";
+        row.Qte = m("5");
+        SourceContext ctx;
+        ctx.barcodeScan = ctx.lotGridHasLot = ctx.articleHasLots = true;
+        QVERIFY(PlanSource(omCF, EntrySource::Charger, row, ctx).selectFirstLot);
+        QVERIFY(PlanSource(omCC, EntrySource::Charger, row, ctx).selectFirstLot);
+        QVERIFY(!PlanSource(omCP, EntrySource::Charger, row, ctx).selectFirstLot);
+        ctx.autoFill = true;
+        const SourcePlan fill = PlanSource(omCF, EntrySource::Charger, row, ctx);
+        QVERIFY(!fill.selectFirstLot);
+        QVERIFY(!fill.companion); // the automatic filling adds no companion article
+        QVERIFY(PlanSource(omCP, EntrySource::Charger, row, ctx).companion);
+        QCOMPARE(CategoryPriceOf(row.prices, "Prix_07"), row.prices[6]);
+        row.prices[0] = m("9");
+        QCOMPARE(CategoryPriceOf(row.prices, ""), m("9"));
+    }
+
+    void scanningTwiceTakesTheNextLot() {
+        // Sale invoice in lot mode and barcode mode; the first lot (earliest expiry) has 1 in stock.
+        std::vector<LotRow> lots(2);
+        lots[0].Ref = lots[1].Ref = "A1";
+        lots[0].N_Lot = "L1";
+        lots[0].Peremp = QDate(2025, 1, 1);
+        lots[0].Qte = m("1");
+        lots[1].N_Lot = "L2";
+        lots[1].Peremp = QDate(2025, 6, 1);
+        lots[1].Qte = m("5");
+        for (LotRow& l : lots) {
+            l.Prix_Achat = m("70");
+            l.Taxe_tva = m("19");
+        }
+        ArticleRow row;
+        row.Ref = "A1";
+        row.Qte = m("6");
+        row.Prix_Achat = m("80");
+        row.prices[0] = m("100");
+        SourceContext src;
+        src.barcodeScan = src.lotGridHasLot = src.articleHasLots = true;
+        EntryContext ctx;
+        ctx.mode = omCF;
+        ctx.lotMode = true;
+        ctx.codeBarre = true;
+        LotState lot;
+        std::vector<DocLine> lines;
+        QStringList taken;
+        for (int scan = 0; scan < 3; ++scan) {
+            const SourcePlan sp = PlanSource(omCF, EntrySource::Charger, row, src);
+            QVERIFY(sp.selectFirstLot);
+            QVERIFY(SelectFirstAvailableLot(lot, lots, lines));
+            const EntryPlan p = Chargement_Article(ctx, lot, sp.args, lines, headerOf(omCF));
+            const int at = carryOut(p, lines);
+            QVERIFY(at >= 0);
+            taken << *lines[size_t(at)].N_Lot;
+        }
+        QCOMPARE(taken, QStringList({"L1", "L2", "L2"}));
+        QCOMPARE(int(lines.size()), 2);
+        QCOMPARE(lines[1].qte(), m("2"));
+        QCOMPARE(*lines[0].Prix_Achat, m("70")); // the lot's purchase price
     }
 
     void cheapestLine() {

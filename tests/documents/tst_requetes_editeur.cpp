@@ -413,6 +413,11 @@ private slots:
             << annees << omCC << false << "Num_Annee"
             << "Date_Op1=2026-04-01" << false << "Num_Annee"
             << "00003";
+        QTest::newRow("Num_Annee past five digits")
+            << annees + QStringLiteral("UPDATE Operation SET Num_Annee = 123456 WHERE Op = 'P';") << omCC
+            << false << "Num_Annee_P"
+            << "Date_Op1=2025-04-01" << false << "Num_Annee"
+            << "123457";
         QTest::newRow("Max_CP") << annees << omCC << false << "Max_CP"
                                 << "F_C=C" << false << "Num"
                                 << "1";

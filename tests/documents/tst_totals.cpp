@@ -185,6 +185,27 @@ private slots:
         QVERIFY(HistoriqueNeeded(2));
     }
 
+    void sauvegarder() {
+        // Never validated: no history row.
+        SauvegarderPlan p = PlanSauvegarder(omCF, 1, Money(), "1 500.00", 2);
+        QVERIFY(!p.appendHistory);
+        QVERIFY(p.observation.isEmpty());
+        QCOMPARE(p.fallbackFocus, QStringLiteral("AAAA"));
+        QVERIFY(p.recomputeBalances);
+        // Validated once: the payment change is written.
+        p = PlanSauvegarder(omCF, 2, Money(), "1 500.00", 2);
+        QVERIFY(p.appendHistory);
+        QCOMPARE(p.modification, QStringLiteral("Modifier Versement"));
+        QCOMPARE(p.observation, QStringLiteral("  .00 ------> 1 500.00"));
+        p = PlanSauvegarder(omFA, 3, m("10"), "20", 2);
+        QCOMPARE(p.fallbackFocus, QStringLiteral("AAA"));
+        // Orders end at "Imprimer" and have no balances.
+        p = PlanSauvegarder(omCP, 2, m("10"), "20", 2);
+        QCOMPARE(p.modification, QStringLiteral("Modifier Remise"));
+        QVERIFY(p.fallbackFocus.isEmpty());
+        QVERIFY(!p.recomputeBalances);
+    }
+
     void keptValue() {
         HeaderFigures h;
         h.Remise = m("5");
