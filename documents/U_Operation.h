@@ -1,0 +1,291 @@
+#pragma once
+// The one editor of the seven document kinds (TF_Operation): sale invoices,
+// returns, orders and proformas, purchases, supplier returns and supplier orders.
+// It opens as a tab of the main window captioned by the kind's prefix and the
+// document's number; the kind is fixed at construction, and the kind's settings
+// turn the one form into that kind's screen.
+#include "data/U_DATA_EV.h"
+#include "data/U_Data1_Prix.h"
+#include "documents/DocKind.h"
+#include "documents/Lots.h"
+#include "documents/Totals.h"
+#include "platform/core/Money.h"
+#include <QFutureWatcher>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+
+namespace korvel::db {
+class Connection;
+class Dataset;
+} // namespace korvel::db
+namespace korvel::ui {
+class Grid;
+class GridColumn;
+class SplitterBar;
+} // namespace korvel::ui
+
+namespace korvel::documents {
+
+class TOperationRecherche;
+class TDocumentSession;
+class TVerificationLignes;
+enum class TSourceLigne;
+
+class TF_Operation : public QWidget, public data::IRefreshable {
+    Q_OBJECT
+    Q_PROPERTY(QString TranslationSection READ TranslationSection)
+public:
+    explicit TF_Operation(QWidget* parent = nullptr);
+    ~TF_Operation() override;
+
+    // Class methods: the kind of a code, the tab caption of a document, opening one.
+    static TOpMode ModeOf(const QString& AF_C, const QString& AOp);
+    static QString TabCaption(const QString& AF_C, const QString& AOp, int ANum);
+    static void Ouvrir(const QString& AF_C, const QString& AOp, int ANum);
+    static void PrepareMode(const QString& AF_C, const QString& AOp);
+    // Whether a kind is waiting for the next construction (tests read it).
+    static bool modePending();
+
+    QString TranslationSection() const;
+    TOpMode opMode() const { return FOpMode; }
+
+    // Public fields
+    Money Versemeny55;
+    int sh = 0;
+    QString F_C, Op;
+    int Num = 0;
+    bool Code_Barre1 = false;
+    bool VVV = false;
+
+    // Datasets (on Data1.C1; the article list on the search connection)
+    db::Dataset* Operation;
+    db::Dataset* Operation_Lig;
+    db::Dataset* Fournisseur_Client;
+    db::Dataset* Article;
+    db::Dataset* Article_Lot;
+    db::Dataset* Operation_Modification;
+    db::Dataset* mode_reglement;
+
+    // Top bar
+    QFrame* UpperPanel;
+    QPushButton* Valider;
+    QPushButton* Recherche;
+    QPushButton* B_SAISIE_AUTO;
+    QCheckBox* Rapide2;
+    QLabel* ADRESSE;
+    QLabel* TEL;
+    QLabel* Label13;
+    QLabel* L_Total_Dette;
+    QLabel* cxDBLabel6;
+    QLabel* Panel5;
+
+    // Header
+    QFrame* P_Operation;
+    QWidget* P_1;
+    QDateTimeEdit* Date_Op1;
+    QLabel* cxDBLabel4; // "N°"
+    QLabel* cxDBLabel3; // the number
+    QLabel* cxDBLabel2;
+    QComboBox* Nom1;
+    QLabel* E_Dernier_Visite;
+    QPushButton* B_Calcul_F;
+    QPushButton* B_Calcul_C;
+    QPushButton* Button1;
+    QLineEdit* N_Fact1;
+    QCheckBox* cxDBCheckBox1;
+    QWidget* Affiche_Benefice; // the profit item: caption L_Benefice, value E_Benefice
+    QLabel* E_Benefice;
+    QLabel* somme;
+
+    // Lines and the supplier-order grid
+    QSplitter* P_Lignes;
+    ui::Grid* G1;
+    ui::Grid* cxGrid1;
+
+    // Bottom page control
+    QTabWidget* secPC;
+    QWidget* P_Historque;
+    QWidget* P_Versement;
+    QWidget* P_ART;
+    ui::Grid* G_Operation_ModificationGrid;
+
+    // Payment panel
+    QWidget* Panel2;
+    QWidget* P_V;
+    QTabWidget* PPP2;
+    QLineEdit* E_Net_a_payer;
+    QLineEdit* E_Versement;
+    QLineEdit* E_Remise;
+    QLineEdit* E_Ancien_Solde;
+    QLineEdit* E_Total_G;
+    QLineEdit* C_Nouveau_Solde1;
+    QComboBox* Mode_Reglement_;
+    QLineEdit* Taux_Remise;
+    QLineEdit* N_Cheque;
+    QLineEdit* Observation;
+    QLineEdit* AAA;
+    QLineEdit* AAAA;
+    QCheckBox* Livre;
+    QPushButton* B_Sauvgarder;
+    QPushButton* Imprimer2;
+    QPushButton* B_Ticket;
+    QLabel* dxLayoutItem11; // "Versement", clickable
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label4;
+    QLabel* Label16;
+    QLabel* Label17;
+    QLineEdit* C_HT;
+    QLineEdit* C_Remise;
+    QLineEdit* C_TVA;
+    QLineEdit* C_Timbre;
+    QLineEdit* C_TTC;
+
+    // Articles page
+    QWidget* P_Saisie;
+    QLineEdit* Recherche1;
+    QLabel* Label7;
+    QLineEdit* Top_Ligne;
+    QCheckBox* Stock_Null;
+    QCheckBox* Code_Barre;
+    QCheckBox* CH_Prix;
+    QLabel* Label3;
+    QLineEdit* cxDBCurrencyEdit1;
+    QLabel* L_Prix_Moy;
+    QLineEdit* Prix_Moy;
+    QSplitter* P_Articles;
+    ui::Grid* GG;
+    ui::Grid* G2;
+    ui::Grid* G_Lot;
+
+    // Menus
+    QMenu* PopupMenu1;
+    QMenu* G1_Menu;
+    QMenu* GG_Menu;
+    QMenu* GX_Menu_OM;
+    QMenu* GX_Menu_OR;
+    QMenu* GX_Menu_ORC;
+
+    // Puts one article on the document (every line enters through here).
+    void Chargement_Article(const QString& Ref_, Money Prix_Achat_, const data::TPrixVente& P,
+                            const QString& Rayon_, int Num_Facture_Achat_, Money Prix_Vente_);
+
+    TDocumentSession* session() const { return m_session; }
+
+    // The search of the article list (runs without blocking the screen).
+    TOperationRecherche* recherche() const { return m_recherche.get(); }
+    // Its connection is open.
+    bool rechercheDisponible() const;
+
+    void RefreshFor(const QString& ATable) override;
+
+    // Named components of every kind: widgets, grid columns, menu entries, datasets.
+    QObject* component(const QString& name) const;
+
+public slots:
+    void FormShow();
+    // Article search
+    void Recherche1PropertiesChange();
+    void Code_BarreClick();
+    void StartSearch();
+    void SearchByBarcodeEnter();
+    // Line entry
+    void G_ArticleDblClick();
+    void Charger();
+    void G_Article_LotDblClick();
+    // Header and payment
+    void Nom1Exit();
+    void Taux_RemisePropertiesValidate();
+    void E_RemiseExit();
+    void E_VersementExit();
+    void N_ChequeExit();
+    void ObservationExit();
+    void B_SauvgarderClick();
+    void Mode_Reglement_PropertiesChange();
+    void E_Net_a_payerPropertiesChange();
+    void D_OperationStateChange();
+    // Layouts of the secondary grids
+    void SauvgarderGrid_OMClick();
+    void RestorGrid_OMClick();
+    void SauvgarderGrid_ORClick();
+    void RestorGrid_ORClick();
+    void SauvgarderGrid_ORCClick();
+    void RestorGrid_ORCClick();
+    void UpdateLotVisibility();
+
+signals:
+    // A line was written and the header read again (tests and the totals wait for it).
+    void lignesChanged();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // One build function per panel (U_Operation_Ui.cpp).
+    void buildUpperPanel();
+    void buildEntete();
+    void buildLignes();
+    void buildBas();
+    void buildVersement(QWidget* page);
+    void buildArticles(QWidget* page);
+    void buildMenus();
+    void buildDatasets();
+    void registerComponent(QObject* o);
+
+    void ApplyMode();
+    void SetupLots();
+    void ProprietesDuType();
+    void FitTitlePanel();
+    static TOpMode ModeFromActivePage();
+
+    void ouvrirDocument();
+    void afficherEntete();
+    void relireEntete();
+    void focusQuantite();
+    void validerCellule(const QString& column, const QString& text);
+    void ligneEcrite();
+    static bool lireModeLots();
+    bool celluleVerifiee(const QString& column) const;
+    void ecrireEntete(const QString& field, const QString& text);
+    HeaderFigures figures() const;
+    QString categorie() const;
+    void grilleLayout(ui::Grid* g, bool sauver, bool original);
+    bool lotGridWanted() const;
+
+    TOpMode FOpMode;
+    bool m_shown = false;
+    bool m_inEntete = false;
+    bool m_modeLots = false;
+    bool m_premiereRecherche = false;
+    int m_qteValidateCount = 0;
+    bool m_inQteValidate = false;
+    LotState m_lot;
+    TDocumentSession* m_session = nullptr;
+    std::unique_ptr<TVerificationLignes> m_verification;
+    TSourceLigne m_source;
+    QHash<QString, QPointer<QObject>> m_components;
+    std::unique_ptr<db::Connection> m_searchConn;
+    std::unique_ptr<TOperationRecherche> m_recherche;
+    QPointer<ui::SplitterBar> FSepLot;
+    QTimer* FSearchTimer;
+    QFutureWatcher<QString>* m_connexion = nullptr;
+};
+
+} // namespace korvel::documents
