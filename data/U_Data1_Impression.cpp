@@ -235,10 +235,11 @@ void TData1::Rapport_PDF(report::Report& R) {
     const bool autotest = os::IsSelfTestRun();
     QString path;
     if (autotest) {
-        path = QDir(os::dataFolder(QStringLiteral("captures"))).filePath(QStringLiteral("rapport_direct.pdf"));
+        path =
+            QDir(os::dataFolder(QStringLiteral("captures"))).filePath(QStringLiteral("rapport_direct.pdf"));
     } else {
-        const QString propose =
-            QStringLiteral("Comptabilite_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".pdf";
+        const QString propose = QStringLiteral("Comptabilite_") +
+                                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".pdf";
         path = QFileDialog::getSaveFileName(fenetre(), QStringLiteral("PDF"), propose,
                                             QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) return;
@@ -249,8 +250,8 @@ void TData1::Rapport_PDF(report::Report& R) {
     if (!autotest) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void TData1::imprimer_code_a_barre_roul(const QString&, double prix1, const QString&, int Qte1, const QString&,
-                                        bool Prix_Visible) {
+void TData1::imprimer_code_a_barre_roul(const QString&, double prix1, const QString&, int Qte1,
+                                        const QString&, bool Prix_Visible) {
     // The product, barcode and expiry are carried by the report's data.
     IData_Imprission* m = Data_Imprission_Lien();
     if (!m || !m->R()) throw std::runtime_error("Module d'impression absent");
@@ -258,8 +259,8 @@ void TData1::imprimer_code_a_barre_roul(const QString&, double prix1, const QStr
     Imprimer_model(*m->R(), QStringLiteral("Code a Barre"));
 }
 
-void TData1::imprimer_code_a_barre_roul_G(const QString&, const QString&, double prix1, const QString&, int Qte1,
-                                          const QString&, bool Prix_Visible) {
+void TData1::imprimer_code_a_barre_roul_G(const QString&, const QString&, double prix1, const QString&,
+                                          int Qte1, const QString&, bool Prix_Visible) {
     IData_Imprission* m = Data_Imprission_Lien();
     if (!m || !m->R()) throw std::runtime_error("Module d'impression absent");
     etiquette(*m->R(), prix1, Qte1, Prix_Visible);

@@ -62,15 +62,16 @@ TData_Imprission::TData_Imprission(QObject* parent) : QObject(parent) {
         new report::DbReportDataset(QStringLiteral("B_Fournisseur_Client"), Fournisseur_Client_, this);
     B_Operation_Lig = new report::DbReportDataset(QStringLiteral("B_Operation_Lig"), Operation_Lig_, this);
     for (int i = 1; i <= 10; ++i)
-        B_Operation_Lig->setAlias(QStringLiteral("Prix_%1").arg(i, 2, 10, QChar('0')), QStringLiteral("Prix_%1").arg(i));
+        B_Operation_Lig->setAlias(QStringLiteral("Prix_%1").arg(i, 2, 10, QChar('0')),
+                                  QStringLiteral("Prix_%1").arg(i));
     B_Client_Ticket = new report::DbReportDataset(QStringLiteral("B_Client_Ticket"), Client_Ticket_, this);
     B_Article = new report::DbReportDataset(QStringLiteral("B_Article"), nullptr, this);
     B_Societe_Parametres = new report::DbReportDataset(QStringLiteral("B_Societe_Parametres"),
                                                        data::Data1->Societe_Parametres, this);
     StringDS = new report::UserDataset(QStringLiteral("StringDS"), 0, this);
     for (report::ReportDataset* ds : std::initializer_list<report::ReportDataset*>{
-             B_Operation, B_Fournisseur_Client, B_Operation_Lig, B_Client_Ticket, B_Article, B_Societe_Parametres,
-             StringDS})
+             B_Operation, B_Fournisseur_Client, B_Operation_Lig, B_Client_Ticket, B_Article,
+             B_Societe_Parametres, StringDS})
         R_->addDataset(ds);
 
     createMenus();
@@ -95,7 +96,8 @@ TData_Imprission::TData_Imprission(QObject* parent) : QObject(parent) {
 }
 
 TData_Imprission::~TData_Imprission() {
-    for (QMenu* m : {Popup_CF, Popup_CA, Popup_CC, Popup_CP, Popup_CV, Popup_FF, Popup_FA, Popup_FC, Popup_FV})
+    for (QMenu* m :
+         {Popup_CF, Popup_CA, Popup_CC, Popup_CP, Popup_CV, Popup_FF, Popup_FA, Popup_FC, Popup_FV})
         delete m;
     for (const QString& name : NomsModeles())
         if (report::Report* m = Modele(name)) UnregisterReportTemplate(m);
@@ -121,15 +123,16 @@ void TData_Imprission::createDatasets() {
     Fournisseur_Client_ = make(QStringLiteral("Fournisseur_Client"), requetes::Fournisseur_Client());
     Fournisseur_Client_->setUpdateTable(QStringLiteral("Fournisseur_Client"));
     Fournisseur_Client_->setKeyFields(QStringLiteral("F_C;Code"));
-    Fournisseur_Client_->setReadOnlyFields(QStringLiteral("Activite_1;Dernier_Visite;Credit;Credit_Relation"));
+    Fournisseur_Client_->setReadOnlyFields(
+        QStringLiteral("Activite_1;Dernier_Visite;Credit;Credit_Relation"));
     Fournisseur_Client_->addCalcField(QStringLiteral("Credit_Resultat"), QMetaType::fromType<Money>());
     Fournisseur_Client_->OnCalcFields = [](db::Dataset& ds) {
         const db::Field* rel = ds.FieldByName(QStringLiteral("Code_Relation"));
         const int code = rel->IsNull() ? -1 : rel->AsInteger();
         ds.FieldByName(QStringLiteral("Credit_Resultat"))
-            ->setValue(QVariant::fromValue(Credit_Resultat(ds.FieldByName(QStringLiteral("Credit"))->AsMoney(),
-                                                           ds.FieldByName(QStringLiteral("Credit_Relation"))->AsMoney(),
-                                                           code)));
+            ->setValue(QVariant::fromValue(
+                Credit_Resultat(ds.FieldByName(QStringLiteral("Credit"))->AsMoney(),
+                                ds.FieldByName(QStringLiteral("Credit_Relation"))->AsMoney(), code)));
     };
     Operation_Lig_ = make(QStringLiteral("Operation_Lig"), requetes::Operation_Lig());
     Facture_Route = make(QStringLiteral("Facture_Route"), requetes::Facture_Route());
@@ -311,7 +314,8 @@ void TData_Imprission::Imprimer_ALL(bool direct, const QString& model) {
 
 QDialog* TData_Imprission::Dialogue_Imprimer() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QLatin1String("F_Imprimer")) return d;
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QLatin1String("F_Imprimer"))
+            return d;
     return nullptr;
 }
 
@@ -350,7 +354,8 @@ Document lireDocument(const TData_Imprission& m) {
 
 void qrVente(report::Report& r, const Document& d, bool avecNum) {
     if (report::View* q = r.findView(QStringLiteral("QR1")))
-        q->Text = Texte_QR_Vente({avecNum ? d.Num : d.Num_Fact, d.Nom, d.Net_a_payer, d.Versement, d.utilisateur});
+        q->Text =
+            Texte_QR_Vente({avecNum ? d.Num : d.Num_Fact, d.Nom, d.Net_a_payer, d.Versement, d.utilisateur});
 }
 
 void qrStock(report::Report& r, const Document& d, int lignes, bool avoir) {

@@ -57,11 +57,13 @@ void TData_Imprission::RPreview(QWidget* preview) {
     m_preview = p;
     data::TData1& d = *data::Data1;
 
-    QToolButton* designer = bouton(p, QStringLiteral("B_Designer"), QStringLiteral("Designer"), d.Imprimer_Designer);
+    QToolButton* designer =
+        bouton(p, QStringLiteral("B_Designer"), QStringLiteral("Designer"), d.Imprimer_Designer);
     designer->setEnabled(bool(ouvrirDesigner()));
     connect(designer, &QToolButton::clicked, this, &TData_Imprission::DesignerClick);
 
-    QToolButton* restor = bouton(p, QStringLiteral("B_Restaurer"), QStringLiteral("Restaurer"), d.Imprimer_Restor);
+    QToolButton* restor =
+        bouton(p, QStringLiteral("B_Restaurer"), QStringLiteral("Restaurer"), d.Imprimer_Restor);
     connect(restor, &QToolButton::clicked, this, &TData_Imprission::RestaurerClick);
 
     const bool choix = data::Format_Au_Choix(d.Imprission_Name);
@@ -79,21 +81,25 @@ void TData_Imprission::RPreview(QWidget* preview) {
 
     // Sending: one button for the action the print asked for, else the choice of channel.
     const bool sender = bool(envoiHook());
-    QToolButton* mail = bouton(p, QStringLiteral("B_Envoyer_Mail"), QStringLiteral("Mail"), !Mail_Affectaion.isEmpty());
+    QToolButton* mail =
+        bouton(p, QStringLiteral("B_Envoyer_Mail"), QStringLiteral("Mail"), !Mail_Affectaion.isEmpty());
     mail->setEnabled(sender);
     connect(mail, &QToolButton::clicked, this, [this] {
         const QString a = Mail_Affectaion;
-        const bool connu = a == QLatin1String("F_Listing_Arivage") || a == QLatin1String("F_Listing_Arivage_Client") ||
+        const bool connu = a == QLatin1String("F_Listing_Arivage") ||
+                           a == QLatin1String("F_Listing_Arivage_Client") ||
                            a == QLatin1String("Historique") || a == QLatin1String("Normal");
         envoiHook()(*this, connu ? a : QStringLiteral("Document"));
     });
-    QToolButton* envoyer = bouton(p, QStringLiteral("B_Envoyer"), QStringLiteral("Envoyer"), Mail_Affectaion.isEmpty(),
-                                  QStringLiteral("Envoyer la facture par Gmail, WhatsApp ou Viber"));
+    QToolButton* envoyer =
+        bouton(p, QStringLiteral("B_Envoyer"), QStringLiteral("Envoyer"), Mail_Affectaion.isEmpty(),
+               QStringLiteral("Envoyer la facture par Gmail, WhatsApp ou Viber"));
     envoyer->setEnabled(sender);
     envoyer->setPopupMode(QToolButton::InstantPopup);
     auto* canaux = new QMenu(envoyer);
     canaux->setObjectName(QStringLiteral("Menu_Envoyer"));
-    for (const QString& canal : {QStringLiteral("Gmail"), QStringLiteral("WhatsApp"), QStringLiteral("Viber")}) {
+    for (const QString& canal :
+         {QStringLiteral("Gmail"), QStringLiteral("WhatsApp"), QStringLiteral("Viber")}) {
         QAction* act = canaux->addAction(canal);
         act->setObjectName(QStringLiteral("Envoyer_") + canal);
         connect(act, &QAction::triggered, this, [this, canal] { envoiHook()(*this, canal); });
@@ -104,9 +110,9 @@ void TData_Imprission::RPreview(QWidget* preview) {
     sms->setEnabled(sender);
     connect(sms, &QToolButton::clicked, this, [this] { envoiHook()(*this, QStringLiteral("SMS")); });
 
-    for (const auto& [name, text, model] :
-         {std::tuple{"B_Imprimante_2", "Imprimante 2", "Normal_2"}, std::tuple{"B_Imprimante_1", "Imprimante 1", "Normal_1"},
-          std::tuple{"B_Ticket", "Ticket", "Ticket"}}) {
+    for (const auto& [name, text, model] : {std::tuple{"B_Imprimante_2", "Imprimante 2", "Normal_2"},
+                                            std::tuple{"B_Imprimante_1", "Imprimante 1", "Normal_1"},
+                                            std::tuple{"B_Ticket", "Ticket", "Ticket"}}) {
         QToolButton* b = bouton(p, QString::fromLatin1(name), QString::fromLatin1(text), true);
         const QString m = QString::fromLatin1(model);
         connect(b, &QToolButton::clicked, this, [this, m] { ImprimanteClick(m); });
@@ -179,12 +185,14 @@ void TData_Imprission::Numeroter_Facture_Route() {
     db::Connection& c = data::Data1->C1;
     try {
         db::Transaction tx(c);
-        c.exec(QStringLiteral("SELECT * FROM p_facture_route_numeroter(:f_c, :op, CAST(:num AS integer), "
-                              "CAST(:date_f AS date), CAST(:annee AS integer), CAST(:numero AS integer), :mode)"),
+        c.exec(QStringLiteral(
+                   "SELECT * FROM p_facture_route_numeroter(:f_c, :op, CAST(:num AS integer), "
+                   "CAST(:date_f AS date), CAST(:annee AS integer), CAST(:numero AS integer), :mode)"),
                {{QStringLiteral("f_c"), QStringLiteral("C")},
                 {QStringLiteral("op"), QStringLiteral("F")},
                 {QStringLiteral("num"), Num1()},
-                {QStringLiteral("date_f"), Date_Facture_Route.isValid() ? QVariant(Date_Facture_Route) : QVariant()},
+                {QStringLiteral("date_f"),
+                 Date_Facture_Route.isValid() ? QVariant(Date_Facture_Route) : QVariant()},
                 {QStringLiteral("annee"), saisi ? QVariant(annee) : nulInt},
                 {QStringLiteral("numero"), saisi ? QVariant(numero) : nulInt},
                 {QStringLiteral("mode"), Date_Facture_Mode_reg}});
@@ -206,16 +214,22 @@ void TData_Imprission::Copie_PDF() {
         if (!sp->Active()) sp->Open();
         const db::Field* f = sp->IsEmpty() ? nullptr : sp->FindField(QStringLiteral("Save_PDF"));
         if (!f || f->AsInteger() != 1) return;
-        const QString fc = Operation_->Active() && !Operation_->IsEmpty() ? Operation_->FieldByName("F_C")->AsString() : F_C1();
-        const QString op = Operation_->Active() && !Operation_->IsEmpty() ? Operation_->FieldByName("Op")->AsString() : Op1();
+        const QString fc = Operation_->Active() && !Operation_->IsEmpty()
+                               ? Operation_->FieldByName("F_C")->AsString()
+                               : F_C1();
+        const QString op = Operation_->Active() && !Operation_->IsEmpty()
+                               ? Operation_->FieldByName("Op")->AsString()
+                               : Op1();
         QString numFact, nom;
         if (Operation_->Active() && !Operation_->IsEmpty()) {
             numFact = Operation_->FieldByName(QStringLiteral("Num_Fact"))->AsString();
             nom = Operation_->FieldByName(QStringLiteral("Nom"))->AsString();
         }
         const QString dossier = Dossier_PDF(os::dataRoot(), data::Data1->GetDateServer_MSSQL());
-        if (!QDir().mkpath(dossier)) throw std::runtime_error(("Dossier impossible à créer : " + dossier).toStdString());
-        const QString chemin = QDir(dossier).filePath(Nom_Fichier_PDF(fc, op, numFact, Num1(), nom, Name_File_PDF));
+        if (!QDir().mkpath(dossier))
+            throw std::runtime_error(("Dossier impossible à créer : " + dossier).toStdString());
+        const QString chemin =
+            QDir(dossier).filePath(Nom_Fichier_PDF(fc, op, numFact, Num1(), nom, Name_File_PDF));
         if (!data::printModuleLink().preparerSurement(*R_)) return;
         if (!report::exportPdf(*R_, chemin, &erreur) && erreur.isEmpty()) erreur = chemin;
     } catch (const db::DbError& e) {
@@ -225,7 +239,8 @@ void TData_Imprission::Copie_PDF() {
         erreur = QString::fromUtf8(e.what());
     }
     if (!erreur.isEmpty())
-        ui::ShowWarning(QStringLiteral("La copie PDF n'a pas pu être enregistrée : ") + erreur, QStringLiteral("PDF"));
+        ui::ShowWarning(QStringLiteral("La copie PDF n'a pas pu être enregistrée : ") + erreur,
+                        QStringLiteral("PDF"));
 }
 
 void TData_Imprission::RClosePreview() {

@@ -3,11 +3,11 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_MainWindowLink.h"
+#include "documents/U_Date_de_Commande.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/MessageBox.h"
-#include "documents/U_Date_de_Commande.h"
 #include "printing/U_Data_Imprission.h"
 #include <QAbstractButton>
 #include <QDialog>
@@ -93,9 +93,10 @@ bool modeLots() {
 
 QStringList choixDuCode(const QString& code) {
     if (code == QLatin1String("CF"))
-        return {QStringLiteral("BL"),          QStringLiteral("BL Sans Solde"), QStringLiteral("BL Son Ref"),
-                QStringLiteral("Déstockage"),  QStringLiteral("Facture Route"), QStringLiteral("Bon de Commande"),
-                QStringLiteral("Facture")};
+        return {
+            QStringLiteral("BL"),         QStringLiteral("BL Sans Solde"), QStringLiteral("BL Son Ref"),
+            QStringLiteral("Déstockage"), QStringLiteral("Facture Route"), QStringLiteral("Bon de Commande"),
+            QStringLiteral("Facture")};
     if (code == QLatin1String("CA")) return {QStringLiteral("Avoir"), QStringLiteral("Déstockage")};
     if (code == QLatin1String("CC")) return {QStringLiteral("Commande Client")};
     if (code == QLatin1String("CP")) return {QStringLiteral("PROFORMA")};
@@ -152,7 +153,8 @@ void TData_Imprission::createMenus() {
     };
 
     Popup_CF = menu(QStringLiteral("Popup_CF"));
-    item(Popup_CF, QStringLiteral("Imprimer_CF"), QStringLiteral("Imprimer"), true, [this] { Imprimer_CFClick(); });
+    item(Popup_CF, QStringLiteral("Imprimer_CF"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_CFClick(); });
     item(Popup_CF, QStringLiteral("icket1"), QStringLiteral("Ticket"), true, [this] { icket1Click(); });
     cache(Popup_CF, QStringLiteral("Imprimer_BL_CF"), QStringLiteral("Imprimer BL"),
           QStringLiteral("Imprimer_BL_CF_proc"), [this] { Imprimer_BL_CF_proc(); });
@@ -170,19 +172,22 @@ void TData_Imprission::createMenus() {
           QStringLiteral("Imprimer_facture_proc"), [this] { Imprimer_facture_proc(false); });
 
     Popup_CA = menu(QStringLiteral("Popup_CA"));
-    item(Popup_CA, QStringLiteral("Imprimer_CA"), QStringLiteral("Imprimer"), true, [this] { Imprimer_CAClick(); });
+    item(Popup_CA, QStringLiteral("Imprimer_CA"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_CAClick(); });
     cache(Popup_CA, QStringLiteral("Imprimer_Facture_CA"), QStringLiteral("Imprimer Facture"),
           QStringLiteral("Imprimer_Facture_CA_proc"), [this] { Imprimer_Facture_CA_proc(); });
     cache(Popup_CA, QStringLiteral("Imprimer_Destockage_CA"), QStringLiteral("Imprimer Déstockage"),
           QStringLiteral("Imprimer_Destockage_CA_proc"), [this] { Imprimer_Destockage_CA_proc(); });
 
     Popup_CC = menu(QStringLiteral("Popup_CC"));
-    item(Popup_CC, QStringLiteral("Imprimer_CC"), QStringLiteral("Imprimer"), true, [this] { Imprimer_CCClick(); });
+    item(Popup_CC, QStringLiteral("Imprimer_CC"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_CCClick(); });
     cache(Popup_CC, QStringLiteral("Imprimer_Facture_CC"), QStringLiteral("Imprimer Facture"),
           QStringLiteral("Imprimer_Facture_CC_proc"), [this] { Imprimer_Facture_CC_proc(); });
 
     Popup_CP = menu(QStringLiteral("Popup_CP"));
-    item(Popup_CP, QStringLiteral("Imprimer_CP"), QStringLiteral("Imprimer"), true, [this] { Imprimer_CPClick(); });
+    item(Popup_CP, QStringLiteral("Imprimer_CP"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_CPClick(); });
     cache(Popup_CP, QStringLiteral("Imprimer_Facture_CP"), QStringLiteral("Imprimer Facture"),
           QStringLiteral("Imprimer_fact_route_proc"), [this] { Imprimer_fact_route_proc(); });
 
@@ -194,7 +199,8 @@ void TData_Imprission::createMenus() {
          [this] { Imprimer_Facture_FVClick(); });
 
     Popup_FF = menu(QStringLiteral("Popup_FF"));
-    item(Popup_FF, QStringLiteral("Imprimer_FF"), QStringLiteral("Imprimer"), true, [this] { Imprimer_FFClick(); });
+    item(Popup_FF, QStringLiteral("Imprimer_FF"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_FFClick(); });
     cache(Popup_FF, QStringLiteral("Imprimer_Facture_FF"), QStringLiteral("Imprimer Facture"),
           QStringLiteral("Imprimer_Facture_FF_proc"), [this] { Imprimer_Facture_FF_proc(); });
     cache(Popup_FF, QStringLiteral("Imprimer_Facture_Son_Ref_FF"), QStringLiteral("Imprimer Facture Son Ref"),
@@ -205,19 +211,23 @@ void TData_Imprission::createMenus() {
           QStringLiteral("Imprimer_fact_route_proc"), [this] { Imprimer_fact_route_proc(); });
 
     Popup_FA = menu(QStringLiteral("Popup_FA"));
-    item(Popup_FA, QStringLiteral("Imprimer_FA"), QStringLiteral("Imprimer"), true, [this] { Imprimer_FAClick(); });
+    item(Popup_FA, QStringLiteral("Imprimer_FA"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_FAClick(); });
     cache(Popup_FA, QStringLiteral("Imprimer_Facture_FA"), QStringLiteral("Imprimer Facture"),
           QStringLiteral("Imprimer_Facture_FA_proc"), [this] { Imprimer_Facture_FA_proc(); });
 
     Popup_FC = menu(QStringLiteral("Popup_FC"));
-    item(Popup_FC, QStringLiteral("Imprimer_FC"), QStringLiteral("Imprimer"), true, [this] { Imprimer_FCClick(); });
+    item(Popup_FC, QStringLiteral("Imprimer_FC"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_FCClick(); });
     cache(Popup_FC, QStringLiteral("Imprimer_Facture_FC"), QStringLiteral("Imprimer Facture"),
           QStringLiteral("Imprimer_Facture_FC_proc"), [this] { Imprimer_Facture_FC_proc(); });
 
     // Procedures that no hidden item carries.
-    m_procedures.insert(QStringLiteral("Imprimer_Bon_de_Commande_CF_proc"), [this] { Imprimer_Bon_de_Commande_CF_proc(); });
+    m_procedures.insert(QStringLiteral("Imprimer_Bon_de_Commande_CF_proc"),
+                        [this] { Imprimer_Bon_de_Commande_CF_proc(); });
     m_procedures.insert(QStringLiteral("Imprimer_Facture_CV_proc"), [this] { Imprimer_Facture_CV_proc(); });
-    m_procedures.insert(QStringLiteral("Imprimer_facture_speciale_proc"), [this] { Imprimer_facture_speciale_proc(); });
+    m_procedures.insert(QStringLiteral("Imprimer_facture_speciale_proc"),
+                        [this] { Imprimer_facture_speciale_proc(); });
 }
 
 void TData_Imprission::Imprimer_Dialogue(const QString& code) {
@@ -253,13 +263,26 @@ void TData_Imprission::Executer_Choix(const QString& code, int i) {
         case 1:
             if (Verifier_Solde_Max()) Imprimer_BL_CF_NS_proc();
             break;
-        case 2: Imprimer_BL_Son_Ref_CF_proc(); break;
-        case 3: Imprimer_Destockage_CF_proc(); break;
-        case 4: Imprimer_fact_route_proc(); break;
-        case 5: Imprimer_Commande(); break;
-        case 6: Imprimer_facture_proc(false); break;
-        case 7: Imprimer_facture_speciale_proc(); break;
-        default: break;
+        case 2:
+            Imprimer_BL_Son_Ref_CF_proc();
+            break;
+        case 3:
+            Imprimer_Destockage_CF_proc();
+            break;
+        case 4:
+            Imprimer_fact_route_proc();
+            break;
+        case 5:
+            Imprimer_Commande();
+            break;
+        case 6:
+            Imprimer_facture_proc(false);
+            break;
+        case 7:
+            Imprimer_facture_speciale_proc();
+            break;
+        default:
+            break;
         }
     } else if (code == QLatin1String("CA")) {
         if (i == 0) Imprimer_Facture_CA_proc();

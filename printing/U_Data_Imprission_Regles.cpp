@@ -15,7 +15,8 @@ QString Format_Monnaie(Money m) {
 }
 
 QString Texte_QR_Vente(const TexteVente& t) {
-    return format1(QStringLiteral("N° Facture  : ") + t.Num_Fact) + format1(QStringLiteral("Client : ") + t.Nom) +
+    return format1(QStringLiteral("N° Facture  : ") + t.Num_Fact) +
+           format1(QStringLiteral("Client : ") + t.Nom) +
            format1(QStringLiteral("Montant      : ") + Format_Monnaie(t.Net_a_payer)) +
            format1(QStringLiteral("Versement  : ") + Format_Monnaie(t.Versement)) +
            format1(QStringLiteral("Vendeur      : ") + t.utilisateur);
@@ -86,9 +87,9 @@ QString Prefixe_PDF(const QString& F_C, const QString& Op) {
 QString Nom_Fichier_PDF(const QString& F_C, const QString& Op, const QString& Num_Fact, int Num,
                         const QString& Nom, const QString& Name_File_PDF) {
     QString prefixe = Prefixe_PDF(F_C, Op);
-    const bool factureClient = F_C.trimmed().toUpper() == QLatin1String("C") &&
-                               (Op.trimmed().toUpper() == QLatin1String("F") ||
-                                Op.trimmed().toUpper() == QLatin1String("P"));
+    const bool factureClient =
+        F_C.trimmed().toUpper() == QLatin1String("C") &&
+        (Op.trimmed().toUpper() == QLatin1String("F") || Op.trimmed().toUpper() == QLatin1String("P"));
     QString corps = (factureClient ? Num_Fact.trimmed() : QString::number(Num)) + QChar('_') + Nom;
     if (!Name_File_PDF.trimmed().isEmpty()) {
         corps = Name_File_PDF;

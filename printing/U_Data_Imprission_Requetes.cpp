@@ -20,7 +20,8 @@ QString Fournisseur_Client() {
         "(current_date - (SELECT max(D.Date_Op)::date FROM Operation D "
         "  WHERE D.F_C = FC.F_C AND D.Code = FC.Code AND D.Valide = 1)) AS Dernier_Visite, "
         "coalesce(credit_partenaire(FC.F_C, FC.Code), 0)::numeric(19,4) AS Credit, "
-        "coalesce(credit_partenaire((CASE WHEN upper(FC.F_C) = 'C' THEN 'F' ELSE 'C' END)::citext, FC.Code_Relation), "
+        "coalesce(credit_partenaire((CASE WHEN upper(FC.F_C) = 'C' THEN 'F' ELSE 'C' END)::citext, "
+        "FC.Code_Relation), "
         "  0)::numeric(19,4) AS Credit_Relation "
         "FROM Fournisseur_Client FC WHERE FC.F_C = :F_C AND FC.Code = :Code");
 }

@@ -28,8 +28,9 @@ void TStoreModeles::remove(const QString& name) {
 }
 
 void TStoreModeles::rename(const QString& from, const QString& to) {
-    m_c1.exec(QStringLiteral("UPDATE Sauvgarde_Grid SET Name_Grid = :to WHERE Forme = :f AND Name_Grid = :from"),
-              {{QStringLiteral("to"), to}, {QStringLiteral("f"), kImpression}, {QStringLiteral("from"), from}});
+    m_c1.exec(
+        QStringLiteral("UPDATE Sauvgarde_Grid SET Name_Grid = :to WHERE Forme = :f AND Name_Grid = :from"),
+        {{QStringLiteral("to"), to}, {QStringLiteral("f"), kImpression}, {QStringLiteral("from"), from}});
 }
 
 void TStoreModeles::restoreOriginal(const QString& name) {

@@ -63,8 +63,8 @@ inline std::optional<QString> modele(const QString& name) {
 }
 
 // A client (or supplier) and articles, for documents.
-inline void partenaire(db::Connection& c, const QString& fc, int code, const QString& nom, const QString& soldeInitial,
-                       const QString& soldeMax = "0", int relation = -1) {
+inline void partenaire(db::Connection& c, const QString& fc, int code, const QString& nom,
+                       const QString& soldeInitial, const QString& soldeMax = "0", int relation = -1) {
     c.exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Solde_Initial, Solde_Max, Code_Relation) "
            "VALUES (:f, :c, :n, CAST(:s AS numeric), CAST(:m AS numeric), :r)",
            {{"f", fc}, {"c", code}, {"n", nom}, {"s", soldeInitial}, {"m", soldeMax}, {"r", relation}});
@@ -86,10 +86,17 @@ inline int document(db::Connection& c, const QString& fc, const QString& op, int
 
 inline void ligne(db::Connection& c, const QString& fc, const QString& op, int num, const QString& ref,
                   const QString& qte, const QString& prix, int stocker = 0, int numAchatVente = 0) {
-    c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, Prix_01, "
+    c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+           "Prix_01, "
            "Stocker) VALUES (:f, :o, :n, :nav, :r, CAST(:q AS numeric), 10, CAST(:p AS numeric), "
            "CAST(:p AS numeric), :s)",
-           {{"f", fc}, {"o", op}, {"n", num}, {"nav", numAchatVente}, {"r", ref}, {"q", qte}, {"p", prix},
+           {{"f", fc},
+            {"o", op},
+            {"n", num},
+            {"nav", numAchatVente},
+            {"r", ref},
+            {"q", qte},
+            {"p", prix},
             {"s", stocker}});
 }
 

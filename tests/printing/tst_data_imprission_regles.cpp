@@ -19,7 +19,8 @@ private slots:
     void format1Pads_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("abc") << "abc" << "abc" + QString(32, ' ') + "\r";
+        QTest::newRow("abc") << "abc"
+                             << "abc" + QString(32, ' ') + "\r";
         QTest::newRow("vide") << "" << QString(35, ' ') + "\r";
         QTest::newRow("34") << QString(34, 'x') << QString(34, 'x') + " \r";
         QTest::newRow("35") << QString(35, 'x') << QString(35, 'x') + "\r";
@@ -35,11 +36,16 @@ private slots:
         QTest::addColumn<QString>("max");
         QTest::addColumn<QString>("nouveau");
         QTest::addColumn<bool>("imprime");
-        QTest::newRow("sans limite") << "0" << "999999.99" << true;
-        QTest::newRow("egal") << "1000.00" << "1000.00" << true;
-        QTest::newRow("un centime de plus") << "1000.00" << "1000.01" << false;
-        QTest::newRow("non valide") << "1000.00" << "0" << true;
-        QTest::newRow("credit negatif") << "50" << "-20" << true;
+        QTest::newRow("sans limite") << "0"
+                                     << "999999.99" << true;
+        QTest::newRow("egal") << "1000.00"
+                              << "1000.00" << true;
+        QTest::newRow("un centime de plus") << "1000.00"
+                                            << "1000.01" << false;
+        QTest::newRow("non valide") << "1000.00"
+                                    << "0" << true;
+        QTest::newRow("credit negatif") << "50"
+                                        << "-20" << true;
     }
     void creditLimit() {
         QFETCH(QString, max);
@@ -58,11 +64,16 @@ private slots:
         QTest::addColumn<QString>("relation");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("resultat");
-        QTest::newRow("sans contrepartie") << "500" << "900" << -1 << "500";
-        QTest::newRow("sans contrepartie negatif") << "-40" << "0" << -1 << "-40";
-        QTest::newRow("contrepartie moindre") << "500" << "200" << 7 << "300";
-        QTest::newRow("contrepartie egale") << "500" << "500" << 7 << "0";
-        QTest::newRow("contrepartie plus forte") << "100" << "300" << 8 << "0";
+        QTest::newRow("sans contrepartie") << "500"
+                                           << "900" << -1 << "500";
+        QTest::newRow("sans contrepartie negatif") << "-40"
+                                                   << "0" << -1 << "-40";
+        QTest::newRow("contrepartie moindre") << "500"
+                                              << "200" << 7 << "300";
+        QTest::newRow("contrepartie egale") << "500"
+                                            << "500" << 7 << "0";
+        QTest::newRow("contrepartie plus forte") << "100"
+                                                 << "300" << 8 << "0";
     }
     void creditResultat() {
         QFETCH(QString, credit);
@@ -73,8 +84,7 @@ private slots:
     }
 
     void qrVente() {
-        const QString t =
-            Texte_QR_Vente({"2025/00012", "ALI", m("1500"), m("250.5"), "Admin"});
+        const QString t = Texte_QR_Vente({"2025/00012", "ALI", m("1500"), m("250.5"), "Admin"});
         const QStringList parts = t.split('\r');
         QCOMPARE(parts.size(), 6);
         QVERIFY(parts.last().isEmpty());
@@ -112,21 +122,65 @@ private slots:
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("demande");
         QTest::addColumn<QString>("fichier");
-        QTest::newRow("bl demande") << "C" << "F" << "2025/00012" << 12 << "NOM" << "Facture_Vente_2025/00012_NOM"
+        QTest::newRow("bl demande") << "C"
+                                    << "F"
+                                    << "2025/00012" << 12 << "NOM"
+                                    << "Facture_Vente_2025/00012_NOM"
                                     << "Facture_Vente_2025_00012_NOM.pdf";
-        QTest::newRow("facture derivee") << "C" << "F" << " 2025/00012 " << 12 << "NOM" << ""
+        QTest::newRow("facture derivee") << "C"
+                                         << "F"
+                                         << " 2025/00012 " << 12 << "NOM"
+                                         << ""
                                          << "Facture_Vente_2025_00012_NOM.pdf";
-        QTest::newRow("barres du nom") << "C" << "F" << "2025/00012" << 12 << "A/B\\C" << ""
+        QTest::newRow("barres du nom") << "C"
+                                       << "F"
+                                       << "2025/00012" << 12 << "A/B\\C"
+                                       << ""
                                        << "Facture_Vente_2025_00012_A_B_C.pdf";
-        QTest::newRow("proforma") << "C" << "P" << "2025/00002" << 2 << "X" << "" << "Facture_Profoprma_2025_00002_X.pdf";
-        QTest::newRow("commande") << "C" << "C" << "" << 4 << "X" << "" << "Commande_Vente_4_X.pdf";
-        QTest::newRow("avoir") << "C" << "A" << "" << 9 << "X" << "" << "Avoir_Vente_9_X.pdf";
-        QTest::newRow("versement") << "C" << "V" << "" << 5 << "X" << "" << "Versement_Vente_5_X.pdf";
-        QTest::newRow("achat") << "F" << "F" << "" << 3 << "Four" << "" << "Facture_Achat_3_Four.pdf";
-        QTest::newRow("avoir achat") << "F" << "A" << "" << 7 << "Four" << "" << "Avoir_Achat_7_Four.pdf";
-        QTest::newRow("commande achat") << "F" << "C" << "" << 1 << "F" << "" << "Commande_Achat_1_F.pdf";
-        QTest::newRow("versement achat") << "F" << "V" << "" << 1 << "F" << "" << "Versement_Achat_1_F.pdf";
-        QTest::newRow("destockage") << "C" << "F" << "2025/1" << 1 << "N" << "DESTOKAGE_2025/1_N\\x"
+        QTest::newRow("proforma") << "C"
+                                  << "P"
+                                  << "2025/00002" << 2 << "X"
+                                  << ""
+                                  << "Facture_Profoprma_2025_00002_X.pdf";
+        QTest::newRow("commande") << "C"
+                                  << "C"
+                                  << "" << 4 << "X"
+                                  << ""
+                                  << "Commande_Vente_4_X.pdf";
+        QTest::newRow("avoir") << "C"
+                               << "A"
+                               << "" << 9 << "X"
+                               << ""
+                               << "Avoir_Vente_9_X.pdf";
+        QTest::newRow("versement") << "C"
+                                   << "V"
+                                   << "" << 5 << "X"
+                                   << ""
+                                   << "Versement_Vente_5_X.pdf";
+        QTest::newRow("achat") << "F"
+                               << "F"
+                               << "" << 3 << "Four"
+                               << ""
+                               << "Facture_Achat_3_Four.pdf";
+        QTest::newRow("avoir achat") << "F"
+                                     << "A"
+                                     << "" << 7 << "Four"
+                                     << ""
+                                     << "Avoir_Achat_7_Four.pdf";
+        QTest::newRow("commande achat") << "F"
+                                        << "C"
+                                        << "" << 1 << "F"
+                                        << ""
+                                        << "Commande_Achat_1_F.pdf";
+        QTest::newRow("versement achat") << "F"
+                                         << "V"
+                                         << "" << 1 << "F"
+                                         << ""
+                                         << "Versement_Achat_1_F.pdf";
+        QTest::newRow("destockage") << "C"
+                                    << "F"
+                                    << "2025/1" << 1 << "N"
+                                    << "DESTOKAGE_2025/1_N\\x"
                                     << "DESTOKAGE_2025_1_N_x.pdf";
     }
     void pdfNames() {
@@ -196,20 +250,20 @@ private slots:
         QTest::addColumn<int>("newSize");
         QTest::addColumn<double>("newLeft");
         QTest::addColumn<double>("newRight");
-        QTest::newRow("A5 laisse") << 148.0 << 210.0 << 11 << false << 10.0 << 10.0 << "R_Client_F" << 148.0 << 11
-                                   << 10.0 << 10.0;
-        QTest::newRow("lettre recentree") << 216.0 << 279.0 << 1 << false << 5.0 << 5.0 << "R_Client_F" << 210.0
-                                          << 9 << 2.0 << 2.0;
-        QTest::newRow("lettre a marges larges") << 216.0 << 279.0 << 1 << false << 20.0 << 20.0 << "R_Client_F"
-                                                << 210.0 << 9 << 17.0 << 17.0;
-        QTest::newRow("page qui tient") << 200.0 << 280.0 << 256 << false << 10.0 << 10.0 << "R_Client_F" << 210.0
-                                        << 9 << 10.0 << 10.0;
-        QTest::newRow("trop large") << 300.0 << 400.0 << 256 << false << 10.0 << 10.0 << "R_Client_F" << 210.0 << 9
-                                    << 10.0 << 10.0;
+        QTest::newRow("A5 laisse") << 148.0 << 210.0 << 11 << false << 10.0 << 10.0 << "R_Client_F" << 148.0
+                                   << 11 << 10.0 << 10.0;
+        QTest::newRow("lettre recentree")
+            << 216.0 << 279.0 << 1 << false << 5.0 << 5.0 << "R_Client_F" << 210.0 << 9 << 2.0 << 2.0;
+        QTest::newRow("lettre a marges larges")
+            << 216.0 << 279.0 << 1 << false << 20.0 << 20.0 << "R_Client_F" << 210.0 << 9 << 17.0 << 17.0;
+        QTest::newRow("page qui tient")
+            << 200.0 << 280.0 << 256 << false << 10.0 << 10.0 << "R_Client_F" << 210.0 << 9 << 10.0 << 10.0;
+        QTest::newRow("trop large") << 300.0 << 400.0 << 256 << false << 10.0 << 10.0 << "R_Client_F" << 210.0
+                                    << 9 << 10.0 << 10.0;
         QTest::newRow("paysage") << 300.0 << 200.0 << 256 << true << 2.0 << 2.0 << "R_Client_F" << 297.0 << 9
                                  << 0.5 << 0.5;
-        QTest::newRow("ticket laisse") << 216.0 << 279.0 << 1 << false << 5.0 << 5.0 << "R_Ticket_S" << 216.0 << 1
-                                       << 5.0 << 5.0;
+        QTest::newRow("ticket laisse")
+            << 216.0 << 279.0 << 1 << false << 5.0 << 5.0 << "R_Ticket_S" << 216.0 << 1 << 5.0 << 5.0;
     }
     void pagesA4() {
         QFETCH(double, width);
