@@ -44,6 +44,7 @@ inline std::optional<QString> modele(const QString& name) {
     memo(r, t, "Four_Cli", 0, 48, 300, "Client : [B_Fournisseur_Client.\"Nom\"]");
     memo(r, t, "AA", 0, 72, 300, "");
     memo(r, t, "Memo32", 0, 96, 300, "Prix achat");
+    memo(r, t, "L_Prix", 320, 96, 100, "Prix :");
     View* qr = r.createView(t, ViewKind::QR, "QR1");
     qr->Left = 500;
     qr->Width = 120;

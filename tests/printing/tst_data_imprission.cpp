@@ -651,6 +651,39 @@ private slots:
         QVERIFY(m.R_->showPrintDialog);
     }
 
+    // Barcode labels: the price memo, its visibility and the number of copies, then the
+    // workstation's label printer (here with preview).
+    void barcodeLabels_data() {
+        QTest::addColumn<bool>("prixVisible");
+        QTest::newRow("avec prix") << true;
+        QTest::newRow("sans prix") << false;
+    }
+    void barcodeLabels() {
+        QFETCH(bool, prixVisible);
+        Poste p;
+        p.c().exec("UPDATE Imprimante SET Imprimante = 'Etiquettes', Apercu = 'Oui' WHERE Name_Grid = :m AND "
+                   "Model_Imprimante = 'Code a Barre'",
+                   {{"m", data::TData1::GetFirstAdapterMacAddress()}});
+        fixture::partenaire(p.c(), "C", 1, "ALI", "0");
+        const int n = fixture::document(p.c(), "C", "F", 1);
+        TData_Imprission& m = *p.m;
+        m.Preparer_Operation("C", "F", n);
+        m.Operation_->Open();
+        m.Imprission_save_Store("Store", "R_BARRE_CODE_Roul");
+        QStringList shown;
+        surApercu([&](report::ReportPreview* pv) {
+            for (const auto& item : pv->report()->prepared().pages[0].items)
+                shown << item.Text;
+        });
+        p.d.imprimer_code_a_barre_roul("Vis", 1250.5, "123456", 3, "", prixVisible);
+        QCOMPARE(m.R_->copies, 3);
+        QCOMPARE(m.R_->printerName, QString("Etiquettes"));
+        QCOMPARE(m.R_->findView("Prix")->Text, QString("1 250.50  "));
+        QCOMPARE(m.R_->findView("Prix")->Visible, prixVisible);
+        QCOMPARE(m.R_->findView("L_Prix")->Visible, prixVisible);
+        QCOMPARE(shown.contains("Prix :"), prixVisible);
+    }
+
     void orderForm_data() {
         QTest::addColumn<bool>("ok");
         QTest::newRow("OK") << true;
