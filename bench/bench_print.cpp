@@ -39,7 +39,7 @@ std::optional<QString> facture(const QString& name) {
     report::Page* p = r.addPage(std::make_unique<report::Page>("Page1"));
     auto* t = p->addBand(std::make_unique<report::Band>(report::BandKind::ReportTitle, "ReportTitle1"));
     t->Height = 140;
-    memo(r, t, "Societe", 0, 300, "[B_Societe_Parametres.\"Nom\"]")->font.bold = true;
+    memo(r, t, "Societe", 0, 300, "[B_Societe_Parametres.\"Societe\"]")->font.bold = true;
     memo(r, t, "Num_Facture", 0, 300, "Facture N° [B_Operation.\"Num_Fact\"]")->Top = 24;
     memo(r, t, "Four_Cli", 0, 300, "Client : [B_Fournisseur_Client.\"Nom\"]")->Top = 48;
     memo(r, t, "Adresse", 0, 300, "[B_Fournisseur_Client.\"Adresse\"]")->Top = 72;

@@ -12,7 +12,7 @@
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Data_Imprission_Regles.h"
 #include "printing/U_Impression_Sure.h"
-#include "tests/printing/ImpressionFixture.h"
+#include "tests/printing/DataImprissionFixture.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include <QApplication>
@@ -573,8 +573,10 @@ private slots:
         QFile::remove(fichier);
         QTemporaryDir tmp;
         const QString export1 = tmp.filePath("export.pdf");
+        test::BoxWatcher boxes;
         surApercu([&](report::ReportPreview* pv) { QVERIFY(pv->exportPdfTo(export1)); });
         m.Imprimer_BL_CF_proc();
+        QCOMPARE(boxes.count, 0);
         QVERIFY(QFile::exists(export1));
         QCOMPARE(QFile::exists(fichier), copie);
         if (copie) {

@@ -39,7 +39,7 @@ inline std::optional<QString> modele(const QString& name) {
     Page* p = r.addPage(std::make_unique<Page>("Page1"));
     Band* t = p->addBand(std::make_unique<Band>(BandKind::ReportTitle, "ReportTitle1"));
     t->Height = 150;
-    memo(r, t, "Societe", 0, 0, 300, "[B_Societe_Parametres.\"Nom\"]");
+    memo(r, t, "Societe", 0, 0, 300, "[B_Societe_Parametres.\"Societe\"]");
     memo(r, t, "Num_Facture", 0, 24, 300, "Document [B_Operation.\"Num\"] [B_Operation.\"Num_Fact\"]");
     memo(r, t, "Four_Cli", 0, 48, 300, "Client : [B_Fournisseur_Client.\"Nom\"]");
     memo(r, t, "AA", 0, 72, 300, "");
