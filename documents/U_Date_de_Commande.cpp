@@ -51,6 +51,10 @@ void TF_Date_de_Commande::setOperation(db::Dataset* D_Operation) {
     Num_BC->setText(m_operation->FieldByName(QStringLiteral("Num_BC"))->AsString());
 }
 
+db::Dataset* TF_Date_de_Commande::D_Operation() const {
+    return m_operation;
+}
+
 void TF_Date_de_Commande::Enregistrer() {
     if (!m_operation) return;
     m_operation->FieldByName(QStringLiteral("Date_BC"))->setValue(Date_BC->date());

@@ -26,7 +26,7 @@ public:
 
     // The header dataset; the boxes show its current values.
     void setOperation(db::Dataset* D_Operation);
-    db::Dataset* D_Operation() const { return m_operation; }
+    db::Dataset* D_Operation() const;
     // Writes the boxes into the header's fields (the dataset must be in edit mode).
     void Enregistrer();
 
