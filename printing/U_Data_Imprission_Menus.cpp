@@ -343,6 +343,7 @@ void TData_Imprission::Imprimer_Commande() {
     dlg->setOperation(Operation_);
     if (dlg->exec() != QDialog::Accepted) {
         Operation_->Cancel();
+        Operation_->Close();
         return;
     }
     try {

@@ -38,31 +38,35 @@ using korvel::test::TestDb;
 
 namespace {
 
-// Runs `act` on the first modal window it accepts, polling while a modal loop runs.
-void quandModal(std::function<bool(QWidget*)> act) {
-    auto* t = new QTimer(qApp);
-    auto essais = std::make_shared<int>(0);
-    t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, t, [t, act, essais] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((w && act(w)) || ++*essais > 500) {
-            t->stop();
-            t->deleteLater();
-        }
-    });
-    t->start();
-}
+// While it lives, runs `act` on the first modal window it accepts.
+class SurModal {
+public:
+    explicit SurModal(std::function<bool(QWidget*)> act) : m_act(std::move(act)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && m_act(w)) m_timer.stop();
+        });
+        m_timer.start();
+    }
 
-// On the next preview: `act`, then the preview closes.
-void surApercu(std::function<void(report::ReportPreview*)> act) {
-    quandModal([act](QWidget* w) {
-        auto* p = qobject_cast<report::ReportPreview*>(w);
-        if (!p) return false;
-        act(p);
-        if (p->isVisible()) p->reject();
-        return true;
-    });
-}
+private:
+    std::function<bool(QWidget*)> m_act;
+    QTimer m_timer;
+};
+
+// While it lives, on the next preview: `act`, then the preview closes.
+class SurApercu : public SurModal {
+public:
+    explicit SurApercu(std::function<void(report::ReportPreview*)> act)
+        : SurModal([act](QWidget* w) {
+              auto* p = qobject_cast<report::ReportPreview*>(w);
+              if (!p) return false;
+              act(p);
+              if (p->isVisible()) p->reject();
+              return true;
+          }) {}
+};
 
 bool visible(report::ReportPreview* p, const QString& name) {
     auto* b = p->findChild<QToolButton*>(name);
@@ -322,7 +326,7 @@ private slots:
         const QString numFact = texte(m.Operation_, "Num_Fact");
         QVERIFY(!numFact.isEmpty());
         QStringList pages;
-        surApercu([&](report::ReportPreview* pv) {
+        SurApercu apercu([&](report::ReportPreview* pv) {
             for (const auto& item : pv->report()->prepared().pages[0].items)
                 pages << item.Text;
         });
@@ -365,7 +369,7 @@ private slots:
         QMap<QString, bool> seen;
         bool a5Scaled = false;
         bool ordre = false;
-        surApercu([&](report::ReportPreview* pv) {
+        SurApercu apercu([&](report::ReportPreview* pv) {
             for (const char* b : {"B_Designer", "B_Restaurer", "B_A4", "B_A5", "B_Envoyer", "B_Envoyer_Mail",
                                   "B_SMS", "B_Imprimante_2", "B_Imprimante_1", "B_Ticket"})
                 seen[b] = visible(pv, b);
@@ -412,7 +416,7 @@ private slots:
             save = s;
         };
         p.m->Preparer_Operation("C", "V", n);
-        surApercu([](report::ReportPreview* pv) {
+        SurApercu apercu([](report::ReportPreview* pv) {
             QTest::mouseClick(pv->findChild<QToolButton*>("B_Designer"), Qt::LeftButton);
         });
         p.m->Imprimer_Facture_CVClick();
@@ -574,7 +578,7 @@ private slots:
         QTemporaryDir tmp;
         const QString export1 = tmp.filePath("export.pdf");
         test::BoxWatcher boxes;
-        surApercu([&](report::ReportPreview* pv) { QVERIFY(pv->exportPdfTo(export1)); });
+        SurApercu apercu([&](report::ReportPreview* pv) { QVERIFY(pv->exportPdfTo(export1)); });
         m.Imprimer_BL_CF_proc();
         QCOMPARE(boxes.count, 0);
         QVERIFY(QFile::exists(export1));
@@ -608,7 +612,7 @@ private slots:
         QTemporaryDir tmp;
         const QString export1 = tmp.filePath("export.pdf");
         test::BoxWatcher boxes;
-        surApercu([&](report::ReportPreview* pv) { QVERIFY(pv->exportPdfTo(export1)); });
+        SurApercu apercu([&](report::ReportPreview* pv) { QVERIFY(pv->exportPdfTo(export1)); });
         m.Imprimer_BL_CF_proc();
         QFile::remove(dossier);
         QVERIFY(QFile::exists(export1));
@@ -673,7 +677,7 @@ private slots:
         m.Operation_->Open();
         m.Imprission_save_Store("Store", "R_BARRE_CODE_Roul");
         QStringList shown;
-        surApercu([&](report::ReportPreview* pv) {
+        SurApercu apercu([&](report::ReportPreview* pv) {
             for (const auto& item : pv->report()->prepared().pages[0].items)
                 shown << item.Text;
         });
@@ -699,18 +703,21 @@ private slots:
         TData_Imprission& m = *p.m;
         m.Preparer_Operation("C", "F", n);
         bool previewed = false;
-        quandModal([&](QWidget* w) {
-            if (w->objectName() != "F_Date_de_Commande") return false;
+        bool dialogueVu = false;
+        SurModal dialogue([&](QWidget* w) {
+            if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
+                previewed = p.d.Imprission_Name == "R_Client_Bon_Commande";
+                pv->reject();
+                return true;
+            }
+            if (w->objectName() != "F_Date_de_Commande" || dialogueVu) return false;
+            dialogueVu = true;
             auto* num = w->findChild<QLineEdit*>("Num_BC");
             auto* date = w->findChild<QDateEdit*>("Date_BC");
             date->setDate(QDate(2025, 4, 2));
             QTest::keyClicks(num, "BC-77");
             QTest::mouseClick(w->findChild<QPushButton*>(ok ? "OK" : "Annuler"), Qt::LeftButton);
-            if (ok)
-                surApercu([&](report::ReportPreview*) {
-                    previewed = p.d.Imprission_Name == "R_Client_Bon_Commande";
-                });
-            return true;
+            return !ok;
         });
         QAction* item = TData_Imprission::Item(m.Popup_CF, "Imprimer Commande");
         item->trigger();
