@@ -355,8 +355,8 @@ private:
                 if (b->kind == BandKind::PageFooter && b->Visible) footer += b->Height;
             const double used = (m_y + footer) / kUnitsPerMm + m_page->bottomMargin;
             m_cur->heightMm = std::max(m_page->paperHeight, used);
-            m_cur->frameHeight = m_cur->heightMm * kUnitsPerMm - m_cur->frameTop -
-                                 m_page->bottomMargin * kUnitsPerMm;
+            m_cur->frameHeight =
+                m_cur->heightMm * kUnitsPerMm - m_cur->frameTop - m_page->bottomMargin * kUnitsPerMm;
         } else {
             m_y = m_limit;
         }

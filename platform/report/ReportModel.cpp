@@ -154,8 +154,7 @@ bool Band::operator==(const Band& o) const {
     if (kind != o.kind || Name != o.Name || Top != o.Top || Height != o.Height || Visible != o.Visible ||
         datasetName != o.datasetName || condition != o.condition || rowCount != o.rowCount ||
         startNewPage != o.startNewPage || stretched != o.stretched ||
-        reprintOnNewPage != o.reprintOnNewPage || fill != o.fill ||
-        m_views.size() != o.m_views.size())
+        reprintOnNewPage != o.reprintOnNewPage || fill != o.fill || m_views.size() != o.m_views.size())
         return false;
     for (size_t i = 0; i < m_views.size(); ++i)
         if (!(*m_views[i] == *o.m_views[i])) return false;
@@ -243,8 +242,7 @@ bool Page::operator==(const Page& o) const {
         paperSize != o.paperSize || orientation != o.orientation || leftMargin != o.leftMargin ||
         topMargin != o.topMargin || rightMargin != o.rightMargin || bottomMargin != o.bottomMargin ||
         frame != o.frame || printMode != o.printMode || printOnSheet != o.printOnSheet ||
-        endlessHeight != o.endlessHeight ||
-        m_bands.size() != o.m_bands.size())
+        endlessHeight != o.endlessHeight || m_bands.size() != o.m_bands.size())
         return false;
     for (size_t i = 0; i < m_bands.size(); ++i)
         if (!(*m_bands[i] == *o.m_bands[i])) return false;

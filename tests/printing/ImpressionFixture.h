@@ -57,9 +57,10 @@ public:
                                           QString::fromUtf8("Boîte de dérivation 100×100")};
         QList<LigneImpression> out;
         for (int i = 1; i <= n; ++i)
-            out.append({QString("REF-%1").arg(i, 4, 10, QChar('0')),
-                        names[(i - 1) % names.size()] + (i > names.size() ? QString(" n°%1").arg(i) : QString()),
-                        QString::number(i % 7 + 1), QString::number(150 + i * 37.25, 'f', 2)});
+            out.append(
+                {QString("REF-%1").arg(i, 4, 10, QChar('0')),
+                 names[(i - 1) % names.size()] + (i > names.size() ? QString(" n°%1").arg(i) : QString()),
+                 QString::number(i % 7 + 1), QString::number(150 + i * 37.25, 'f', 2)});
         return out;
     }
 
@@ -86,9 +87,10 @@ public:
         partner("F", 1, QString::fromUtf8("Distribution Électrique du Centre"), "Zone industrielle, Rouiba",
                 "021 81 00 00", "16/00-1111111B10", "001016011111111", "", "16011111111");
         for (const LigneImpression& l : lignes(n))
-            m_c.exec(QStringLiteral("INSERT INTO Article (Ref, Designation, Marque, Famille, Qte, Prix_Achat, "
-                                    "Prix_01, Code_Barre, Ref_OR, Unite1) VALUES (:r, :d, 'LEGRAND', 'Électricité', "
-                                    "500, :p::numeric * 0.7, :p::numeric, :cb, :ro, 'U')"),
+            m_c.exec(QStringLiteral(
+                         "INSERT INTO Article (Ref, Designation, Marque, Famille, Qte, Prix_Achat, "
+                         "Prix_01, Code_Barre, Ref_OR, Unite1) VALUES (:r, :d, 'LEGRAND', 'Électricité', "
+                         "500, :p::numeric * 0.7, :p::numeric, :cb, :ro, 'U')"),
                      {{"r", l.ref},
                       {"d", l.designation},
                       {"p", l.prix},
@@ -99,12 +101,20 @@ public:
 
     void partner(const QString& fc, int code, const QString& nom, const QString& adresse, const QString& tel,
                  const QString& rc, const QString& nif, const QString& nis, const QString& art) {
-        m_c.exec(QStringLiteral("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Nom_Registre, Adresse, Mobile, Tel,"
-                                " N_RC, Code_Fiscal, NIS, N_Article, NIN, Activite, Solde_Initial, Solde_Max,"
-                                " Code_Relation, Categorie) VALUES (:f, :c, :n, :n, :a, :t, '', :rc, :nif, :nis,"
-                                " :art, '', 'Commerce', 1000, 0, -1, 'Prix_01')"),
-                 {{"f", fc}, {"c", code}, {"n", nom}, {"a", adresse}, {"t", tel}, {"rc", rc}, {"nif", nif},
-                  {"nis", nis}, {"art", art}});
+        m_c.exec(QStringLiteral(
+                     "INSERT INTO Fournisseur_Client (F_C, Code, Nom, Nom_Registre, Adresse, Mobile, Tel,"
+                     " N_RC, Code_Fiscal, NIS, N_Article, NIN, Activite, Solde_Initial, Solde_Max,"
+                     " Code_Relation, Categorie) VALUES (:f, :c, :n, :n, :a, :t, '', :rc, :nif, :nis,"
+                     " :art, '', 'Commerce', 1000, 0, -1, 'Prix_01')"),
+                 {{"f", fc},
+                  {"c", code},
+                  {"n", nom},
+                  {"a", adresse},
+                  {"t", tel},
+                  {"rc", rc},
+                  {"nif", nif},
+                  {"nis", nis},
+                  {"art", art}});
     }
 
     // A document of the partner 1 of its side with the seeded lines; its totals
@@ -114,31 +124,34 @@ public:
         const bool vente = fc == "C";
         if (op != "V")
             for (const LigneImpression& l : lignes(m_n))
-                m_c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, "
-                                        "Prix_Achat, Prix_Vente, Prix_01, Stocker) VALUES (:f, :o, :n, 0, :r, "
-                                        ":q::numeric, :pa::numeric, :pv::numeric, :pv::numeric, 0)"),
-                         {{"f", fc},
-                          {"o", op},
-                          {"n", num},
-                          {"r", l.ref},
-                          {"q", l.qte},
-                          {"pa", vente ? QString::number(l.prix.toDouble() * 0.7, 'f', 2) : l.prix},
-                          {"pv", l.prix}});
-        m_c.exec(QStringLiteral(
-                     "UPDATE Operation o SET Code = 1, Num_Fact = :nf, Date_Op = '2026-03-14 10:30', Remise = :rem,"
-                     " Versement = 500, Mode_Reglement = 'Espece', Observation = :obs, Recu_Livre_Par = 'Karim',"
-                     " Num_BC = 'BC-77', Date_BC = '2026-03-10', Taux_TVA = 19,"
-                     " Total_Vente = coalesce((SELECT sum(Total_Vente) FROM Operation_Lig l WHERE l.F_C = o.F_C"
-                     "  AND l.Op = o.Op AND l.Num = o.Num), 0),"
-                     " Total_Achat = coalesce((SELECT sum(Total_Achat) FROM Operation_Lig l WHERE l.F_C = o.F_C"
-                     "  AND l.Op = o.Op AND l.Num = o.Num), 0)"
-                     " WHERE F_C = :f AND Op = :o AND Num = :n"),
-                 {{"f", fc},
-                  {"o", op},
-                  {"n", num},
-                  {"nf", QString("2026/%1").arg(num, 5, 10, QChar('0'))},
-                  {"rem", op == "V" ? 0 : 100},
-                  {"obs", op == "V" ? QString::fromUtf8("Règlement partiel") : QString()}});
+                m_c.exec(
+                    QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, "
+                                   "Prix_Achat, Prix_Vente, Prix_01, Stocker) VALUES (:f, :o, :n, 0, :r, "
+                                   ":q::numeric, :pa::numeric, :pv::numeric, :pv::numeric, 0)"),
+                    {{"f", fc},
+                     {"o", op},
+                     {"n", num},
+                     {"r", l.ref},
+                     {"q", l.qte},
+                     {"pa", vente ? QString::number(l.prix.toDouble() * 0.7, 'f', 2) : l.prix},
+                     {"pv", l.prix}});
+        m_c.exec(
+            QStringLiteral(
+                "UPDATE Operation o SET Code = 1, Num_Fact = :nf, Date_Op = '2026-03-14 10:30', Remise = "
+                ":rem,"
+                " Versement = 500, Mode_Reglement = 'Espece', Observation = :obs, Recu_Livre_Par = 'Karim',"
+                " Num_BC = 'BC-77', Date_BC = '2026-03-10', Taux_TVA = 19,"
+                " Total_Vente = coalesce((SELECT sum(Total_Vente) FROM Operation_Lig l WHERE l.F_C = o.F_C"
+                "  AND l.Op = o.Op AND l.Num = o.Num), 0),"
+                " Total_Achat = coalesce((SELECT sum(Total_Achat) FROM Operation_Lig l WHERE l.F_C = o.F_C"
+                "  AND l.Op = o.Op AND l.Num = o.Num), 0)"
+                " WHERE F_C = :f AND Op = :o AND Num = :n"),
+            {{"f", fc},
+             {"o", op},
+             {"n", num},
+             {"nf", QString("2026/%1").arg(num, 5, 10, QChar('0'))},
+             {"rem", op == "V" ? 0 : 100},
+             {"obs", op == "V" ? QString::fromUtf8("Règlement partiel") : QString()}});
         m_c.exec(QStringLiteral("UPDATE Operation SET Net_a_payer = (CASE WHEN Op = 'V' THEN 0 ELSE "
                                 "(CASE WHEN F_C = 'C' THEN Total_Vente ELSE Total_Achat END) - Remise END)"
                                 " WHERE F_C = :f AND Op = :o AND Num = :n"),
@@ -157,7 +170,8 @@ public:
             ds->ParamByName(k).setValue(v);
         auto rds = std::make_unique<DbReportDataset>(name, ds.get());
         for (int i = 1; i <= 10; ++i)
-            rds->setAlias(QStringLiteral("Prix_%1").arg(i, 2, 10, QChar('0')), QStringLiteral("Prix_%1").arg(i));
+            rds->setAlias(QStringLiteral("Prix_%1").arg(i, 2, 10, QChar('0')),
+                          QStringLiteral("Prix_%1").arg(i));
         r.addDataset(rds.get());
         db::Dataset* out = ds.get();
         m_queries.push_back(std::move(ds));
@@ -174,21 +188,22 @@ public:
     // module's datasets give them.
     void attachDocument(Report& r, const QString& fc, const QString& op, int num) {
         query(r, "B_Societe_Parametres", "SELECT * FROM Societe_Parametres")->Open();
-        db::Dataset* head = query(r, "B_Operation",
-                                  "SELECT o.*, fc.Nom, s.total_dette, s.nouveau_solde, s.ancien_solde, s.total_g"
-                                  " FROM Operation o LEFT JOIN Fournisseur_Client fc ON fc.F_C = o.F_C AND"
-                                  " fc.Code = o.Code CROSS JOIN LATERAL soldes_document(o.F_C, o.Op, o.Num) s"
-                                  " WHERE o.F_C = :F_C1 AND o.Op = :Op1 AND o.Num = :Num1",
-                                  {{"F_C1", fc}, {"Op1", op}, {"Num1", num}});
+        db::Dataset* head =
+            query(r, "B_Operation",
+                  "SELECT o.*, fc.Nom, s.total_dette, s.nouveau_solde, s.ancien_solde, s.total_g"
+                  " FROM Operation o LEFT JOIN Fournisseur_Client fc ON fc.F_C = o.F_C AND"
+                  " fc.Code = o.Code CROSS JOIN LATERAL soldes_document(o.F_C, o.Op, o.Num) s"
+                  " WHERE o.F_C = :F_C1 AND o.Op = :Op1 AND o.Num = :Num1",
+                  {{"F_C1", fc}, {"Op1", op}, {"Num1", num}});
         db::Dataset* partner =
             query(r, "B_Fournisseur_Client",
                   "SELECT fc.*, fc.Activite AS Activite_1, credit_partenaire(fc.F_C, fc.Code) AS Credit"
                   " FROM Fournisseur_Client fc WHERE fc.F_C = :F_C AND fc.Code = :Code");
-        db::Dataset* lines =
-            query(r, "B_Operation_Lig",
-                  "SELECT l.*, a.Designation, a.Marque, a.Qte AS Qte_Stock, a.Poid * l.Qte AS Poid, a.Prix_Fixe,"
-                  " a.Qte_Min FROM Operation_Lig l JOIN Article a ON a.Ref = l.Ref"
-                  " WHERE l.F_C = :F_C AND l.Op = :Op AND l.Num = :Num ORDER BY l.Date_CR");
+        db::Dataset* lines = query(
+            r, "B_Operation_Lig",
+            "SELECT l.*, a.Designation, a.Marque, a.Qte AS Qte_Stock, a.Poid * l.Qte AS Poid, a.Prix_Fixe,"
+            " a.Qte_Min FROM Operation_Lig l JOIN Article a ON a.Ref = l.Ref"
+            " WHERE l.F_C = :F_C AND l.Op = :Op AND l.Num = :Num ORDER BY l.Date_CR");
         partner->setMaster(head, "F_C;Code");
         lines->setMaster(head, "F_C;Op;Num");
         head->Open();
