@@ -1,4 +1,5 @@
 // A partner's balance as documents and prints show it, on the real server.
+#include "platform/db/Transaction.h"
 #include "tests/data/sql/DocFixture.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
@@ -11,6 +12,7 @@ class TestSolde : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<db::Transaction> m_case; // each case's rows go away with it
 
     db::Connection& c() { return m_db->conn(); }
 
@@ -43,8 +45,10 @@ private:
     }
 
 private slots:
-    void init() { m_db = std::make_unique<TestDb>(test::schemaTemplate()); }
-    void cleanup() { m_db.reset(); }
+    void initTestCase() { m_db = std::make_unique<TestDb>(test::schemaTemplate()); }
+    void cleanupTestCase() { m_db.reset(); }
+    void init() { m_case = std::make_unique<db::Transaction>(c()); }
+    void cleanup() { m_case.reset(); }
 
     // Client 1 (initial 1000) is also supplier 5 (initial 200).
     void ledger_data() {
