@@ -4,6 +4,8 @@
 #include "platform/report/Expression.h"
 #include "printing/U_Impression_Sure.h"
 #include <QFile>
+#include <memory>
+#include <vector>
 
 static void initSeedResources() {
     Q_INIT_RESOURCE(modeles_impression);

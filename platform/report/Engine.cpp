@@ -5,6 +5,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
+#include <QDateTime>
 #include <unordered_map>
 
 namespace korvel::report {
