@@ -79,8 +79,19 @@ void RegisterReportFunctions() {
             if (!args[0].isValid() || args[0].isNull()) return QString();
             const QString currency = args.size() > 1 ? args[1].toString() : QStringLiteral(" Dinars");
             QString refused;
-            const QString words = data::AmountToFrenchWords(Money::fromVariant(args[0]), currency,
-                                                            [&](const QString& m) { refused = m; });
+            // Through the decimal text: an amount too large for money is refused, not overflowed.
+            const QVariant& v = args[0];
+            Decimal amount;
+            if (v.metaType() == QMetaType::fromType<Decimal>())
+                amount = v.value<Decimal>();
+            else if (v.metaType() == QMetaType::fromType<Money>())
+                amount = Decimal{v.value<Money>().toString(4)};
+            else if (report::isNumber(v))
+                amount = Decimal{QString::number(report::toNumber(v), 'f', 4)};
+            else
+                amount = Decimal{v.toString().trimmed()};
+            const QString words =
+                data::AmountToFrenchWords(amount, currency, [&](const QString& m) { refused = m; });
             if (!refused.isEmpty()) error = refused.trimmed();
             return words;
         });

@@ -73,6 +73,8 @@ QString outDir() {
 }
 
 QString oneLine(QString s) {
+    // pdftotext gives ligatures ("ﬀ") as they are drawn
+    s = s.normalized(QString::NormalizationForm_KC);
     return s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
@@ -131,7 +133,7 @@ void attach(ImpressionFixture& f, Report& r, const QString& kind, const QString&
                 {{"p", test::pngLogo("LG", QColor("#B22222"))}})
             ->Open();
     } else if (kind == "periodique") {
-        for (const QString& k : {"FF", "FA", "FV", "CF", "CA", "CV"})
+        for (const QString& k : QStringList{"FF", "FA", "FV", "CF", "CA", "CV"})
             f.query(r, "B_" + k,
                     QStringLiteral(
                         "SELECT o.*, fc.Nom AS %1, 'CAISSE'::text AS Caisse FROM Operation o LEFT JOIN"
@@ -140,7 +142,7 @@ void attach(ImpressionFixture& f, Report& r, const QString& kind, const QString&
                         .arg(k[0] == 'F' ? "Fournisseur" : "Client"),
                     {{"f", QString(k[0])}, {"o", QString(k[1])}})
                 ->Open();
-        for (const QString& k : {"Encaissement", "Decaissement"})
+        for (const QString& k : QStringList{"Encaissement", "Decaissement"})
             f.query(r, "B_" + k,
                     "SELECT n AS Num, timestamp '2026-03-14' AS Date_Op, 'CAISSE : Loyer du dépôt' AS Motif,"
                     " (n * 1500)::numeric(19,4) AS Montant FROM generate_series(1, 2) n")
@@ -224,7 +226,7 @@ class TestModelesImpression : public QObject {
     // payments validated.
     void seedAll(ImpressionFixture& f, int lines = 6) {
         f.seed(lines);
-        for (const QString& k : {"CF", "CA", "CC", "CV", "FF", "FA", "FC", "FV"})
+        for (const QString& k : QStringList{"CF", "CA", "CC", "CV", "FF", "FA", "FC", "FV"})
             m_nums[k] = f.document(k.left(1), k.mid(1), k == "CF" || k == "FF");
     }
 
@@ -361,8 +363,7 @@ private slots:
         const double dpi = r.prepared().pages[0].widthMm < 120 ? 300 : 110;
         QVERIFY(renderPage(r.prepared().pages[0], dpi)
                     .save(QStringLiteral("%1/%2%3.png")
-                              .arg(outDir(), name,
-                                   kind.size() == 2 && name == "R_Bon_Versement" ? "_" + kind : QString())));
+                              .arg(outDir(), name, kind == "FV" ? QStringLiteral("_FV") : QString())));
     }
 
     // The client's documents show the company, the client, every line, the total and
@@ -403,7 +404,7 @@ private slots:
     void headerOnEveryPage() {
         TestDb db(test::schemaTemplate());
         ImpressionFixture f(db.conn());
-        seedAll(f, 70);
+        seedAll(f, 120);
         Report r;
         load(f, r, "R_Client_F", "CF");
         QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
@@ -424,7 +425,7 @@ private slots:
             }
             if (rows > 0) QVERIFY(caption > 0 && std::abs(first - caption) < 0.5);
         }
-        QCOMPARE(lines, 70);
+        QCOMPARE(lines, 120);
         QCOMPARE(int(names(r.prepared().pages[0]).count("Societe")), 1);
         QCOMPARE(int(names(r.prepared().pages[1]).count("Societe")), 0);
     }
