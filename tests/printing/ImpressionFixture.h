@@ -87,15 +87,18 @@ public:
         partner("F", 1, QString::fromUtf8("Distribution Électrique du Centre"), "Zone industrielle, Rouiba",
                 "021 81 00 00", "16/00-1111111B10", "001016011111111", "", "16011111111");
         for (const LigneImpression& l : lignes(n))
-            m_c.exec(QStringLiteral(
-                         "INSERT INTO Article (Ref, Designation, Marque, Famille, Qte, Prix_Achat, "
-                         "Prix_01, Code_Barre, Ref_OR, Unite1) VALUES (:r, :d, 'LEGRAND', 'Électricité', "
-                         "500, :p::numeric * 0.7, :p::numeric, :cb, :ro, 'U')"),
-                     {{"r", l.ref},
-                      {"d", l.designation},
-                      {"p", l.prix},
-                      {"cb", QStringLiteral("613%1").arg(l.ref.right(4).toInt(), 9, 10, QChar('0'))},
-                      {"ro", "OR-" + l.ref}});
+            m_c.exec(
+                QStringLiteral(
+                    "INSERT INTO Article (Ref, Designation, Marque, Famille, Qte, Prix_Achat, "
+                    "Prix_01, Code_Barre, Ref_OR, Unite1, Photo) VALUES (:r, :d, 'LEGRAND', 'Électricité', "
+                    "500, :p::numeric * 0.7, :p::numeric, :cb, :ro, 'U', :ph)"),
+                {{"r", l.ref},
+                 {"d", l.designation},
+                 {"p", l.prix},
+                 {"cb", QStringLiteral("613%1").arg(l.ref.right(4).toInt(), 9, 10, QChar('0'))},
+                 {"ro", "OR-" + l.ref},
+                 {"ph",
+                  pngLogo(l.ref.right(2), QColor::fromHsv((l.ref.right(2).toInt() * 47) % 360, 150, 180))}});
         m_n = n;
     }
 
