@@ -4,12 +4,20 @@
 #include "documents/U_Date_de_Commande.h"
 #include "platform/ui/FormFactory.h"
 #include "printing/U_Data_Imprission.h"
+#include "printing/U_Modeles_Impression.h"
 #include "printing/U_T_EXEL.h"
 #include <QCoreApplication>
 
 namespace korvel::printing {
 
 void registerModule() {
+    RegisterReportFunctions();
+    // The print module's built-in templates are the seeds of printing/templates.
+    TData_Imprission::setSourceModeles([](const QString& name) -> std::optional<QString> {
+        const QString xml = SeedTemplateXml(name);
+        if (xml.isEmpty()) return std::nullopt;
+        return xml;
+    });
     ui::registerFormClass(QStringLiteral("TF_T_EXEL"), [](QWidget* p) { return new TF_T_EXEL(p); });
     ui::registerFormClass(QStringLiteral("TF_Date_de_Commande"),
                           [](QWidget* p) { return new documents::TF_Date_de_Commande(p); });
