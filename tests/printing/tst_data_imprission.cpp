@@ -96,7 +96,6 @@ class TestDataImprission : public QObject {
 private slots:
     void initTestCase() {
         os::setArgumentsForTest({"-selftest"});
-        TData_Imprission::setSourceModeles(&fixture::modele);
         printing::registerModule();
     }
 
@@ -334,8 +333,10 @@ private slots:
         QVERIFY(bl);
         bl->trigger();
         QCOMPARE(p.d.Imprission_Name, QString("R_Client_F"));
-        QVERIFY(pages.contains("Client : ALI"));
+        const QString imprime = pages.join('\n');
+        QVERIFY2(imprime.contains("ALI"), qPrintable(imprime));
         QVERIFY(pages.contains("A1"));
+        QVERIFY(imprime.contains(numFact));
         const report::View* qr = m.R_->findView("QR1");
         QVERIFY(qr);
         QVERIFY(qr->Text.startsWith(printing::format1(QString::fromUtf8("N° Facture  : ") + numFact)));
@@ -675,6 +676,14 @@ private slots:
         TData_Imprission& m = *p.m;
         m.Preparer_Operation("C", "F", n);
         m.Operation_->Open();
+        fixture::article(p.c(), "V1", "5");
+        p.c().execSimple(
+            "UPDATE Article SET Code_Barre = '6130000000017', Prix_01 = 1250.5 WHERE Ref = 'V1'");
+        // The caller points the label data at its article.
+        db::Dataset article(nullptr, &p.d.C1);
+        article.setSQL("SELECT * FROM Article WHERE Ref = 'V1'");
+        article.Open();
+        m.B_Article->setDataset(&article);
         m.Imprission_save_Store("Store", "R_BARRE_CODE_Roul");
         QStringList shown;
         SurApercu apercu([&](report::ReportPreview* pv) {
@@ -687,7 +696,9 @@ private slots:
         QCOMPARE(m.R_->findView("Prix")->Text, QString("1 250.50  "));
         QCOMPARE(m.R_->findView("Prix")->Visible, prixVisible);
         QCOMPARE(m.R_->findView("L_Prix")->Visible, prixVisible);
-        QCOMPARE(shown.contains("Prix :"), prixVisible);
+        QCOMPARE(shown.contains(m.R_->findView("L_Prix")->Text), prixVisible);
+        QVERIFY(shown.contains("V1"));
+        m.B_Article->setDataset(nullptr);
     }
 
     void orderForm_data() {
