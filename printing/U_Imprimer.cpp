@@ -1,5 +1,6 @@
 #include "printing/U_Imprimer.h"
 #include "data/U_Data1.h"
+#include "data/U_Data1_Prix.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"

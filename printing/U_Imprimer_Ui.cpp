@@ -88,6 +88,8 @@ void TF_Imprimer::buildButtons() {
     for (QPushButton* b : {Valider, Fermer}) {
         b->setAutoDefault(false);
         b->setMinimumSize(110, 34);
+        // A click leaves the focus on the number, which OK then checks once.
+        b->setFocusPolicy(Qt::TabFocus);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace korvel::printing {
 

@@ -3,7 +3,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include <QDebug>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvel::printing {
 
