@@ -20,9 +20,11 @@ function(korvel_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${K_DEPS})
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash>
-    <QtCore/QObject> <QtCore/QDateTime> <memory> <vector> <string>)
+  if(KORVEL_PCH)
+    target_precompile_headers(${target} PRIVATE
+      <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash>
+      <QtCore/QObject> <QtCore/QDateTime> <memory> <vector> <string>)
+  endif()
 endfunction()
 
 # korvel_test(<name> SOURCES ... LIBS ... [DB] [TIMEOUT s] [DEFINES ...] [DEPENDS ...]):
@@ -39,9 +41,14 @@ function(korvel_test name)
     add_executable(${group} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(${group} PRIVATE Qt6::Test)
     target_include_directories(${group} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_precompile_headers(${group} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.h
-      <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash> <QtCore/QObject>
-      <QtCore/QDateTime> <memory> <vector> <string>)
+    if(KORVEL_PCH)
+      target_precompile_headers(${group} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.h
+        <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash> <QtCore/QObject>
+        <QtCore/QDateTime> <memory> <vector> <string>)
+    else()
+      # Every test file registers its class through this header's QTEST_MAIN wrapper.
+      target_compile_options(${group} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/TestMain.h)
+    endif()
   endif()
   target_sources(${group} PRIVATE ${K_SOURCES})
   target_link_libraries(${group} PRIVATE ${K_LIBS})

@@ -2,6 +2,7 @@
 // What the dataset's files share: identifier quoting, lists, and value comparison.
 #include "platform/core/Money.h"
 #include "platform/core/NumberType.h"
+#include <QDateTime>
 #include <QStringList>
 #include <QVariant>
 

@@ -3,6 +3,7 @@
 #include "platform/core/NumberType.h"
 #include "platform/db/Dataset.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
