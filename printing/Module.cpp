@@ -13,7 +13,8 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_T_EXEL"), [](QWidget* p) { return new TF_T_EXEL(p); });
     ui::registerFormClass(QStringLiteral("TF_Imprimer"), [](QWidget* p) { return new TF_Imprimer(p); });
     ui::registerFormClass(QStringLiteral("TF_Ticket"), [](QWidget* p) { return new TF_Ticket(p); });
-    ui::registerFormClass(QStringLiteral("TF_Nombre_Ticket"), [](QWidget* p) { return new TF_Nombre_Ticket(p); });
+    ui::registerFormClass(QStringLiteral("TF_Nombre_Ticket"),
+                          [](QWidget* p) { return new TF_Nombre_Ticket(p); });
     ui::registerFormClass(QStringLiteral("TF_Restore_Imprission"),
                           [](QWidget* p) { return new TF_Restore_Imprission(p); });
     // The style chooser of every report preview.

@@ -8,8 +8,8 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportData.h"
 #include "platform/ui/Splash.h"
-#include "printing/U_Imprimer.h"
 #include "printing/U_Impression_Sure.h"
+#include "printing/U_Imprimer.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -81,12 +81,14 @@ TFactureDocument ChargerFactureDocument(db::Connection& c, const QString& f_c, c
     QString clause = TF_Imprimer::Ordres().first().second;
     for (const auto& o : TF_Imprimer::Ordres())
         if (o.second.compare(ordre, Qt::CaseInsensitive) == 0) clause = o.second;
-    const db::Params key = {{QStringLiteral("f"), f_c}, {QStringLiteral("o"), op}, {QStringLiteral("n"), num}};
-    const db::Result h = c.exec(
-        QStringLiteral("SELECT o.F_C, o.Op, o.Num, o.Date_Op, o.Num_Fact, o.Mode_Reglement, o.Remise, fc.Nom "
-                       "FROM Operation o LEFT JOIN Fournisseur_Client fc ON fc.F_C = o.F_C AND fc.Code = o.Code "
-                       "WHERE o.F_C = :f AND o.Op = :o AND o.Num = :n"),
-        key);
+    const db::Params key = {
+        {QStringLiteral("f"), f_c}, {QStringLiteral("o"), op}, {QStringLiteral("n"), num}};
+    const db::Result h =
+        c.exec(QStringLiteral(
+                   "SELECT o.F_C, o.Op, o.Num, o.Date_Op, o.Num_Fact, o.Mode_Reglement, o.Remise, fc.Nom "
+                   "FROM Operation o LEFT JOIN Fournisseur_Client fc ON fc.F_C = o.F_C AND fc.Code = o.Code "
+                   "WHERE o.F_C = :f AND o.Op = :o AND o.Num = :n"),
+               key);
     TFactureDocument d;
     if (h.rowCount() == 0) return d;
     d.F_C = h.value(0, 0).toString();
@@ -118,10 +120,10 @@ TFactureDocument ChargerFactureDocument(db::Connection& c, const QString& f_c, c
 }
 
 Money QueryOperationVatRate(db::Connection& c, const QString& f_c, const QString& op, int num) {
-    const QVariant v =
-        c.scalar(QStringLiteral("SELECT coalesce(o.Taux_TVA, (SELECT s.Taxe_Tva FROM Societe_Parametres s LIMIT 1)) "
-                                "FROM Operation o WHERE o.F_C = :F AND o.Op = :O AND o.Num = :N"),
-                 {{QStringLiteral("F"), f_c}, {QStringLiteral("O"), op}, {QStringLiteral("N"), num}});
+    const QVariant v = c.scalar(
+        QStringLiteral("SELECT coalesce(o.Taux_TVA, (SELECT s.Taxe_Tva FROM Societe_Parametres s LIMIT 1)) "
+                       "FROM Operation o WHERE o.F_C = :F AND o.Op = :O AND o.Num = :N"),
+        {{QStringLiteral("F"), f_c}, {QStringLiteral("O"), op}, {QStringLiteral("N"), num}});
     return money(v);
 }
 
@@ -157,8 +159,8 @@ QString FormatMontant(Money v, const QString& format) {
     return report::formatFloat(data::AdjustFormatForDecimals(format), v.toDouble());
 }
 
-TFactureTotaux CalculerFacture(TFactureContexte& ctx, const TFactureDocument& doc, const QString& modeReglement,
-                               const QDate& dateTimbre) {
+TFactureTotaux CalculerFacture(TFactureContexte& ctx, const TFactureDocument& doc,
+                               const QString& modeReglement, const QDate& dateTimbre) {
     ctx.viderListes();
     ctx.fournisseur = doc.fournisseur();
     TFactureTotaux t;
@@ -231,8 +233,9 @@ bool RGetValue(const Report& r, const QString& name, QVariant& value) {
     }
     if (lPrix || lMontant) {
         if (!lignes || !lignes->isOpen() || lignes->eof()) return false;
-        QString field = lPrix ? (ctx.fournisseur ? QStringLiteral("Prix_Achat") : QStringLiteral("Prix_Vente"))
-                              : (ctx.fournisseur ? QStringLiteral("Total_Achat") : QStringLiteral("Total_Vente"));
+        QString field =
+            lPrix ? (ctx.fournisseur ? QStringLiteral("Prix_Achat") : QStringLiteral("Prix_Vente"))
+                  : (ctx.fournisseur ? QStringLiteral("Total_Achat") : QStringLiteral("Total_Vente"));
         const Money v = money(lignes->value(lignes->resolveField(field)));
         value = FormatMontant(pct(PriceExcludingLineVat(ctx, v, lineRate()), ctx.K), kFormatLigne);
         return true;
@@ -262,9 +265,10 @@ bool AddVatColumnToTemplate(Report& r) {
     prix->Left -= d;
     // The new column, between the moved price and the amount.
     const ObjectRef qteRef = r.findObject(QStringLiteral("Qte"));
-    View* tva = r.createView(qteRef.band, ViewKind::Memo, r.nameTaken(QStringLiteral("Taxe_Tva"))
-                                                              ? r.uniqueName(QStringLiteral("Taxe_Tva"))
-                                                              : QStringLiteral("Taxe_Tva"));
+    View* tva =
+        r.createView(qteRef.band, ViewKind::Memo,
+                     r.nameTaken(QStringLiteral("Taxe_Tva")) ? r.uniqueName(QStringLiteral("Taxe_Tva"))
+                                                             : QStringLiteral("Taxe_Tva"));
     tva->Left = prix->right() + 2;
     tva->Width = std::max(1.0, mt->Left - 2 - tva->Left);
     tva->Top = qte->Top;
@@ -288,7 +292,7 @@ bool AddVatColumnToTemplate(Report& r) {
     for (const auto& up : header->views()) {
         View* v = up.get();
         if (v == desShape) continue;
-        if (v->Left >= qteLeft - 8 && v->Left <= prixRight) {
+        if (v->Left >= qteLeft - 8 && v->Left < prixRight) {
             v->Left -= d;
             if (!moved && v->kind == ViewKind::Memo) moved = v;
         }
@@ -318,7 +322,7 @@ bool StoredRouteTemplateHasVatColumn(db::Connection& c) {
     const int sans = c.scalar(QStringLiteral("SELECT count(*) FROM Sauvgarde_Grid WHERE Forme = 'Impression' "
                                              "AND Name_Grid = :n AND strpos(Configuration, '[L_TVA]') = 0 "
                                              "AND strpos(lower(Configuration), '[taxe_tva]') = 0"),
-                             {{QStringLiteral("n"), kModeleFactureRoute}})
+                              {{QStringLiteral("n"), kModeleFactureRoute}})
                          .toInt();
     return sans == 0;
 }
@@ -328,10 +332,12 @@ void ReconstruireModele(db::Connection& c, const QString& name, const QString& b
     const db::Params p = {{QStringLiteral("n"), name}, {QStringLiteral("b"), backup}};
     db::Transaction t(c);
     // The current text is set aside before it is replaced, over an older copy.
-    c.exec(QStringLiteral("DELETE FROM Sauvgarde_Grid WHERE Forme = 'Impression' AND Name_Grid = :b AND EXISTS "
-                          "(SELECT 1 FROM Sauvgarde_Grid WHERE Forme = 'Impression' AND Name_Grid = :n)"),
-           p);
-    c.exec(QStringLiteral("UPDATE Sauvgarde_Grid SET Name_Grid = :b WHERE Forme = 'Impression' AND Name_Grid = :n"),
+    c.exec(
+        QStringLiteral("DELETE FROM Sauvgarde_Grid WHERE Forme = 'Impression' AND Name_Grid = :b AND EXISTS "
+                       "(SELECT 1 FROM Sauvgarde_Grid WHERE Forme = 'Impression' AND Name_Grid = :n)"),
+        p);
+    c.exec(QStringLiteral(
+               "UPDATE Sauvgarde_Grid SET Name_Grid = :b WHERE Forme = 'Impression' AND Name_Grid = :n"),
            p);
     data::Imprission_Save(c, name, builtinXml);
     t.commit();
@@ -343,7 +349,8 @@ bool EnsureRouteTemplateHasVatColumn(db::Connection& c) {
     if (!builtin) return false;
     const QString xml = builtin->toXml();
     // Replacing by a built-in template without the column would repeat on every print.
-    if (!xml.contains(QLatin1String("[L_TVA]")) && !xml.contains(QLatin1String("[Taxe_Tva]"), Qt::CaseInsensitive))
+    if (!xml.contains(QLatin1String("[L_TVA]")) &&
+        !xml.contains(QLatin1String("[Taxe_Tva]"), Qt::CaseInsensitive))
         return false;
     ReconstruireModele(c, kModeleFactureRoute, xml);
     return true;
@@ -372,7 +379,8 @@ void TModelesImpression::remove(const QString& name) {
 }
 
 void TModelesImpression::rename(const QString& from, const QString& to) {
-    m_c.exec(QStringLiteral("UPDATE Sauvgarde_Grid SET Name_Grid = :t WHERE Forme = 'Impression' AND Name_Grid = :f"),
+    m_c.exec(QStringLiteral(
+                 "UPDATE Sauvgarde_Grid SET Name_Grid = :t WHERE Forme = 'Impression' AND Name_Grid = :f"),
              {{QStringLiteral("t"), to}, {QStringLiteral("f"), from}});
 }
 
@@ -385,7 +393,8 @@ enum class Genre { Route, Simple };
 void chargerModele(TImpressionFacture& p) {
     EnsureRouteTemplateHasVatColumn(*p.c);
     QString err;
-    if (!LoadReportTemplate(*p.store, kModeleFactureRoute, *p.R, &err)) throw std::runtime_error(err.toStdString());
+    if (!LoadReportTemplate(*p.store, kModeleFactureRoute, *p.R, &err))
+        throw std::runtime_error(err.toStdString());
     AddVatColumnToTemplate(*p.R);
 }
 
@@ -410,13 +419,13 @@ void uneFois(TImpressionFacture& p, Genre genre, bool direct) {
     ctx.K = kCent;
     ctx.taux = QueryOperationVatRate(*p.c, doc.F_C, doc.Op, doc.Num);
     if (route) {
-        const QVariant k = p.c->scalar(QStringLiteral("SELECT Reduction_Fact_Route FROM Societe_Parametres LIMIT 1"));
+        const QVariant k =
+            p.c->scalar(QStringLiteral("SELECT Reduction_Fact_Route FROM Societe_Parametres LIMIT 1"));
         ctx.K = k.isNull() ? kCent : money(k);
-        const db::Result fr = p.c->exec(QStringLiteral("SELECT Taxe_Tva, Reduction_Fact_Route FROM Facture_Route "
-                                                       "WHERE F_C = :f AND Op = :o AND Num = :n LIMIT 1"),
-                                        {{QStringLiteral("f"), doc.F_C},
-                                         {QStringLiteral("o"), doc.Op},
-                                         {QStringLiteral("n"), doc.Num}});
+        const db::Result fr = p.c->exec(
+            QStringLiteral("SELECT Taxe_Tva, Reduction_Fact_Route FROM Facture_Route "
+                           "WHERE F_C = :f AND Op = :o AND Num = :n LIMIT 1"),
+            {{QStringLiteral("f"), doc.F_C}, {QStringLiteral("o"), doc.Op}, {QStringLiteral("n"), doc.Num}});
         if (fr.rowCount() > 0) {
             if (!fr.value(0, 0).isNull()) ctx.taux = money(fr.value(0, 0));
             if (!doc.fournisseur() && !fr.value(0, 1).isNull()) ctx.K = money(fr.value(0, 1));
@@ -430,7 +439,8 @@ void uneFois(TImpressionFacture& p, Genre genre, bool direct) {
     const QString mode = route ? p.dialog->mode_reglement1->currentText() : doc.Mode_Reglement;
     const bool proforma = doc.Op.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
     if (route) {
-        QString titre = (proforma ? QStringLiteral("PROFORMA N°: ") : QStringLiteral("FACTURE  N°: ")) + numero;
+        QString titre =
+            (proforma ? QStringLiteral("PROFORMA N°: ") : QStringLiteral("FACTURE  N°: ")) + numero;
         if (doc.fournisseur()) titre = QStringLiteral("FACTURE  N°: ") + doc.Num_Fact;
         setText(R, QStringLiteral("Num_Facture"), titre, true);
         setText(R, QStringLiteral("Date_Facture"), p.dialog->Date_Facture->text(), true);
@@ -439,10 +449,12 @@ void uneFois(TImpressionFacture& p, Genre genre, bool direct) {
         setText(R, QStringLiteral("Num_Facture"), QStringLiteral("FACTURE  N°: ") + doc.Num_Fact, true);
         setText(R, QStringLiteral("Date_Facture"), doc.Date_Op.toString(QStringLiteral("dd/MM/yyyy")), true);
     }
-    setText(R, QStringLiteral("B__Etat_Fichier_LigMode_reg"), QStringLiteral(" Mode_Reglement : ") + mode, true);
+    setText(R, QStringLiteral("B__Etat_Fichier_LigMode_reg"), QStringLiteral(" Mode_Reglement : ") + mode,
+            true);
     setText(R, QStringLiteral("B_OperationNum_Fact"), numero, true);
 
-    ctx.parTaux = data::Lot_Facture(*p.c, doc.F_C, doc.Op, doc.Num, doc.Remise, ctx.lot, ctx.speciale && route);
+    ctx.parTaux =
+        data::Lot_Facture(*p.c, doc.F_C, doc.Op, doc.Num, doc.Remise, ctx.lot, ctx.speciale && route);
     // The stamp follows the rule of the document's own date.
     const TFactureTotaux t = CalculerFacture(ctx, doc, mode, doc.Date_Op);
     derniers() = {ctx.taux, ctx.K};

@@ -77,8 +77,8 @@ Money Timbre_Facture(Money T, const QString& mode, const QDate& date);
 QString FormatMontant(Money v, const QString& format);
 
 // Fills the line lists of the context and computes the totals.
-TFactureTotaux CalculerFacture(TFactureContexte& ctx, const TFactureDocument& doc, const QString& modeReglement,
-                               const QDate& dateTimbre);
+TFactureTotaux CalculerFacture(TFactureContexte& ctx, const TFactureDocument& doc,
+                               const QString& modeReglement, const QDate& dateTimbre);
 // Empty entries up to 26 when the invoice has 25 lines or fewer.
 void CompleterListes(TFactureContexte& ctx, int lignes);
 

@@ -18,17 +18,20 @@
 namespace korvel::printing {
 
 const QStringList& TF_Imprimer::ChoixDefaut() {
-    static const QStringList l = {QStringLiteral("BL"),           QStringLiteral("BL Sans_Solde"),
-                                  QStringLiteral("BL Son Ref"),   QStringLiteral("Déstockage"),
-                                  QStringLiteral("Facture Route"), QStringLiteral("Bon de Commande"),
-                                  QStringLiteral("Facture")};
+    static const QStringList l = {
+        QStringLiteral("BL"),         QStringLiteral("BL Sans_Solde"), QStringLiteral("BL Son Ref"),
+        QStringLiteral("Déstockage"), QStringLiteral("Facture Route"), QStringLiteral("Bon de Commande"),
+        QStringLiteral("Facture")};
     return l;
 }
 
 const QStringList& TF_Imprimer::ModesReglement() {
-    static const QStringList l = {QStringLiteral("Espece"),   QStringLiteral("Cheque"),
-                                  QStringLiteral("Virement"), QStringLiteral("A Terme"),
-                                  QStringLiteral("Versement Bancaire"), QStringLiteral("Espece_")};
+    static const QStringList l = {QStringLiteral("Espece"),
+                                  QStringLiteral("Cheque"),
+                                  QStringLiteral("Virement"),
+                                  QStringLiteral("A Terme"),
+                                  QStringLiteral("Versement Bancaire"),
+                                  QStringLiteral("Espece_")};
     return l;
 }
 
@@ -106,7 +109,8 @@ void TF_Imprimer::Afficher_Style_Document() {
 void TF_Imprimer::Style_ImpressionChange(int index) {
     if (index < 0) return;
     Enregistrer_Style(Cle_Document(), index);
-    if (Document.ouvert && Document.Code > 0) Enregistrer_Style_Partenaire(Document.F_C, Document.Code, index);
+    if (Document.ouvert && Document.Code > 0)
+        Enregistrer_Style_Partenaire(Document.F_C, Document.Code, index);
     styleState().Style_Choisi = index;
 }
 
@@ -143,9 +147,9 @@ void TF_Imprimer::appliquerOrdre() {
     const int i = LOK_Order->currentIndex();
     if (i < 0) return;
     QString sql = Q;
-    sql.replace(QRegularExpression(QStringLiteral("Order by A\\.Date_CR"),
-                                   QRegularExpression::CaseInsensitiveOption),
-                Ordres().at(i).second);
+    sql.replace(
+        QRegularExpression(QStringLiteral("Order by A\\.Date_CR"), QRegularExpression::CaseInsensitiveOption),
+        Ordres().at(i).second);
     Lignes->Close();
     Lignes->setSQL(sql);
     Lignes->Open();
@@ -159,7 +163,7 @@ void TF_Imprimer::ssChange() {
     try {
         Afficher_Style_Document();
         const int i = ss->ItemIndex();
-        PP->setVisible(i == 4 || ss->currentItem() == QLatin1String("Facture Spéciale") ||
+        PP->setVisible(i == 4 || ss->currentItem() == QStringLiteral("Facture Spéciale") ||
                        ss->item(0) == QLatin1String("Facture"));
     } catch (...) {
         // The invoice fields stay reachable whatever failed.
@@ -169,7 +173,7 @@ void TF_Imprimer::ssChange() {
 }
 
 void TF_Imprimer::ssClick(int index) {
-    if (ss->item(index) == QLatin1String("Déstockage")) {
+    if (ss->item(index) == QStringLiteral("Déstockage")) {
         LOK_Order->setCurrentIndex(2);
         appliquerOrdre();
     }
@@ -178,7 +182,8 @@ void TF_Imprimer::ssClick(int index) {
 void TF_Imprimer::Date_FactureValidate() {
     const QDate d = dateFacture();
     db::Connection* c = connexion();
-    if (!d.isValid() || !c || !PP->isEnabled() || Document.F_C.compare(QLatin1String("C"), Qt::CaseInsensitive))
+    if (!d.isValid() || !c || !PP->isEnabled() ||
+        Document.F_C.compare(QLatin1String("C"), Qt::CaseInsensitive))
         return;
     if (Document.Op.compare(QLatin1String("F"), Qt::CaseInsensitive)) return;
     Num_Facture->setText(ProposedInvoiceNumber(*c, d.year()));
@@ -189,7 +194,8 @@ void TF_Imprimer::Date_FactureValidate() {
 bool TF_Imprimer::Num_FactureValidate() {
     // The refusal box takes the focus away: that is no second validation.
     if (m_checking) return false;
-    if (!m_facture || !PP->isEnabled() || Document.Op.compare(QLatin1String("F"), Qt::CaseInsensitive)) return true;
+    if (!m_facture || !PP->isEnabled() || Document.Op.compare(QLatin1String("F"), Qt::CaseInsensitive))
+        return true;
     const QString t = Num_Facture->text().trimmed();
     if (t.isEmpty()) return true;
     Num_Facture->setText(t);

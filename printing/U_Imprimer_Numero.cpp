@@ -32,7 +32,8 @@ bool ReadInvoiceNumber(const QString& text, const QDate& date, int& year, int& n
 }
 
 QString FormatInvoiceNumber(int year, int number) {
-    return QString::number(year) + QLatin1Char('/') + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
+    return QString::number(year) + QLatin1Char('/') +
+           QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
 }
 
 QString ProposedInvoiceNumber(db::Connection& c, int year) {
@@ -79,13 +80,14 @@ bool InvoiceNumberTaken(db::Connection& c, const QString& f_c, int num, int year
     db::Transaction t(c);
     c.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :k)"),
            {{QStringLiteral("f"), f_c}, {QStringLiteral("k"), kVerrouFactureRoute}});
-    const int n = c.scalar(QStringLiteral("SELECT count(*) FROM Facture_Route WHERE Annee = :a AND "
-                                          "Num_Fact_Route = :nf AND NOT (F_C = :f AND Num IS NOT DISTINCT FROM :n)"),
-                           {{QStringLiteral("a"), year},
-                            {QStringLiteral("nf"), number},
-                            {QStringLiteral("f"), f_c},
-                            {QStringLiteral("n"), num}})
-                      .toInt();
+    const int n =
+        c.scalar(QStringLiteral("SELECT count(*) FROM Facture_Route WHERE Annee = :a AND "
+                                "Num_Fact_Route = :nf AND NOT (F_C = :f AND Num IS NOT DISTINCT FROM :n)"),
+                 {{QStringLiteral("a"), year},
+                  {QStringLiteral("nf"), number},
+                  {QStringLiteral("f"), f_c},
+                  {QStringLiteral("n"), num}})
+            .toInt();
     t.commit();
     return n > 0;
 }

@@ -30,7 +30,7 @@ struct TDocumentImprime {
     QDate Date_Op;
     QString Num_Fact;
     QString Mode_Reglement;
-    int Code = 0; // the partner
+    int Code = 0;        // the partner
     bool ouvert = false; // its header is open
 };
 

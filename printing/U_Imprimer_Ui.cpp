@@ -50,7 +50,8 @@ void TF_Imprimer::buildFacture() {
     auto* f = new QFormLayout(PP);
     f->addRow(label(QStringLiteral("L_Date_Facture"), QStringLiteral("Date Facture"), PP), Date_Facture);
     f->addRow(label(QStringLiteral("L_Num_Facture"), QStringLiteral("N° Facture"), PP), Num_Facture);
-    f->addRow(label(QStringLiteral("L_mode_reglement1"), QStringLiteral("Mode Règlement"), PP), mode_reglement1);
+    f->addRow(label(QStringLiteral("L_mode_reglement1"), QStringLiteral("Mode Règlement"), PP),
+              mode_reglement1);
     PP->hide();
 
     PP_Imprimer_Prix_Achat = new QGroupBox(this);
@@ -108,7 +109,8 @@ TF_Imprimer::TF_Imprimer(QWidget* parent) : QDialog(parent) {
     direct->addWidget(Format_Direct);
     direct->addStretch(1);
     options->addRow(direct);
-    options->addRow(label(QStringLiteral("L_Style"), QStringLiteral("Style d'impression"), this), Style_Impression);
+    options->addRow(label(QStringLiteral("L_Style"), QStringLiteral("Style d'impression"), this),
+                    Style_Impression);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Valider);

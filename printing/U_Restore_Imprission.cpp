@@ -26,15 +26,18 @@ QHBoxLayout* row(QPushButton* a, QPushButton* b) {
 } // namespace
 
 const QStringList& TF_Restore_Imprission::Modeles() {
-    static const QStringList l = QStringLiteral(
-        "R_Client_F R_Client_F_NS R_Client_C R_Client_A R_Client_F_Son_Ref R_Client_Stockage R_Client_Ticket "
-        "R_Facture_Route R_Ticket_Command R_Bon_Versement R_Fournisseur_Stockage R_Fournisseur_F "
-        "R_Fournisseur_A R_Fournisseur_C R_Fournisseur_F_Son_Ref R_Fournisseur_Stockage R_Credit "
-        "R_Listing_Arivage R_Listing_Arivage_Prix_Qte R_Etat_Periodique R_Historique_D R_Historique_I "
-        "R_Ticket_Colis R_BARRE_CODE_Roul R_BARRE_CODE_Roul_G R_Ticket_S R_Ticket_N R_Client_Bon_Commande "
-        "R_Etat_104 R_Etat_vente R_JOURNAL_ACHATS R_JOURNAL_AVOIR_ACHATS R_JOURNAL_VENTES "
-        "R_JOURNAL_AVOIR_VENTES R_ETAT_STOCKS R_BALANCE_STOCKS")
-                                  .split(QLatin1Char(' '));
+    static const QStringList l =
+        QStringLiteral(
+            "R_Client_F R_Client_F_NS R_Client_C R_Client_A R_Client_F_Son_Ref R_Client_Stockage "
+            "R_Client_Ticket "
+            "R_Facture_Route R_Ticket_Command R_Bon_Versement R_Fournisseur_Stockage R_Fournisseur_F "
+            "R_Fournisseur_A R_Fournisseur_C R_Fournisseur_F_Son_Ref R_Fournisseur_Stockage R_Credit "
+            "R_Listing_Arivage R_Listing_Arivage_Prix_Qte R_Etat_Periodique R_Historique_D R_Historique_I "
+            "R_Ticket_Colis R_BARRE_CODE_Roul R_BARRE_CODE_Roul_G R_Ticket_S R_Ticket_N "
+            "R_Client_Bon_Commande "
+            "R_Etat_104 R_Etat_vente R_JOURNAL_ACHATS R_JOURNAL_AVOIR_ACHATS R_JOURNAL_VENTES "
+            "R_JOURNAL_AVOIR_VENTES R_ETAT_STOCKS R_BALANCE_STOCKS")
+            .split(QLatin1Char(' '));
     return l;
 }
 

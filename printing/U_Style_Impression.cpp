@@ -67,8 +67,8 @@ std::vector<TDefStyle> buildTable() {
           H::hmAccent, C::cmCarte, E::emPlein, N::nmPastille, true, false, "#FFFAF5", true, 0, true, false),
         s("Tableur (toutes les cases tracées)", "Arial", "#404040", nullptr, "#A0A0A0", 0.5, H::hmAucun,
           C::cmCadre, E::emClair, N::nmGras, false, true, "#F5F5F5", false, 1, false, false),
-        s("Contraste (noir intégral, traits épais)", "Arial", "#000000", nullptr, "#000000", 1.5, H::hmBandeau,
-          C::cmCadre, E::emPlein, N::nmPastille, false, true, nullptr, true, 0, true, false),
+        s("Contraste (noir intégral, traits épais)", "Arial", "#000000", nullptr, "#000000", 1.5,
+          H::hmBandeau, C::cmCadre, E::emPlein, N::nmPastille, false, true, nullptr, true, 0, true, false),
         s("Pastel (cartes lilas, violet)", "Segoe UI", "#46326E", "#F7F2FA", "#DCD2E6", 0.5, H::hmCarte,
           C::cmCarte, E::emSouligne, N::nmPastille, true, false, "#FAF7FC", false, 0, false, false),
     };
@@ -105,10 +105,11 @@ void upsert(const QString& nameGrid, int style) {
     db::Connection* c = connection();
     if (!c) return;
     const QString n = QString::number(style);
-    c->exec(QStringLiteral("INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine, "
-                           "Date_CR) VALUES (:f, :n, :c, :c, localtimestamp) "
-                           "ON CONFLICT (forme, name_grid) DO UPDATE SET Configuration = EXCLUDED.Configuration"),
-            {{QStringLiteral("f"), kFormeStyle}, {QStringLiteral("n"), nameGrid}, {QStringLiteral("c"), n}});
+    c->exec(
+        QStringLiteral("INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine, "
+                       "Date_CR) VALUES (:f, :n, :c, :c, localtimestamp) "
+                       "ON CONFLICT (forme, name_grid) DO UPDATE SET Configuration = EXCLUDED.Configuration"),
+        {{QStringLiteral("f"), kFormeStyle}, {QStringLiteral("n"), nameGrid}, {QStringLiteral("c"), n}});
 }
 
 // ---- Geometry -------------------------------------------------------------------------
@@ -243,7 +244,8 @@ private:
     }
 
     Rect inflate(const Rect& r, double d, const Band& b) const {
-        return {std::max(0.0, r.l - d), std::max(0.0, r.t - d), std::min(m_bw, r.r + d), std::min(b.Height, r.b + d)};
+        return {std::max(0.0, r.l - d), std::max(0.0, r.t - d), std::min(m_bw, r.r + d),
+                std::min(b.Height, r.b + d)};
     }
 
     Rect margin(Rect r) const {
@@ -504,7 +506,8 @@ private:
         View* title = nullptr;
         for (View* t : texts) {
             if (t->kind != ViewKind::Memo || inClientBox(t) || t->font.size <= 10) continue;
-            if (!t->Text.contains(QLatin1String("B_Operation")) && !t->Text.contains(QStringLiteral("N°"))) continue;
+            if (!t->Text.contains(QLatin1String("B_Operation")) && !t->Text.contains(QStringLiteral("N°")))
+                continue;
             if (!title || t->font.size > title->font.size) title = t;
         }
         Rect headerR = company;
@@ -621,7 +624,8 @@ private:
 
         const View* bandeau = nullptr;
         for (const auto& up : b.views())
-            if (up->Name.compare(QLatin1String("Style_Bandeau"), Qt::CaseInsensitive) == 0) bandeau = up.get();
+            if (up->Name.compare(QLatin1String("Style_Bandeau"), Qt::CaseInsensitive) == 0)
+                bandeau = up.get();
         if (companyName) {
             companyName->font.bold = true;
             if (m_s.Italique) companyName->font.italic = true;
@@ -746,7 +750,8 @@ private:
                                           QStringLiteral("NET"),         QStringLiteral("Net")};
         for (const QString& n : names)
             for (const auto& up : b.views())
-                if (up->kind == ViewKind::Memo && up->Name.compare(n, Qt::CaseInsensitive) == 0) return up.get();
+                if (up->kind == ViewKind::Memo && up->Name.compare(n, Qt::CaseInsensitive) == 0)
+                    return up.get();
         static const QStringList texts = {QStringLiteral("NET_A_PAYER"), QStringLiteral("NOUVEAU_SOLDE"),
                                           QStringLiteral("\"TTC\""), QStringLiteral("NET_PAYER")};
         for (const QString& t : texts)
@@ -774,7 +779,8 @@ private:
                     v->frame.color = m_s.Teinte;
                     v->frame.width = 0.1;
                 } else {
-                    v->frame.color = m_s.Couleur.rgb() == QColor(Qt::black).rgb() ? QColor(Qt::black) : m_s.Traits;
+                    v->frame.color =
+                        m_s.Couleur.rgb() == QColor(Qt::black).rgb() ? QColor(Qt::black) : m_s.Traits;
                     v->frame.width = std::max(m_s.Epaisseur, 0.5);
                 }
             } else if (v->kind == ViewKind::Line) {
@@ -821,7 +827,8 @@ private:
                     const Rect gap{m->right(), m->Top, total->Left, m->bottom()};
                     bool empty = true;
                     for (const auto& up : b.views())
-                        if (up.get() != m && up->isContent() && intersects(rectOf(up.get()), gap)) empty = false;
+                        if (up.get() != m && up->isContent() && intersects(rectOf(up.get()), gap))
+                            empty = false;
                     if (empty) m->Width = total->Left - m->Left;
                 }
             }
@@ -902,7 +909,8 @@ bool Lire_Style(const QString& key, int& style) {
     // A stored choice that cannot be read counts as none: the print goes on.
     try {
         for (const QString& k : keys)
-            if (parseStyle(c->scalar(sql, {{QStringLiteral("f"), kFormeStyle}, {QStringLiteral("n"), k}}), style))
+            if (parseStyle(c->scalar(sql, {{QStringLiteral("f"), kFormeStyle}, {QStringLiteral("n"), k}}),
+                           style))
                 return true;
     } catch (const db::DbError& e) {
         qWarning().noquote() << "Style_Impression:" << e.message();
@@ -1008,7 +1016,8 @@ int StyleApplique(const Report& report) {
 void Remplir_Noms_Styles(QStringList& list) {
     list.clear();
     for (int i = 0; i < kNombreStyles; ++i)
-        list << (i == siModerne ? DefStyle(i).Caption + QStringLiteral("  - conseillé") : DefStyle(i).Caption);
+        list << (i == siModerne ? DefStyle(i).Caption + QStringLiteral("  - conseillé")
+                                : DefStyle(i).Caption);
 }
 
 QColor Teinte_Claire(const QColor& c) {

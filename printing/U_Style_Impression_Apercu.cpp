@@ -47,7 +47,8 @@ void choisirStyle(ReportPreview* preview, int index) {
     // The choice is kept when it can be; the preview changes anyway.
     try {
         Enregistrer_Style(name, index);
-        if (st.Partenaire_Code > 0) Enregistrer_Style_Partenaire(st.Partenaire_F_C, st.Partenaire_Code, index);
+        if (st.Partenaire_Code > 0)
+            Enregistrer_Style_Partenaire(st.Partenaire_F_C, st.Partenaire_Code, index);
     } catch (const db::DbError& e) {
         qWarning().noquote() << "Style_Impression:" << e.message();
     }
@@ -97,8 +98,8 @@ void AjouterChoixStyleApercus() {
         combo->setEditable(false);
         Remplir_Noms_Styles(combo);
         combo->setCurrentIndex(StyleApplique(*r));
-        combo->setToolTip(
-            QStringLiteral("Style d'impression de ce document : l'aperçu change tout de suite, le choix est gardé"));
+        combo->setToolTip(QStringLiteral(
+            "Style d'impression de ce document : l'aperçu change tout de suite, le choix est gardé"));
         preview->toolBar()->addWidget(combo);
         QPointer<ReportPreview> p(preview);
         QObject::connect(combo, &QComboBox::activated, preview, [p](int index) { choisirStyle(p, index); });

@@ -1,8 +1,8 @@
 #pragma once
 // The ticket dialog: with or without balance, and direct printing. Callers create it,
 // finish it (ui::FinishForm), show it modally and read ss and Imprimer_Direct.
-#include <QDialog>
 #include "printing/U_RadioGroup.h"
+#include <QDialog>
 
 class QCheckBox;
 class QPushButton;

@@ -7,8 +7,8 @@
 #include "platform/ui/FinishForm.h"
 #include "printing/Module.h"
 #include "printing/U_Facture_Route.h"
-#include "printing/U_Imprimer.h"
 #include "printing/U_Impression_Sure.h"
+#include "printing/U_Imprimer.h"
 #include "printing/U_Style_Impression.h"
 #include "tests/shell/ShellTest.h"
 #include "tests/support/AppTestMain.h"
@@ -89,18 +89,27 @@ struct Ligne {
 
 void addDocument(db::Connection& c, const QString& f_c, int num, const QString& date, const QString& mode,
                  double remise, const QList<Ligne>& lignes, const QVariant& taux = {}) {
-    c.exec("INSERT INTO fournisseur_client (f_c, code, nom) VALUES (:f, 12, ' Client Route ') ON CONFLICT DO NOTHING",
+    c.exec("INSERT INTO fournisseur_client (f_c, code, nom) VALUES (:f, 12, ' Client Route ') ON CONFLICT DO "
+           "NOTHING",
            {{"f", f_c}});
-    c.exec("INSERT INTO operation (f_c, op, num, code, valide, date_op, mode_reglement, remise, taux_tva, num_fact) "
+    c.exec("INSERT INTO operation (f_c, op, num, code, valide, date_op, mode_reglement, remise, taux_tva, "
+           "num_fact) "
            "VALUES (:f, 'F', :n, 12, 0, :d, :m, :r, :t, 'FA-77')",
            {{"f", f_c}, {"n", num}, {"d", date}, {"m", mode}, {"r", remise}, {"t", taux}});
     int i = 0;
     for (const Ligne& l : lignes) {
         c.exec("INSERT INTO article (ref, designation) VALUES (:r, :d) ON CONFLICT DO NOTHING",
                {{"r", l.ref}, {"d", "Article " + l.ref}});
-        c.exec("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_vente, prix_achat, date_cr) "
-               "VALUES (:f, 'F', :n, :i, :r, :q, :p, :p, now() + make_interval(secs => :i))",
-               {{"f", f_c}, {"n", num}, {"i", ++i}, {"r", l.ref}, {"q", l.qte}, {"p", l.prix}});
+        c.exec("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_vente, prix_achat, "
+               "date_cr) "
+               "VALUES (:f, 'F', :n, :i, :r, :q, :p, :p, now() + :s * interval '1 second')",
+               {{"f", f_c},
+                {"n", num},
+                {"i", ++i},
+                {"s", double(i)},
+                {"r", l.ref},
+                {"q", l.qte},
+                {"p", l.prix}});
     }
 }
 
@@ -110,8 +119,9 @@ QString text(Report& r, const QString& name) {
 }
 
 QString stored(db::Connection& c, const QString& name) {
-    return c.scalar("SELECT Configuration FROM Sauvgarde_Grid WHERE Forme = 'Impression' AND Name_Grid = :n",
-                    {{"n", name}})
+    return c
+        .scalar("SELECT Configuration FROM Sauvgarde_Grid WHERE Forme = 'Impression' AND Name_Grid = :n",
+                {{"n", name}})
         .toString();
 }
 
@@ -165,7 +175,8 @@ class TestFactureRoute : public QObject {
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
         m_dialog->ss->setItemIndex(4);
-        if (!mode.isEmpty()) m_dialog->mode_reglement1->setCurrentIndex(m_dialog->mode_reglement1->findText(mode));
+        if (!mode.isEmpty())
+            m_dialog->mode_reglement1->setCurrentIndex(m_dialog->mode_reglement1->findText(mode));
         if (date.isValid()) m_dialog->setDateFacture(date);
     }
 
@@ -202,14 +213,22 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("stamp");
         const QDate d2024(2024, 12, 31), d2025(2025, 1, 1);
-        QTest::newRow("1 950.00 in 2024") << "1950" << "Espece" << d2024 << "20";
-        QTest::newRow("1 940.00 in 2024") << "1940" << "Espece" << d2024 << "0";
-        QTest::newRow("2 050.00, tie to even") << "2050" << "Espece" << d2024 << "20";
-        QTest::newRow("2 150.00, tie to even") << "2150" << "Espece" << d2024 << "22";
-        QTest::newRow("capped") << "2000000" << "Espece" << d2024 << "10000";
-        QTest::newRow("300.00 in 2025") << "300" << "Espece" << d2025 << "0";
-        QTest::newRow("300.01 in 2025") << "300.01" << "Espece" << d2025 << "5";
-        QTest::newRow("cheque") << "5000" << "Cheque" << d2024 << "0";
+        QTest::newRow("1 950.00 in 2024") << "1950"
+                                          << "Espece" << d2024 << "20";
+        QTest::newRow("1 940.00 in 2024") << "1940"
+                                          << "Espece" << d2024 << "0";
+        QTest::newRow("2 050.00, tie to even") << "2050"
+                                               << "Espece" << d2024 << "20";
+        QTest::newRow("2 150.00, tie to even") << "2150"
+                                               << "Espece" << d2024 << "22";
+        QTest::newRow("capped") << "2000000"
+                                << "Espece" << d2024 << "10000";
+        QTest::newRow("300.00 in 2025") << "300"
+                                        << "Espece" << d2025 << "0";
+        QTest::newRow("300.01 in 2025") << "300.01"
+                                        << "Espece" << d2025 << "5";
+        QTest::newRow("cheque") << "5000"
+                                << "Cheque" << d2024 << "0";
     }
     void stampDuty() {
         QFETCH(QString, t);
@@ -246,7 +265,8 @@ private slots:
         QCOMPARE(ds->recordCount(), blank);
         QCOMPARE(factureContexte().s1.size(), entries);
         QCOMPARE(factureContexte().s1.first(), QString("1"));
-        QCOMPARE(factureContexte().s2.last(), lines <= 25 ? QString(" ") : QString("B30"));
+        QCOMPARE(factureContexte().s2.last(),
+                 lines <= 25 ? QString(" ") : QString("B%1").arg(lines - 1, 2, 10, QChar('0')));
     }
 
     // A road-invoice row at 80 % and 9 % rules the prices, the amounts and the VAT.
@@ -254,7 +274,8 @@ private slots:
         db::Connection& c = m_db->conn();
         addDocument(c, "C", 41, "2025-02-03", "Espece", 50, {{"R1", 2, 150}, {"R2", 1, 200}});
         c.exec("INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F, Taxe_Tva, "
-               "Reduction_Fact_Route, Mode_Reglement) VALUES (2025, 3, 'C', 'F', 41, '2025-02-04', 9, 80, 'Cheque')");
+               "Reduction_Fact_Route, Mode_Reglement) VALUES (2025, 3, 'C', 'F', 41, '2025-02-04', 9, 80, "
+               "'Cheque')");
         openDialog("C", 41);
         QCOMPARE(m_dialog->Num_Facture->text(), QString("2025/00003"));
         auto p = module("C", 41);
@@ -462,7 +483,8 @@ private slots:
         TFactureContexte ctx;
         ctx.c = &c;
         ctx.speciale = true;
-        QCOMPARE(QueryLineVatRate(ctx, TLigneFacture{"R1", {}, {}, {}, {}, Money::fromInt(9)}), Money::fromInt(19));
+        QCOMPARE(QueryLineVatRate(ctx, TLigneFacture{"R1", {}, {}, {}, {}, Money::fromInt(9)}),
+                 Money::fromInt(19));
         QCOMPARE(QueryLineVatRate(ctx, TLigneFacture{"ABSENT", {}, {}, {}, {}, Money::fromInt(9)}), Money());
         c.exec("UPDATE article SET taxe_tva = 7 WHERE ref = 'R1'");
         // Cached for the call.

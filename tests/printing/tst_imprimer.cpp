@@ -19,6 +19,7 @@
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -57,9 +58,16 @@ void addRoadInvoice(db::Connection& c, const QString& f_c, int num, int annee, i
            {{"a", annee}, {"nf", numero}, {"f", f_c}, {"n", num}, {"m", mode}});
 }
 
+// A click on the box or circle of a check box or radio item, where it reacts.
+void clickItem(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+}
+
 QString stored(db::Connection& c, const QString& key) {
-    return c.scalar("SELECT Configuration FROM Sauvgarde_Grid WHERE Forme = 'Style_Impression' AND Name_Grid = :n",
-                    {{"n", key}})
+    return c
+        .scalar(
+            "SELECT Configuration FROM Sauvgarde_Grid WHERE Forme = 'Style_Impression' AND Name_Grid = :n",
+            {{"n", key}})
         .toString();
 }
 
@@ -173,10 +181,14 @@ private slots:
         QTest::addColumn<bool>("row");
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("supplier without row") << "F" << "F" << false << "2025/00001" << true;
-        QTest::newRow("supplier with row") << "F" << "F" << true << "13" << false;
-        QTest::newRow("proforma") << "C" << "P" << false << "2025/00009" << true;
-        QTest::newRow("order: no invoice fields") << "C" << "C" << false << "" << true;
+        QTest::newRow("supplier without row") << "F"
+                                              << "F" << false << "2025/00001" << true;
+        QTest::newRow("supplier with row") << "F"
+                                           << "F" << true << "13" << false;
+        QTest::newRow("proforma") << "C"
+                                  << "P" << false << "2025/00009" << true;
+        QTest::newRow("order: no invoice fields") << "C"
+                                                  << "C" << false << "" << true;
     }
     void supplierAndProforma() {
         QFETCH(QString, f_c);
@@ -200,8 +212,10 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: accepted
         QTest::newRow("taken by another invoice") << "2025/5" << kMsgNumExiste;
         QTest::newRow("taken by a supplier invoice") << "2025/6" << kMsgNumExiste;
-        QTest::newRow("another year") << "2024/5" << "";
-        QTest::newRow("free") << "2025/00009" << "";
+        QTest::newRow("another year") << "2024/5"
+                                      << "";
+        QTest::newRow("free") << "2025/00009"
+                              << "";
         QTest::newRow("unreadable") << "a/7" << kMsgNumInvalide;
     }
     void typedNumbersAreChecked() {
@@ -228,7 +242,7 @@ private slots:
             QCOMPARE(boxes.text, message);
             // The dialog stays open on the number.
             QVERIFY(f->isVisible());
-            QVERIFY(f->Num_Facture->hasFocus());
+            QCOMPARE(f->focusWidget(), f->Num_Facture);
         }
     }
 
@@ -320,7 +334,7 @@ private slots:
         ui::FinishForm(f.get());
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        QTest::mouseClick(f->ss->button(index), Qt::LeftButton);
+        clickItem(f->ss->button(index));
         QCOMPARE(f->ss->ItemIndex(), index);
         QCOMPARE(!f->PP->isHidden(), shown);
         QCOMPARE(f->Cle_Document(), "Doc:" + f->ss->item(index));
@@ -328,15 +342,19 @@ private slots:
 
     void lineOrder() {
         db::Connection& c = m_db->conn();
-        c.exec("INSERT INTO article (ref, designation, rayon) VALUES ('R1', 'Vis', 'B2'), ('R2', 'Clou', 'A9'), "
-               "('R3', 'Agrafe', 'C1')");
-        c.exec("INSERT INTO operation (f_c, op, num, code, valide, date_op) VALUES ('C', 'F', 41, 0, 0, now())");
-        c.exec("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_vente, date_cr) VALUES "
-               "('C', 'F', 41, 1, 'R1', 1, 1, now()), ('C', 'F', 41, 2, 'R2', 1, 1, now() + interval '1 s'), "
-               "('C', 'F', 41, 3, 'R3', 1, 1, now() + interval '2 s')");
+        c.exec(
+            "INSERT INTO article (ref, designation, rayon) VALUES ('R1', 'Vis', 'B2'), ('R2', 'Clou', 'A9'), "
+            "('R3', 'Agrafe', 'C1')");
+        c.exec(
+            "INSERT INTO operation (f_c, op, num, code, valide, date_op) VALUES ('C', 'F', 41, 0, 0, now())");
+        c.exec(
+            "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_vente, date_cr) VALUES "
+            "('C', 'F', 41, 1, 'R1', 1, 1, now()), ('C', 'F', 41, 2, 'R2', 1, 1, now() + interval '1 s'), "
+            "('C', 'F', 41, 3, 'R3', 1, 1, now() + interval '2 s')");
         db::Dataset lignes(nullptr, &c);
-        const QString q = "SELECT A.Ref, B.Designation, B.Rayon FROM Operation_Lig A JOIN Article B ON B.Ref = A.Ref "
-                          "WHERE A.F_C = 'C' AND A.Op = 'F' AND A.Num = 41 ORDER BY A.Date_CR";
+        const QString q =
+            "SELECT A.Ref, B.Designation, B.Rayon FROM Operation_Lig A JOIN Article B ON B.Ref = A.Ref "
+            "WHERE A.F_C = 'C' AND A.Op = 'F' AND A.Num = 41 ORDER BY A.Date_CR";
         lignes.setSQL(q);
         auto f = std::make_unique<TF_Imprimer>();
         f->Connexion = &c;
@@ -356,7 +374,7 @@ private slots:
         QCOMPARE(f->LOK_Order->currentText(), QString("Designation"));
         QCOMPARE(refs(), QStringList({"R3", "R2", "R1"}));
         // Déstockage orders by shelf.
-        QTest::mouseClick(f->ss->button(3), Qt::LeftButton);
+        clickItem(f->ss->button(3));
         QCOMPARE(f->LOK_Order->currentText(), QString("Rayon"));
         QCOMPARE(refs(), QStringList({"R2", "R1", "R3"}));
         // Back to the order of entry from the list.
@@ -377,9 +395,9 @@ private slots:
         auto f = open(doc);
         QVERIFY(f);
         QCOMPARE(f->Style_Impression->currentIndex(), 4);
-        QTest::mouseClick(f->ss->button(4), Qt::LeftButton);
+        clickItem(f->ss->button(4));
         QCOMPARE(f->Style_Impression->currentIndex(), 8);
-        QTest::mouseClick(f->ss->button(2), Qt::LeftButton);
+        clickItem(f->ss->button(2));
         QCOMPARE(f->Style_Impression->currentIndex(), 2);
         // Showing a style is no choice.
         QCOMPARE(styleState().Style_Choisi, -1);
@@ -410,7 +428,7 @@ private slots:
         auto f = open(clientInvoice(41, QDate(2025, 3, 10)));
         QVERIFY(f);
         QVERIFY(f->Format_Direct->isVisible());
-        QTest::mouseClick(f->Imprimer_Direct, Qt::LeftButton);
+        clickItem(f->Imprimer_Direct);
         QVERIFY(!f->Imprimer_Direct->isChecked());
         QVERIFY(!f->Format_Direct->isVisible());
         QTest::keyClick(f.get(), Qt::Key_Escape);
@@ -428,7 +446,7 @@ private slots:
         QCOMPARE(t->ss->ItemIndex(), 0);
         QVERIFY(t->Imprimer_Direct->isChecked());
         QTimer::singleShot(0, t, [t] {
-            QTest::mouseClick(t->ss->button(1), Qt::LeftButton);
+            clickItem(t->ss->button(1));
             QTest::mouseClick(t->Valider, Qt::LeftButton);
         });
         QCOMPARE(t->exec(), int(QDialog::Accepted));
@@ -462,9 +480,9 @@ private slots:
         QCOMPARE(r.CH->item(7)->text(), QString("R_Facture_Route"));
         QCOMPARE(r.C_Select_All->text(), QString("Sélectionner Tous"));
         QVERIFY(r.Coches().isEmpty());
-        QTest::mouseClick(r.C_Select_All, Qt::LeftButton);
+        clickItem(r.C_Select_All);
         QCOMPARE(r.Coches().size(), 36);
-        QTest::mouseClick(r.C_Select_All, Qt::LeftButton);
+        clickItem(r.C_Select_All);
         QVERIFY(r.Coches().isEmpty());
     }
 

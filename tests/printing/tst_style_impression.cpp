@@ -27,8 +27,8 @@ using korvel::data::Data1;
 
 namespace {
 
-View* memo(Report& r, Band* b, const QString& name, double l, double t, double w, double h, const QString& text,
-           double size = 10) {
+View* memo(Report& r, Band* b, const QString& name, double l, double t, double w, double h,
+           const QString& text, double size = 10) {
     View* v = r.createView(b, ViewKind::Memo, name);
     v->Left = l;
     v->Top = t;
@@ -96,8 +96,10 @@ QList<View*> styleObjects(const Report& r) {
 }
 
 QString stored(db::Connection& c, const QString& key) {
-    return c.scalar("SELECT Configuration FROM Sauvgarde_Grid WHERE Forme = 'Style_Impression' AND Name_Grid = :n",
-                    {{"n", key}})
+    return c
+        .scalar(
+            "SELECT Configuration FROM Sauvgarde_Grid WHERE Forme = 'Style_Impression' AND Name_Grid = :n",
+            {{"n", key}})
         .toString();
 }
 
@@ -153,7 +155,8 @@ private slots:
         QTest::newRow("no rows") << QStringList{} << "ALI" << 1;
         QTest::newRow("11 is no style") << QStringList{"Defaut=11"} << "ALI" << 1;
         QTest::newRow("x is no style") << QStringList{"Defaut=x"} << "ALI" << 1;
-        QTest::newRow("unreadable own, shared counts") << QStringList{"Defaut@ALI=x", "Defaut=4"} << "ALI" << 4;
+        QTest::newRow("unreadable own, shared counts")
+            << QStringList{"Defaut@ALI=x", "Defaut=4"} << "ALI" << 4;
         QTest::newRow("0 and 10 are styles") << QStringList{"Defaut@ALI=10", "Defaut=0"} << "VENDEUR" << 0;
     }
     void storedChoices() {
@@ -207,9 +210,9 @@ private slots:
         Enregistrer_Style("Doc:BL", 6);
         Enregistrer_Style("Doc:BL", 8);
         Enregistrer_Style("  ", 3); // a blank key keeps nothing
-        const db::Result r = c.exec(
-            "SELECT Name_Grid::text, Configuration, Configuration_Dorigine, Date_CR IS NOT NULL FROM Sauvgarde_Grid "
-            "WHERE Forme = 'Style_Impression' ORDER BY 1");
+        const db::Result r = c.exec("SELECT Name_Grid::text, Configuration, Configuration_Dorigine, Date_CR "
+                                    "IS NOT NULL FROM Sauvgarde_Grid "
+                                    "WHERE Forme = 'Style_Impression' ORDER BY 1");
         QCOMPARE(r.rowCount(), 2);
         QCOMPARE(r.value(0, 0).toString(), QString("Defaut@ALI"));
         QCOMPARE(r.value(0, 1).toString(), QString("4"));
@@ -237,10 +240,12 @@ private slots:
                 c.open(params);
                 // Each thread saves through its own connection, as its workstation does.
                 for (int i = 0; i < 40; ++i) {
-                    c.exec("INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine, "
-                           "Date_CR) VALUES ('Style_Impression', 'Defaut', :c, :c, localtimestamp) ON CONFLICT "
-                           "(forme, name_grid) DO UPDATE SET Configuration = EXCLUDED.Configuration",
-                           {{"c", QString::number(style)}});
+                    c.exec(
+                        "INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, "
+                        "Configuration_Dorigine, "
+                        "Date_CR) VALUES ('Style_Impression', 'Defaut', :c, :c, localtimestamp) ON CONFLICT "
+                        "(forme, name_grid) DO UPDATE SET Configuration = EXCLUDED.Configuration",
+                        {{"c", QString::number(style)}});
                 }
             } catch (...) {
                 ++failures;
@@ -254,7 +259,9 @@ private slots:
         a.join();
         b.join();
         QCOMPARE(failures.load(), 0);
-        QCOMPARE(m_db->conn().scalar("SELECT count(*) FROM Sauvgarde_Grid WHERE Forme = 'Style_Impression'").toInt(),
+        QCOMPARE(m_db->conn()
+                     .scalar("SELECT count(*) FROM Sauvgarde_Grid WHERE Forme = 'Style_Impression'")
+                     .toInt(),
                  1);
         QVERIFY(QStringList({"2", "3", "4"}).contains(stored(m_db->conn(), "Defaut")));
     }
@@ -262,10 +269,14 @@ private slots:
     void lightTint_data() {
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("tint");
-        QTest::newRow("night blue") << "#1e3a70" << "#d7dce5";
-        QTest::newRow("black") << "#000000" << "#d1d1d1";
-        QTest::newRow("white") << "#ffffff" << "#ffffff";
-        QTest::newRow("green") << "#2e7a50" << "#dae6df";
+        QTest::newRow("night blue") << "#1e3a70"
+                                    << "#d7dce5";
+        QTest::newRow("black") << "#000000"
+                               << "#d1d1d1";
+        QTest::newRow("white") << "#ffffff"
+                               << "#ffffff";
+        QTest::newRow("green, a half to even") << "#2e7a50"
+                                               << "#d9e7df";
     }
     void lightTint() {
         QFETCH(QString, colour);
@@ -428,7 +439,8 @@ private slots:
         MemoryDataset lignes("B_Operation_Lig", {"Ref", "Designation"});
         for (int i = 0; i < 12; ++i)
             lignes.appendRow({QString("R%1").arg(i), "Piece"});
-        for (ReportDataset* d : std::initializer_list<ReportDataset*>{&societe, &partenaire, &operation, &lignes})
+        for (ReportDataset* d :
+             std::initializer_list<ReportDataset*>{&societe, &partenaire, &operation, &lignes})
             r.addDataset(d);
         QCOMPARE(ResolveDocumentStyle("R_Client_F"), 1);
         ApplyStyleToReport(r, ResolveDocumentStyle("R_Client_F"));
@@ -438,8 +450,9 @@ private slots:
         QTimer::singleShot(15000, &preview, [&] { preview.reject(); });
         QTimer::singleShot(0, &preview, [&] {
             QComboBox* combo = nullptr;
-            if (!QTest::qWaitFor([&] { return (combo = preview.findChild<QComboBox*>(kChoixStyleApercu)) != nullptr; },
-                                 3000)) {
+            if (!QTest::qWaitFor(
+                    [&] { return (combo = preview.findChild<QComboBox*>(kChoixStyleApercu)) != nullptr; },
+                    3000)) {
                 preview.reject();
                 return;
             }
