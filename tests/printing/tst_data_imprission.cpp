@@ -12,10 +12,13 @@
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Data_Imprission_Regles.h"
 #include "printing/U_Impression_Sure.h"
+#include "printing/U_Imprimer.h"
+#include "printing/U_Style_Impression.h"
 #include "tests/printing/DataImprissionFixture.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -119,12 +123,12 @@ private slots:
         QCOMPARE(texte(m.Operation_, "Nom"), QString("ALI"));
         QCOMPARE(texte(m.Fournisseur_Client_, "Nom"), QString("ALI"));
         QCOMPARE(m.Operation_Lig_->RecordCount(), 1);
-        QCOMPARE(m.Style_F_C, QString("C"));
-        QCOMPARE(m.Style_Code, 1);
+        QCOMPARE(printing::styleState().Partenaire_F_C, QString("C"));
+        QCOMPARE(printing::styleState().Partenaire_Code, 1);
         m.Operation_->Close();
         QVERIFY(!m.Fournisseur_Client_->Active());
         QVERIFY(!m.Operation_Lig_->Active());
-        QVERIFY(m.Style_F_C.isEmpty());
+        QVERIFY(printing::styleState().Partenaire_F_C.isEmpty());
         // Selecting another document closes the lines the caller opened.
         m.Operation_->Open();
         m.Preparer_Operation("C", "F", n + 1);
@@ -267,6 +271,57 @@ private slots:
         QCOMPARE(m.Verifier_Solde_Max(), imprime);
         QCOMPARE(boxes.count, imprime ? 0 : 1);
         if (!imprime) QCOMPARE(boxes.text, QString::fromUtf8("Solde Max Dépassé 1 000.00"));
+    }
+
+    // "Imprimer" of a client invoice: the print options dialog offers the layouts of
+    // the code; "BL" runs the credit check, then prints.
+    void creditCheckThroughDialog_data() {
+        QTest::addColumn<QString>("soldeInitial");
+        QTest::addColumn<bool>("imprime");
+        QTest::newRow("limite atteinte") << "900.00" << true;
+        QTest::newRow("limite depassee") << "900.01" << false;
+    }
+    void creditCheckThroughDialog() {
+        QFETCH(QString, soldeInitial);
+        QFETCH(bool, imprime);
+        Poste p;
+        fixture::partenaire(p.c(), "C", 1, "ALI", soldeInitial, "1000.00");
+        fixture::article(p.c(), "A1", "50");
+        const int n = fixture::document(p.c(), "C", "F", 1);
+        fixture::ligne(p.c(), "C", "F", n, "A1", "1", "100");
+        p.d.Validation("C", "F", n);
+        TData_Imprission& m = *p.m;
+        m.Preparer_Operation("C", "F", n);
+        bool previewed = false;
+        QStringList choix;
+        test::BoxWatcher boxes;
+        SurModal modal([&](QWidget* w) {
+            if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
+                previewed = p.d.Imprission_Name == "R_Client_F";
+                pv->reject();
+                return true;
+            }
+            auto* dlg = qobject_cast<printing::TF_Imprimer*>(w);
+            if (!dlg || !choix.isEmpty()) return false;
+            choix = dlg->ss->Items();
+            QTest::mouseClick(dlg->ss->button(0), Qt::LeftButton);
+            // To the preview rather than the printer.
+            QTest::mouseClick(dlg->Imprimer_Direct, Qt::LeftButton, {},
+                              QPoint(6, dlg->Imprimer_Direct->height() / 2));
+            QTest::mouseClick(dlg->Valider, Qt::LeftButton);
+            return false;
+        });
+        QAction* imprimer = TData_Imprission::Item(m.Popup_CF, "Imprimer");
+        imprimer->trigger();
+        QCOMPARE(choix.mid(0, 7),
+                 (QStringList{"BL", "BL Sans Solde", "BL Son Ref", QString::fromUtf8("Déstockage"),
+                              "Facture Route", "Bon de Commande", "Facture"}));
+        QCOMPARE(previewed, imprime);
+        QCOMPARE(boxes.count, imprime ? 0 : 1);
+        QVERIFY(!printing::TData_Imprission::Dialogue_Imprimer());
+        if (!imprime) QCOMPARE(boxes.text, QString::fromUtf8("Solde Max Dépassé 1 000.00"));
+        QVERIFY(!m.Operation_->Active());
+        QVERIFY(!m.Operation_Lig_->Active());
     }
 
     void menus_data() {
@@ -477,14 +532,11 @@ private slots:
         fixture::partenaire(p.c(), "C", 1, "ALI", "0");
         const int n1 = fixture::document(p.c(), "C", "F", 1);
         const int n2 = fixture::document(p.c(), "C", "F", 1);
-        QDialog dlg;
-        dlg.setObjectName("F_Imprimer");
-        auto* num = new QLineEdit(&dlg);
-        num->setObjectName("Num_Facture");
-        auto* date = new QDateEdit(&dlg);
-        date->setObjectName("Date_Facture");
-        date->setDate(QDate(2025, 6, 1));
+        printing::TF_Imprimer dlg;
+        dlg.setDateFacture(QDate(2025, 6, 1));
         dlg.show();
+        QLineEdit* num = dlg.Num_Facture;
+        num->clear();
         QCOMPARE(TData_Imprission::Dialogue_Imprimer(), &dlg);
         TData_Imprission& m = *p.m;
         QTest::keyClicks(num, "2025/5");
