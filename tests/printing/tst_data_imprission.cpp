@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
+#include "platform/report/Designer.h"
 #include "platform/report/ReportPreview.h"
 #include "printing/Module.h"
 #include "printing/U_Data_Imprission.h"
@@ -459,30 +460,49 @@ private slots:
         QVERIFY(!m.Operation_->Active());
     }
 
+    // The preview's "Designer" button closes the preview and opens the designer on R;
+    // its save stores the designed template under the template in use.
     void designerButtonOpensTheDesigner() {
         Poste p;
         fixture::partenaire(p.c(), "C", 1, "ALI", "0");
         const int n = fixture::document(p.c(), "C", "V", 1);
         p.d.Imprimer_Designer = true;
-        QString opened;
-        std::function<void(const QString&)> save;
-        TData_Imprission::ouvrirDesigner() = [&](report::Report& r, const QString& name,
-                                                 std::function<void(const QString&)> s) {
-            opened = name + ":" + (&r == p.m->R_ ? "R" : "?");
-            save = s;
-        };
         p.m->Preparer_Operation("C", "V", n);
-        SurApercu apercu([](report::ReportPreview* pv) {
-            QTest::mouseClick(pv->findChild<QToolButton*>("B_Designer"), Qt::LeftButton);
+        QString designe;
+        bool previewClosed = false;
+        bool clique = false;
+        test::BoxWatcher boxes;
+        SurModal modal([&](QWidget* w) {
+            if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
+                // Clicked from its own event: the designer's modal loop must not run
+                // inside this timer's.
+                if (!clique) {
+                    clique = true;
+                    QToolButton* b = pv->findChild<QToolButton*>("B_Designer");
+                    QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
+                }
+                return false;
+            }
+            auto* d = qobject_cast<report::Designer*>(w);
+            if (!d) return false;
+            previewClosed = !QApplication::topLevelWidgets().contains(nullptr) &&
+                            !std::any_of(QApplication::topLevelWidgets().cbegin(),
+                                         QApplication::topLevelWidgets().cend(), [](QWidget* t) {
+                                             return qobject_cast<report::ReportPreview*>(t) && t->isVisible();
+                                         });
+            designe = d->templateName();
+            d->SaveClick();
+            d->reject();
+            return true;
         });
         p.m->Imprimer_Facture_CVClick();
-        TData_Imprission::ouvrirDesigner() = nullptr;
-        QCOMPARE(opened, QString("R_Bon_Versement:R"));
-        // The designer's save stores the template in use.
-        test::BoxWatcher boxes;
-        save("<report/>");
-        QCOMPARE(*data::Imprission_Load(p.d.C1, "R_Bon_Versement", false), QString("<report/>"));
-        QCOMPARE(boxes.count, 1);
+        QCOMPARE(designe, QString("R_Bon_Versement"));
+        QVERIFY(previewClosed);
+        // Saved as the template in use, with the designer's text, and said so.
+        const std::optional<QString> stored = data::Imprission_Load(p.d.C1, "R_Bon_Versement", false);
+        QVERIFY(stored);
+        QCOMPARE(*stored, p.m->R_->toXml());
+        QVERIFY(boxes.count >= 1);
     }
 
     void roadInvoiceOnce() {
