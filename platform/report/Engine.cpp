@@ -5,6 +5,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
+#include <QDateTime>
 #include <unordered_map>
 
 namespace korvel::report {
@@ -83,6 +84,8 @@ public:
         if (it != m_vars.cend()) return it.value();
         QVariant v;
         if (R.onGetValue && R.onGetValue(name, v)) return v;
+        if (name.compare("DATE", Qt::CaseInsensitive) == 0) return QDate::currentDate();
+        if (name.compare("TIME", Qt::CaseInsensitive) == 0) return QTime::currentTime().toString("hh:mm:ss");
         error = QStringLiteral("Variable inconnue : %1").arg(name);
         return {};
     }
@@ -331,7 +334,7 @@ private:
         double footer = 0;
         for (const auto& b : pg.bands())
             if (b->kind == BandKind::PageFooter && b->Visible) footer += b->Height;
-        m_limit = (pg.paperHeight - pg.bottomMargin) * kUnitsPerMm - footer;
+        m_limit = pg.endlessHeight ? 1e9 : (pg.paperHeight - pg.bottomMargin) * kUnitsPerMm - footer;
         if (first)
             for (const auto& b : pg.bands())
                 if (b->kind == BandKind::ReportTitle) printBand(b.get(), true);
@@ -339,11 +342,25 @@ private:
             if (b->kind == BandKind::PageHeader) printBand(b.get(), true);
         for (const auto& b : pg.bands())
             if (b->kind == BandKind::ColumnHeader) printBand(b.get(), true);
+        // The header rows of the data under way, again on each new page.
+        if (!first)
+            for (Band* h : m_openHeaders)
+                if (h->reprintOnNewPage) printBand(h, true);
         m_contentTop = m_y;
     }
 
     void finishPage() {
-        m_y = m_limit;
+        if (m_page->endlessHeight) {
+            double footer = 0;
+            for (const auto& b : m_page->bands())
+                if (b->kind == BandKind::PageFooter && b->Visible) footer += b->Height;
+            const double used = (m_y + footer) / kUnitsPerMm + m_page->bottomMargin;
+            m_cur->heightMm = std::max(m_page->paperHeight, used);
+            m_cur->frameHeight =
+                m_cur->heightMm * kUnitsPerMm - m_cur->frameTop - m_page->bottomMargin * kUnitsPerMm;
+        } else {
+            m_y = m_limit;
+        }
         for (const auto& b : m_page->bands())
             if (b->kind == BandKind::PageFooter) printBand(b.get(), true);
         for (const auto& b : m_page->bands())
@@ -462,6 +479,7 @@ private:
         if (n <= 0) return;
         for (Band* h : g.headers)
             printBand(h);
+        m_openHeaders = g.headers;
         const int levels = int(g.groupHeaders.size());
         std::vector<QVariant> current(static_cast<size_t>(levels));
         bool firstRow = true;
@@ -491,6 +509,7 @@ private:
             if (ds) ds->next();
             ++i;
         }
+        m_openHeaders.clear();
         for (int k = levels - 1; k >= 0; --k)
             printGroupFooter(g, k);
         for (Band* f : g.footers)
@@ -534,6 +553,7 @@ private:
     int m_pageNo = 0;
     int m_totalPages = 0;
     int m_line = 0;
+    std::vector<Band*> m_openHeaders;
     std::unordered_map<QString, ParsedText> m_texts;
     std::unordered_map<QString, NodePtr> m_exprs;
     std::unordered_map<const Node*, Agg> m_aggs;

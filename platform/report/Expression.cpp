@@ -2,11 +2,17 @@
 #include "platform/core/Money.h"
 #include "platform/core/NumberType.h"
 #include <QDateTime>
+#include <QHash>
 #include <cmath>
 
 namespace korvel::report {
 
 namespace {
+
+QHash<QString, ReportFunction>& functions() {
+    static QHash<QString, ReportFunction> f;
+    return f;
+}
 
 struct Token {
     enum Kind { End, Number, String, Quoted, Ident, Op } kind = End;
@@ -405,11 +411,30 @@ QVariant evaluate(const Node& n, ExprContext& ctx, QString& error) {
         if (n.a == "IIF" && n.args.size() == 3)
             return toBool(evaluate(*n.args[0], ctx, error)) ? evaluate(*n.args[1], ctx, error)
                                                             : evaluate(*n.args[2], ctx, error);
-        error = QStringLiteral("fonction inconnue : %1").arg(n.a);
-        return {};
+        const auto it = functions().constFind(n.a);
+        if (it == functions().cend()) {
+            error = QStringLiteral("fonction inconnue : %1").arg(n.a);
+            return {};
+        }
+        QVariantList args;
+        for (const auto& a : n.args) {
+            args.append(a ? evaluate(*a, ctx, error) : QVariant());
+            if (!error.isEmpty()) return {};
+        }
+        QVariant v = it.value()(args, error);
+        if (!error.isEmpty()) error = QStringLiteral("%1 : %2").arg(n.a, error);
+        return v;
     }
     }
     return {};
+}
+
+void registerReportFunction(const QString& name, ReportFunction fn) {
+    functions().insert(name.toUpper(), std::move(fn));
+}
+
+bool hasReportFunction(const QString& name) {
+    return functions().contains(name.toUpper());
 }
 
 bool ParsedText::hasExpressions() const {

@@ -4,6 +4,7 @@
 // and bare names that the report's value callback answers.
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,12 @@ struct ParsedText {
     bool hasExpressions() const;
 };
 ParsedText parseText(const QString& text, QString* error);
+
+// Functions that higher layers give the templates ("EN_LETTRES(x)"). A function sets
+// error to refuse its arguments. Names compare without case.
+using ReportFunction = std::function<QVariant(const QVariantList& args, QString& error)>;
+void registerReportFunction(const QString& name, ReportFunction fn);
+bool hasReportFunction(const QString& name);
 
 bool isNumber(const QVariant& v);
 double toNumber(const QVariant& v);

@@ -193,7 +193,9 @@ void drawBarcode(QPainter& p, const View& v, double dpi) {
         } else {
             const double textH =
                 v.showText ? QFontMetricsF(toQFont(v.font, 96), &metricDevice()).height() : 0;
-            const double mod = std::max(0.1, v.zoom);
+            // A code longer than its box is narrowed to fit rather than cut.
+            double mod = std::max(0.1, v.zoom);
+            if (m.width * mod > r.width() && r.width() > 0) mod = r.width() / m.width;
             const double barsH = std::max(1.0, r.height() - textH);
             const double w = m.width * mod;
             const double x0 = r.left() + std::max(0.0, (r.width() - w) / 2);

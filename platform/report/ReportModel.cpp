@@ -95,6 +95,7 @@ std::unique_ptr<Band> Band::clone() const {
     b->rowCount = rowCount;
     b->startNewPage = startNewPage;
     b->stretched = stretched;
+    b->reprintOnNewPage = reprintOnNewPage;
     b->fill = fill;
     for (const auto& v : m_views)
         b->m_views.push_back(v->clone());
@@ -152,8 +153,8 @@ void Band::sendToBack(View* v) {
 bool Band::operator==(const Band& o) const {
     if (kind != o.kind || Name != o.Name || Top != o.Top || Height != o.Height || Visible != o.Visible ||
         datasetName != o.datasetName || condition != o.condition || rowCount != o.rowCount ||
-        startNewPage != o.startNewPage || stretched != o.stretched || fill != o.fill ||
-        m_views.size() != o.m_views.size())
+        startNewPage != o.startNewPage || stretched != o.stretched ||
+        reprintOnNewPage != o.reprintOnNewPage || fill != o.fill || m_views.size() != o.m_views.size())
         return false;
     for (size_t i = 0; i < m_views.size(); ++i)
         if (!(*m_views[i] == *o.m_views[i])) return false;
@@ -175,6 +176,7 @@ std::unique_ptr<Page> Page::clone() const {
     p->frame = frame;
     p->printMode = printMode;
     p->printOnSheet = printOnSheet;
+    p->endlessHeight = endlessHeight;
     for (const auto& b : m_bands)
         p->m_bands.push_back(b->clone());
     return p;
@@ -240,7 +242,7 @@ bool Page::operator==(const Page& o) const {
         paperSize != o.paperSize || orientation != o.orientation || leftMargin != o.leftMargin ||
         topMargin != o.topMargin || rightMargin != o.rightMargin || bottomMargin != o.bottomMargin ||
         frame != o.frame || printMode != o.printMode || printOnSheet != o.printOnSheet ||
-        m_bands.size() != o.m_bands.size())
+        endlessHeight != o.endlessHeight || m_bands.size() != o.m_bands.size())
         return false;
     for (size_t i = 0; i < m_bands.size(); ++i)
         if (!(*m_bands[i] == *o.m_bands[i])) return false;

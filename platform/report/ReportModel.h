@@ -146,7 +146,8 @@ public:
     QString condition;   // group header: the value whose change starts a group
     int rowCount = 0;    // a data band without dataset prints this many rows
     bool startNewPage = false;
-    bool stretched = false; // grows with its stretching memos
+    bool stretched = false;        // grows with its stretching memos
+    bool reprintOnNewPage = false; // a data header printed again at the top of each new page
     Fill fill;
 
     const std::vector<std::unique_ptr<View>>& views() const { return m_views; }
@@ -181,6 +182,8 @@ public:
     // Scaling onto another sheet when printing (A5 printing of A4 templates).
     PrintMode printMode = PrintMode::Default;
     int printOnSheet = 0; // paper size number of the target sheet, 0 = none
+    // Roll paper: one sheet as long as its content (paperHeight is then the least height).
+    bool endlessHeight = false;
 
     // Printable width in 1/96 inch (the band width).
     double bandWidth() const;

@@ -117,6 +117,7 @@ void writeBand(QXmlStreamWriter& w, const Band& b) {
     if (b.rowCount) w.writeAttribute("RowCount", QString::number(b.rowCount));
     if (b.startNewPage) w.writeAttribute("StartNewPage", "1");
     if (b.stretched) w.writeAttribute("Stretched", "1");
+    if (b.reprintOnNewPage) w.writeAttribute("ReprintOnNewPage", "1");
     writeFill(w, b.fill);
     for (const auto& v : b.views())
         writeView(w, *v);
@@ -268,6 +269,7 @@ public:
         b->rowCount = int(dbl("RowCount", 0));
         b->startNewPage = flag("StartNewPage", false);
         b->stretched = flag("Stretched", false);
+        b->reprintOnNewPage = flag("ReprintOnNewPage", false);
         while (r.readNextStartElement()) {
             if (r.name() == QLatin1String("Fill")) {
                 b->fill = fill();
@@ -294,6 +296,7 @@ public:
         p->bottomMargin = dbl("BottomMargin", p->bottomMargin);
         p->printMode = pick(QStringList{"Default", "Scale"}, "PrintMode", p->printMode);
         p->printOnSheet = int(dbl("PrintOnSheet", 0));
+        p->endlessHeight = flag("EndlessHeight", false);
         while (r.readNextStartElement()) {
             if (r.name() == QLatin1String("Frame"))
                 p->frame = frame(Frame());
@@ -330,6 +333,7 @@ QString Report::toXml() const {
         w.writeAttribute("BottomMargin", num(p->bottomMargin));
         if (p->printMode != d.printMode) w.writeAttribute("PrintMode", "Scale");
         if (p->printOnSheet) w.writeAttribute("PrintOnSheet", QString::number(p->printOnSheet));
+        if (p->endlessHeight) w.writeAttribute("EndlessHeight", "1");
         writeFrame(w, p->frame, Frame());
         for (const auto& b : p->bands())
             writeBand(w, *b);
