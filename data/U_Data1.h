@@ -18,6 +18,9 @@ class QWidget;
 namespace korvel::ui {
 class TabArea;
 }
+namespace korvel::report {
+class Report;
+}
 
 namespace korvel::data {
 
@@ -164,6 +167,27 @@ public:
     void RunMigration();
     void Nettoyer_Base();
     void Ouvrir_Session();
+
+    // Print path (U_Data1_Impression.cpp)
+    // This workstation's printer row of a print model; without a row for the model,
+    // the workstation's first row; without any row, the default printer.
+    struct ImprimantePoste {
+        QString imprimante;
+        QString apercu;
+        bool trouvee = false;
+    };
+    ImprimantePoste Imprimante_Du_Poste(const QString& model);
+    void Imprimer_model(report::Report& R_Rapport, const QString& model);
+    void Imprimer_model_ALL(report::Report& R_Rapport, bool Imprimer_Direct, const QString& Impr);
+    void Rapport_PDF(report::Report& R);
+    static bool Format_Au_Choix(const QString& ANom);
+    void Appliquer_Format_A5(report::Report& R, const QString& ANom);
+    // Barcode labels: the label template and its data are in the print module's report.
+    void imprimer_code_a_barre_roul(const QString& produit1, double prix1, const QString& code_barre1,
+                                    int Qte1, const QString& Peremp1, bool Prix_Visible);
+    void imprimer_code_a_barre_roul_G(const QString& produit1, const QString& Designation, double prix1,
+                                      const QString& code_barre1, int Qte1, const QString& Peremp1,
+                                      bool Prix_Visible);
 
     // Document services
     QString currentUser() const;

@@ -1,23 +1,38 @@
 #include "printing/Module.h"
+#include "data/U_Data1.h"
+#include "data/U_Impression_Module.h"
+#include "documents/U_Date_de_Commande.h"
 #include "platform/ui/FormFactory.h"
+#include "printing/U_Data_Imprission.h"
+#include "printing/U_Facture_Route.h"
 #include "printing/U_Imprimer.h"
 #include "printing/U_Nombre_Ticket.h"
 #include "printing/U_Restore_Imprission.h"
 #include "printing/U_Style_Impression.h"
 #include "printing/U_T_EXEL.h"
 #include "printing/U_Ticket.h"
+#include <QCoreApplication>
 
 namespace korvel::printing {
 
 void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_T_EXEL"), [](QWidget* p) { return new TF_T_EXEL(p); });
+    ui::registerFormClass(QStringLiteral("TF_Date_de_Commande"),
+                          [](QWidget* p) { return new documents::TF_Date_de_Commande(p); });
     ui::registerFormClass(QStringLiteral("TF_Imprimer"), [](QWidget* p) { return new TF_Imprimer(p); });
     ui::registerFormClass(QStringLiteral("TF_Ticket"), [](QWidget* p) { return new TF_Ticket(p); });
     ui::registerFormClass(QStringLiteral("TF_Nombre_Ticket"),
                           [](QWidget* p) { return new TF_Nombre_Ticket(p); });
     ui::registerFormClass(QStringLiteral("TF_Restore_Imprission"),
                           [](QWidget* p) { return new TF_Restore_Imprission(p); });
-    // The style chooser of every report preview.
+    // The print module lives as long as the application, once Data1 exists.
+    data::setCreateurModuleImpression([] {
+        if (!Data_Imprission && data::Data1) new TData_Imprission(QCoreApplication::instance());
+    });
+    // The print path styles every document it prints; the print module's invoices
+    // rebuilt in code; the style chooser of every report preview.
+    InstallerStyleImpression();
+    InstallerFacturesEnCode();
     InstallerApercuStyles();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/U_PRINCIPAL.h"
 #include "data/U_Data1.h"
+#include "data/U_Impression_Module.h"
 #include "data/U_Navigation.h"
 #include "platform/core/Abort.h"
 #include "platform/os/CommandLine.h"
@@ -278,7 +279,11 @@ void TF_PRINCIPAL::FormShow() {
     AjouterSelecteurLangue();
     LoadInterfaceImage();
     afficherTextesDonnees();
-    if (m_shows++ == 0 && LoggedIn) FormShow_Entree();
+    if (m_shows++ == 0) {
+        if (LoggedIn) FormShow_Entree();
+        // The print module, once, shortly after the window first shows.
+        QTimer::singleShot(200, this, [] { data::Creer_Module_Impression(); });
+    }
 }
 
 void TF_PRINCIPAL::MettreAJourAccueil() {

@@ -1,0 +1,48 @@
+#pragma once
+// The print module as the lower layers reach it (the document screens, the main
+// window): the printing layer implements it and registers its creator at start-up.
+// The main window creates it once, shortly after it is first shown.
+#include <QString>
+#include <functional>
+
+class QMenu;
+
+namespace korvel::db {
+class Dataset;
+}
+namespace korvel::report {
+class Report;
+}
+
+namespace korvel::data {
+
+class IData_Imprission {
+public:
+    virtual ~IData_Imprission() = default;
+    // Selects the document to print; opens nothing.
+    virtual void Preparer_Operation(const QString& F_C1, const QString& Op1, int Num1) = 0;
+    // The print menu of a document code ("CF", "CA", "CC", "CP", "CV", "FF", "FA", "FC",
+    // "FV"); nullptr for another code.
+    virtual QMenu* Popup(const QString& code) const = 0;
+    // Runs a print procedure by its name ("Imprimer_BL_CF_proc" ...) on the prepared
+    // document; false when no procedure has that name.
+    virtual bool Imprimer(const QString& procedure) = 0;
+    virtual void Imprimer_facture_proc(bool Direct) = 0;
+    virtual db::Dataset* Operation() const = 0;
+    virtual db::Dataset* Operation_Lig() const = 0;
+    virtual db::Dataset* Fournisseur_Client() const = 0;
+    virtual db::Dataset* Client_Ticket() const = 0;
+    virtual report::Report* R() const = 0;
+    // The next print also saves a PDF copy under that file name (empty: derived).
+    virtual void Demander_PDF(const QString& Name_File_PDF) = 0;
+};
+
+// nullptr until the print module exists.
+IData_Imprission* Data_Imprission_Lien();
+void setData_Imprission_Lien(IData_Imprission* m);
+// What creates the print module (registered by the printing layer).
+void setCreateurModuleImpression(std::function<void()> creator);
+// Creates the print module when it does not exist yet; nothing when no creator is registered.
+void Creer_Module_Impression();
+
+} // namespace korvel::data

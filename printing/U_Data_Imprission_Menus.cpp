@@ -1,0 +1,382 @@
+// The print menus of the document codes and their "Imprimer" handlers: the print
+// options dialog offers the layouts of the code, and the chosen one prints.
+#include "data/U_Data1.h"
+#include "data/U_Data1_Prix.h"
+#include "data/U_MainWindowLink.h"
+#include "documents/U_Date_de_Commande.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/FinishForm.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/MessageBox.h"
+#include "printing/U_Data_Imprission.h"
+#include <QAbstractButton>
+#include <QDialog>
+#include <QRadioButton>
+#include <memory>
+#include <stdexcept>
+
+namespace korvel::printing {
+
+namespace {
+
+QWidget* fenetre() {
+    data::IMainWindowLink* link = data::mainWindowLink();
+    return link ? link->mainWidget() : nullptr;
+}
+
+// The choice group "ss" of a print dialog: a widget publishing Items / ItemIndex, or a
+// group of radio buttons in their order.
+QList<QRadioButton*> radios(QWidget* ss) {
+    return ss ? ss->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly) : QList<QRadioButton*>();
+}
+
+QWidget* groupe(QDialog* dlg) {
+    return dlg->findChild<QWidget*>(QStringLiteral("ss"));
+}
+
+void setChoix(QDialog* dlg, const QStringList& captions) {
+    QWidget* ss = groupe(dlg);
+    if (!ss) throw std::runtime_error("Dialogue d'impression sans choix ss");
+    if (ss->property("Items").isValid()) {
+        ss->setProperty("Items", captions);
+        return;
+    }
+    QList<QRadioButton*> r = radios(ss);
+    for (int i = 0; i < r.size(); ++i) {
+        if (i < captions.size())
+            r[i]->setText(captions[i]);
+        else
+            delete r[i];
+    }
+}
+
+void setIndex(QDialog* dlg, int index) {
+    QWidget* ss = groupe(dlg);
+    if (ss && ss->property("ItemIndex").isValid()) {
+        ss->setProperty("ItemIndex", index);
+        return;
+    }
+    const QList<QRadioButton*> r = radios(ss);
+    if (index >= 0 && index < r.size()) r[index]->setChecked(true);
+}
+
+int index(QDialog* dlg) {
+    QWidget* ss = groupe(dlg);
+    if (ss && ss->property("ItemIndex").isValid()) return ss->property("ItemIndex").toInt();
+    const QList<QRadioButton*> r = radios(ss);
+    for (int i = 0; i < r.size(); ++i)
+        if (r[i]->isChecked()) return i;
+    return -1;
+}
+
+void montrer(QDialog* dlg, const char* name) {
+    if (QWidget* w = dlg->findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(true);
+}
+
+std::unique_ptr<QDialog> creerDialogue(const QString& className) {
+    QWidget* w = ui::createForm(className, fenetre());
+    auto* dlg = qobject_cast<QDialog*>(w);
+    if (!dlg) {
+        delete w;
+        throw std::runtime_error(QStringLiteral("Fenêtre %1 absente").arg(className).toStdString());
+    }
+    ui::FinishForm(dlg);
+    return std::unique_ptr<QDialog>(dlg);
+}
+
+bool modeLots() {
+    db::Dataset* sp = data::Data1->Societe_Parametres;
+    if (!sp->Active() || sp->IsEmpty()) return false;
+    const db::Field* f = sp->FindField(QStringLiteral("Methode_Prix_Achat"));
+    return f && data::Mode_Lots(f->AsString());
+}
+
+QStringList choixDuCode(const QString& code) {
+    if (code == QLatin1String("CF"))
+        return {
+            QStringLiteral("BL"),         QStringLiteral("BL Sans Solde"), QStringLiteral("BL Son Ref"),
+            QStringLiteral("Déstockage"), QStringLiteral("Facture Route"), QStringLiteral("Bon de Commande"),
+            QStringLiteral("Facture")};
+    if (code == QLatin1String("CA")) return {QStringLiteral("Avoir"), QStringLiteral("Déstockage")};
+    if (code == QLatin1String("CC")) return {QStringLiteral("Commande Client")};
+    if (code == QLatin1String("CP")) return {QStringLiteral("PROFORMA")};
+    if (code == QLatin1String("FF"))
+        return {QStringLiteral("BL Fournisseur"), QStringLiteral("BL Fournisseur Son Ref"),
+                QStringLiteral("Déstockage"), QStringLiteral("Facture")};
+    if (code == QLatin1String("FA")) return {QStringLiteral("Avoir Fournisseur")};
+    if (code == QLatin1String("FC")) return {QStringLiteral("Commande Fournisseur")};
+    return {};
+}
+
+} // namespace
+
+QAction* TData_Imprission::Item(QMenu* menu, const QString& caption) {
+    if (!menu) return nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+QMenu* TData_Imprission::Popup(const QString& code) const {
+    const QString c = code.toUpper();
+    if (c == QLatin1String("CF")) return Popup_CF;
+    if (c == QLatin1String("CA")) return Popup_CA;
+    if (c == QLatin1String("CC")) return Popup_CC;
+    if (c == QLatin1String("CP")) return Popup_CP;
+    if (c == QLatin1String("CV")) return Popup_CV;
+    if (c == QLatin1String("FF")) return Popup_FF;
+    if (c == QLatin1String("FA")) return Popup_FA;
+    if (c == QLatin1String("FC")) return Popup_FC;
+    if (c == QLatin1String("FV")) return Popup_FV;
+    return nullptr;
+}
+
+void TData_Imprission::createMenus() {
+    const auto menu = [](const QString& name) {
+        auto* m = new QMenu;
+        m->setObjectName(name);
+        return m;
+    };
+    const auto item = [this](QMenu* m, const QString& name, const QString& caption, bool visible,
+                             std::function<void()> run) {
+        auto* a = m->addAction(caption);
+        a->setObjectName(name);
+        a->setVisible(visible);
+        connect(a, &QAction::triggered, this, run);
+        return a;
+    };
+    // Hidden items run their layout at once on the datasets as the caller opened them.
+    const auto cache = [this, item](QMenu* m, const QString& name, const QString& caption,
+                                    const QString& proc, std::function<void()> run) {
+        item(m, name, caption, false, run);
+        if (!m_procedures.contains(proc)) m_procedures.insert(proc, run);
+    };
+
+    Popup_CF = menu(QStringLiteral("Popup_CF"));
+    item(Popup_CF, QStringLiteral("Imprimer_CF"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_CFClick(); });
+    item(Popup_CF, QStringLiteral("icket1"), QStringLiteral("Ticket"), true, [this] { icket1Click(); });
+    cache(Popup_CF, QStringLiteral("Imprimer_BL_CF"), QStringLiteral("Imprimer BL"),
+          QStringLiteral("Imprimer_BL_CF_proc"), [this] { Imprimer_BL_CF_proc(); });
+    cache(Popup_CF, QStringLiteral("Imprimer_BL_CF_NS"), QStringLiteral("Imprimer BL Son Solde"),
+          QStringLiteral("Imprimer_BL_CF_NS_proc"), [this] { Imprimer_BL_CF_NS_proc(); });
+    cache(Popup_CF, QStringLiteral("Imprimer_Facture_Son_Ref_CF"), QStringLiteral("Imprimer Facture Son Ref"),
+          QStringLiteral("Imprimer_BL_Son_Ref_CF_proc"), [this] { Imprimer_BL_Son_Ref_CF_proc(); });
+    cache(Popup_CF, QStringLiteral("Imprimer_Destockage_CF"), QStringLiteral("Imprimer Déstockage"),
+          QStringLiteral("Imprimer_Destockage_CF_proc"), [this] { Imprimer_Destockage_CF_proc(); });
+    cache(Popup_CF, QStringLiteral("Imprimer_Facture_Route_CF"), QStringLiteral("Imprimer Facture Route"),
+          QStringLiteral("Imprimer_fact_route_proc"), [this] { Imprimer_fact_route_proc(); });
+    cache(Popup_CF, QStringLiteral("ImprimerCommande1"), QStringLiteral("Imprimer Commande"),
+          QStringLiteral("Imprimer_Commande"), [this] { Imprimer_Commande(); });
+    cache(Popup_CF, QStringLiteral("Imprimer_Facture"), QStringLiteral("Imprimer Facture"),
+          QStringLiteral("Imprimer_facture_proc"), [this] { Imprimer_facture_proc(false); });
+
+    Popup_CA = menu(QStringLiteral("Popup_CA"));
+    item(Popup_CA, QStringLiteral("Imprimer_CA"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_CAClick(); });
+    cache(Popup_CA, QStringLiteral("Imprimer_Facture_CA"), QStringLiteral("Imprimer Facture"),
+          QStringLiteral("Imprimer_Facture_CA_proc"), [this] { Imprimer_Facture_CA_proc(); });
+    cache(Popup_CA, QStringLiteral("Imprimer_Destockage_CA"), QStringLiteral("Imprimer Déstockage"),
+          QStringLiteral("Imprimer_Destockage_CA_proc"), [this] { Imprimer_Destockage_CA_proc(); });
+
+    Popup_CC = menu(QStringLiteral("Popup_CC"));
+    item(Popup_CC, QStringLiteral("Imprimer_CC"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_CCClick(); });
+    cache(Popup_CC, QStringLiteral("Imprimer_Facture_CC"), QStringLiteral("Imprimer Facture"),
+          QStringLiteral("Imprimer_Facture_CC_proc"), [this] { Imprimer_Facture_CC_proc(); });
+
+    Popup_CP = menu(QStringLiteral("Popup_CP"));
+    item(Popup_CP, QStringLiteral("Imprimer_CP"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_CPClick(); });
+    cache(Popup_CP, QStringLiteral("Imprimer_Facture_CP"), QStringLiteral("Imprimer Facture"),
+          QStringLiteral("Imprimer_fact_route_proc"), [this] { Imprimer_fact_route_proc(); });
+
+    Popup_CV = menu(QStringLiteral("Popup_CV"));
+    item(Popup_CV, QStringLiteral("Imprimer_Facture_CV"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_Facture_CVClick(); });
+    Popup_FV = menu(QStringLiteral("Popup_FV"));
+    item(Popup_FV, QStringLiteral("Imprimer_Facture_FV"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_Facture_FVClick(); });
+
+    Popup_FF = menu(QStringLiteral("Popup_FF"));
+    item(Popup_FF, QStringLiteral("Imprimer_FF"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_FFClick(); });
+    cache(Popup_FF, QStringLiteral("Imprimer_Facture_FF"), QStringLiteral("Imprimer Facture"),
+          QStringLiteral("Imprimer_Facture_FF_proc"), [this] { Imprimer_Facture_FF_proc(); });
+    cache(Popup_FF, QStringLiteral("Imprimer_Facture_Son_Ref_FF"), QStringLiteral("Imprimer Facture Son Ref"),
+          QStringLiteral("Imprimer_Facture_Son_Ref_FF_proc"), [this] { Imprimer_Facture_Son_Ref_FF_proc(); });
+    cache(Popup_FF, QStringLiteral("Imprimer_Destockage_FF"), QStringLiteral("Imprimer Déstockage"),
+          QStringLiteral("Imprimer_Destockage_FF_proc"), [this] { Imprimer_Destockage_FF_proc(); });
+    cache(Popup_FF, QStringLiteral("Imprimer_Facture_Route_FF"), QStringLiteral("Imprimer Facture Route"),
+          QStringLiteral("Imprimer_fact_route_proc"), [this] { Imprimer_fact_route_proc(); });
+
+    Popup_FA = menu(QStringLiteral("Popup_FA"));
+    item(Popup_FA, QStringLiteral("Imprimer_FA"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_FAClick(); });
+    cache(Popup_FA, QStringLiteral("Imprimer_Facture_FA"), QStringLiteral("Imprimer Facture"),
+          QStringLiteral("Imprimer_Facture_FA_proc"), [this] { Imprimer_Facture_FA_proc(); });
+
+    Popup_FC = menu(QStringLiteral("Popup_FC"));
+    item(Popup_FC, QStringLiteral("Imprimer_FC"), QStringLiteral("Imprimer"), true,
+         [this] { Imprimer_FCClick(); });
+    cache(Popup_FC, QStringLiteral("Imprimer_Facture_FC"), QStringLiteral("Imprimer Facture"),
+          QStringLiteral("Imprimer_Facture_FC_proc"), [this] { Imprimer_Facture_FC_proc(); });
+
+    // Procedures that no hidden item carries.
+    m_procedures.insert(QStringLiteral("Imprimer_Bon_de_Commande_CF_proc"),
+                        [this] { Imprimer_Bon_de_Commande_CF_proc(); });
+    m_procedures.insert(QStringLiteral("Imprimer_Facture_CV_proc"), [this] { Imprimer_Facture_CV_proc(); });
+    m_procedures.insert(QStringLiteral("Imprimer_facture_speciale_proc"),
+                        [this] { Imprimer_facture_speciale_proc(); });
+}
+
+void TData_Imprission::Imprimer_Dialogue(const QString& code) {
+    std::unique_ptr<QDialog> dlg = creerDialogue(QStringLiteral("TF_Imprimer"));
+    QStringList choix = choixDuCode(code);
+    setChoix(dlg.get(), choix);
+    if (code == QLatin1String("CF") && modeLots())
+        QMetaObject::invokeMethod(dlg.get(), "Ajouter_Facture_Speciale");
+    if (code == QLatin1String("CP")) {
+        setIndex(dlg.get(), 0);
+        montrer(dlg.get(), "PP");
+    }
+    if (code == QLatin1String("FC")) montrer(dlg.get(), "PP_Imprimer_Prix_Achat");
+    // Whatever happens, the document's datasets close when the dialog goes.
+    struct Fermeture {
+        TData_Imprission* m;
+        ~Fermeture() {
+            m->Operation_->Close();
+            m->Operation_Lig_->Close();
+        }
+    } fermeture{this};
+    Operation_->Open();
+    Operation_Lig_->Open();
+    if (dlg->exec() == QDialog::Accepted) Executer_Choix(code, index(dlg.get()));
+}
+
+void TData_Imprission::Executer_Choix(const QString& code, int i) {
+    if (code == QLatin1String("CF")) {
+        switch (i) {
+        case 0:
+            if (Verifier_Solde_Max()) Imprimer_BL_CF_proc();
+            break;
+        case 1:
+            if (Verifier_Solde_Max()) Imprimer_BL_CF_NS_proc();
+            break;
+        case 2:
+            Imprimer_BL_Son_Ref_CF_proc();
+            break;
+        case 3:
+            Imprimer_Destockage_CF_proc();
+            break;
+        case 4:
+            Imprimer_fact_route_proc();
+            break;
+        case 5:
+            Imprimer_Commande();
+            break;
+        case 6:
+            Imprimer_facture_proc(false);
+            break;
+        case 7:
+            Imprimer_facture_speciale_proc();
+            break;
+        default:
+            break;
+        }
+    } else if (code == QLatin1String("CA")) {
+        if (i == 0) Imprimer_Facture_CA_proc();
+        if (i == 1) Imprimer_Destockage_CA_proc();
+    } else if (code == QLatin1String("CC")) {
+        if (i == 0) Imprimer_Facture_CC_proc();
+    } else if (code == QLatin1String("CP")) {
+        if (i == 0) Imprimer_fact_route_proc();
+    } else if (code == QLatin1String("FF")) {
+        if (i == 0) Imprimer_Facture_FF_proc();
+        if (i == 1) Imprimer_Facture_Son_Ref_FF_proc();
+        if (i == 2) Imprimer_Destockage_FF_proc();
+        if (i == 3) Imprimer_fact_route_proc();
+    } else if (code == QLatin1String("FA")) {
+        if (i == 0) Imprimer_Facture_FA_proc();
+    } else if (code == QLatin1String("FC")) {
+        if (i == 0) Imprimer_Facture_FC_proc();
+    }
+}
+
+void TData_Imprission::Imprimer_CFClick() {
+    Imprimer_Dialogue(QStringLiteral("CF"));
+}
+void TData_Imprission::Imprimer_CAClick() {
+    Imprimer_Dialogue(QStringLiteral("CA"));
+}
+void TData_Imprission::Imprimer_CCClick() {
+    Imprimer_Dialogue(QStringLiteral("CC"));
+}
+void TData_Imprission::Imprimer_CPClick() {
+    Imprimer_Dialogue(QStringLiteral("CP"));
+}
+void TData_Imprission::Imprimer_FFClick() {
+    Imprimer_Dialogue(QStringLiteral("FF"));
+}
+void TData_Imprission::Imprimer_FAClick() {
+    Imprimer_Dialogue(QStringLiteral("FA"));
+}
+void TData_Imprission::Imprimer_FCClick() {
+    Imprimer_Dialogue(QStringLiteral("FC"));
+}
+
+void TData_Imprission::Imprimer_Facture_CVClick() {
+    Operation_->Open();
+    Imprimer_Facture_CV_proc();
+    Operation_->Close();
+}
+
+void TData_Imprission::Imprimer_Facture_FVClick() {
+    Imprimer_Facture_CVClick();
+}
+
+void TData_Imprission::Imprimer_Commande() {
+    auto dlg = std::make_unique<documents::TF_Date_de_Commande>(fenetre());
+    ui::FinishForm(dlg.get());
+    Operation_->Open();
+    Operation_->Edit();
+    dlg->setOperation(Operation_);
+    if (dlg->exec() != QDialog::Accepted) {
+        Operation_->Cancel();
+        return;
+    }
+    try {
+        dlg->Enregistrer();
+        Operation_->Post();
+    } catch (const db::DbError& e) {
+        // The header stays as it was and the order form still prints.
+        Operation_->Cancel();
+        ui::ShowError(e.message(), fenetre());
+    }
+    Operation_->Refresh();
+    Imprimer_Bon_de_Commande_CF_proc();
+    Operation_->Close();
+}
+
+void TData_Imprission::icket1Click() {
+    Operation_->Close();
+    Operation_Lig_->Close();
+    Operation_->Open();
+    Operation_Lig_->Open();
+    struct Fermeture {
+        TData_Imprission* m;
+        ~Fermeture() {
+            m->Operation_->Close();
+            m->Operation_Lig_->Close();
+        }
+    } fermeture{this};
+    std::unique_ptr<QDialog> dlg = creerDialogue(QStringLiteral("TF_Ticket"));
+    Fournisseur_Client_->Close();
+    Fournisseur_Client_->Open();
+    if (dlg->exec() != QDialog::Accepted) return;
+    Charger(index(dlg.get()) == 1 ? QStringLiteral("R_Ticket_N") : QStringLiteral("R_Ticket_S"));
+    const auto* box = dlg->findChild<QAbstractButton*>(QStringLiteral("Imprimer_Direct"));
+    data::Data1->Imprimer_model_ALL(*R_, box && box->isChecked(), QStringLiteral("Ticket"));
+}
+
+} // namespace korvel::printing
