@@ -356,34 +356,6 @@ bool EnsureRouteTemplateHasVatColumn(db::Connection& c) {
     return true;
 }
 
-// ---- Template store -------------------------------------------------------------------
-
-std::optional<QString> TModelesImpression::load(const QString& name) {
-    return data::Imprission_Load(m_c, name, false);
-}
-
-std::optional<QString> TModelesImpression::loadOriginal(const QString& name) {
-    return data::Imprission_Load(m_c, name, true);
-}
-
-void TModelesImpression::save(const QString& name, const QString& xml) {
-    data::Imprission_Save(m_c, name, xml);
-}
-
-bool TModelesImpression::exists(const QString& name) {
-    return data::Layout_Exists(m_c, name);
-}
-
-void TModelesImpression::remove(const QString& name) {
-    data::Del_sav(m_c, kImpression, name);
-}
-
-void TModelesImpression::rename(const QString& from, const QString& to) {
-    m_c.exec(QStringLiteral(
-                 "UPDATE Sauvgarde_Grid SET Name_Grid = :t WHERE Forme = 'Impression' AND Name_Grid = :f"),
-             {{QStringLiteral("t"), to}, {QStringLiteral("f"), from}});
-}
-
 // ---- The print procedures -------------------------------------------------------------
 
 namespace {
@@ -392,9 +364,13 @@ enum class Genre { Route, Simple };
 
 void chargerModele(TImpressionFacture& p) {
     EnsureRouteTemplateHasVatColumn(*p.c);
-    QString err;
-    if (!LoadReportTemplate(*p.store, kModeleFactureRoute, *p.R, &err))
-        throw std::runtime_error(err.toStdString());
+    if (p.charger) {
+        p.charger(kModeleFactureRoute);
+    } else {
+        QString err;
+        if (!LoadReportTemplate(*p.store, kModeleFactureRoute, *p.R, &err))
+            throw std::runtime_error(err.toStdString());
+    }
     AddVatColumnToTemplate(*p.R);
 }
 
@@ -410,7 +386,8 @@ void limiterStringDS(Report& R, int lignes) {
 }
 
 void uneFois(TImpressionFacture& p, Genre genre, bool direct) {
-    if (!p.c || !p.store || !p.R || !p.document) throw std::logic_error("impression de facture sans module");
+    if (!p.c || (!p.store && !p.charger) || !p.R || !p.document)
+        throw std::logic_error("impression de facture sans module");
     TFactureContexte& ctx = factureContexte();
     const TFactureDocument doc = p.document();
     const bool route = genre == Genre::Route;

@@ -14,7 +14,8 @@
 
 namespace korvel::db {
 class Connection;
-}
+class Dataset;
+} // namespace korvel::db
 
 namespace korvel::printing {
 
@@ -97,21 +98,6 @@ bool EnsureRouteTemplateHasVatColumn(db::Connection& c);
 // stores `builtinXml` in its place, in one transaction.
 void ReconstruireModele(db::Connection& c, const QString& name, const QString& builtinXml);
 
-// Rows ("Impression", name) of Sauvgarde_Grid as the report engine's template store.
-class TModelesImpression : public report::TemplateStore {
-public:
-    explicit TModelesImpression(db::Connection& c) : m_c(c) {}
-    std::optional<QString> load(const QString& name) override;
-    std::optional<QString> loadOriginal(const QString& name) override;
-    void save(const QString& name, const QString& xml) override;
-    bool exists(const QString& name) override;
-    void remove(const QString& name) override;
-    void rename(const QString& from, const QString& to) override;
-
-private:
-    db::Connection& m_c;
-};
-
 // What the print module gives a rebuilt invoice.
 struct TImpressionFacture {
     db::Connection* c = nullptr;
@@ -126,11 +112,20 @@ struct TImpressionFacture {
     std::function<void(const QString& fileName)> demanderPdf;
     // Date_Facture_Route and Date_Facture_Mode_reg of the after-print numbering.
     std::function<void(const QDate& date, const QString& mode)> numerotation;
+    // Loads the stored template into R as the template store does (default: `store`).
+    std::function<void(const QString& name)> charger;
 };
 
 void Imprimer_fact_route_proc(TImpressionFacture& p);
 void Imprimer_facture_speciale_proc(TImpressionFacture& p);
 void Imprimer_facture_proc(TImpressionFacture& p, bool Direct);
+
+// The document as the print module's header and line datasets hold it, lines in
+// their current order.
+TFactureDocument FactureDesDatasets(db::Dataset* operation, db::Dataset* lignes);
+
+// Gives the print module its invoices rebuilt in code.
+void InstallerFacturesEnCode();
 
 // The rate and the price percentage used by the last rebuilt invoice.
 Money Dernier_Taux_TVA_Facture();

@@ -5,6 +5,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
+#include "printing/U_Data_Imprission.h"
+#include "printing/U_Data_Imprission_Requetes.h"
 #include "printing/U_Style_Impression.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,6 +125,14 @@ void TF_Imprimer::showEvent(QShowEvent* e) {
 }
 
 void TF_Imprimer::FormShow() {
+    // Opened by the print module: the document it prepared, its lines and their query.
+    if (!Document.ouvert && Data_Imprission && Data_Imprission->Operation_->Active()) {
+        Document = DocumentDe(Data_Imprission->Operation_);
+        if (!Lignes) {
+            Lignes = Data_Imprission->Operation_Lig_;
+            Q = requetes::Operation_Lig();
+        }
+    }
     Afficher_Style_Document();
     Format_Direct->setCurrentIndex(data::Data1 && data::Data1->Format_A5 ? 1 : 0);
     Format_Direct->setVisible(Imprimer_Direct->isChecked());

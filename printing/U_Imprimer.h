@@ -55,7 +55,7 @@ public:
     // (label, ORDER BY clause) of LOK_Order.
     static const QList<QPair<QString, QString>>& Ordres();
 
-    void Ajouter_Facture_Speciale();
+    Q_INVOKABLE void Ajouter_Facture_Speciale();
     void Ajouter_Facture_Speciale(bool modeLots);
     bool ReadInvoiceNumber(int& AYear, int& ANumber) const;
     QString Cle_Document() const;

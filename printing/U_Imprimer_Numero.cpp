@@ -1,6 +1,5 @@
 #include "printing/U_Imprimer_Numero.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
 
 namespace korvel::printing {
 
@@ -77,19 +76,13 @@ TChampsFacture ChampsFacture(db::Connection& c, const TDocumentImprime& doc) {
 }
 
 bool InvoiceNumberTaken(db::Connection& c, const QString& f_c, int num, int year, int number) {
-    db::Transaction t(c);
-    c.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :k)"),
-           {{QStringLiteral("f"), f_c}, {QStringLiteral("k"), kVerrouFactureRoute}});
-    const int n =
-        c.scalar(QStringLiteral("SELECT count(*) FROM Facture_Route WHERE Annee = :a AND "
-                                "Num_Fact_Route = :nf AND NOT (F_C = :f AND Num IS NOT DISTINCT FROM :n)"),
-                 {{QStringLiteral("a"), year},
-                  {QStringLiteral("nf"), number},
-                  {QStringLiteral("f"), f_c},
-                  {QStringLiteral("n"), num}})
-            .toInt();
-    t.commit();
-    return n > 0;
+    // The server function waits for the road-invoice number lock, then looks.
+    return !c.scalar(QStringLiteral("SELECT facture_route_numero_libre(:f, :n, :a, :nf)"),
+                     {{QStringLiteral("f"), f_c},
+                      {QStringLiteral("n"), num},
+                      {QStringLiteral("a"), year},
+                      {QStringLiteral("nf"), number}})
+                .toBool();
 }
 
 } // namespace korvel::printing

@@ -44,12 +44,9 @@ struct TChampsFacture {
 };
 TChampsFacture ChampsFacture(db::Connection& c, const TDocumentImprime& doc);
 
-// The lock under which road-invoice numbers of a side are taken and checked.
-inline const QString kVerrouFactureRoute = QStringLiteral("Facture_Route");
-
 // Whether another document of any side already holds that year and number (the
-// table's key is the year and the number). Runs in its own transaction under the
-// side's number lock, so that it waits for a number being taken meanwhile.
+// table's key is the year and the number). Checked under the road-invoice number
+// lock, so that it waits for a number another workstation is taking.
 bool InvoiceNumberTaken(db::Connection& c, const QString& f_c, int num, int year, int number);
 
 } // namespace korvel::printing

@@ -12,6 +12,8 @@ namespace korvel::printing {
 
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
+    Q_PROPERTY(QStringList Items READ Items WRITE setItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE setItemIndex NOTIFY changed)
 public:
     explicit TRadioGroup(QWidget* parent = nullptr, int columns = 1);
 

@@ -9,6 +9,7 @@
 #include "printing/U_Facture_Route.h"
 #include "printing/U_Impression_Sure.h"
 #include "printing/U_Imprimer.h"
+#include "printing/U_Modeles_Base.h"
 #include "printing/U_Style_Impression.h"
 #include "tests/shell/ShellTest.h"
 #include "tests/support/AppTestMain.h"
@@ -132,7 +133,7 @@ class TestFactureRoute : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<test::TestDb> m_db;
     std::unique_ptr<Report> m_builtin;
-    std::unique_ptr<TModelesImpression> m_store;
+    std::unique_ptr<TStoreModeles> m_store;
     std::unique_ptr<TF_Imprimer> m_dialog;
     Report m_R;
     int m_prints = 0;
@@ -189,7 +190,7 @@ private slots:
     void init() {
         m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
         m_db->conn().exec("UPDATE societe_parametres SET reduction_fact_route = 100, taxe_tva = 19");
-        m_store = std::make_unique<TModelesImpression>(m_db->conn());
+        m_store = std::make_unique<TStoreModeles>(m_db->conn());
         m_builtin = std::make_unique<Report>();
         buildRoute(*m_builtin, true);
         RegisterReportTemplate(m_builtin.get());

@@ -257,7 +257,7 @@ private slots:
                 db::Connection c;
                 c.open(params);
                 db::Transaction t(c);
-                c.exec("SELECT korvel_verrou_numero('C', :k)", {{"k", kVerrouFactureRoute}});
+                c.exec("SELECT korvel_verrou_facture_route()");
                 c.exec("INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F) "
                        "VALUES (2025, 31, 'C', 'F', 70, '2025-03-04')");
                 locked = true;
