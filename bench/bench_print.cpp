@@ -2,12 +2,14 @@
 // user waits for between "Imprimer" and the file. Each run selects the document
 // (Preparer_Operation), opens its header, partner and lines on the server, loads the
 // stored template, fills the QR text, prepares the report safely and writes the PDF
-// through the common print path (the PDF output of the self-test mode).
+// through the common print path (the PDF output of the self-test mode). The template
+// is the built-in client delivery note R_Client_F.
 // Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
 #include "platform/report/Report.h"
+#include "printing/Module.h"
 #include "printing/U_Data_Imprission.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
@@ -21,59 +23,6 @@ using namespace korvel;
 
 namespace {
 
-report::View* memo(report::Report& r, report::Band* b, const QString& name, double left, double width,
-                   const QString& text) {
-    report::View* v = r.createView(b, report::ViewKind::Memo, name);
-    v->Left = left;
-    v->Width = width;
-    v->Height = 20;
-    v->Text = text;
-    return v;
-}
-
-// An invoice as shops print it: company and partner blocks, a QR code, a header row
-// repeated on each page, the lines, the total and the page numbers.
-std::optional<QString> facture(const QString& name) {
-    report::Report r;
-    r.setObjectName(name);
-    report::Page* p = r.addPage(std::make_unique<report::Page>("Page1"));
-    auto* t = p->addBand(std::make_unique<report::Band>(report::BandKind::ReportTitle, "ReportTitle1"));
-    t->Height = 140;
-    memo(r, t, "Societe", 0, 300, "[B_Societe_Parametres.\"Societe\"]")->font.bold = true;
-    memo(r, t, "Num_Facture", 0, 300, "Facture N° [B_Operation.\"Num_Fact\"]")->Top = 24;
-    memo(r, t, "Four_Cli", 0, 300, "Client : [B_Fournisseur_Client.\"Nom\"]")->Top = 48;
-    memo(r, t, "Adresse", 0, 300, "[B_Fournisseur_Client.\"Adresse\"]")->Top = 72;
-    report::View* qr = r.createView(t, report::ViewKind::QR, "QR1");
-    qr->Left = 560;
-    qr->Width = 120;
-    qr->Height = 120;
-    auto* ch = p->addBand(std::make_unique<report::Band>(report::BandKind::ColumnHeader, "ColumnHeader1"));
-    ch->Height = 22;
-    memo(r, ch, "L_Ref", 0, 100, "Réf");
-    memo(r, ch, "L_Designation", 100, 300, "Désignation");
-    memo(r, ch, "L_Qte", 400, 80, "Qté");
-    memo(r, ch, "L_Prix", 480, 100, "Prix");
-    memo(r, ch, "L_Montant", 580, 110, "Montant");
-    auto* md = p->addBand(std::make_unique<report::Band>(report::BandKind::MasterData, "MasterData1"));
-    md->Height = 20;
-    md->datasetName = "B_Operation_Lig";
-    memo(r, md, "Ref", 0, 100, "[B_Operation_Lig.\"Ref\"]");
-    memo(r, md, "Desination", 100, 300, "[B_Operation_Lig.\"Designation\"]");
-    memo(r, md, "Qte", 400, 80, "[B_Operation_Lig.\"Qte\"]")->hAlign = report::HAlign::Right;
-    memo(r, md, "Prix_Vente", 480, 100, "[B_Operation_Lig.\"Prix_Vente_R\"]")->displayFormat = "#,##0.00";
-    memo(r, md, "Montant", 580, 110, "[B_Operation_Lig.\"Total_Vente\"]")->displayFormat =
-        "### ### ### ###.00";
-    auto* s = p->addBand(std::make_unique<report::Band>(report::BandKind::ReportSummary, "ReportSummary1"));
-    s->Height = 48;
-    memo(r, s, "TTC", 380, 310, "Total : [B_Operation.\"Net_a_payer\"]")->displayFormat =
-        "### ### ### ###.00";
-    memo(r, s, "Solde", 380, 310, "Nouveau solde : [B_Operation.\"Nouveau_Solde\"]")->Top = 24;
-    auto* pf = p->addBand(std::make_unique<report::Band>(report::BandKind::PageFooter, "PageFooter1"));
-    pf->Height = 22;
-    memo(r, pf, "Page", 0, 690, "Page [PAGE#] / [TOTALPAGES#]")->hAlign = report::HAlign::Center;
-    return r.toXml();
-}
-
 struct Setup {
     test::TestDb db{test::schemaTemplate()};
     data::TData1 d;
@@ -83,7 +32,7 @@ struct Setup {
     explicit Setup(int lines) {
         test::useClusterForProgramLogin();
         os::setArgumentsForTest({"-selftest"});
-        printing::TData_Imprission::setSourceModeles(&facture);
+        printing::registerModule();
         auto& c = db.conn();
         c.execSimple("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Adresse, Solde_Initial) "
                      "VALUES ('C', 1, 'Client banc', '12 rue des Essais', 0)");

@@ -1,11 +1,19 @@
 #include "printing/Module.h"
 #include "data/U_Data1.h"
+#include "data/U_Data1_Impression.h"
 #include "data/U_Impression_Module.h"
 #include "documents/U_Date_de_Commande.h"
+#include "platform/report/Designer.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "printing/U_Data_Imprission.h"
+#include "printing/U_Imprimer.h"
 #include "printing/U_Modeles_Impression.h"
+#include "printing/U_Nombre_Ticket.h"
+#include "printing/U_Restore_Imprission.h"
+#include "printing/U_Style_Impression.h"
 #include "printing/U_T_EXEL.h"
+#include "printing/U_Ticket.h"
 #include <QCoreApplication>
 
 namespace korvel::printing {
@@ -22,6 +30,24 @@ void registerModule() {
         TData_Imprission::setSourceModeles(&ModeleOrigine);
         new TData_Imprission(QCoreApplication::instance());
     });
+    ui::registerFormClass(QStringLiteral("TF_Imprimer"), [](QWidget* p) { return new TF_Imprimer(p); });
+    ui::registerFormClass(QStringLiteral("TF_Ticket"), [](QWidget* p) { return new TF_Ticket(p); });
+    ui::registerFormClass(QStringLiteral("TF_Nombre_Ticket"),
+                          [](QWidget* p) { return new TF_Nombre_Ticket(p); });
+    ui::registerFormClass(QStringLiteral("TF_Restore_Imprission"),
+                          [](QWidget* p) { return new TF_Restore_Imprission(p); });
+    // The style chooser of every report preview.
+    InstallerApercuStyles();
+    // The preview's "Designer" button opens the visual designer on the working report.
+    report::setDesignerFinish([](QWidget* w) { ui::FinishForm(w); });
+    TData_Imprission::ouvrirDesigner() = [](report::Report& r, const QString& name,
+                                            std::function<void(const QString&)> save) {
+        report::openDesigner(r, name, [save](const QString&, const QString& xml) { save(xml); });
+    };
+    // The common print path applies the style resolved for the template in use.
+    data::printModuleLink().appliquerStyle = [](report::Report& r, const QString& name) {
+        ApplyStyleToReport(r, ResolveDocumentStyle(name));
+    };
 }
 
 } // namespace korvel::printing

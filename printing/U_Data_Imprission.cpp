@@ -5,10 +5,15 @@
 #include "platform/ui/MessageBox.h"
 #include "printing/U_Data_Imprission_Regles.h"
 #include "printing/U_Data_Imprission_Requetes.h"
+#include "printing/U_Facture_Route.h"
 #include "printing/U_Impression_Sure.h"
+#include "printing/U_Imprimer.h"
 #include "printing/U_Modeles_Base.h"
+#include "printing/U_Style_Impression.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <stdexcept>
 
@@ -180,15 +185,16 @@ void TData_Imprission::OperationAfterOpen() {
     Operation_Lig_->ParamByName(QStringLiteral("Op")).Value = op;
     Operation_Lig_->ParamByName(QStringLiteral("Num")).Value = num;
     Operation_Lig_->Open();
-    Style_F_C = fc.toString();
-    Style_Code = code.toInt();
+    // The partner's own print style applies while its document is open.
+    styleState().Partenaire_F_C = fc.toString();
+    styleState().Partenaire_Code = code.toInt();
 }
 
 void TData_Imprission::OperationClosed() {
     Fournisseur_Client_->Close();
     Operation_Lig_->Close();
-    Style_F_C.clear();
-    Style_Code = 0;
+    styleState().Partenaire_F_C.clear();
+    styleState().Partenaire_Code = 0;
 }
 
 QString TData_Imprission::F_C1() const {
@@ -312,17 +318,16 @@ void TData_Imprission::Imprimer_ALL(bool direct, const QString& model) {
     data::Data1->Imprimer_model_ALL(*R_, direct, model);
 }
 
-QDialog* TData_Imprission::Dialogue_Imprimer() {
+TF_Imprimer* TData_Imprission::Dialogue_Imprimer() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QLatin1String("F_Imprimer"))
+        if (auto* d = qobject_cast<TF_Imprimer*>(w); d && d->objectName() == QLatin1String("F_Imprimer"))
             return d;
     return nullptr;
 }
 
 bool TData_Imprission::Direct_Du_Dialogue() {
-    QDialog* d = Dialogue_Imprimer();
-    const auto* box = d ? d->findChild<QAbstractButton*>(QStringLiteral("Imprimer_Direct")) : nullptr;
-    return box && box->isChecked();
+    TF_Imprimer* d = Dialogue_Imprimer();
+    return d && d->Imprimer_Direct->isChecked();
 }
 
 QString TData_Imprission::Montant(const QVariant& v) {
@@ -446,9 +451,8 @@ void TData_Imprission::Imprimer_Facture_FA_proc() {
 
 void TData_Imprission::Imprimer_Facture_FC_proc() {
     Charger(QStringLiteral("R_Fournisseur_C"));
-    QDialog* dlg = Dialogue_Imprimer();
-    const auto* box = dlg ? dlg->findChild<QAbstractButton*>(QStringLiteral("Imprimer_Prix_Achat")) : nullptr;
-    const bool prixAchat = box && box->isChecked();
+    TF_Imprimer* dlg = Dialogue_Imprimer();
+    const bool prixAchat = dlg && dlg->Imprimer_Prix_Achat->isChecked();
     for (const char* name : {"Memo32", "Memo33", "Memo7", "Memo8", "ReportSummary1"}) {
         const report::ObjectRef o = R_->findObject(QString::fromLatin1(name));
         if (o.view)
@@ -464,24 +468,50 @@ void TData_Imprission::Imprimer_Facture_CV_proc() {
     Imprimer_ALL(false);
 }
 
-TData_Imprission::FacturesEnCode& TData_Imprission::facturesEnCode() {
-    static FacturesEnCode f;
-    return f;
+namespace {
+
+// What a rebuilt invoice needs of the module: the document in the dialog's line
+// order, the common print path, the PDF copy request and the numbering's date and mode.
+void facture(TData_Imprission& m, const std::function<void(TImpressionFacture&)>& imprimer) {
+    db::Connection* c = c1();
+    TStoreModeles store(*c);
+    TImpressionFacture p;
+    p.c = c;
+    p.store = &store;
+    p.R = m.R_;
+    p.dialog = TData_Imprission::Dialogue_Imprimer();
+    p.document = [&m, c, dlg = p.dialog] {
+        QString ordre = QStringLiteral("Order by A.Date_CR");
+        if (dlg && dlg->LOK_Order->currentIndex() >= 0 &&
+            dlg->LOK_Order->currentIndex() < TF_Imprimer::Ordres().size())
+            ordre = TF_Imprimer::Ordres().at(dlg->LOK_Order->currentIndex()).second;
+        return ChargerFactureDocument(*c, m.F_C1(), m.Op1(), m.Num1(), ordre);
+    };
+    p.imprimer = [](report::Report& r, bool direct, const QString& model) {
+        data::Data1->Imprission_Name = kModeleFactureRoute;
+        data::Data1->Imprimer_model_ALL(r, direct, model);
+    };
+    p.demanderPdf = [&m](const QString& name) { m.Demander_PDF(name); };
+    p.numerotation = [&m](const QDate& date, const QString& mode) {
+        m.Date_Facture_Route = date;
+        m.Date_Facture_Mode_reg = mode;
+    };
+    data::Data1->Imprission_Name = kModeleFactureRoute;
+    imprimer(p);
 }
 
+} // namespace
+
 void TData_Imprission::Imprimer_fact_route_proc() {
-    if (!facturesEnCode().fact_route) throw std::runtime_error("Facture en code non disponible");
-    facturesEnCode().fact_route(*this);
+    facture(*this, [](TImpressionFacture& p) { printing::Imprimer_fact_route_proc(p); });
 }
 
 void TData_Imprission::Imprimer_facture_speciale_proc() {
-    if (!facturesEnCode().speciale) throw std::runtime_error("Facture en code non disponible");
-    facturesEnCode().speciale(*this);
+    facture(*this, [](TImpressionFacture& p) { printing::Imprimer_facture_speciale_proc(p); });
 }
 
 void TData_Imprission::Imprimer_facture_proc(bool Direct) {
-    if (!facturesEnCode().facture) throw std::runtime_error("Facture en code non disponible");
-    facturesEnCode().facture(*this, Direct);
+    facture(*this, [Direct](TImpressionFacture& p) { printing::Imprimer_facture_proc(p, Direct); });
 }
 
 bool TData_Imprission::Imprimer(const QString& procedure) {

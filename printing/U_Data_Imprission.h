@@ -22,6 +22,8 @@ class QAction;
 
 namespace korvel::printing {
 
+class TF_Imprimer;
+
 class TData_Imprission : public QObject, public data::IData_Imprission {
     Q_OBJECT
 public:
@@ -76,9 +78,6 @@ public:
     QStringList s1, s2, s3, s4, s5, s6, s7;
     bool FirstPage = false;
     int cas = 0;
-    // The partner whose print style applies (set while Operation is open).
-    QString Style_F_C;
-    int Style_Code = 0;
 
     // The document key as Preparer_Operation set it.
     QString F_C1() const;
@@ -115,16 +114,10 @@ public:
     void Imprimer_Facture_FA_proc();
     void Imprimer_Facture_FC_proc();
     void Imprimer_Facture_CV_proc();
-    // Invoices rebuilt in code: their builder is registered by the invoice unit.
+    // Invoices rebuilt in code (road invoice, special invoice, plain invoice).
     void Imprimer_fact_route_proc();
     void Imprimer_facture_speciale_proc();
     void Imprimer_facture_proc(bool Direct) override;
-    struct FacturesEnCode {
-        std::function<void(TData_Imprission&)> fact_route;
-        std::function<void(TData_Imprission&)> speciale;
-        std::function<void(TData_Imprission&, bool Direct)> facture;
-    };
-    static FacturesEnCode& facturesEnCode();
 
     // Credit check of client delivery notes: true when the note may print; otherwise
     // the user is told "Solde Max Dépassé " and the limit.
@@ -132,7 +125,7 @@ public:
     // The order form: date dialog, header posted, form printed.
     void Imprimer_Commande();
     // The open print options dialog (F_Imprimer), nullptr when none.
-    static QDialog* Dialogue_Imprimer();
+    static TF_Imprimer* Dialogue_Imprimer();
     // Its Imprimer_Direct box; false without dialog.
     static bool Direct_Du_Dialogue();
 

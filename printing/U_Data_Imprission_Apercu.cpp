@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Data_Imprission_Regles.h"
+#include "printing/U_Imprimer.h"
 #include "printing/U_Modeles_Base.h"
 #include "shell/U_Confirmer.h"
 #include <QButtonGroup>
@@ -177,11 +178,7 @@ void TData_Imprission::Numeroter_Facture_Route() {
         return;
     int annee = 0, numero = 0;
     bool saisi = false;
-    if (QDialog* dlg = Dialogue_Imprimer()) {
-        const auto* num = dlg->findChild<QLineEdit*>(QStringLiteral("Num_Facture"));
-        const auto* date = dlg->findChild<QDateEdit*>(QStringLiteral("Date_Facture"));
-        if (num) saisi = Lire_Numero_Facture(num->text(), date ? date->date() : QDate(), annee, numero);
-    }
+    if (TF_Imprimer* dlg = Dialogue_Imprimer()) saisi = dlg->ReadInvoiceNumber(annee, numero);
     const QVariant nulInt{QMetaType::fromType<int>()};
     db::Connection& c = data::Data1->C1;
     try {

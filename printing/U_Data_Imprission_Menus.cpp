@@ -9,9 +9,12 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/U_Data_Imprission.h"
+#include "printing/U_Imprimer.h"
+#include "printing/U_Ticket.h"
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
-#include <QRadioButton>
+#include <QGroupBox>
 #include <memory>
 #include <stdexcept>
 
@@ -24,64 +27,10 @@ QWidget* fenetre() {
     return link ? link->mainWidget() : nullptr;
 }
 
-// The choice group "ss" of a print dialog: a widget publishing Items / ItemIndex, or a
-// group of radio buttons in their order.
-QList<QRadioButton*> radios(QWidget* ss) {
-    return ss ? ss->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly) : QList<QRadioButton*>();
-}
-
-QWidget* groupe(QDialog* dlg) {
-    return dlg->findChild<QWidget*>(QStringLiteral("ss"));
-}
-
-void setChoix(QDialog* dlg, const QStringList& captions) {
-    QWidget* ss = groupe(dlg);
-    if (!ss) throw std::runtime_error("Dialogue d'impression sans choix ss");
-    if (ss->property("Items").isValid()) {
-        ss->setProperty("Items", captions);
-        return;
-    }
-    QList<QRadioButton*> r = radios(ss);
-    for (int i = 0; i < r.size(); ++i) {
-        if (i < captions.size())
-            r[i]->setText(captions[i]);
-        else
-            delete r[i];
-    }
-}
-
-void setIndex(QDialog* dlg, int index) {
-    QWidget* ss = groupe(dlg);
-    if (ss && ss->property("ItemIndex").isValid()) {
-        ss->setProperty("ItemIndex", index);
-        return;
-    }
-    const QList<QRadioButton*> r = radios(ss);
-    if (index >= 0 && index < r.size()) r[index]->setChecked(true);
-}
-
-int index(QDialog* dlg) {
-    QWidget* ss = groupe(dlg);
-    if (ss && ss->property("ItemIndex").isValid()) return ss->property("ItemIndex").toInt();
-    const QList<QRadioButton*> r = radios(ss);
-    for (int i = 0; i < r.size(); ++i)
-        if (r[i]->isChecked()) return i;
-    return -1;
-}
-
-void montrer(QDialog* dlg, const char* name) {
-    if (QWidget* w = dlg->findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(true);
-}
-
-std::unique_ptr<QDialog> creerDialogue(const QString& className) {
-    QWidget* w = ui::createForm(className, fenetre());
-    auto* dlg = qobject_cast<QDialog*>(w);
-    if (!dlg) {
-        delete w;
-        throw std::runtime_error(QStringLiteral("Fenêtre %1 absente").arg(className).toStdString());
-    }
-    ui::FinishForm(dlg);
-    return std::unique_ptr<QDialog>(dlg);
+template <class T> std::unique_ptr<T> creerDialogue() {
+    auto dlg = std::make_unique<T>(fenetre());
+    ui::FinishForm(dlg.get());
+    return dlg;
 }
 
 bool modeLots() {
@@ -231,27 +180,32 @@ void TData_Imprission::createMenus() {
 }
 
 void TData_Imprission::Imprimer_Dialogue(const QString& code) {
-    std::unique_ptr<QDialog> dlg = creerDialogue(QStringLiteral("TF_Imprimer"));
-    QStringList choix = choixDuCode(code);
-    setChoix(dlg.get(), choix);
-    if (code == QLatin1String("CF") && modeLots())
-        QMetaObject::invokeMethod(dlg.get(), "Ajouter_Facture_Speciale");
+    std::unique_ptr<TF_Imprimer> dlg = creerDialogue<TF_Imprimer>();
+    dlg->ss->setItems(choixDuCode(code));
+    if (code == QLatin1String("CF")) dlg->Ajouter_Facture_Speciale(modeLots());
     if (code == QLatin1String("CP")) {
-        setIndex(dlg.get(), 0);
-        montrer(dlg.get(), "PP");
+        dlg->ss->setItemIndex(0);
+        dlg->PP->setVisible(true);
     }
-    if (code == QLatin1String("FC")) montrer(dlg.get(), "PP_Imprimer_Prix_Achat");
-    // Whatever happens, the document's datasets close when the dialog goes.
+    if (code == QLatin1String("FC")) dlg->PP_Imprimer_Prix_Achat->setVisible(true);
+    // Whatever happens, the document's datasets close when the dialog goes, and the
+    // lines get back the order the dialog may have changed.
+    const QString lignes = Operation_Lig_->SQL();
     struct Fermeture {
         TData_Imprission* m;
+        QString sql;
         ~Fermeture() {
             m->Operation_->Close();
             m->Operation_Lig_->Close();
+            m->Operation_Lig_->setSQL(sql);
         }
-    } fermeture{this};
+    } fermeture{this, lignes};
     Operation_->Open();
     Operation_Lig_->Open();
-    if (dlg->exec() == QDialog::Accepted) Executer_Choix(code, index(dlg.get()));
+    dlg->Document = TF_Imprimer::DocumentDe(Operation_);
+    dlg->Lignes = Operation_Lig_;
+    dlg->Q = lignes;
+    if (dlg->exec() == QDialog::Accepted) Executer_Choix(code, dlg->ss->ItemIndex());
 }
 
 void TData_Imprission::Executer_Choix(const QString& code, int i) {
@@ -343,6 +297,7 @@ void TData_Imprission::Imprimer_Commande() {
     dlg->setOperation(Operation_);
     if (dlg->exec() != QDialog::Accepted) {
         Operation_->Cancel();
+        Operation_->Close();
         return;
     }
     try {
@@ -370,13 +325,12 @@ void TData_Imprission::icket1Click() {
             m->Operation_Lig_->Close();
         }
     } fermeture{this};
-    std::unique_ptr<QDialog> dlg = creerDialogue(QStringLiteral("TF_Ticket"));
+    std::unique_ptr<TF_Ticket> dlg = creerDialogue<TF_Ticket>();
     Fournisseur_Client_->Close();
     Fournisseur_Client_->Open();
     if (dlg->exec() != QDialog::Accepted) return;
-    Charger(index(dlg.get()) == 1 ? QStringLiteral("R_Ticket_N") : QStringLiteral("R_Ticket_S"));
-    const auto* box = dlg->findChild<QAbstractButton*>(QStringLiteral("Imprimer_Direct"));
-    data::Data1->Imprimer_model_ALL(*R_, box && box->isChecked(), QStringLiteral("Ticket"));
+    Charger(dlg->ss->ItemIndex() == 1 ? QStringLiteral("R_Ticket_N") : QStringLiteral("R_Ticket_S"));
+    data::Data1->Imprimer_model_ALL(*R_, dlg->Imprimer_Direct->isChecked(), QStringLiteral("Ticket"));
 }
 
 } // namespace korvel::printing

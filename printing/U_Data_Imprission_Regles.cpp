@@ -47,26 +47,6 @@ Money Credit_Resultat(Money Credit, Money Credit_Relation, int Code_Relation) {
     return Credit_Relation <= Credit ? Credit - Credit_Relation : Money();
 }
 
-bool Lire_Numero_Facture(const QString& text, const QDate& Date_Facture, int& annee, int& numero) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    bool okA = true, okN = false;
-    int a = 0, n = 0;
-    const int slash = t.indexOf(QChar('/'));
-    if (slash < 0) {
-        if (!Date_Facture.isValid()) return false;
-        a = Date_Facture.year();
-        n = t.toInt(&okN);
-    } else {
-        a = t.left(slash).trimmed().toInt(&okA);
-        n = t.mid(slash + 1).trimmed().toInt(&okN);
-    }
-    if (!okA || !okN) return false;
-    annee = a;
-    numero = n;
-    return true;
-}
-
 QString Prefixe_PDF(const QString& F_C, const QString& Op) {
     const QString op = Op.trimmed().toUpper();
     if (F_C.trimmed().toUpper() == QLatin1String("C")) {

@@ -43,10 +43,6 @@ QString Message_Solde_Max(Money Solde_Max);
 // The partner's credit net of its counterpart's; Code_Relation -1 (or none): its own.
 Money Credit_Resultat(Money Credit, Money Credit_Relation, int Code_Relation);
 
-// A road-invoice number as typed: "2024/7" is (2024, 7); "7" takes the year of the
-// invoice date; false when empty, not numbers, or without a date when one is needed.
-bool Lire_Numero_Facture(const QString& text, const QDate& Date_Facture, int& annee, int& numero);
-
 // The automatic PDF copy: prefix by side and kind, body from the number and name (or
 // the name asked for), "/" and "\" made "_".
 QString Prefixe_PDF(const QString& F_C, const QString& Op);

@@ -46,25 +46,25 @@ void rapport(report::Report& r, const QString& name, double width = 210) {
     v->Text = "Rapport " + name;
 }
 
-// On the next preview: what it shows, then it closes.
-void surApercu(QStringList* textes) {
-    auto* t = new QTimer(qApp);
-    t->setInterval(20);
-    auto n = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, t, [t, textes, n] {
-        auto* p = qobject_cast<report::ReportPreview*>(QApplication::activeModalWidget());
-        if (p) {
+// On the next preview while it lives: what it shows, then the preview closes.
+class SurApercu {
+public:
+    explicit SurApercu(QStringList* textes) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, textes] {
+            auto* p = qobject_cast<report::ReportPreview*>(QApplication::activeModalWidget());
+            if (!p) return;
             for (const auto& item : p->report()->prepared().pages[0].items)
                 *textes << item.Text;
+            m_timer.stop();
             p->reject();
-        }
-        if (p || ++*n > 500) {
-            t->stop();
-            t->deleteLater();
-        }
-    });
-    t->start();
-}
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
 
 QString pdfInfo(const QString& pdf) {
     QProcess p;
@@ -107,7 +107,7 @@ private slots:
         report::Report r;
         rapport(r, "R_BARRE_CODE_Roul");
         QStringList textes;
-        surApercu(&textes);
+        SurApercu fermeture(&textes);
         test::BoxWatcher boxes;
         QSignalSpy printed(&r, &report::Report::afterPrintReport);
         d.Imprimer_model(r, "Code a Barre");
@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(r.page(0)->printMode == report::PrintMode::Scale, scaled);
         QCOMPARE(r.page(0)->printOnSheet, scaled ? data::kPaperA5 : 0);
         const QString info = pdfInfo(pdf);
-        QVERIFY2(info.contains(width == 210.0 ? "595.2" : "612.2"), qPrintable(info));
+        QVERIFY2(info.contains(width == 210.0 ? "Page size:       595 x" : "Page size:       612 x"),
+                 qPrintable(info));
     }
 
     // Not in PDF mode and not direct: the preview, with the print dialog on.
@@ -163,7 +164,7 @@ private slots:
         r.showPrintDialog = false;
         d.Imprission_Name = "R_Client_C";
         QStringList textes;
-        surApercu(&textes);
+        SurApercu fermeture(&textes);
         d.Imprimer_model_ALL(r, false, "Normal_1");
         QVERIFY(textes.contains("Rapport R_Client_C"));
         QVERIFY(r.showPrintDialog);

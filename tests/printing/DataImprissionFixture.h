@@ -1,66 +1,20 @@
 #pragma once
-// What the print module's tests share: a connection of Data1 to a test database, a
-// small template for every built-in name (header, partner, lines, company, and the
-// objects the print procedures fill) and seeded documents.
+// What the print module's tests share: a connection of Data1 to a test database and
+// seeded partners, articles and documents.
 #include "data/U_Data1.h"
 #include "platform/db/Connection.h"
-#include "platform/report/Report.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QtTest>
-#include <optional>
 
 namespace fixture {
 
 using namespace korvel;
-using namespace korvel::report;
 
 inline void connectTo(data::TData1& d, test::TestDb& db) {
     test::useClusterForProgramLogin();
     QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
     QVERIFY(d.utilisateur->Locate("utilisateur", {"Admin"}));
-}
-
-inline View* memo(Report& r, Band* b, const QString& name, double left, double top, double width,
-                  const QString& text) {
-    View* v = r.createView(b, ViewKind::Memo, name);
-    v->Left = left;
-    v->Top = top;
-    v->Width = width;
-    v->Height = 20;
-    v->Text = text;
-    return v;
-}
-
-// One template for every name: the document's number, partner, total, QR text and lines.
-inline std::optional<QString> modele(const QString& name) {
-    Report r;
-    r.setObjectName(name);
-    Page* p = r.addPage(std::make_unique<Page>("Page1"));
-    Band* t = p->addBand(std::make_unique<Band>(BandKind::ReportTitle, "ReportTitle1"));
-    t->Height = 150;
-    memo(r, t, "Societe", 0, 0, 300, "[B_Societe_Parametres.\"Societe\"]");
-    memo(r, t, "Num_Facture", 0, 24, 300, "Document [B_Operation.\"Num\"] [B_Operation.\"Num_Fact\"]");
-    memo(r, t, "Four_Cli", 0, 48, 300, "Client : [B_Fournisseur_Client.\"Nom\"]");
-    memo(r, t, "AA", 0, 72, 300, "");
-    memo(r, t, "Memo32", 0, 96, 300, "Prix achat");
-    memo(r, t, "L_Prix", 320, 96, 100, "Prix :");
-    View* qr = r.createView(t, ViewKind::QR, "QR1");
-    qr->Left = 500;
-    qr->Width = 120;
-    qr->Height = 120;
-    qr->Text = "-";
-    Band* md = p->addBand(std::make_unique<Band>(BandKind::MasterData, "MasterData1"));
-    md->Height = 20;
-    md->datasetName = "B_Operation_Lig";
-    memo(r, md, "Ref", 0, 0, 120, "[B_Operation_Lig.\"Ref\"]");
-    memo(r, md, "Desination", 120, 0, 300, "[B_Operation_Lig.\"Designation\"]");
-    memo(r, md, "Qte", 420, 0, 80, "[B_Operation_Lig.\"Qte\"]");
-    memo(r, md, "Prix", 500, 0, 100, "[B_Operation_Lig.\"Prix_1\"]");
-    Band* s = p->addBand(std::make_unique<Band>(BandKind::ReportSummary, "ReportSummary1"));
-    s->Height = 24;
-    memo(r, s, "TTC", 0, 0, 400, "Total [B_Operation.\"Net_a_payer\"]");
-    return r.toXml();
 }
 
 // A client (or supplier) and articles, for documents.

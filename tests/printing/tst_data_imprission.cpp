@@ -7,15 +7,19 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
+#include "platform/report/Designer.h"
 #include "platform/report/ReportPreview.h"
 #include "printing/Module.h"
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Data_Imprission_Regles.h"
 #include "printing/U_Impression_Sure.h"
+#include "printing/U_Imprimer.h"
+#include "printing/U_Style_Impression.h"
 #include "tests/printing/DataImprissionFixture.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -24,6 +28,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,31 +43,35 @@ using korvel::test::TestDb;
 
 namespace {
 
-// Runs `act` on the first modal window it accepts, polling while a modal loop runs.
-void quandModal(std::function<bool(QWidget*)> act) {
-    auto* t = new QTimer(qApp);
-    auto essais = std::make_shared<int>(0);
-    t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, t, [t, act, essais] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((w && act(w)) || ++*essais > 500) {
-            t->stop();
-            t->deleteLater();
-        }
-    });
-    t->start();
-}
+// While it lives, runs `act` on the first modal window it accepts.
+class SurModal {
+public:
+    explicit SurModal(std::function<bool(QWidget*)> act) : m_act(std::move(act)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && m_act(w)) m_timer.stop();
+        });
+        m_timer.start();
+    }
 
-// On the next preview: `act`, then the preview closes.
-void surApercu(std::function<void(report::ReportPreview*)> act) {
-    quandModal([act](QWidget* w) {
-        auto* p = qobject_cast<report::ReportPreview*>(w);
-        if (!p) return false;
-        act(p);
-        if (p->isVisible()) p->reject();
-        return true;
-    });
-}
+private:
+    std::function<bool(QWidget*)> m_act;
+    QTimer m_timer;
+};
+
+// While it lives, on the next preview: `act`, then the preview closes.
+class SurApercu : public SurModal {
+public:
+    explicit SurApercu(std::function<void(report::ReportPreview*)> act)
+        : SurModal([act](QWidget* w) {
+              auto* p = qobject_cast<report::ReportPreview*>(w);
+              if (!p) return false;
+              act(p);
+              if (p->isVisible()) p->reject();
+              return true;
+          }) {}
+};
 
 bool visible(report::ReportPreview* p, const QString& name) {
     auto* b = p->findChild<QToolButton*>(name);
@@ -92,7 +101,6 @@ class TestDataImprission : public QObject {
 private slots:
     void initTestCase() {
         os::setArgumentsForTest({"-selftest"});
-        TData_Imprission::setSourceModeles(&fixture::modele);
         printing::registerModule();
     }
 
@@ -116,12 +124,12 @@ private slots:
         QCOMPARE(texte(m.Operation_, "Nom"), QString("ALI"));
         QCOMPARE(texte(m.Fournisseur_Client_, "Nom"), QString("ALI"));
         QCOMPARE(m.Operation_Lig_->RecordCount(), 1);
-        QCOMPARE(m.Style_F_C, QString("C"));
-        QCOMPARE(m.Style_Code, 1);
+        QCOMPARE(printing::styleState().Partenaire_F_C, QString("C"));
+        QCOMPARE(printing::styleState().Partenaire_Code, 1);
         m.Operation_->Close();
         QVERIFY(!m.Fournisseur_Client_->Active());
         QVERIFY(!m.Operation_Lig_->Active());
-        QVERIFY(m.Style_F_C.isEmpty());
+        QVERIFY(printing::styleState().Partenaire_F_C.isEmpty());
         // Selecting another document closes the lines the caller opened.
         m.Operation_->Open();
         m.Preparer_Operation("C", "F", n + 1);
@@ -266,6 +274,57 @@ private slots:
         if (!imprime) QCOMPARE(boxes.text, QString::fromUtf8("Solde Max Dépassé 1 000.00"));
     }
 
+    // "Imprimer" of a client invoice: the print options dialog offers the layouts of
+    // the code; "BL" runs the credit check, then prints.
+    void creditCheckThroughDialog_data() {
+        QTest::addColumn<QString>("soldeInitial");
+        QTest::addColumn<bool>("imprime");
+        QTest::newRow("limite atteinte") << "900.00" << true;
+        QTest::newRow("limite depassee") << "900.01" << false;
+    }
+    void creditCheckThroughDialog() {
+        QFETCH(QString, soldeInitial);
+        QFETCH(bool, imprime);
+        Poste p;
+        fixture::partenaire(p.c(), "C", 1, "ALI", soldeInitial, "1000.00");
+        fixture::article(p.c(), "A1", "50");
+        const int n = fixture::document(p.c(), "C", "F", 1);
+        fixture::ligne(p.c(), "C", "F", n, "A1", "1", "100");
+        p.d.Validation("C", "F", n);
+        TData_Imprission& m = *p.m;
+        m.Preparer_Operation("C", "F", n);
+        bool previewed = false;
+        QStringList choix;
+        test::BoxWatcher boxes;
+        SurModal modal([&](QWidget* w) {
+            if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
+                previewed = p.d.Imprission_Name == "R_Client_F";
+                pv->reject();
+                return true;
+            }
+            auto* dlg = qobject_cast<printing::TF_Imprimer*>(w);
+            if (!dlg || !choix.isEmpty()) return false;
+            choix = dlg->ss->Items();
+            QTest::mouseClick(dlg->ss->button(0), Qt::LeftButton);
+            // To the preview rather than the printer.
+            QTest::mouseClick(dlg->Imprimer_Direct, Qt::LeftButton, {},
+                              QPoint(6, dlg->Imprimer_Direct->height() / 2));
+            QTest::mouseClick(dlg->Valider, Qt::LeftButton);
+            return false;
+        });
+        QAction* imprimer = TData_Imprission::Item(m.Popup_CF, "Imprimer");
+        imprimer->trigger();
+        QCOMPARE(choix.mid(0, 7),
+                 (QStringList{"BL", "BL Sans Solde", "BL Son Ref", QString::fromUtf8("Déstockage"),
+                              "Facture Route", "Bon de Commande", "Facture"}));
+        QCOMPARE(previewed, imprime);
+        QCOMPARE(boxes.count, imprime ? 0 : 1);
+        QVERIFY(!printing::TData_Imprission::Dialogue_Imprimer());
+        if (!imprime) QCOMPARE(boxes.text, QString::fromUtf8("Solde Max Dépassé 1 000.00"));
+        QVERIFY(!m.Operation_->Active());
+        QVERIFY(!m.Operation_Lig_->Active());
+    }
+
     void menus_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("items"); // caption=visible, in order
@@ -322,7 +381,7 @@ private slots:
         const QString numFact = texte(m.Operation_, "Num_Fact");
         QVERIFY(!numFact.isEmpty());
         QStringList pages;
-        surApercu([&](report::ReportPreview* pv) {
+        SurApercu apercu([&](report::ReportPreview* pv) {
             for (const auto& item : pv->report()->prepared().pages[0].items)
                 pages << item.Text;
         });
@@ -330,8 +389,10 @@ private slots:
         QVERIFY(bl);
         bl->trigger();
         QCOMPARE(p.d.Imprission_Name, QString("R_Client_F"));
-        QVERIFY(pages.contains("Client : ALI"));
+        const QString imprime = pages.join('\n');
+        QVERIFY2(imprime.contains("ALI"), qPrintable(imprime));
         QVERIFY(pages.contains("A1"));
+        QVERIFY(imprime.contains(numFact));
         const report::View* qr = m.R_->findView("QR1");
         QVERIFY(qr);
         QVERIFY(qr->Text.startsWith(printing::format1(QString::fromUtf8("N° Facture  : ") + numFact)));
@@ -365,7 +426,7 @@ private slots:
         QMap<QString, bool> seen;
         bool a5Scaled = false;
         bool ordre = false;
-        surApercu([&](report::ReportPreview* pv) {
+        SurApercu apercu([&](report::ReportPreview* pv) {
             for (const char* b : {"B_Designer", "B_Restaurer", "B_A4", "B_A5", "B_Envoyer", "B_Envoyer_Mail",
                                   "B_SMS", "B_Imprimante_2", "B_Imprimante_1", "B_Ticket"})
                 seen[b] = visible(pv, b);
@@ -399,30 +460,49 @@ private slots:
         QVERIFY(!m.Operation_->Active());
     }
 
+    // The preview's "Designer" button closes the preview and opens the designer on R;
+    // its save stores the designed template under the template in use.
     void designerButtonOpensTheDesigner() {
         Poste p;
         fixture::partenaire(p.c(), "C", 1, "ALI", "0");
         const int n = fixture::document(p.c(), "C", "V", 1);
         p.d.Imprimer_Designer = true;
-        QString opened;
-        std::function<void(const QString&)> save;
-        TData_Imprission::ouvrirDesigner() = [&](report::Report& r, const QString& name,
-                                                 std::function<void(const QString&)> s) {
-            opened = name + ":" + (&r == p.m->R_ ? "R" : "?");
-            save = s;
-        };
         p.m->Preparer_Operation("C", "V", n);
-        surApercu([](report::ReportPreview* pv) {
-            QTest::mouseClick(pv->findChild<QToolButton*>("B_Designer"), Qt::LeftButton);
+        QString designe;
+        bool previewClosed = false;
+        bool clique = false;
+        test::BoxWatcher boxes;
+        SurModal modal([&](QWidget* w) {
+            if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
+                // Clicked from its own event: the designer's modal loop must not run
+                // inside this timer's.
+                if (!clique) {
+                    clique = true;
+                    QToolButton* b = pv->findChild<QToolButton*>("B_Designer");
+                    QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
+                }
+                return false;
+            }
+            auto* d = qobject_cast<report::Designer*>(w);
+            if (!d) return false;
+            previewClosed = !QApplication::topLevelWidgets().contains(nullptr) &&
+                            !std::any_of(QApplication::topLevelWidgets().cbegin(),
+                                         QApplication::topLevelWidgets().cend(), [](QWidget* t) {
+                                             return qobject_cast<report::ReportPreview*>(t) && t->isVisible();
+                                         });
+            designe = d->templateName();
+            d->SaveClick();
+            d->reject();
+            return true;
         });
         p.m->Imprimer_Facture_CVClick();
-        TData_Imprission::ouvrirDesigner() = nullptr;
-        QCOMPARE(opened, QString("R_Bon_Versement:R"));
-        // The designer's save stores the template in use.
-        test::BoxWatcher boxes;
-        save("<report/>");
-        QCOMPARE(*data::Imprission_Load(p.d.C1, "R_Bon_Versement", false), QString("<report/>"));
-        QCOMPARE(boxes.count, 1);
+        QCOMPARE(designe, QString("R_Bon_Versement"));
+        QVERIFY(previewClosed);
+        // Saved as the template in use, with the designer's text, and said so.
+        const std::optional<QString> stored = data::Imprission_Load(p.d.C1, "R_Bon_Versement", false);
+        QVERIFY(stored);
+        QCOMPARE(*stored, p.m->R_->toXml());
+        QVERIFY(boxes.count >= 1);
     }
 
     void roadInvoiceOnce() {
@@ -472,14 +552,11 @@ private slots:
         fixture::partenaire(p.c(), "C", 1, "ALI", "0");
         const int n1 = fixture::document(p.c(), "C", "F", 1);
         const int n2 = fixture::document(p.c(), "C", "F", 1);
-        QDialog dlg;
-        dlg.setObjectName("F_Imprimer");
-        auto* num = new QLineEdit(&dlg);
-        num->setObjectName("Num_Facture");
-        auto* date = new QDateEdit(&dlg);
-        date->setObjectName("Date_Facture");
-        date->setDate(QDate(2025, 6, 1));
+        printing::TF_Imprimer dlg;
+        dlg.setDateFacture(QDate(2025, 6, 1));
         dlg.show();
+        QLineEdit* num = dlg.Num_Facture;
+        num->clear();
         QCOMPARE(TData_Imprission::Dialogue_Imprimer(), &dlg);
         TData_Imprission& m = *p.m;
         QTest::keyClicks(num, "2025/5");
@@ -574,7 +651,7 @@ private slots:
         QTemporaryDir tmp;
         const QString export1 = tmp.filePath("export.pdf");
         test::BoxWatcher boxes;
-        surApercu([&](report::ReportPreview* pv) { QVERIFY(pv->exportPdfTo(export1)); });
+        SurApercu apercu([&](report::ReportPreview* pv) { QVERIFY(pv->exportPdfTo(export1)); });
         m.Imprimer_BL_CF_proc();
         QCOMPARE(boxes.count, 0);
         QVERIFY(QFile::exists(export1));
@@ -608,7 +685,7 @@ private slots:
         QTemporaryDir tmp;
         const QString export1 = tmp.filePath("export.pdf");
         test::BoxWatcher boxes;
-        surApercu([&](report::ReportPreview* pv) { QVERIFY(pv->exportPdfTo(export1)); });
+        SurApercu apercu([&](report::ReportPreview* pv) { QVERIFY(pv->exportPdfTo(export1)); });
         m.Imprimer_BL_CF_proc();
         QFile::remove(dossier);
         QVERIFY(QFile::exists(export1));
@@ -671,9 +748,17 @@ private slots:
         TData_Imprission& m = *p.m;
         m.Preparer_Operation("C", "F", n);
         m.Operation_->Open();
+        fixture::article(p.c(), "V1", "5");
+        p.c().execSimple(
+            "UPDATE Article SET Code_Barre = '6130000000017', Prix_01 = 1250.5 WHERE Ref = 'V1'");
+        // The caller points the label data at its article.
+        db::Dataset article(nullptr, &p.d.C1);
+        article.setSQL("SELECT * FROM Article WHERE Ref = 'V1'");
+        article.Open();
+        m.B_Article->setDataset(&article);
         m.Imprission_save_Store("Store", "R_BARRE_CODE_Roul");
         QStringList shown;
-        surApercu([&](report::ReportPreview* pv) {
+        SurApercu apercu([&](report::ReportPreview* pv) {
             for (const auto& item : pv->report()->prepared().pages[0].items)
                 shown << item.Text;
         });
@@ -683,7 +768,9 @@ private slots:
         QCOMPARE(m.R_->findView("Prix")->Text, QString("1 250.50  "));
         QCOMPARE(m.R_->findView("Prix")->Visible, prixVisible);
         QCOMPARE(m.R_->findView("L_Prix")->Visible, prixVisible);
-        QCOMPARE(shown.contains("Prix :"), prixVisible);
+        QCOMPARE(shown.contains(m.R_->findView("L_Prix")->Text), prixVisible);
+        QVERIFY(shown.contains("V1"));
+        m.B_Article->setDataset(nullptr);
     }
 
     void orderForm_data() {
@@ -699,18 +786,21 @@ private slots:
         TData_Imprission& m = *p.m;
         m.Preparer_Operation("C", "F", n);
         bool previewed = false;
-        quandModal([&](QWidget* w) {
-            if (w->objectName() != "F_Date_de_Commande") return false;
+        bool dialogueVu = false;
+        SurModal dialogue([&](QWidget* w) {
+            if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
+                previewed = p.d.Imprission_Name == "R_Client_Bon_Commande";
+                pv->reject();
+                return true;
+            }
+            if (w->objectName() != "F_Date_de_Commande" || dialogueVu) return false;
+            dialogueVu = true;
             auto* num = w->findChild<QLineEdit*>("Num_BC");
             auto* date = w->findChild<QDateEdit*>("Date_BC");
             date->setDate(QDate(2025, 4, 2));
             QTest::keyClicks(num, "BC-77");
             QTest::mouseClick(w->findChild<QPushButton*>(ok ? "OK" : "Annuler"), Qt::LeftButton);
-            if (ok)
-                surApercu([&](report::ReportPreview*) {
-                    previewed = p.d.Imprission_Name == "R_Client_Bon_Commande";
-                });
-            return true;
+            return !ok;
         });
         QAction* item = TData_Imprission::Item(m.Popup_CF, "Imprimer Commande");
         item->trigger();

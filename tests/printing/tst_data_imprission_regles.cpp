@@ -198,31 +198,6 @@ private slots:
         QCOMPARE(Dossier_PDF("/racine", QDate(2025, 3, 7)), QString("/racine/PDF/2025-03-07"));
     }
 
-    void invoiceNumber_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<int>("annee");
-        QTest::addColumn<int>("numero");
-        QTest::newRow("annee et numero") << "2024/7" << QDate() << true << 2024 << 7;
-        QTest::newRow("blancs") << " 2024 / 00012 " << QDate() << true << 2024 << 12;
-        QTest::newRow("numero seul") << "7" << QDate(2024, 5, 1) << true << 2024 << 7;
-        QTest::newRow("numero sans date") << "7" << QDate() << false << 0 << 0;
-        QTest::newRow("lettre") << "a/7" << QDate(2024, 5, 1) << false << 0 << 0;
-        QTest::newRow("vide") << "  " << QDate(2024, 5, 1) << false << 0 << 0;
-    }
-    void invoiceNumber() {
-        QFETCH(QString, text);
-        QFETCH(QDate, date);
-        QFETCH(bool, ok);
-        QFETCH(int, annee);
-        QFETCH(int, numero);
-        int a = 0, n = 0;
-        QCOMPARE(Lire_Numero_Facture(text, date, a, n), ok);
-        QCOMPARE(a, annee);
-        QCOMPARE(n, numero);
-    }
-
     void formatChoice_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("choix");

@@ -1,0 +1,251 @@
+#include "printing/U_Imprimer.h"
+#include "data/U_Data1.h"
+#include "data/U_Data1_Prix.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MessageBox.h"
+#include "printing/U_Style_Impression.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace korvel::printing {
+
+const QStringList& TF_Imprimer::ChoixDefaut() {
+    static const QStringList l = {
+        QStringLiteral("BL"),         QStringLiteral("BL Sans_Solde"), QStringLiteral("BL Son Ref"),
+        QStringLiteral("Déstockage"), QStringLiteral("Facture Route"), QStringLiteral("Bon de Commande"),
+        QStringLiteral("Facture")};
+    return l;
+}
+
+const QStringList& TF_Imprimer::ModesReglement() {
+    static const QStringList l = {QStringLiteral("Espece"),
+                                  QStringLiteral("Cheque"),
+                                  QStringLiteral("Virement"),
+                                  QStringLiteral("A Terme"),
+                                  QStringLiteral("Versement Bancaire"),
+                                  QStringLiteral("Espece_")};
+    return l;
+}
+
+const QList<QPair<QString, QString>>& TF_Imprimer::Ordres() {
+    static const QList<QPair<QString, QString>> l = {
+        {QStringLiteral("Insertion"), QStringLiteral("Order by A.Date_CR")},
+        {QStringLiteral("Designation"), QStringLiteral("Order by B.Designation,B.Rayon")},
+        {QStringLiteral("Rayon"), QStringLiteral("Order by B.Rayon,B.Designation")},
+        {QStringLiteral("Ref"), QStringLiteral("Order by A.Ref")}};
+    return l;
+}
+
+TDocumentImprime TF_Imprimer::DocumentDe(db::Dataset* operation) {
+    TDocumentImprime d;
+    if (!operation || !operation->Active() || operation->IsEmpty()) return d;
+    auto text = [operation](const char* f) {
+        db::Field* x = operation->FindField(QString::fromLatin1(f));
+        return x ? x->AsString() : QString();
+    };
+    d.F_C = text("F_C");
+    d.Op = text("Op");
+    if (db::Field* f = operation->FindField(QStringLiteral("Num"))) d.Num = f->AsInteger();
+    if (db::Field* f = operation->FindField(QStringLiteral("Date_Op"))) d.Date_Op = f->AsDate();
+    d.Num_Fact = text("Num_Fact");
+    d.Mode_Reglement = text("Mode_Reglement");
+    if (db::Field* f = operation->FindField(QStringLiteral("Code"))) d.Code = f->AsInteger();
+    d.ouvert = true;
+    return d;
+}
+
+db::Connection* TF_Imprimer::connexion() const {
+    if (Connexion) return Connexion;
+    return data::Data1 ? &data::Data1->C1 : nullptr;
+}
+
+void TF_Imprimer::Ajouter_Facture_Speciale(bool modeLots) {
+    if (modeLots) ss->addItem(QStringLiteral("Facture Spéciale"));
+}
+
+void TF_Imprimer::Ajouter_Facture_Speciale() {
+    bool lots = false;
+    if (data::Data1 && data::Data1->Societe_Parametres->Active())
+        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Methode_Prix_Achat")))
+            lots = data::Mode_Lots(f->AsString());
+    Ajouter_Facture_Speciale(lots);
+}
+
+QDate TF_Imprimer::dateFacture() const {
+    return Date_Facture->date() == Date_Facture->minimumDate() ? QDate() : Date_Facture->date();
+}
+
+void TF_Imprimer::setDateFacture(const QDate& d) {
+    Date_Facture->setDate(d.isValid() ? d : Date_Facture->minimumDate());
+}
+
+bool TF_Imprimer::ReadInvoiceNumber(int& AYear, int& ANumber) const {
+    return printing::ReadInvoiceNumber(Num_Facture->text(), dateFacture(), AYear, ANumber);
+}
+
+QString TF_Imprimer::Cle_Document() const {
+    return QStringLiteral("Doc:") + ss->currentItem();
+}
+
+void TF_Imprimer::Afficher_Style_Document() {
+    int s = -1;
+    {
+        const QSignalBlocker block(Style_Impression);
+        if (!(Document.ouvert && Document.Code > 0 && Lire_Style_Partenaire(Document.F_C, Document.Code, s)))
+            s = Style_Document_Ou_Defaut(Cle_Document());
+        Style_Impression->setCurrentIndex(s);
+    }
+    styleState().Style_Choisi = -1;
+}
+
+void TF_Imprimer::Style_ImpressionChange(int index) {
+    if (index < 0) return;
+    Enregistrer_Style(Cle_Document(), index);
+    if (Document.ouvert && Document.Code > 0)
+        Enregistrer_Style_Partenaire(Document.F_C, Document.Code, index);
+    styleState().Style_Choisi = index;
+}
+
+void TF_Imprimer::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TF_Imprimer::FormShow() {
+    Afficher_Style_Document();
+    Format_Direct->setCurrentIndex(data::Data1 && data::Data1->Format_A5 ? 1 : 0);
+    Format_Direct->setVisible(Imprimer_Direct->isChecked());
+    LOK_Order->setCurrentIndex(1);
+    appliquerOrdre();
+    m_facture = false;
+    if (db::Connection* c = connexion(); c && Document.ouvert) {
+        const TChampsFacture f = ChampsFacture(*c, Document);
+        m_facture = f.facture;
+        if (f.facture) {
+            setDateFacture(f.Date_Facture);
+            Num_Facture->setText(f.Num_Facture);
+            mode_reglement1->setCurrentIndex(mode_reglement1->findText(f.mode_reglement));
+            PP->setEnabled(f.ppEnabled);
+            m_numValide = f.Num_Facture;
+        }
+    }
+}
+
+void TF_Imprimer::appliquerOrdre() {
+    if (!Lignes || Q.isEmpty()) return;
+    const int i = LOK_Order->currentIndex();
+    if (i < 0) return;
+    QString sql = Q;
+    sql.replace(
+        QRegularExpression(QStringLiteral("Order by A\\.Date_CR"), QRegularExpression::CaseInsensitiveOption),
+        Ordres().at(i).second);
+    Lignes->Close();
+    Lignes->setSQL(sql);
+    Lignes->Open();
+}
+
+void TF_Imprimer::LOK_OrderChange() {
+    appliquerOrdre();
+}
+
+void TF_Imprimer::ssChange() {
+    try {
+        Afficher_Style_Document();
+        const int i = ss->ItemIndex();
+        PP->setVisible(i == 4 || ss->currentItem() == QStringLiteral("Facture Spéciale") ||
+                       ss->item(0) == QLatin1String("Facture"));
+    } catch (...) {
+        // The invoice fields stay reachable whatever failed.
+        PP->setVisible(true);
+        throw;
+    }
+}
+
+void TF_Imprimer::ssClick(int index) {
+    if (ss->item(index) == QStringLiteral("Déstockage")) {
+        LOK_Order->setCurrentIndex(2);
+        appliquerOrdre();
+    }
+}
+
+void TF_Imprimer::Date_FactureValidate() {
+    const QDate d = dateFacture();
+    db::Connection* c = connexion();
+    if (!d.isValid() || !c || !PP->isEnabled() ||
+        Document.F_C.compare(QLatin1String("C"), Qt::CaseInsensitive))
+        return;
+    if (Document.Op.compare(QLatin1String("F"), Qt::CaseInsensitive)) return;
+    Num_Facture->setText(ProposedInvoiceNumber(*c, d.year()));
+    m_numValide = Num_Facture->text();
+    mode_reglement1->setFocus();
+}
+
+bool TF_Imprimer::Num_FactureValidate() {
+    // The refusal box takes the focus away: that is no second validation.
+    if (m_checking) return false;
+    if (!m_facture || !PP->isEnabled() || Document.Op.compare(QLatin1String("F"), Qt::CaseInsensitive))
+        return true;
+    const QString t = Num_Facture->text().trimmed();
+    if (t.isEmpty()) return true;
+    Num_Facture->setText(t);
+    int year = 0, number = 0;
+    QString refus;
+    if (!ReadInvoiceNumber(year, number)) {
+        refus = kMsgNumInvalide;
+    } else if (db::Connection* c = connexion()) {
+        try {
+            if (InvoiceNumberTaken(*c, Document.F_C, Document.Num, year, number)) refus = kMsgNumExiste;
+        } catch (const db::DbError& e) {
+            // A number that could not be checked is not taken.
+            refus = e.message();
+        }
+    }
+    if (refus.isEmpty()) {
+        m_numValide = t;
+        return true;
+    }
+    m_checking = true;
+    ui::ShowError(refus, this);
+    m_checking = false;
+    Num_Facture->setFocus();
+    Num_Facture->selectAll();
+    return false;
+}
+
+void TF_Imprimer::Imprimer_DirectChange() {
+    Format_Direct->setVisible(Imprimer_Direct->isChecked());
+}
+
+void TF_Imprimer::Format_DirectChange() {
+    if (data::Data1) data::Data1->Format_A5 = Format_Direct->currentIndex() == 1;
+}
+
+void TF_Imprimer::ValiderClick() {
+    if (!PP->isHidden() && !Num_FactureValidate()) return;
+    done(QDialog::Accepted);
+}
+
+void TF_Imprimer::FermerClick() {
+    done(QDialog::Rejected);
+}
+
+void TF_Imprimer::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        FermerClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace korvel::printing
