@@ -20,18 +20,15 @@ namespace korvel::printing {
 
 void registerModule() {
     RegisterReportFunctions();
-    // The print module's built-in templates are the seeds of printing/templates.
-    TData_Imprission::setSourceModeles([](const QString& name) -> std::optional<QString> {
-        const QString xml = SeedTemplateXml(name);
-        if (xml.isEmpty()) return std::nullopt;
-        return xml;
-    });
     ui::registerFormClass(QStringLiteral("TF_T_EXEL"), [](QWidget* p) { return new TF_T_EXEL(p); });
     ui::registerFormClass(QStringLiteral("TF_Date_de_Commande"),
                           [](QWidget* p) { return new documents::TF_Date_de_Commande(p); });
     // The print module lives as long as the application, once Data1 exists.
     data::setCreateurModuleImpression([] {
-        if (!Data_Imprission && data::Data1) new TData_Imprission(QCoreApplication::instance());
+        if (Data_Imprission || !data::Data1) return;
+        // Its built-in templates are the seeds of printing/templates.
+        TData_Imprission::setSourceModeles(&ModeleOrigine);
+        new TData_Imprission(QCoreApplication::instance());
     });
     ui::registerFormClass(QStringLiteral("TF_Imprimer"), [](QWidget* p) { return new TF_Imprimer(p); });
     ui::registerFormClass(QStringLiteral("TF_Ticket"), [](QWidget* p) { return new TF_Ticket(p); });

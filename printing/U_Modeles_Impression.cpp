@@ -45,6 +45,12 @@ QString SeedTemplateXml(const QString& name) {
     return {};
 }
 
+std::optional<QString> ModeleOrigine(const QString& name) {
+    QString xml = SeedTemplateXml(name);
+    if (xml.isEmpty()) return std::nullopt;
+    return xml;
+}
+
 bool LoadSeedTemplate(const QString& name, Report& into, QString* error) {
     const QString xml = SeedTemplateXml(name);
     if (xml.isEmpty()) {

@@ -4,6 +4,7 @@
 // the safe preparation restores missing objects and broken templates from it.
 #include "platform/report/Report.h"
 #include <QStringList>
+#include <optional>
 
 namespace korvel::printing {
 
@@ -13,6 +14,9 @@ using korvel::report::Report;
 const QStringList& SeedTemplateNames();
 // The template text, empty when no built-in template has that name (case ignored).
 QString SeedTemplateXml(const QString& name);
+// The same, none when there is no such template: the source of the print module's
+// design-time templates.
+std::optional<QString> ModeleOrigine(const QString& name);
 // Loads a built-in template into a report, which takes the template's name.
 bool LoadSeedTemplate(const QString& name, Report& into, QString* error = nullptr);
 // Makes one design-time report per built-in template and registers it for

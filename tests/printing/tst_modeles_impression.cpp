@@ -1,10 +1,13 @@
 // The built-in templates: each loads, is found as the seed of its stored template, and
 // prints a seeded document (or list) of the real database without an error.
+#include "data/U_Data1.h"
 #include "data/U_Nombres.h"
 #include "platform/core/Money.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/Expression.h"
 #include "platform/report/Render.h"
+#include "printing/Module.h"
+#include "printing/U_Data_Imprission.h"
 #include "printing/U_Impression_Sure.h"
 #include "printing/U_Modeles_Impression.h"
 #include "tests/printing/ImpressionFixture.h"
@@ -215,6 +218,31 @@ void attach(ImpressionFixture& f, Report& r, const QString& kind, const QString&
     }
 }
 
+// A workstation: Data1 connected to the test database and the print module over it,
+// whose design-time templates are the seeds.
+struct Poste {
+    data::TData1 d;
+    std::unique_ptr<TData_Imprission> m;
+    explicit Poste(TestDb& db) {
+        test::useClusterForProgramLogin();
+        if (!d.Params_Connection_MSSQL("127.0.0.1", db.name())) throw std::runtime_error("connexion refusée");
+        TData_Imprission::setSourceModeles(&ModeleOrigine);
+        m = std::make_unique<TData_Imprission>();
+    }
+    // The document chosen and opened as a print procedure finds it, and the stored
+    // template loaded into the working report.
+    Report& document(const QString& fc, const QString& op, int num, const QString& name) {
+        m->Preparer_Operation(fc, op, num);
+        m->Operation_->Open();
+        m->Imprission_save_Store("Store", name);
+        return *m->R_;
+    }
+};
+
+bool isDocument(const QString& kind) {
+    return kind.size() == 2 && kind[0].isUpper();
+}
+
 } // namespace
 
 class TestModelesImpression : public QObject {
@@ -255,6 +283,24 @@ class TestModelesImpression : public QObject {
         return "CF";
     }
 
+    // The report to prepare: a document's template as the print module loads it, with
+    // the module's datasets; any other template with datasets of the fixture.
+    Report& load(ImpressionFixture& f, std::unique_ptr<Poste>& poste, Report& own, const QString& name,
+                 const QString& kind, TestDb& db) {
+        if (isDocument(kind) && name != "R_Client_Ticket") {
+            poste = std::make_unique<Poste>(db);
+            Report& r = poste->document(kind.left(1), kind.mid(1), m_nums[kind], name);
+            if (name == "R_Facture_Route") {
+                poste->m->StringDS->setRangeEndCount(24);
+                lineValues(r);
+            }
+            r.silentMode = true;
+            return r;
+        }
+        load(f, own, name, kind);
+        return own;
+    }
+
     // Loads the built-in template and its data; the report is ready to prepare.
     void load(ImpressionFixture& f, Report& r, const QString& name, const QString& kind) {
         QString err;
@@ -288,7 +334,7 @@ class TestModelesImpression : public QObject {
 
 private slots:
     void initTestCase() {
-        RegisterReportFunctions();
+        printing::registerModule();
         RegisterSeedTemplates();
     }
 
@@ -340,8 +386,9 @@ private slots:
         TestDb db(test::schemaTemplate());
         ImpressionFixture f(db.conn());
         seedAll(f);
-        Report r;
-        load(f, r, name, kind);
+        Report own;
+        std::unique_ptr<Poste> poste;
+        Report& r = load(f, poste, own, name, kind, db);
         QVERIFY2(!CheckReportExpressions(r), "a memo names a field or an object that does not exist");
         QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
         QVERIFY(r.errors.isEmpty());
@@ -378,8 +425,9 @@ private slots:
         TestDb db(test::schemaTemplate());
         ImpressionFixture f(db.conn());
         seedAll(f);
-        Report r;
-        load(f, r, name, "CF");
+        Report own;
+        std::unique_ptr<Poste> poste;
+        Report& r = load(f, poste, own, name, "CF", db);
         QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
         QTemporaryDir tmp;
         const QString pdf = tmp.filePath("f.pdf");
@@ -405,8 +453,9 @@ private slots:
         TestDb db(test::schemaTemplate());
         ImpressionFixture f(db.conn());
         seedAll(f, 120);
-        Report r;
-        load(f, r, "R_Client_F", "CF");
+        Report own;
+        std::unique_ptr<Poste> poste;
+        Report& r = load(f, poste, own, "R_Client_F", "CF", db);
         QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
         const int n = r.preparedPageCount();
         QVERIFY2(n >= 3, qPrintable(QString::number(n)));
@@ -480,8 +529,9 @@ private slots:
         for (const QString& value : {QStringLiteral("X-42"), QString()}) {
             QVERIFY(QRegularExpression("^[A-Za-z_]+$").match(column).hasMatch());
             db.conn().exec(QStringLiteral("UPDATE %1 SET %2 = :v").arg(table, column), {{"v", value}});
-            Report r;
-            load(f, r, "R_Facture_Route", "CF");
+            Report own;
+            std::unique_ptr<Poste> poste;
+            Report& r = load(f, poste, own, "R_Facture_Route", "CF", db);
             QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
             const QStringList printed = names(r.prepared().pages[0]);
             for (const QString& l : labels)
@@ -506,8 +556,9 @@ private slots:
         TestDb db(test::schemaTemplate());
         ImpressionFixture f(db.conn());
         seedAll(f);
-        Report r;
-        load(f, r, name, "article");
+        Report own;
+        std::unique_ptr<Poste> poste;
+        Report& r = load(f, poste, own, name, "article", db);
         QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
         QCOMPARE(r.preparedPageCount(), 1);
         const PreparedPage& pg = r.prepared().pages[0];
@@ -532,8 +583,9 @@ private slots:
             TestDb db(test::schemaTemplate());
             ImpressionFixture f(db.conn());
             seedAll(f, counts[k]);
-            Report r;
-            load(f, r, "R_Ticket_S", "CF");
+            Report own;
+            std::unique_ptr<Poste> poste;
+            Report& r = load(f, poste, own, "R_Ticket_S", "CF", db);
             QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
             QCOMPARE(r.preparedPageCount(), 1);
             const PreparedPage& pg = r.prepared().pages[0];
