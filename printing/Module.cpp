@@ -4,9 +4,9 @@
 #include "data/U_Impression_Module.h"
 #include "documents/U_Date_de_Commande.h"
 #include "platform/report/Designer.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "printing/U_Data_Imprission.h"
-#include "printing/U_Facture_Route.h"
 #include "printing/U_Imprimer.h"
 #include "printing/U_Modeles_Impression.h"
 #include "printing/U_Nombre_Ticket.h"
@@ -20,15 +20,18 @@ namespace korvel::printing {
 
 void registerModule() {
     RegisterReportFunctions();
+    // The print module's built-in templates are the seeds of printing/templates.
+    TData_Imprission::setSourceModeles([](const QString& name) -> std::optional<QString> {
+        const QString xml = SeedTemplateXml(name);
+        if (xml.isEmpty()) return std::nullopt;
+        return xml;
+    });
     ui::registerFormClass(QStringLiteral("TF_T_EXEL"), [](QWidget* p) { return new TF_T_EXEL(p); });
     ui::registerFormClass(QStringLiteral("TF_Date_de_Commande"),
                           [](QWidget* p) { return new documents::TF_Date_de_Commande(p); });
     // The print module lives as long as the application, once Data1 exists.
     data::setCreateurModuleImpression([] {
-        if (Data_Imprission || !data::Data1) return;
-        // Its built-in templates are the seeds of printing/templates.
-        TData_Imprission::setSourceModeles(&ModeleOrigine);
-        new TData_Imprission(QCoreApplication::instance());
+        if (!Data_Imprission && data::Data1) new TData_Imprission(QCoreApplication::instance());
     });
     ui::registerFormClass(QStringLiteral("TF_Imprimer"), [](QWidget* p) { return new TF_Imprimer(p); });
     ui::registerFormClass(QStringLiteral("TF_Ticket"), [](QWidget* p) { return new TF_Ticket(p); });
@@ -36,16 +39,17 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Nombre_Ticket(p); });
     ui::registerFormClass(QStringLiteral("TF_Restore_Imprission"),
                           [](QWidget* p) { return new TF_Restore_Imprission(p); });
-    // The print path styles every document it prints (with the partner of the document
-    // in the print module); the invoices rebuilt in code; the style chooser of every
-    // report preview.
-    InstallerStyleImpression();
-    InstallerFacturesEnCode();
+    // The style chooser of every report preview.
     InstallerApercuStyles();
     // The preview's "Designer" button opens the visual designer on the working report.
+    report::setDesignerFinish([](QWidget* w) { ui::FinishForm(w); });
     TData_Imprission::ouvrirDesigner() = [](report::Report& r, const QString& name,
                                             std::function<void(const QString&)> save) {
         report::openDesigner(r, name, [save](const QString&, const QString& xml) { save(xml); });
+    };
+    // The common print path applies the style resolved for the template in use.
+    data::printModuleLink().appliquerStyle = [](report::Report& r, const QString& name) {
+        ApplyStyleToReport(r, ResolveDocumentStyle(name));
     };
 }
 

@@ -124,9 +124,6 @@ void Imprimer_facture_proc(TImpressionFacture& p, bool Direct);
 // their current order.
 TFactureDocument FactureDesDatasets(db::Dataset* operation, db::Dataset* lignes);
 
-// Gives the print module its invoices rebuilt in code.
-void InstallerFacturesEnCode();
-
 // The rate and the price percentage used by the last rebuilt invoice.
 Money Dernier_Taux_TVA_Facture();
 Money Derniere_Reduction_Fact_Route();

@@ -116,8 +116,6 @@ void Remplir_Noms_Styles(QStringList& list);
 void Remplir_Noms_Styles(QComboBox* combo);
 QColor Teinte_Claire(const QColor& c);
 
-// Gives the data module's print path the print styles.
-void InstallerStyleImpression();
 // Gives every visible report preview the style chooser; installed once per process.
 void InstallerApercuStyles();
 // One pass of the idle hook (tests call it directly).
