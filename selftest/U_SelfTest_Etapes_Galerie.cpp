@@ -93,15 +93,15 @@ void seedDocument(const QString& fc, const QString& op) {
                        "SELECT :r, :d, 0, 10 WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref = :r)"),
                    {{QStringLiteral("r"), ref},
                     {QStringLiteral("d"), QStringLiteral("Article galerie %1").arg(i)}});
-            c.exec(
-                QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Ref, Qte, Prix_Achat, Prix_Vente, "
-                               "Prix_01) VALUES (:f, :o, :n, :r, :q, 10, :p, :p)"),
-                {{QStringLiteral("f"), fc},
-                 {QStringLiteral("o"), op},
-                 {QStringLiteral("n"), num},
-                 {QStringLiteral("r"), ref},
-                 {QStringLiteral("q"), i + 1},
-                 {QStringLiteral("p"), 20 * i}});
+            c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, "
+                                  "Prix_Achat, Prix_Vente, "
+                                  "Prix_01) VALUES (:f, :o, :n, 0, :r, :q, 10, :p, :p)"),
+                   {{QStringLiteral("f"), fc},
+                    {QStringLiteral("o"), op},
+                    {QStringLiteral("n"), num},
+                    {QStringLiteral("r"), ref},
+                    {QStringLiteral("q"), i + 1},
+                    {QStringLiteral("p"), 20 * i}});
         }
         c.commit();
     } catch (...) {
