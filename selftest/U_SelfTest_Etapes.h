@@ -12,4 +12,7 @@ void Etape_Mots_de_passe_et_partage();
 void Etape_Archive_zip_mot_de_passe();
 void Etape_Choix_archive_fenetre();
 
+// Every print style on four kinds of documents.
+void Etape_Galerie_des_styles();
+
 } // namespace korvel::selftest
