@@ -96,7 +96,7 @@ public:
     void Demander_PDF(const QString& name) override;
 
     // Loads the stored template of that built-in template into R (Etat "Store"), or
-    // stores R as it (Etat "Save"), or loads the original text ("Restor").
+    // stores R as it (Etat "Save"), or loads the built-in template of that name ("Restor").
     void Imprission_save_Store(const QString& Etat, const QString& Name1);
 
     // Print procedures
