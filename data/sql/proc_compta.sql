@@ -55,7 +55,6 @@ CREATE TABLE IF NOT EXISTS compta_od (
     CONSTRAINT ck_compta_od_compte CHECK (length(compte) <= 10),
     CONSTRAINT ck_compta_od_libelle CHECK (length(libelle) <= 150)
 );
-CREATE INDEX IF NOT EXISTS ix_compta_od_compte ON compta_od (compte);
 GO
 CREATE TABLE IF NOT EXISTS compta_cloture (
     id integer NOT NULL CONSTRAINT pk_compta_cloture PRIMARY KEY,
@@ -106,7 +105,7 @@ RETURNS TABLE (Ref citext, Prix numeric(28,6), QIni numeric(28,6), VIni numeric(
                VVente numeric(28,6), VConso numeric(28,6), VAjust numeric(28,6))
 LANGUAGE plpgsql VOLATILE
 -- One pass over every movement: its sorts stay in memory.
-SET work_mem = '64MB'
+SET work_mem = '128MB'
 AS $$
 #variable_conflict use_column
 DECLARE
@@ -221,10 +220,7 @@ BEGIN
              WHERE a.modification IS NOT NULL
                AND coalesce(a.nouveaux_qte, 0) <> coalesce(a.ancien_qte, 0)
         ), mvs AS MATERIALIZED (
-            SELECT mv.*,
-                   row_number() OVER (ORDER BY mv.k, mv.dt, mv.ordre, mv.f_c, mv.op, mv.num, mv.nav,
-                                               mv.lotk) AS ins
-              FROM mv
+            SELECT * FROM mv
         ), origine AS (
             -- The stock before the first movement: today's stock less every movement.
             SELECT a.ref, lower(a.ref::text) COLLATE "C" AS k,
@@ -234,10 +230,12 @@ BEGIN
                                 sum(CASE WHEN mvs.typ IN ('EA', 'RC', 'EP', 'AE') THEN mvs.q ELSE -mvs.q END) AS net
                            FROM mvs GROUP BY mvs.k) n ON n.k = lower(a.ref::text) COLLATE "C"
         )
-        SELECT o.ref AS aref, o.k AS ak, o.q0, o.p0, m.dt, m.typ, m.q, m.cout, m.lot, m.vlot, m.qlot0, m.alots, m.ins
+        -- The serial numbers the movements in the one order they are replayed in.
+        SELECT o.ref AS aref, o.k AS ak, o.q0, o.p0, m.dt, m.typ, m.q, m.cout, m.lot, m.vlot, m.qlot0, m.alots,
+               row_number() OVER (ORDER BY o.k, m.dt, m.ordre, m.f_c, m.op, m.num, m.nav, m.lotk) AS ins
           FROM origine o
           LEFT JOIN mvs m ON m.k = o.k AND m.dt <= v_d2
-         ORDER BY o.k, m.ins
+         ORDER BY o.k, m.dt, m.ordre, m.f_c, m.op, m.num, m.nav, m.lotk
     LOOP
         IF cur_k IS DISTINCT FROM r.ak THEN
             IF cur IS NOT NULL THEN

@@ -509,6 +509,35 @@ private slots:
         QCOMPARE(first, QString("14.076923 20.000000 98.538462 -4.538462"));
     }
 
+    // Under the lot method the VAT comes rate by rate from the lots the sale took (the
+    // cash stamp on the 400 due); a later change to the average method leaves the
+    // document as it was posted.
+    void lotDocumentByRate() {
+        test::DocFixture f(c());
+        const int cf = test::splitSaleTwoRates(f);
+        const QString periode = QStringLiteral("'2000-01-01', '2100-12-31'");
+        const QString piece = QStringLiteral("CF %1").arg(cf);
+        auto lignes = [&]() {
+            return text(QStringLiteral(
+                            "SELECT string_agg(Cpt || ' ' || Lib || ' ' || S::text, ' | ' ORDER BY Cpt, S) "
+                            "FROM P_Compta_Calcul(%1, 1) WHERE Piece = :p")
+                            .arg(periode),
+                        {{"p", piece}});
+        };
+        const QString attendu =
+            QStringLiteral("411 Facture 405.00 | 4457 TVA collectée 9 % -24.77 | "
+                           "4457 TVA collectée 19 % -15.97 | 447 Timbre -5.00 | 700 Vente hors taxes -359.26");
+        QCOMPARE(lignes(), attendu);
+        QCOMPARE(text(QStringLiteral("SELECT string_agg(concat_ws(' ', \"Taux\", \"Base collectee\", "
+                                     "\"TVA collectee\"), ' | ') FROM P_Compta_Etat_V(%1)")
+                          .arg(periode)),
+                 QString("9.0000 275.23 24.77 | 19.0000 84.03 15.97"));
+        c().exec(QStringLiteral("INSERT INTO Methode_Changement (Date_Effet, Ancienne, Nouvelle) "
+                                "VALUES (localtimestamp + interval '1 day', 'Lot', 'Prix Moyen')"));
+        f.setMethode(QStringLiteral("Prix Moyen"));
+        QCOMPARE(lignes(), attendu);
+    }
+
     void accountInUseNotDeleted_data() {
         QTest::addColumn<QString>("compte");
         QTest::addColumn<int>("error");
