@@ -524,9 +524,9 @@ private slots:
                             .arg(periode),
                         {{"p", piece}});
         };
-        const QString attendu =
-            QStringLiteral("411 Facture 405.00 | 4457 TVA collectée 9 % -24.77 | "
-                           "4457 TVA collectée 19 % -15.97 | 447 Timbre -5.00 | 700 Vente hors taxes -359.26");
+        const QString attendu = QStringLiteral(
+            "411 Facture 405.00 | 4457 TVA collectée 9 % -24.77 | "
+            "4457 TVA collectée 19 % -15.97 | 447 Timbre -5.00 | 700 Vente hors taxes -359.26");
         QCOMPARE(lignes(), attendu);
         QCOMPARE(text(QStringLiteral("SELECT string_agg(concat_ws(' ', \"Taux\", \"Base collectee\", "
                                      "\"TVA collectee\"), ' | ') FROM P_Compta_Etat_V(%1)")
