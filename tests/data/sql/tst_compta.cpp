@@ -538,6 +538,74 @@ private slots:
         QCOMPARE(lignes(), attendu);
     }
 
+    void production() {
+        reglages();
+        article("M", "3", "10"); // 2 used by the production
+        article("P", "1", "25"); // made by it
+        c().exec(QStringLiteral("INSERT INTO Production (Num_Pro, Date_Op, Valide, Total_Cout) VALUES "
+                                "(1, '2026-03-01', 1, 20)"));
+        c().exec(
+            QStringLiteral("INSERT INTO Production_Des (Num_Pro, Ref, Qte_Prem, Qte_Acce, Qte_Dest) VALUES "
+                           "(1, 'M', 2, 0, 0)"));
+        c().exec(QStringLiteral(
+            "INSERT INTO Production_Des_Lig (Num_Pro, Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, "
+            "Qte) VALUES (1, 'M', '_', '3000-01-01', 10, 0, 2)"));
+        c().exec(QStringLiteral(
+            "INSERT INTO Production_Pro (Num_Pro, Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Pro, "
+            "Qte_Form, Qte_Prod) VALUES (1, 'P', '_', '3000-01-01', 25, 0, 1, 1, 1)"));
+        QCOMPARE(valo("M", "QIni, QSor, VConso, QFin, VFin"),
+                 QString("5.0000 2.0000 20.000000 3.0000 30.000000"));
+        QCOMPARE(valo("P", "QIni, QEnt, VProd, QFin, VFin"),
+                 QString("0.0000 1.0000 25.000000 1.0000 25.000000"));
+        QCOMPARE(piece("Stock"), QString("ST 110:-50.00 ST 30:-20.00 ST 30:25.00 ST 30:50.00 ST 601:20.00 "
+                                         "ST 72:-25.00"));
+        QCOMPARE(text(QStringLiteral("SELECT string_agg(\"Montant\"::text, ' ' ORDER BY \"Ordre\") FROM "
+                                     "P_Compta_Etat_R(%1) WHERE \"Ordre\" IN (2, 4)")
+                          .arg(kAnnee)),
+                 QString("25.00 -20.00"));
+        // Taken back, the production moves nothing.
+        c().exec(QStringLiteral("UPDATE Production SET Valide = 0"));
+        QCOMPARE(valo("M", "QIni, QSor, QFin"), QString("3.0000 0 3.0000"));
+    }
+
+    void cashMovementSigns_data() {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("client invoice") << "C"
+                                        << "F"
+                                        << "Vente 10.0000";
+        QTest::newRow("client return") << "C"
+                                       << "A"
+                                       << "Avoir client -10.0000";
+        QTest::newRow("client payment") << "C"
+                                        << "V"
+                                        << "Versement client 10.0000";
+        QTest::newRow("purchase") << "F"
+                                  << "F"
+                                  << "Achat -10.0000";
+        QTest::newRow("supplier return") << "F"
+                                         << "A"
+                                         << "Avoir fournisseur 10.0000";
+        QTest::newRow("supplier payment") << "F"
+                                          << "V"
+                                          << "Versement fournisseur -10.0000";
+        QTest::newRow("order: not money") << "C"
+                                          << "C"
+                                          << "NULL";
+    }
+    void cashMovementSigns() {
+        QFETCH(QString, side);
+        QFETCH(QString, op);
+        QFETCH(QString, expected);
+        reglages();
+        c().exec(QStringLiteral("INSERT INTO Operation (F_C, Op, Num, Code, Valide, Date_Op, Versement) "
+                                "VALUES (:f, :o, 5, 1, 1, '2026-05-01', 10)"),
+                 {{"f", side}, {"o", op}});
+        QCOMPARE(text(QStringLiteral("SELECT Origine || ' ' || Montant::text FROM V_Compte_Mouvement")),
+                 expected);
+    }
+
     void accountInUseNotDeleted_data() {
         QTest::addColumn<QString>("compte");
         QTest::addColumn<int>("error");
