@@ -606,6 +606,27 @@ private slots:
                  expected);
     }
 
+    // Under the lot method a purchase at prices with VAT enters the stock without it.
+    void purchaseCostWithoutVat_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::addColumn<int>("ttc");
+        QTest::addColumn<QString>("valeur");
+        QTest::newRow("lot, prices with VAT") << "Lot" << 1 << "200.000000";
+        QTest::newRow("lot, prices without VAT") << "Lot" << 0 << "238.000000";
+        QTest::newRow("average: the price as written") << "Prix Moyen" << 1 << "238.000000";
+    }
+    void purchaseCostWithoutVat() {
+        QFETCH(QString, methode);
+        QFETCH(int, ttc);
+        QFETCH(QString, valeur);
+        reglages(methode);
+        c().exec(QStringLiteral("UPDATE Societe_Parametres SET PRIX_LOT_ACHAT_TTC = :t"), {{"t", ttc}});
+        article("Z", "2", "0");
+        doc("F", "F", 1, "2026-02-03 10:00", {"Z 2 119 0"});
+        c().exec(QStringLiteral("UPDATE Operation_Lig SET Taxe_tva = 19 WHERE Ref = 'Z'"));
+        QCOMPARE(valo("Z", "VAchat"), valeur);
+    }
+
     void accountInUseNotDeleted_data() {
         QTest::addColumn<QString>("compte");
         QTest::addColumn<int>("error");
