@@ -30,7 +30,7 @@ const QString kRestor = QStringLiteral("_Restor_");
 
 // Names that may become part of a database name.
 bool nomValide(const QString& n) {
-    static const QRegularExpression re(QStringLiteral("^[\\p{L}\\p{N}_-]{1,40}$"));
+    static const QRegularExpression re(QStringLiteral("^[\\p{L}\\p{N}_-]{1,63}$"));
     return re.match(n).hasMatch();
 }
 

@@ -195,7 +195,11 @@ private slots:
         os::settings()->setValue("Archives/Mot_De_Passe", "autre-mot-de-passe");
         d->shownMessages.clear();
         QVERIFY(!d->Ouvrir_Archive(zip));
-        QCOMPARE(d->shownMessages, QStringList{"Archive zip non ouverte :\r\nMot de passe de l'archive incorrect."});
+        // One wrong password in 256 passes the check byte and fails on the checksum instead.
+        QCOMPARE(d->shownMessages.size(), 1);
+        QVERIFY2(d->shownMessages.first() == "Archive zip non ouverte :\r\nMot de passe de l'archive incorrect." ||
+                     d->shownMessages.first() == "Archive zip non ouverte :\r\nArchive zip corrompue (CRC incorrect).",
+                 qPrintable(d->shownMessages.first()));
         QCOMPARE(filesUnder(folder), QStringList{QFileInfo(zip).fileName()});
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath("_ouverture")));
         QCOMPARE(archiveDatabases(), QStringList());
