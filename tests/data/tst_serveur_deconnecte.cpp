@@ -80,17 +80,20 @@ public:
         m_timer.setInterval(15);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (!F_Serveur_Deconnecte) return;
-            windows.insert(F_Serveur_Deconnecte);
+            // A new window may take the freed one's address: the guard tells them apart.
+            if (m_seen.isNull() || m_seen.data() != F_Serveur_Deconnecte) ++windows;
+            m_seen = F_Serveur_Deconnecte;
             const QString t = F_Serveur_Deconnecte->L_Countdown->text();
             if (texts.isEmpty() || texts.last() != t) texts << t;
         });
         m_timer.start();
     }
-    QSet<const void*> windows;
+    int windows = 0;
     QStringList texts;
 
 private:
     QTimer m_timer;
+    QPointer<TF_Serveur_Deconnecte> m_seen;
 };
 
 // Accepts connections and forwards them to the real server only after a pause, so
@@ -185,7 +188,7 @@ private slots:
         QTimer::singleShot(2500, [&] { cluster.startLater(restart); });
         QCOMPARE(d.C1.scalar("SELECT 41 + 1").toInt(), 42);
         QCOMPARE(exits, 0);
-        QCOMPARE(watch.windows.size(), 1);
+        QCOMPARE(watch.windows, 1);
         QCOMPARE(watch.texts.first(), "Reconnexion en cours...  30 s");
         QVERIFY2(std::any_of(watch.texts.cbegin(), watch.texts.cend(),
                              [](const QString& s) { return s.startsWith("Tentative 2  ·  "); }),
@@ -239,7 +242,7 @@ private slots:
             QCOMPARE(exits, i == 4 ? 1 : 0);
         }
         // The fourth break shows no window.
-        QCOMPARE(watch.windows.size(), 3);
+        QCOMPARE(watch.windows, 3);
         QCOMPARE(d.FRecoverInRow, 3);
     }
 
@@ -267,7 +270,7 @@ private slots:
         WindowWatch watch;
         db.conn().exec("SELECT pg_terminate_backend(:p)", {{"p", d.C1.backendPid()}});
         QVERIFY_THROWS_EXCEPTION(db::DbError, d.C1.scalar("SELECT 1"));
-        QCOMPARE(watch.windows.size(), 0);
+        QCOMPARE(watch.windows, 0);
     }
 
     void lateProbeResultIsDropped() {
