@@ -50,22 +50,28 @@ struct Setup {
         auto& c = db.conn();
         bench::fillArticleCatalogue(c, kArticles);
         // Documents of three lines each, written directly as years of work would have left them.
-        c.execSimple("ALTER TABLE Operation DISABLE TRIGGER USER; ALTER TABLE Operation_Lig DISABLE TRIGGER USER");
-        c.exec("INSERT INTO Operation (F_C, Op, Num, Num_Annee, Num_Fact, Date_Op, Code, Mode_Reglement, Remise, "
+        c.execSimple(
+            "ALTER TABLE Operation DISABLE TRIGGER USER; ALTER TABLE Operation_Lig DISABLE TRIGGER USER");
+        c.exec("INSERT INTO Operation (F_C, Op, Num, Num_Annee, Num_Fact, Date_Op, Code, Mode_Reglement, "
+               "Remise, "
                "Net_a_payer, Versement, Benefice, utilisateur, Valide, Livre, Verifier, Arondi) "
                "SELECT CASE WHEN n % 3 = 0 THEN 'F' ELSE 'C' END, 'F', n, n, 'H/' || n, "
-               "localtimestamp - interval '2 years' + n * (interval '2 years' / :n), 0, 'Espece', 0, 100, 100, 0, "
+               "localtimestamp - interval '2 years' + n * (interval '2 years' / :n), 0, 'Espece', 0, 100, "
+               "100, 0, "
                "'bench', 1, 0, 0, 0 FROM generate_series(1, :n) n",
                {{"n", kDocuments}});
-        c.execSimple("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
-                     "Stocker) SELECT o.F_C, 'F', o.Num, 0, a.r[1 + (o.Num * 3 + i) % 1000], 1 + i, 10, 25, 1 "
-                     "FROM Operation o CROSS JOIN generate_series(1, 3) i CROSS JOIN (SELECT array_agg(Ref) AS r "
-                     "FROM (SELECT Ref FROM Article ORDER BY Ref LIMIT 1000) x) a");
-        c.execSimple("ALTER TABLE Operation ENABLE TRIGGER USER; ALTER TABLE Operation_Lig ENABLE TRIGGER USER");
+        c.execSimple(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Stocker) SELECT o.F_C, 'F', o.Num, 0, a.r[1 + (o.Num * 3 + i) % 1000], 1 + i, 10, 25, 1 "
+            "FROM Operation o CROSS JOIN generate_series(1, 3) i CROSS JOIN (SELECT array_agg(Ref) AS r "
+            "FROM (SELECT Ref FROM Article ORDER BY Ref LIMIT 1000) x) a");
+        c.execSimple(
+            "ALTER TABLE Operation ENABLE TRIGGER USER; ALTER TABLE Operation_Lig ENABLE TRIGGER USER");
         c.execSimple("VACUUM (ANALYZE)");
         d.exitProcess = [](int) {};
         d.Server_zoli = "127.0.0.1";
-        if (!d.Params_Connection_MSSQL("127.0.0.1", db.name()) || !d.utilisateur->Locate("utilisateur", {"Admin"}))
+        if (!d.Params_Connection_MSSQL("127.0.0.1", db.name()) ||
+            !d.utilisateur->Locate("utilisateur", {"Admin"}))
             throw std::runtime_error("bench_archive: no connection");
     }
 };

@@ -76,7 +76,8 @@ QByteArray runTool(const QString& program, const QStringList& args, const QProce
         while ((nl = pending.indexOf('\n')) >= 0) {
             const QString line = QString::fromUtf8(pending.left(nl)).trimmed();
             pending.remove(0, nl + 1);
-            if (const int at = line.indexOf(QLatin1String("error: ")); at >= 0) errors << line.mid(at + 7).trimmed();
+            if (const int at = line.indexOf(QLatin1String("error: ")); at >= 0)
+                errors << line.mid(at + 7).trimmed();
             if (onLine) onLine(line);
         }
     };
@@ -86,7 +87,8 @@ QByteArray runTool(const QString& program, const QStringList& args, const QProce
     if (!pending.trimmed().isEmpty()) errors << QString::fromUtf8(pending).trimmed();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         QString text = errors.join(QStringLiteral("\r\n"));
-        if (text.isEmpty()) text = QFileInfo(program).fileName() + QStringLiteral(" : code %1").arg(p.exitCode());
+        if (text.isEmpty())
+            text = QFileInfo(program).fileName() + QStringLiteral(" : code %1").arg(p.exitCode());
         throw std::runtime_error(text.toStdString());
     }
     return out;
@@ -139,7 +141,8 @@ QString TData1::ArchiveDefaultDir() {
     QString dir;
     try {
         if (Societe_Parametres->Active() && !Societe_Parametres->IsEmpty())
-            dir = Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
+            dir =
+                Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
     } catch (const std::exception&) {
         dir.clear();
     }
@@ -172,17 +175,20 @@ QString TData1::ARCHIVER_sql_server(const QString& Filename1) {
         if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
             const QString fallback = withSlash(DefaultBackupPath());
             if (fallback.isEmpty() || fallback == folder) {
-                showMessage(QString(), QStringLiteral("Le programme ne peut pas écrire dans :\r\n") +
-                                           QDir::toNativeSeparators(folder) +
-                                           QStringLiteral("\r\n\r\nDonner les droits sur ce dossier, ou choisir "
-                                                          "un autre dossier."));
+                showMessage(QString(),
+                            QStringLiteral("Le programme ne peut pas écrire dans :\r\n") +
+                                QDir::toNativeSeparators(folder) +
+                                QStringLiteral("\r\n\r\nDonner les droits sur ce dossier, ou choisir "
+                                               "un autre dossier."));
                 return {};
             }
-            const QString q = QStringLiteral("Le programme ne peut pas écrire dans :\r\n") +
-                              QDir::toNativeSeparators(folder) +
-                              QStringLiteral("\r\n\r\nSauvegarder dans le dossier des sauvegardes a la place ?\r\n") +
-                              QDir::toNativeSeparators(fallback);
-            if (ui::Ask(q, QStringLiteral("Confirmation"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+            const QString q =
+                QStringLiteral("Le programme ne peut pas écrire dans :\r\n") +
+                QDir::toNativeSeparators(folder) +
+                QStringLiteral("\r\n\r\nSauvegarder dans le dossier des sauvegardes a la place ?\r\n") +
+                QDir::toNativeSeparators(fallback);
+            if (ui::Ask(q, QStringLiteral("Confirmation"), QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::No,
                         mainWindowLink() ? mainWindowLink()->mainWidget() : nullptr) != QMessageBox::Yes)
                 return {};
             folder = fallback;
@@ -200,19 +206,22 @@ QString TData1::ARCHIVER_sql_server(const QString& Filename1) {
                 {
                     db::Connection c;
                     c.open(params);
-                    stamp = c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD\"__\"HH24-MI')"))
-                                .toString();
-                    tables = c.scalar(QStringLiteral("SELECT count(*)::int FROM pg_class r JOIN pg_namespace n ON "
-                                                     "n.oid = r.relnamespace WHERE r.relkind IN ('r', 'm') AND "
-                                                     "n.nspname NOT IN ('pg_catalog', 'information_schema') AND "
-                                                     "n.nspname NOT LIKE 'pg_toast%'"))
-                                 .toInt();
+                    stamp =
+                        c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD\"__\"HH24-MI')"))
+                            .toString();
+                    tables =
+                        c.scalar(QStringLiteral("SELECT count(*)::int FROM pg_class r JOIN pg_namespace n ON "
+                                                "n.oid = r.relnamespace WHERE r.relkind IN ('r', 'm') AND "
+                                                "n.nspname NOT IN ('pg_catalog', 'information_schema') AND "
+                                                "n.nspname NOT LIKE 'pg_toast%'"))
+                            .toInt();
                 }
                 const QString name = safeBase + QStringLiteral("__") + stamp;
                 // The dump lives in a private folder removed whatever happens.
                 QTemporaryDir tmp(folder + QStringLiteral(".korvel_sauvegarde_XXXXXX"));
                 if (!tmp.isValid())
-                    throw std::runtime_error(("Dossier temporaire impossible : " + tmp.errorString()).toStdString());
+                    throw std::runtime_error(
+                        ("Dossier temporaire impossible : " + tmp.errorString()).toStdString());
                 const QString dump = tmp.filePath(name + QStringLiteral(".qxbak"));
                 const QString title = QStringLiteral("Sauvegarde ZOLI KORVEL...");
                 int done = 0;
@@ -239,7 +248,8 @@ QString TData1::ARCHIVER_sql_server(const QString& Filename1) {
                 zipPath = target;
             },
             QStringLiteral("Sauvegarde ZOLI KORVEL..."));
-        showMessage(QString(), QStringLiteral("Sauvegarde réussie et vérifiée :\r\n") + QDir::toNativeSeparators(zipPath));
+        showMessage(QString(), QStringLiteral("Sauvegarde réussie et vérifiée :\r\n") +
+                                   QDir::toNativeSeparators(zipPath));
         return zipPath;
     } catch (const EAbort&) {
         return {};
@@ -255,7 +265,8 @@ void TData1::Restore_base_MSSQL() {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         QString setting;
         if (Societe_Parametres->Active() && !Societe_Parametres->IsEmpty())
-            setting = Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
+            setting =
+                Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
         folder = !setting.isEmpty() && QFileInfo(setting).isDir() ? setting : DefaultBackupPath();
     }
     QString path;
@@ -311,8 +322,8 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
     const QString archive = ArchiveDatabaseName(working, user);
     if (archive.isEmpty()) {
         showMessage(QString(), QStringLiteral("Restauration échouée :\r\n") +
-                                   QStringLiteral("Nom de base ou d'utilisateur refusé pour une archive : ") + working +
-                                   QStringLiteral(" / ") + user);
+                                   QStringLiteral("Nom de base ou d'utilisateur refusé pour une archive : ") +
+                                   working + QStringLiteral(" / ") + user);
         return false;
     }
     const db::ConnectionParams params = C1.params();
@@ -320,15 +331,17 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
     auto dropArchive = [params, archive] {
         db::Connection m;
         m.open(params.withDatabase(QStringLiteral("postgres")));
-        m.execSimple(m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', :n::text)"),
-                              {{QStringLiteral("n"), archive}})
-                         .toString());
+        m.execSimple(
+            m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', :n::text)"),
+                     {{QStringLiteral("n"), archive}})
+                .toString());
     };
     try {
         underSplash(
             [&] {
                 int tables = 0;
-                const QByteArray list = runTool(restoreProgram, {"-l", AFichier}, toolEnvironment(params, working));
+                const QByteArray list =
+                    runTool(restoreProgram, {"-l", AFichier}, toolEnvironment(params, working));
                 for (const QByteArray& l : list.split('\n'))
                     if (l.contains(" TABLE DATA ")) ++tables;
                 dropArchive();
@@ -336,17 +349,19 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
                     db::Connection m;
                     m.open(params.withDatabase(QStringLiteral("postgres")));
                     // The archive sorts text as the working database does.
-                    m.execSimple(m.scalar(QStringLiteral("SELECT format('CREATE DATABASE %I TEMPLATE template0 "
-                                                         "ENCODING ''UTF8'' LC_COLLATE %L LC_CTYPE %L', :n::text, "
-                                                         "datcollate, datctype) FROM pg_database WHERE datname = :w"),
-                                          {{QStringLiteral("n"), archive}, {QStringLiteral("w"), working}})
-                                     .toString());
+                    m.execSimple(
+                        m.scalar(QStringLiteral("SELECT format('CREATE DATABASE %I TEMPLATE template0 "
+                                                "ENCODING ''UTF8'' LC_COLLATE %L LC_CTYPE %L', :n::text, "
+                                                "datcollate, datctype) FROM pg_database WHERE datname = :w"),
+                                 {{QStringLiteral("n"), archive}, {QStringLiteral("w"), working}})
+                            .toString());
                 }
                 const QString title = QStringLiteral("Ouverture de l'archive...");
                 int done = 0;
                 try {
                     QString conninfo = archive;
-                    conninfo.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), "\\'");
+                    conninfo.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                        .replace(QLatin1Char('\''), "\\'");
                     runTool(restoreProgram,
                             {"--no-owner", "--no-privileges", "--exit-on-error", "--no-password", "-v", "-d",
                              QStringLiteral("dbname='%1'").arg(conninfo), AFichier},
@@ -372,8 +387,9 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
         } catch (const std::exception&) {
             // The next opening replaces it.
         }
-        showMessage(QString(),
-                    QStringLiteral("Archive restaurée mais non ouverte : fermer d'abord les écrans ouverts."));
+        showMessage(
+            QString(),
+            QStringLiteral("Archive restaurée mais non ouverte : fermer d'abord les écrans ouverts."));
         return false;
     }
     m_baseTravail = working;
@@ -399,7 +415,8 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
         return false;
     }
     if (!user.isEmpty()) utilisateur->Locate(QStringLiteral("utilisateur"), {user});
-    if (IMainWindowLink* l = mainWindowLink()) l->ArchiveAffichee(true, QStringLiteral(" Archive ---> ") + AAffiche);
+    if (IMainWindowLink* l = mainWindowLink())
+        l->ArchiveAffichee(true, QStringLiteral(" Archive ---> ") + AAffiche);
     return true;
 }
 
@@ -428,9 +445,10 @@ bool TData1::Fermer_Archive() {
     try {
         db::Connection m;
         m.open(params.withDatabase(QStringLiteral("postgres")));
-        m.execSimple(m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', :n::text)"),
-                              {{QStringLiteral("n"), current}})
-                         .toString());
+        m.execSimple(
+            m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', :n::text)"),
+                     {{QStringLiteral("n"), current}})
+                .toString());
     } catch (const db::DbError& e) {
         showMessage(QString(), QStringLiteral("La base d'archive ") + current +
                                    QStringLiteral(" n'a pas pu être supprimée :\r\n") + e.message());
@@ -442,10 +460,11 @@ void TData1::Repare_Base() {
     if (!C1.isOpen()) return;
     const QString base = C1.databaseName();
     QWidget* parent = mainWindowLink() ? mainWindowLink()->mainWidget() : nullptr;
-    if (!ui::Confirm(QStringLiteral("Réparer la base ") + base +
-                         QStringLiteral(" ?\r\nUne sauvegarde est faite d'abord ; les autres postes attendent "
-                                        "pendant la réparation."),
-                     QStringLiteral("Confirmation"), parent))
+    if (!ui::Confirm(
+            QStringLiteral("Réparer la base ") + base +
+                QStringLiteral(" ?\r\nUne sauvegarde est faite d'abord ; les autres postes attendent "
+                               "pendant la réparation."),
+            QStringLiteral("Confirmation"), parent))
         return;
     QString folder = ArchiveDefaultDir();
     if (folder.isEmpty()) folder = DefaultBackupPath();
@@ -461,8 +480,9 @@ void TData1::Repare_Base() {
                 db::Connection c;
                 c.open(params);
                 c.execSimple(QStringLiteral("VACUUM (FULL, ANALYZE)"));
-                c.execSimple(c.scalar(QStringLiteral("SELECT format('REINDEX DATABASE %I', current_database())"))
-                                 .toString());
+                c.execSimple(
+                    c.scalar(QStringLiteral("SELECT format('REINDEX DATABASE %I', current_database())"))
+                        .toString());
             },
             QStringLiteral("Chargement...."));
     } catch (const std::exception& e) {

@@ -77,10 +77,10 @@ QString TData1::Ecrire_Journal_Recuperation() {
             if (d->isEditing()) editing.append({o->objectName(), d});
     if (editing.isEmpty()) return {};
     if (!QDir().mkpath(journalFolder())) return {};
-    const QString path = QDir(journalFolder())
-                             .filePath(QStringLiteral("recuperation_%1.txt")
-                                           .arg(QDateTime::currentDateTime().toString(
-                                               QStringLiteral("yyyy-MM-dd_HH-mm-ss"))));
+    const QString path =
+        QDir(journalFolder())
+            .filePath(QStringLiteral("recuperation_%1.txt")
+                          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return {};
     {

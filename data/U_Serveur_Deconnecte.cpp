@@ -93,10 +93,10 @@ TF_Serveur_Deconnecte::TF_Serveur_Deconnecte(QWidget* AOwner) : QDialog(AOwner) 
     QFont f(QStringLiteral("Arial"));
     setFont(f);
 
-    L_Title = makeLabel(this, "L_Title", QStringLiteral("Serveur déconnecté"), 24, 30, 21, QColor(0x22, 0x22, 0x22),
-                        true);
-    L_Message = makeLabel(this, "L_Message", QStringLiteral("La connexion au serveur a été perdue."), 58, 20, 14,
-                          QColor(0x6B, 0x6B, 0x6B));
+    L_Title = makeLabel(this, "L_Title", QStringLiteral("Serveur déconnecté"), 24, 30, 21,
+                        QColor(0x22, 0x22, 0x22), true);
+    L_Message = makeLabel(this, "L_Message", QStringLiteral("La connexion au serveur a été perdue."), 58, 20,
+                          14, QColor(0x6B, 0x6B, 0x6B));
     PB_Anim = new PaintBox(this, true);
     PB_Anim->setObjectName(QStringLiteral("PB_Anim"));
     PB_Anim->setGeometry(20, 90, 400, 120);
@@ -350,7 +350,8 @@ void TF_Serveur_Deconnecte::paintAnim(QPainter& p, const QRect& box) const {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(centre, 19 + 14 * wave, 19 + 14 * wave);
         p.setPen(QPen(c, 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(centre.x() - 13, centre.y() - 13, 26, 26), int(-t * 360 * 16) % (360 * 16), 100 * 16);
+        p.drawArc(QRectF(centre.x() - 13, centre.y() - 13, 26, 26), int(-t * 360 * 16) % (360 * 16),
+                  100 * 16);
     } else {
         p.setPen(Qt::NoPen);
         p.setBrush(c);

@@ -52,9 +52,11 @@ void Etape_Archive_par_les_boutons() {
     // The archive is made from a database that looks older; the working one gets
     // its own text back at once, so that only the archive is upgraded on opening.
     const QString versionText =
-        SelfTestScalar(QStringLiteral("SELECT pg_get_functiondef('p_korvel_version()'::regprocedure)")).toString();
-    d.C1.execSimple(QStringLiteral("CREATE OR REPLACE FUNCTION p_korvel_version() RETURNS TABLE (version text) "
-                                   "LANGUAGE sql AS $$ SELECT 'KORVEL_VERSION 33'::text $$"));
+        SelfTestScalar(QStringLiteral("SELECT pg_get_functiondef('p_korvel_version()'::regprocedure)"))
+            .toString();
+    d.C1.execSimple(
+        QStringLiteral("CREATE OR REPLACE FUNCTION p_korvel_version() RETURNS TABLE (version text) "
+                       "LANGUAGE sql AS $$ SELECT 'KORVEL_VERSION 33'::text $$"));
     QString folder = d.ArchiveDefaultDir();
     if (folder.isEmpty()) folder = data::TData1::DefaultBackupPath();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -68,7 +70,8 @@ void Etape_Archive_par_les_boutons() {
     d.C1.execSimple(versionText);
     WaitPumping(300);
     QString closed = LastClosedMessage();
-    SelfTestResult(QStringLiteral("Sauvegarder : ") + QString(closed).replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
+    SelfTestResult(QStringLiteral("Sauvegarder : ") +
+                       QString(closed).replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
                    closed.startsWith(QStringLiteral("Sauvegarde réussie")));
     const int nl = closed.indexOf(QStringLiteral("\r\n"));
     const QString path = nl >= 0 ? closed.mid(nl + 2).trimmed() : QString();
@@ -86,7 +89,8 @@ void Etape_Archive_par_les_boutons() {
                    d.C1.isOpen() && d.C1.databaseName().compare(expected, Qt::CaseInsensitive) == 0);
     SelfTestResult(QStringLiteral("Archive ouverte : bandeau affiche"),
                    w->Panel_ARCHIVE->isVisible() && w->ArchiveCaption().contains(QFileInfo(path).fileName()));
-    SelfTestResult(QStringLiteral("Archive ouverte : sauvegarde et restauration desactivees"), boutonsActifs(w, false));
+    SelfTestResult(QStringLiteral("Archive ouverte : sauvegarde et restauration desactivees"),
+                   boutonsActifs(w, false));
     SelfTestResult(QStringLiteral("Archive ouverte : memes operations"),
                    d.C1.isOpen() && SelfTestScalar(kDocuments).toInt() == documents);
     SelfTestResult(QStringLiteral("Archive ouverte : ancienne version mise a jour a l'ouverture"),
@@ -103,11 +107,12 @@ void Etape_Archive_par_les_boutons() {
     SelfTestResult(QStringLiteral("Fermer archive : meme utilisateur"), d.currentUser() == user);
     SelfTestResult(QStringLiteral("Fermer archive : bandeau masque, boutons actifs"),
                    !w->Panel_ARCHIVE->isVisible() && boutonsActifs(w, true));
-    SelfTestResult(QStringLiteral("Fermer archive : base d'archive supprimee"),
-                   d.C1.isOpen() &&
-                       SelfTestScalar(QStringLiteral("SELECT count(*)::int FROM pg_database WHERE datname = :n"),
-                                      {{QStringLiteral("n"), expected}})
-                               .toInt() == 0);
+    SelfTestResult(
+        QStringLiteral("Fermer archive : base d'archive supprimee"),
+        d.C1.isOpen() &&
+            SelfTestScalar(QStringLiteral("SELECT count(*)::int FROM pg_database WHERE datname = :n"),
+                           {{QStringLiteral("n"), expected}})
+                    .toInt() == 0);
     SelfTestResult(QStringLiteral("Fermer archive : memes operations"),
                    d.C1.isOpen() && SelfTestScalar(kDocuments).toInt() == documents);
     if (!path.isEmpty()) QFile::remove(path);

@@ -108,7 +108,8 @@ std::optional<int> Demarrer() {
     }
     F_PRINCIPAL->showMaximized();
     // A connection lost in the last session left the rows being typed in a file.
-    if (const QString said = selfTest ? QString() : data::TData1::Annonce_Journal_Recuperation(); !said.isEmpty())
+    if (const QString said = selfTest ? QString() : data::TData1::Annonce_Journal_Recuperation();
+        !said.isEmpty())
         QTimer::singleShot(0, F_PRINCIPAL, [said] { ui::ShowMessage(said, F_PRINCIPAL); });
     return std::nullopt;
 }

@@ -50,7 +50,9 @@ void TF_PRINCIPAL::B_Sauvgarger_BaseClick() {
     if (Data1->IsServerPC()) {
         if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
             const QString setting =
-                Data1->Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
+                Data1->Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))
+                    ->AsString()
+                    .trimmed();
             folder = QFileInfo(setting).isDir() ? setting : QString();
         }
         QFileDialog dlg(this, QStringLiteral("Choisir le dossier de sauvegarde :"), folder);
@@ -62,9 +64,10 @@ void TF_PRINCIPAL::B_Sauvgarger_BaseClick() {
         folder = dlg.selectedFiles().constFirst();
     }
     if (folder.trimmed().isEmpty()) {
-        ui::ShowMessage(QStringLiteral("Aucun dossier d'archive n'est configure.\nLe renseigner dans Paramètres / "
-                                       "Archives."),
-                        this);
+        ui::ShowMessage(
+            QStringLiteral("Aucun dossier d'archive n'est configure.\nLe renseigner dans Paramètres / "
+                           "Archives."),
+            this);
         return;
     }
     QString f = folder.trimmed();

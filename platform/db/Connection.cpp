@@ -287,9 +287,8 @@ QString Connection::translateNamed(const QString& sql, QStringList* names) {
 
 template <class Run> Result Connection::withRecovery(const Run& run) {
     // COMMIT runs with the depth already down: the server's state tells.
-    const bool inTransaction =
-        m_depth > 0 || (m_conn && (PQtransactionStatus(m_conn) == PQTRANS_INTRANS ||
-                                   PQtransactionStatus(m_conn) == PQTRANS_INERROR));
+    const bool inTransaction = m_depth > 0 || (m_conn && (PQtransactionStatus(m_conn) == PQTRANS_INTRANS ||
+                                                          PQtransactionStatus(m_conn) == PQTRANS_INERROR));
     try {
         return run();
     } catch (const DbError& e) {

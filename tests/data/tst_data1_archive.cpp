@@ -71,8 +71,8 @@ class TestArchive : public QObject {
 
     QStringList archiveDatabases() {
         db::Connection& c = db->conn();
-        const db::Result r =
-            c.exec("SELECT datname::text FROM pg_database WHERE datname LIKE :p", {{"p", db->name() + "\\_Restor\\_%"}});
+        const db::Result r = c.exec("SELECT datname::text FROM pg_database WHERE datname LIKE :p",
+                                    {{"p", db->name() + "\\_Restor\\_%"}});
         QStringList out;
         for (int i = 0; i < r.rowCount(); ++i)
             out << r.value(i, 0).toString();
@@ -91,7 +91,8 @@ private slots:
     void init() {
         os::settings()->setValue("Archives/Mot_De_Passe", kPassword);
         db = std::make_unique<test::TestDb>(test::schemaTemplate());
-        folder = QDir(settingsDir.path()).filePath(QString("arch_%1").arg(QDateTime::currentMSecsSinceEpoch()));
+        folder =
+            QDir(settingsDir.path()).filePath(QString("arch_%1").arg(QDateTime::currentMSecsSinceEpoch()));
         QVERIFY(QDir().mkpath(folder));
         db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = :d", {{"d", folder}});
         d = std::make_unique<TData1>();
@@ -121,13 +122,25 @@ private slots:
         QTest::addColumn<QString>("working");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "KORVEL" << "Admin" << "KORVEL_Restor_Admin";
-        QTest::newRow("accents") << "SOCIETE" << "Séverine" << "SOCIETE_Restor_Séverine";
-        QTest::newRow("quote") << "KORVEL" << "x\";DROP" << "";
-        QTest::newRow("blank") << "KORVEL" << "a b" << "";
-        QTest::newRow("empty user") << "KORVEL" << "" << "";
+        QTest::newRow("plain") << "KORVEL"
+                               << "Admin"
+                               << "KORVEL_Restor_Admin";
+        QTest::newRow("accents") << "SOCIETE"
+                                 << "Séverine"
+                                 << "SOCIETE_Restor_Séverine";
+        QTest::newRow("quote") << "KORVEL"
+                               << "x\";DROP"
+                               << "";
+        QTest::newRow("blank") << "KORVEL"
+                               << "a b"
+                               << "";
+        QTest::newRow("empty user") << "KORVEL"
+                                    << ""
+                                    << "";
         QTest::newRow("too long") << QString(40, 'K') << QString(20, 'u') << "";
-        QTest::newRow("bad base") << "KOR'VEL" << "Admin" << "";
+        QTest::newRow("bad base") << "KOR'VEL"
+                                  << "Admin"
+                                  << "";
     }
     void archiveNames() {
         QFETCH(QString, working);
@@ -141,7 +154,8 @@ private slots:
         const int before = articles(db->conn());
         const QString zip = backup();
         QVERIFY2(!zip.isEmpty(), qPrintable(d->shownMessages.join(" | ")));
-        QCOMPARE(d->shownMessages.last(), "Sauvegarde réussie et vérifiée :\r\n" + QDir::toNativeSeparators(zip));
+        QCOMPARE(d->shownMessages.last(),
+                 "Sauvegarde réussie et vérifiée :\r\n" + QDir::toNativeSeparators(zip));
         const QRegularExpression name("^" + QRegularExpression::escape(db->name()) +
                                       "__\\d{4}-\\d\\d-\\d\\d__\\d\\d-\\d\\d\\.zip$");
         QVERIFY2(name.match(QFileInfo(zip).fileName()).hasMatch(), qPrintable(zip));
@@ -197,8 +211,10 @@ private slots:
         QVERIFY(!d->Ouvrir_Archive(zip));
         // One wrong password in 256 passes the check byte and fails on the checksum instead.
         QCOMPARE(d->shownMessages.size(), 1);
-        QVERIFY2(d->shownMessages.first() == "Archive zip non ouverte :\r\nMot de passe de l'archive incorrect." ||
-                     d->shownMessages.first() == "Archive zip non ouverte :\r\nArchive zip corrompue (CRC incorrect).",
+        QVERIFY2(d->shownMessages.first() ==
+                         "Archive zip non ouverte :\r\nMot de passe de l'archive incorrect." ||
+                     d->shownMessages.first() ==
+                         "Archive zip non ouverte :\r\nArchive zip corrompue (CRC incorrect).",
                  qPrintable(d->shownMessages.first()));
         QCOMPARE(filesUnder(folder), QStringList{QFileInfo(zip).fileName()});
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath("_ouverture")));
@@ -242,8 +258,12 @@ private slots:
         QTest::addColumn<QString>("dumpProgram");
         QTest::addColumn<QString>("restoreProgram");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no pg_dump") << "/nonexistent/pg_dump" << "pg_restore" << "pg_dump";
-        QTest::newRow("dump not read back") << "pg_dump" << "false" << "false : code 1";
+        QTest::newRow("no pg_dump") << "/nonexistent/pg_dump"
+                                    << "pg_restore"
+                                    << "pg_dump";
+        QTest::newRow("dump not read back") << "pg_dump"
+                                            << "false"
+                                            << "false : code 1";
     }
     void failedBackupLeavesNoDump() {
         QFETCH(QString, dumpProgram);
@@ -253,7 +273,8 @@ private slots:
         d->pgRestoreProgram = restoreProgram;
         QVERIFY(backup().isEmpty());
         QCOMPARE(d->shownMessages.size(), 1);
-        QVERIFY2(d->shownMessages.first().startsWith("Sauvegarde échouée :\r\n"), qPrintable(d->shownMessages.first()));
+        QVERIFY2(d->shownMessages.first().startsWith("Sauvegarde échouée :\r\n"),
+                 qPrintable(d->shownMessages.first()));
         QVERIFY2(d->shownMessages.first().contains(reason), qPrintable(d->shownMessages.first()));
         QCOMPARE(filesUnder(folder), QStringList());
         QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
@@ -280,7 +301,9 @@ private slots:
     void repairAsksBacksUpAndRebuilds() {
         QFETCH(bool, yes);
         auto files = [this](const QString& rel) {
-            return db->conn().scalar("SELECT pg_relation_filenode(:r::regclass)::bigint", {{"r", rel}}).toLongLong();
+            return db->conn()
+                .scalar("SELECT pg_relation_filenode(:r::regclass)::bigint", {{"r", rel}})
+                .toLongLong();
         };
         const qint64 table = files("article"), index = files("pk_article");
         test::BoxWatcher boxes(yes ? QMessageBox::Yes : QMessageBox::No);

@@ -55,7 +55,8 @@ private slots:
         c.exec("UPDATE societe_parametres SET archive_directory_1 = :d, menu_fixe = 1", {{"d", folder}});
         c.exec("DELETE FROM utilisateur_tache WHERE utilisateur = 'Admin'");
         for (const QString& t : data::TData1::tacheNames())
-            c.exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES ('Admin', :t, 1)", {{"t", t}});
+            c.exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES ('Admin', :t, 1)",
+                   {{"t", t}});
         Data1 = new data::TData1(qApp);
         Data1->exitProcess = [this](int) { ++exits; };
         Data1->Server_zoli = "127.0.0.1";
@@ -117,7 +118,8 @@ private slots:
         QCOMPARE(Data1->C1.databaseName(), db->name() + "_Restor_Admin");
         QCOMPARE(articles(Data1->C1), before);
         QVERIFY(w->Panel_ARCHIVE->isVisible());
-        QVERIFY2(w->ArchiveCaption().startsWith(" Archive ---> ") && w->ArchiveCaption().contains(zips.first()),
+        QVERIFY2(w->ArchiveCaption().startsWith(" Archive ---> ") &&
+                     w->ArchiveCaption().contains(zips.first()),
                  qPrintable(w->ArchiveCaption()));
         QVERIFY(!enabled("B_Sauvgarger_Base"));
         QVERIFY(!enabled("B_Restore_base"));
