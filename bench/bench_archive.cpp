@@ -3,6 +3,7 @@
 #include "ArticleCatalogue.h"
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
+#include "platform/zip/ZipMdp.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 
@@ -112,6 +113,19 @@ void BM_BarePgDump(benchmark::State& state) {
     state.counters["MB"] = QFileInfo(file).size() / 1e6;
 }
 BENCHMARK(BM_BarePgDump)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the backup adds to pg_dump: packing the dump and reading the ZIP back.
+void BM_PackAndVerify(benchmark::State& state) {
+    Setup& s = setup();
+    const QString file = s.dir.filePath("bare.dump");
+    if (!QFileInfo::exists(file)) run("pg_dump", {"-Fc", "-f", file}, toolEnv(s.db.params(), s.db.name()));
+    const QString zipFile = s.dir.filePath("pack.zip");
+    for (auto _ : state) {
+        zip::ZipWriteEncrypted(file, zipFile, "Mot2Passe!");
+        if (!zip::ZipVerifyArchive(zipFile, "Mot2Passe!")) state.SkipWithError("archive does not verify");
+    }
+}
+BENCHMARK(BM_PackAndVerify)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenArchive(benchmark::State& state) {
     Setup& s = setup();

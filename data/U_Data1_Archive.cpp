@@ -21,6 +21,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 
 namespace korvel::data {
 
@@ -106,6 +108,11 @@ QString cleaned(const std::exception& e) {
 QString percentText(const QString& title, int done, int total) {
     if (total <= 0 || done <= 0) return title;
     return QStringLiteral("%1 %2 %").arg(title).arg(std::min(99, done * 100 / total));
+}
+
+// Tables and indexes are loaded side by side: most of a restore is index building.
+int restoreJobs() {
+    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
 }
 
 // The main window's pages, when there is a main window.
@@ -363,10 +370,14 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
                     conninfo.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
                         .replace(QLatin1Char('\''), "\\'");
                     runTool(restoreProgram,
-                            {"--no-owner", "--no-privileges", "--exit-on-error", "--no-password", "-v", "-d",
+                            {"--no-owner", "--no-privileges", "--exit-on-error", "--no-password", "-v",
+                             QStringLiteral("--jobs=%1").arg(restoreJobs()), "-d",
                              QStringLiteral("dbname='%1'").arg(conninfo), AFichier},
                             toolEnvironment(params, archive), [&](const QString& line) {
-                                if (line.contains(QLatin1String("processing data for table")))
+                                // One job says what it processes, several what they finished.
+                                if (line.contains(QLatin1String("processing data for table")) ||
+                                    (line.contains(QLatin1String("finished item")) &&
+                                     line.contains(QLatin1String(" TABLE DATA "))))
                                     ui::SetSplashText(percentText(title, ++done, tables));
                             });
                 } catch (...) {

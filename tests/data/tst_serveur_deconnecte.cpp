@@ -136,6 +136,21 @@ private slots:
         QCOMPARE(w.L_Title->text(), "Serveur déconnecté");
         QCOMPARE(w.L_Hint->text(), "Échap : fermer le programme");
         QCOMPARE(w.size(), QSize(440, 312));
+        // Shown while nothing answers: the picture of the waiting window.
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        db::ConnectionParams p = test::clusterParams();
+        p.port = closed.serverPort();
+        closed.close();
+        w.setParams(p, 30);
+        w.show();
+        QTRY_VERIFY(w.attempts() >= 1);
+        QTest::qWait(400);
+        QCOMPARE(w.state(), TReconnectState::rsTrying);
+        QDir().mkpath("screenshots");
+        QVERIFY(w.grab().save("screenshots/serveur_deconnecte.png"));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
     }
 
     void escapeGivesUpAtOnce() {
