@@ -153,7 +153,8 @@ QString TData1::ArchiveDefaultDir() {
     } catch (const std::exception&) {
         dir.clear();
     }
-    if (dir.isEmpty()) return {};
+    // A folder of another system (a drive letter) or a relative one names nothing here.
+    if (dir.isEmpty() || !QDir::isAbsolutePath(QDir::fromNativeSeparators(dir))) return {};
     return withSlash(dir) + C1.databaseName();
 }
 
@@ -178,8 +179,8 @@ QString TData1::ARCHIVER_sql_server(const QString& Filename1) {
     QString folder = withSlash(Filename1);
     const QString base = C1.databaseName();
     try {
-        QDir().mkpath(folder);
-        if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
+        if (QDir::isAbsolutePath(folder)) QDir().mkpath(folder);
+        if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
             const QString fallback = withSlash(DefaultBackupPath());
             if (fallback.isEmpty() || fallback == folder) {
                 showMessage(QString(),
@@ -274,7 +275,7 @@ void TData1::Restore_base_MSSQL() {
         if (Societe_Parametres->Active() && !Societe_Parametres->IsEmpty())
             setting =
                 Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
-        folder = !setting.isEmpty() && QFileInfo(setting).isDir() ? setting : DefaultBackupPath();
+        folder = QFileInfo(setting).isAbsolute() && QFileInfo(setting).isDir() ? setting : DefaultBackupPath();
     }
     QString path;
     if (Choisir_Archive(folder, path, mainWindowLink() ? mainWindowLink()->mainWidget() : nullptr))

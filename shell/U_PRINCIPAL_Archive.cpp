@@ -53,7 +53,7 @@ void TF_PRINCIPAL::B_Sauvgarger_BaseClick() {
                 Data1->Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))
                     ->AsString()
                     .trimmed();
-            folder = QFileInfo(setting).isDir() ? setting : QString();
+            folder = QFileInfo(setting).isAbsolute() && QFileInfo(setting).isDir() ? setting : QString();
         }
         QFileDialog dlg(this, QStringLiteral("Choisir le dossier de sauvegarde :"), folder);
         dlg.setObjectName(QStringLiteral("Choisir_Dossier_Sauvegarde"));

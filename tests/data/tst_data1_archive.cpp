@@ -149,6 +149,23 @@ private slots:
         QCOMPARE(TData1::ArchiveDatabaseName(working, user), expected);
     }
 
+    void archiveFolderOfTheCompany_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("absolute") << "/srv/archives" << true;
+        QTest::newRow("trailing slash") << "/srv/archives/" << true;
+        QTest::newRow("drive letter") << "D:\\ZOLI_KORVEL\\ARCHIVE1\\" << false;
+        QTest::newRow("relative") << "archives" << false;
+        QTest::newRow("blank") << "  " << false;
+    }
+    void archiveFolderOfTheCompany() {
+        QFETCH(QString, setting);
+        QFETCH(bool, named);
+        db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = :d", {{"d", setting}});
+        d->Societe_Parametres->Refresh();
+        QCOMPARE(d->ArchiveDefaultDir(), named ? "/srv/archives/" + db->name() : QString());
+    }
+
     void backupThenOpenShowsTheOldData() {
         addArticle(db->conn(), "AVANT");
         const int before = articles(db->conn());
