@@ -275,7 +275,8 @@ void TData1::Restore_base_MSSQL() {
         if (Societe_Parametres->Active() && !Societe_Parametres->IsEmpty())
             setting =
                 Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
-        folder = QFileInfo(setting).isAbsolute() && QFileInfo(setting).isDir() ? setting : DefaultBackupPath();
+        folder =
+            QFileInfo(setting).isAbsolute() && QFileInfo(setting).isDir() ? setting : DefaultBackupPath();
     }
     QString path;
     if (Choisir_Archive(folder, path, mainWindowLink() ? mainWindowLink()->mainWidget() : nullptr))

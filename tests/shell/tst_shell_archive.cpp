@@ -4,6 +4,8 @@
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
 #include "platform/ui/Ribbon.h"
+#include "platform/ui/TabArea.h"
+#include "shell/U_Confirmer.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 
@@ -135,6 +137,35 @@ private slots:
         QCOMPARE(archiveDatabases(), QStringList());
         QCOMPARE(Data1->currentUser(), "Admin");
         QCOMPARE(exits, 0);
+    }
+
+    void aScreenThatStaysOpenLeavesNoArchiveDatabase() {
+        auto& c = db->conn();
+        QString zip;
+        {
+            test::BoxWatcher boxes;
+            zip = Data1->ARCHIVER_sql_server(folder);
+            QTRY_COMPARE(boxes.count, 1);
+        }
+        QVERIFY(!zip.isEmpty());
+        // An unvalidated invoice whose tab the user keeps open.
+        c.exec("INSERT INTO operation (f_c, op, num, code, valide, utilisateur, date_op) "
+               "VALUES ('C', 'F', 7, 0, 0, 'Admin', localtimestamp)");
+        w->PAGE_PR->addTab(new QWidget, "Vente Facture N° 7");
+        test::whenModal([](QWidget* m) {
+            auto* confirmer = qobject_cast<shell::TF_Confirmer*>(m);
+            QVERIFY(confirmer);
+            QTest::mouseClick(confirmer->Fermer, Qt::LeftButton);
+        });
+        test::BoxWatcher boxes;
+        QVERIFY(!Data1->Ouvrir_Archive(zip));
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, "Archive restaurée mais non ouverte : fermer d'abord les écrans ouverts.");
+        QCOMPARE(w->PAGE_PR->count(), 1);
+        QCOMPARE(Data1->C1.databaseName(), db->name());
+        QVERIFY(!w->Panel_ARCHIVE->isVisible());
+        QCOMPARE(archiveDatabases(), QStringList());
+        w->PAGE_PR->closeTabDirect(0);
     }
 };
 
