@@ -168,6 +168,7 @@ TData1::TData1(QObject* parent) : QObject(parent) {
     db::Dataset::registerSpellings(schemaSpellings());
     createDatasets();
     exitProcess = [](int code) { std::_Exit(code); };
+    C1.setRecoverHandler([this](const db::DbError& e) { return C1Recover(e); });
     if (!Data1) Data1 = this;
 }
 

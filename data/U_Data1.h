@@ -234,6 +234,49 @@ public:
     static bool ArchiveOpening;
     static bool ArchiveMigree;
 
+    // Backups and archives (U_Data1_Archive.cpp). The workstation writes the dump
+    // with pg_dump and packs it into the password ZIP; an archive is restored with
+    // pg_restore into "<base>_Restor_<user>", a new database beside the working one.
+    QString ArchiveDefaultDir();
+    // Where a backup goes when the archive folder cannot be written.
+    static QString DefaultBackupPath();
+    // The password of every archive of this installation (setting Archives/Mot_De_Passe).
+    static QString ArchivePassword();
+    // The archive database of a working database for a user; empty when either
+    // name is refused by the pattern, or the name would be too long.
+    static QString ArchiveDatabaseName(const QString& working, const QString& user);
+    // Backs up and packs the working database into the folder; the path of the
+    // verified archive, empty on failure (the message says why). Never throws.
+    QString ARCHIVER_sql_server(const QString& Filename1);
+    QString Sauvgarger_Base_MSSQL(const QString& ARCHIVE_DIRECTORY);
+    void Restore_base_MSSQL();
+    bool Ouvrir_Archive(const QString& AFichier);
+    bool Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAffiche);
+    bool Fermer_Archive();
+    // The database to return to while an archive is open.
+    QString Base_De_Travail() const { return m_baseTravail; }
+    // Closes the tabs of the main window from the last; false when one stays open.
+    bool Fermer_Ecrans();
+    // Asks, backs up, then VACUUM (FULL, ANALYZE) and REINDEX DATABASE.
+    void Repare_Base();
+    // The programs run for backups (tests point them elsewhere).
+    QString pgDumpProgram = QStringLiteral("pg_dump");
+    QString pgRestoreProgram = QStringLiteral("pg_restore");
+
+    // Connection loss (U_Data1_Reconnexion.cpp)
+    QDateTime FRecoveredAt;
+    int FRecoverInRow = 0;
+    // Installed on C1 by the connection: the reconnect window, the rule of the
+    // quick breaks, and the end of the program when the server stays away.
+    bool C1Recover(const db::DbError& AException);
+    // Seconds the reconnect window waits (30).
+    int ReconnectTimeoutSecs = 30;
+    // Writes the rows being edited in open screens to the recovery log of the data
+    // root; the path written, empty when nothing was being edited.
+    static QString Ecrire_Journal_Recuperation();
+    // The message of the next start about a recovery log not yet reported.
+    static QString Annonce_Journal_Recuperation();
+
     // Shows a message through the main window link, or logs it when there is none.
     void showMessage(const QString& caption, const QString& text);
     // Messages shown by the last connection sequence (tests read them).
@@ -266,6 +309,8 @@ private:
     bool m_inSequence = false;
     QString m_c1Server; // the server of C1 as typed at login
     QEventLoop* m_modalLoop = nullptr;
+    QString m_baseTravail;
+    bool WaitForServerDialog();
 };
 
 extern TData1* Data1;

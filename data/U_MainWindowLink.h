@@ -18,6 +18,8 @@ public:
     virtual void HideSplash() = 0;
     // A message to the user (caption, text); the shell shows its message box.
     virtual void ShowMessage(const QString& caption, const QString& text) = 0;
+    // An archive database was opened (its banner with the caption) or closed.
+    virtual void ArchiveAffichee(bool /*shown*/, const QString& /*caption*/) {}
 };
 
 void registerMainWindowLink(IMainWindowLink* link);

@@ -17,6 +17,7 @@ void RegisterBuiltSteps() {
         add("Mots de passe et partage", &Etape_Mots_de_passe_et_partage);
         add("Archive zip mot de passe", &Etape_Archive_zip_mot_de_passe);
         add("Choix archive fenetre", &Etape_Choix_archive_fenetre);
+        add("Archive par les boutons : sauvegarde puis ouverture", &Etape_Archive_par_les_boutons);
     });
 }
 

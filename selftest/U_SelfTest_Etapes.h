@@ -12,6 +12,9 @@ void Etape_Mots_de_passe_et_partage();
 void Etape_Archive_zip_mot_de_passe();
 void Etape_Choix_archive_fenetre();
 
+// The backup of the main window's button, opened as an archive and closed.
+void Etape_Archive_par_les_boutons();
+
 // Every print style on four kinds of documents.
 void Etape_Galerie_des_styles();
 

@@ -107,6 +107,10 @@ std::optional<int> Demarrer() {
         k.fenetreMiseAJour();
     }
     F_PRINCIPAL->showMaximized();
+    // A connection lost in the last session left the rows being typed in a file.
+    if (const QString said = selfTest ? QString() : data::TData1::Annonce_Journal_Recuperation();
+        !said.isEmpty())
+        QTimer::singleShot(0, F_PRINCIPAL, [said] { ui::ShowMessage(said, F_PRINCIPAL); });
     return std::nullopt;
 }
 

@@ -426,6 +426,7 @@ void TF_PRINCIPAL::executerBouton(const QString& name) {
         return;
     }
     if (!Data1) return;
+    if (executerArchive(name)) return;
     const data::Navigation& nav = data::navigation();
     if (name == QLatin1String("B_Ajouter_Article")) {
         if (!nav.ajouterModifierArticle) return EcranNonDisponible();

@@ -105,6 +105,22 @@ private:
     int m_lastKeyCode = 0;
     QPixmap* m_defaultPicture = nullptr;
     QObject* m_rubanPages = nullptr;
+
+    // Backups and archives (U_PRINCIPAL_Archive.cpp).
+public:
+    // The archive banner shown with its caption, or hidden; the backup and restore
+    // buttons follow it.
+    void Archive_Bandeau(bool shown, const QString& caption);
+    QString ArchiveCaption() const;
+public slots:
+    void B_Sauvgarger_BaseClick();
+    void B_Restore_baseClick();
+    void B_Fermer_ArchiveClick();
+    void B_Repare_BaseClick();
+
+private:
+    // True when the button is one of the archive commands, which it then ran.
+    bool executerArchive(const QString& name);
 };
 
 extern TF_PRINCIPAL* F_PRINCIPAL;

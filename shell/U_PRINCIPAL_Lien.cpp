@@ -38,6 +38,10 @@ void LienFenetrePrincipale::ShowMessage(const QString& caption, const QString& t
         ui::ShowWarning(text, caption, parent);
 }
 
+void LienFenetrePrincipale::ArchiveAffichee(bool shown, const QString& caption) {
+    if (F_PRINCIPAL) F_PRINCIPAL->Archive_Bandeau(shown, caption);
+}
+
 LienFenetrePrincipale& lienPrincipal() {
     static LienFenetrePrincipale l;
     return l;

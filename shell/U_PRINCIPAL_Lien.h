@@ -12,6 +12,7 @@ public:
     void SetSplashText(const QString& text) override;
     void HideSplash() override;
     void ShowMessage(const QString& caption, const QString& text) override;
+    void ArchiveAffichee(bool shown, const QString& caption) override;
 };
 
 LienFenetrePrincipale& lienPrincipal();

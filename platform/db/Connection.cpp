@@ -285,10 +285,28 @@ QString Connection::translateNamed(const QString& sql, QStringList* names) {
     return out;
 }
 
+template <class Run> Result Connection::withRecovery(const Run& run) {
+    // COMMIT runs with the depth already down: the server's state tells.
+    const bool inTransaction = m_depth > 0 || (m_conn && (PQtransactionStatus(m_conn) == PQTRANS_INTRANS ||
+                                                          PQtransactionStatus(m_conn) == PQTRANS_INERROR));
+    try {
+        return run();
+    } catch (const DbError& e) {
+        // Only a connection that was open and broke; a closed one stays closed.
+        if (!m_recover || !m_conn || PQstatus(m_conn) != CONNECTION_BAD) throw;
+        if (!m_recover(e)) throw;
+        open(m_params);
+        if (inTransaction) throw;
+    }
+    return run();
+}
+
 Result Connection::exec(const QString& sql, const Params& params, int timeoutMs, ResultForm form) {
-    ensureOpen();
-    sendNamed(sql, params);
-    return collect(timeoutMs, sql, form);
+    return withRecovery([&] {
+        ensureOpen();
+        sendNamed(sql, params);
+        return collect(timeoutMs, sql, form);
+    });
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params, int timeoutMs) {
@@ -298,10 +316,12 @@ QVariant Connection::scalar(const QString& sql, const Params& params, int timeou
 }
 
 Result Connection::execSimple(const QString& sql, int timeoutMs) {
-    ensureOpen();
-    refuseNul(sql);
-    if (!PQsendQuery(m_conn, sql.toUtf8().constData())) throwConnError(sql);
-    return collect(timeoutMs, sql);
+    return withRecovery([&] {
+        ensureOpen();
+        refuseNul(sql);
+        if (!PQsendQuery(m_conn, sql.toUtf8().constData())) throwConnError(sql);
+        return collect(timeoutMs, sql);
+    });
 }
 
 // The one binding path of both the waiting and the asynchronous execution.

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -100,6 +101,14 @@ public:
 
     PGconn* raw() const { return m_conn; }
 
+    // Called on this connection's thread when a statement of exec(), scalar() or
+    // execSimple() met a connection that went bad. True: the connection is opened
+    // again with the same settings and, outside a transaction, the statement is sent
+    // once more; inside one the error goes on, since the transaction is gone. False,
+    // or an exception of the handler, ends the statement with that error.
+    using RecoverHandler = std::function<bool(const DbError& error)>;
+    void setRecoverHandler(RecoverHandler handler) { m_recover = std::move(handler); }
+
     // Whether this database orders text by code point (C, POSIX, C.UTF-8): there, the
     // texts that start with a given prefix form one range of an ordinary index.
     // Asked of the server once per connection.
@@ -123,6 +132,7 @@ private:
     void onSocketReadable();
     void ensureOpen() const;
     void dispatchNotifies();
+    template <class Run> Result withRecovery(const Run& run);
 
     PGconn* m_conn = nullptr;
     ConnectionParams m_params;
@@ -135,6 +145,7 @@ private:
     QStringList m_notices;
     std::shared_ptr<CancelHandle::State> m_cancel;
     std::optional<bool> m_codePointOrder;
+    RecoverHandler m_recover;
 };
 
 } // namespace korvel::db

@@ -257,7 +257,7 @@ private slots:
         const QString fr = "Écran non disponible dans cette version.";
         const QString ar = "هذه الشاشة غير متوفرة في هذا الإصدار.";
         QTest::newRow("screen class, FR") << "B_Les_Comptes" << 0 << "FR" << fr;
-        QTest::newRow("action, FR") << "B_Sauvgarger_Base" << 0 << "FR" << fr;
+        QTest::newRow("action, FR") << "B_Dephasage" << 0 << "FR" << fr;
         QTest::newRow("new document, F1") << "B_N_Client_F" << int(Qt::Key_F1) << "FR" << fr;
         QTest::newRow("search by date, F8") << "B_Consulter_Par_Date" << int(Qt::Key_F8) << "FR" << fr;
         QTest::newRow("new article, F5, AR") << "B_Ajouter_Article" << int(Qt::Key_F5) << "AR" << ar;
@@ -268,7 +268,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, language);
         QFETCH(QString, text);
-        const QStringList held = {"B_Les_Comptes",        "B_Sauvgarger_Base", "B_N_Client_F",
+        const QStringList held = {"B_Les_Comptes",        "B_Dephasage",       "B_N_Client_F",
                                   "B_Consulter_Par_Date", "B_Ajouter_Article", "B_Changer_Utulisateur"};
         logIn(held);
         QVERIFY(w->bouton(button)->isEnabled()); // the rights still decide

@@ -1,0 +1,509 @@
+// Backups and archives. The workstation dumps the company database with pg_dump,
+// checks that pg_restore reads the dump, packs it into the installation's password
+// ZIP and reads the ZIP back; the dump is a temporary file that never outlives the
+// backup. An archive is restored with pg_restore into a new database beside the
+// working one, and the program connects to it until "Fermer l'Archive".
+#include "data/U_Data1.h"
+#include "data/U_FicheChoix.h"
+#include "data/U_MainWindowLink.h"
+#include "platform/core/Abort.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Settings.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Splash.h"
+#include "platform/ui/TabArea.h"
+#include "platform/zip/ZipMdp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+
+namespace korvel::data {
+
+namespace {
+
+const QString kRestor = QStringLiteral("_Restor_");
+
+// Names that may become part of a database name.
+bool nomValide(const QString& n) {
+    static const QRegularExpression re(QStringLiteral("^[\\p{L}\\p{N}_-]{1,63}$"));
+    return re.match(n).hasMatch();
+}
+
+QString withSlash(const QString& dir) {
+    QString d = QDir::fromNativeSeparators(dir.trimmed());
+    if (!d.isEmpty() && !d.endsWith(QLatin1Char('/'))) d += QLatin1Char('/');
+    return d;
+}
+
+// The settings of libpq's tools travel by environment, so that the password
+// never shows in a process list.
+QProcessEnvironment toolEnvironment(const db::ConnectionParams& p, const QString& database) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), p.host);
+    env.insert(QStringLiteral("PGPORT"), QString::number(p.port));
+    env.insert(QStringLiteral("PGUSER"), p.user);
+    env.insert(QStringLiteral("PGPASSWORD"), p.password);
+    env.insert(QStringLiteral("PGDATABASE"), database);
+    env.insert(QStringLiteral("PGSSLMODE"), p.sslmode);
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(p.connectTimeoutSec));
+    env.insert(QStringLiteral("PGAPPNAME"), p.applicationName);
+    // The tools' own messages in one language, so that their errors can be picked out.
+    env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
+    return env;
+}
+
+// Runs a tool to its end; each line of its error output goes to `onLine`. Throws
+// with the tool's own error lines when it fails.
+QByteArray runTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                   const std::function<void(const QString&)>& onLine = {}) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForStarted(30000))
+        throw std::runtime_error((program + QStringLiteral(" : ") + p.errorString()).toStdString());
+    QByteArray out, pending;
+    QStringList errors;
+    auto drain = [&] {
+        out += p.readAllStandardOutput();
+        pending += p.readAllStandardError();
+        int nl;
+        while ((nl = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(nl)).trimmed();
+            pending.remove(0, nl + 1);
+            if (const int at = line.indexOf(QLatin1String("error: ")); at >= 0)
+                errors << line.mid(at + 7).trimmed();
+            if (onLine) onLine(line);
+        }
+    };
+    while (!p.waitForFinished(200))
+        drain();
+    drain();
+    if (!pending.trimmed().isEmpty()) errors << QString::fromUtf8(pending).trimmed();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        QString text = errors.join(QStringLiteral("\r\n"));
+        if (text.isEmpty())
+            text = QFileInfo(program).fileName() + QStringLiteral(" : code %1").arg(p.exitCode());
+        throw std::runtime_error(text.toStdString());
+    }
+    return out;
+}
+
+// The text of an error as the user reads it: the tools' and the server's own words.
+QString cleaned(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message().trimmed();
+    QString t = QString::fromUtf8(e.what());
+    const int b = t.lastIndexOf(QLatin1Char(']'));
+    if (b >= 0) t = t.mid(b + 1);
+    return t.trimmed();
+}
+
+QString percentText(const QString& title, int done, int total) {
+    if (total <= 0 || done <= 0) return title;
+    return QStringLiteral("%1 %2 %").arg(title).arg(std::min(99, done * 100 / total));
+}
+
+// Tables and indexes are loaded side by side: most of a restore is index building.
+int restoreJobs() {
+    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+}
+
+// The main window's pages, when there is a main window.
+ui::TabArea* pages() {
+    IMainWindowLink* l = mainWindowLink();
+    return l ? qobject_cast<ui::TabArea*>(l->PAGE_PR()) : nullptr;
+}
+
+// Runs under the loading window; an exception reaches the caller.
+void underSplash(const std::function<void()>& work, const QString& text) {
+    ui::RunWithSplash(work, text, {}, true);
+}
+
+} // namespace
+
+QString TData1::ArchivePassword() {
+    auto s = os::settings();
+    QString p = s->value(QStringLiteral("Archives/Mot_De_Passe")).toString();
+    if (p.isEmpty()) {
+        // First backup of this installation: a password of its own, kept in the
+        // settings file that only its owner reads. Installations that must open
+        // each other's archives are given the same value.
+        static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+        for (int i = 0; i < 20; ++i)
+            p += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
+        s->setValue(QStringLiteral("Archives/Mot_De_Passe"), p);
+        s->sync();
+    }
+    return p;
+}
+
+QString TData1::ArchiveDefaultDir() {
+    QString dir;
+    try {
+        if (Societe_Parametres->Active() && !Societe_Parametres->IsEmpty())
+            dir =
+                Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
+    } catch (const std::exception&) {
+        dir.clear();
+    }
+    // A folder of another system (a drive letter) or a relative one names nothing here.
+    if (dir.isEmpty() || !QDir::isAbsolutePath(QDir::fromNativeSeparators(dir))) return {};
+    return withSlash(dir) + C1.databaseName();
+}
+
+QString TData1::DefaultBackupPath() {
+    return os::dataFolder(QStringLiteral("Sauvegardes"));
+}
+
+QString TData1::ArchiveDatabaseName(const QString& working, const QString& user) {
+    if (!nomValide(working) || !nomValide(user)) return {};
+    const QString name = working + kRestor + user;
+    // The server keeps 63 bytes of a name.
+    if (name.toUtf8().size() > 63) return {};
+    return name;
+}
+
+QString TData1::Sauvgarger_Base_MSSQL(const QString& ARCHIVE_DIRECTORY) {
+    if (!C1.isOpen() || ARCHIVE_DIRECTORY.trimmed().isEmpty()) return {};
+    return ARCHIVER_sql_server(ARCHIVE_DIRECTORY);
+}
+
+QString TData1::ARCHIVER_sql_server(const QString& Filename1) {
+    QString folder = withSlash(Filename1);
+    const QString base = C1.databaseName();
+    try {
+        if (QDir::isAbsolutePath(folder)) QDir().mkpath(folder);
+        if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
+            const QString fallback = withSlash(DefaultBackupPath());
+            if (fallback.isEmpty() || fallback == folder) {
+                showMessage(QString(),
+                            QStringLiteral("Le programme ne peut pas écrire dans :\r\n") +
+                                QDir::toNativeSeparators(folder) +
+                                QStringLiteral("\r\n\r\nDonner les droits sur ce dossier, ou choisir "
+                                               "un autre dossier."));
+                return {};
+            }
+            const QString q =
+                QStringLiteral("Le programme ne peut pas écrire dans :\r\n") +
+                QDir::toNativeSeparators(folder) +
+                QStringLiteral("\r\n\r\nSauvegarder dans le dossier des sauvegardes a la place ?\r\n") +
+                QDir::toNativeSeparators(fallback);
+            if (ui::Ask(q, QStringLiteral("Confirmation"), QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::No,
+                        mainWindowLink() ? mainWindowLink()->mainWidget() : nullptr) != QMessageBox::Yes)
+                return {};
+            folder = fallback;
+        }
+        QString safeBase = base;
+        safeBase.replace(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}_-]")), QStringLiteral("_"));
+        const db::ConnectionParams params = C1.params();
+        const QString program = pgDumpProgram, restoreProgram = pgRestoreProgram;
+        const QString password = ArchivePassword();
+        QString zipPath;
+        underSplash(
+            [&] {
+                QString stamp;
+                int tables = 0;
+                {
+                    db::Connection c;
+                    c.open(params);
+                    stamp =
+                        c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD\"__\"HH24-MI')"))
+                            .toString();
+                    tables =
+                        c.scalar(QStringLiteral("SELECT count(*)::int FROM pg_class r JOIN pg_namespace n ON "
+                                                "n.oid = r.relnamespace WHERE r.relkind IN ('r', 'm') AND "
+                                                "n.nspname NOT IN ('pg_catalog', 'information_schema') AND "
+                                                "n.nspname NOT LIKE 'pg_toast%'"))
+                            .toInt();
+                }
+                const QString name = safeBase + QStringLiteral("__") + stamp;
+                // The dump lives in a private folder removed whatever happens.
+                QTemporaryDir tmp(folder + QStringLiteral(".korvel_sauvegarde_XXXXXX"));
+                if (!tmp.isValid())
+                    throw std::runtime_error(
+                        ("Dossier temporaire impossible : " + tmp.errorString()).toStdString());
+                const QString dump = tmp.filePath(name + QStringLiteral(".qxbak"));
+                const QString title = QStringLiteral("Sauvegarde ZOLI KORVEL...");
+                int done = 0;
+                runTool(program, {"-Fc", "-v", "--no-password", "-f", dump}, toolEnvironment(params, base),
+                        [&](const QString& line) {
+                            if (line.contains(QLatin1String("dumping contents of table")))
+                                ui::SetSplashText(percentText(title, ++done, tables));
+                        });
+                // The dump is read back before it is packed.
+                ui::SetSplashText(QStringLiteral("Vérification de la sauvegarde..."));
+                runTool(restoreProgram, {"-l", dump}, toolEnvironment(params, base));
+                ui::SetSplashText(QStringLiteral("Compression de l'archive..."));
+                const QString target = folder + name + QStringLiteral(".zip");
+                try {
+                    zip::ZipWriteEncrypted(dump, target, password);
+                } catch (const std::exception& e) {
+                    throw std::runtime_error(
+                        (QStringLiteral("Compression impossible : ") + cleaned(e)).toStdString());
+                }
+                if (!zip::ZipVerifyArchive(target, password)) {
+                    QFile::remove(target);
+                    throw std::runtime_error("L'archive écrite ne se relit pas : elle a été supprimée.");
+                }
+                zipPath = target;
+            },
+            QStringLiteral("Sauvegarde ZOLI KORVEL..."));
+        showMessage(QString(), QStringLiteral("Sauvegarde réussie et vérifiée :\r\n") +
+                                   QDir::toNativeSeparators(zipPath));
+        return zipPath;
+    } catch (const EAbort&) {
+        return {};
+    } catch (const std::exception& e) {
+        showMessage(QString(), QStringLiteral("Sauvegarde échouée :\r\n") + cleaned(e));
+        return {};
+    }
+}
+
+void TData1::Restore_base_MSSQL() {
+    if (!C1.isOpen()) return;
+    QString folder = ArchiveDefaultDir();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        QString setting;
+        if (Societe_Parametres->Active() && !Societe_Parametres->IsEmpty())
+            setting =
+                Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
+        folder =
+            QFileInfo(setting).isAbsolute() && QFileInfo(setting).isDir() ? setting : DefaultBackupPath();
+    }
+    QString path;
+    if (Choisir_Archive(folder, path, mainWindowLink() ? mainWindowLink()->mainWidget() : nullptr))
+        Ouvrir_Archive(path);
+}
+
+bool TData1::Ouvrir_Archive(const QString& AFichier) {
+    if (!AFichier.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+        return Ouvrir_Archive_Fichier(AFichier, AFichier);
+    const QString dir = QFileInfo(AFichier).absoluteDir().filePath(QStringLiteral("_ouverture"));
+    QString extracted;
+    const QString password = ArchivePassword();
+    try {
+        underSplash(
+            [&] {
+                QDir().mkpath(dir);
+                extracted = zip::ZipExtractToFolder(AFichier, dir, password);
+            },
+            QStringLiteral("Extraction de l'archive..."));
+    } catch (const std::exception& e) {
+        QDir(dir).removeRecursively();
+        showMessage(QString(), QStringLiteral("Archive zip non ouverte :\r\n") + cleaned(e));
+        return false;
+    }
+    struct Cleanup {
+        QString file, dir;
+        ~Cleanup() {
+            QFile::remove(file);
+            QDir(dir).removeRecursively();
+        }
+    } cleanup{extracted, dir};
+    return Ouvrir_Archive_Fichier(extracted, AFichier);
+}
+
+bool TData1::Fermer_Ecrans() {
+    ui::TabArea* tabs = pages();
+    if (!tabs) return true;
+    while (tabs->count() > 0) {
+        const int before = tabs->count();
+        tabs->requestClose(before - 1);
+        QApplication::processEvents();
+        if (tabs->count() >= before) return false;
+    }
+    return true;
+}
+
+bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAffiche) {
+    // One archive at a time: an open one is closed (and dropped) first.
+    if (C1.databaseName().contains(kRestor) && !Fermer_Archive()) return false;
+    const QString working = C1.databaseName();
+    const QString user = currentUser();
+    const QString archive = ArchiveDatabaseName(working, user);
+    if (archive.isEmpty()) {
+        showMessage(QString(), QStringLiteral("Restauration échouée :\r\n") +
+                                   QStringLiteral("Nom de base ou d'utilisateur refusé pour une archive : ") +
+                                   working + QStringLiteral(" / ") + user);
+        return false;
+    }
+    const db::ConnectionParams params = C1.params();
+    const QString restoreProgram = pgRestoreProgram;
+    auto dropArchive = [params, archive] {
+        db::Connection m;
+        m.open(params.withDatabase(QStringLiteral("postgres")));
+        m.execSimple(
+            m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', :n::text)"),
+                     {{QStringLiteral("n"), archive}})
+                .toString());
+    };
+    try {
+        underSplash(
+            [&] {
+                int tables = 0;
+                const QByteArray list =
+                    runTool(restoreProgram, {"-l", AFichier}, toolEnvironment(params, working));
+                for (const QByteArray& l : list.split('\n'))
+                    if (l.contains(" TABLE DATA ")) ++tables;
+                dropArchive();
+                {
+                    db::Connection m;
+                    m.open(params.withDatabase(QStringLiteral("postgres")));
+                    // The archive sorts text as the working database does.
+                    m.execSimple(
+                        m.scalar(QStringLiteral("SELECT format('CREATE DATABASE %I TEMPLATE template0 "
+                                                "ENCODING ''UTF8'' LC_COLLATE %L LC_CTYPE %L', :n::text, "
+                                                "datcollate, datctype) FROM pg_database WHERE datname = :w"),
+                                 {{QStringLiteral("n"), archive}, {QStringLiteral("w"), working}})
+                            .toString());
+                }
+                const QString title = QStringLiteral("Ouverture de l'archive...");
+                int done = 0;
+                try {
+                    QString conninfo = archive;
+                    conninfo.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                        .replace(QLatin1Char('\''), "\\'");
+                    runTool(restoreProgram,
+                            {"--no-owner", "--no-privileges", "--exit-on-error", "--no-password", "-v",
+                             QStringLiteral("--jobs=%1").arg(restoreJobs()), "-d",
+                             QStringLiteral("dbname='%1'").arg(conninfo), AFichier},
+                            toolEnvironment(params, archive), [&](const QString& line) {
+                                // One job says what it processes, several what they finished.
+                                if (line.contains(QLatin1String("processing data for table")) ||
+                                    (line.contains(QLatin1String("finished item")) &&
+                                     line.contains(QLatin1String(" TABLE DATA "))))
+                                    ui::SetSplashText(percentText(title, ++done, tables));
+                            });
+                } catch (...) {
+                    dropArchive();
+                    throw;
+                }
+            },
+            QStringLiteral("Ouverture de l'archive..."));
+    } catch (const std::exception& e) {
+        showMessage(QString(), QStringLiteral("Restauration échouée :\r\n") + cleaned(e));
+        return false;
+    }
+
+    if (!Fermer_Ecrans()) {
+        // No archive database is left behind.
+        try {
+            dropArchive();
+        } catch (const std::exception&) {
+            // The next opening replaces it.
+        }
+        showMessage(
+            QString(),
+            QStringLiteral("Archive restaurée mais non ouverte : fermer d'abord les écrans ouverts."));
+        return false;
+    }
+    m_baseTravail = working;
+    C1.close();
+    ArchiveOpening = true;
+    ArchiveMigree = false;
+    bool ok = Params_Connection_MSSQL(Server_zoli, archive);
+    if (ok && ArchiveMigree) {
+        C1.close();
+        ok = Params_Connection_MSSQL(Server_zoli, archive);
+    }
+    ArchiveOpening = false;
+    ArchiveMigree = false;
+    if (!ok) {
+        // Back to the working database; the archive goes.
+        m_baseTravail.clear();
+        Params_Connection_MSSQL(Server_zoli, working);
+        if (!user.isEmpty()) utilisateur->Locate(QStringLiteral("utilisateur"), {user});
+        try {
+            dropArchive();
+        } catch (const std::exception&) {
+        }
+        return false;
+    }
+    if (!user.isEmpty()) utilisateur->Locate(QStringLiteral("utilisateur"), {user});
+    if (IMainWindowLink* l = mainWindowLink())
+        l->ArchiveAffichee(true, QStringLiteral(" Archive ---> ") + AAffiche);
+    return true;
+}
+
+bool TData1::Fermer_Archive() {
+    const QString current = C1.databaseName();
+    QString target = m_baseTravail;
+    if (target.isEmpty() && current.contains(kRestor)) target = current.left(current.indexOf(kRestor));
+    if (target.isEmpty() || !current.contains(kRestor)) return false;
+    if (!Fermer_Ecrans()) {
+        showMessage(QString(), QStringLiteral("Archive non fermée : fermer d'abord les écrans ouverts."));
+        return false;
+    }
+    const QString user = currentUser();
+    const db::ConnectionParams params = C1.params();
+    C1.close();
+    ArchiveOpening = true;
+    Params_Connection_MSSQL(Server_zoli, target);
+    ArchiveOpening = false;
+    if (!C1.isOpen() || C1.databaseName().compare(target, Qt::CaseInsensitive) != 0) {
+        showMessage(QString(), QStringLiteral("Retour à la base ") + target + QStringLiteral(" impossible."));
+        return false;
+    }
+    if (!user.isEmpty()) utilisateur->Locate(QStringLiteral("utilisateur"), {user});
+    m_baseTravail.clear();
+    if (IMainWindowLink* l = mainWindowLink()) l->ArchiveAffichee(false, QString());
+    try {
+        db::Connection m;
+        m.open(params.withDatabase(QStringLiteral("postgres")));
+        m.execSimple(
+            m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', :n::text)"),
+                     {{QStringLiteral("n"), current}})
+                .toString());
+    } catch (const db::DbError& e) {
+        showMessage(QString(), QStringLiteral("La base d'archive ") + current +
+                                   QStringLiteral(" n'a pas pu être supprimée :\r\n") + e.message());
+    }
+    return true;
+}
+
+void TData1::Repare_Base() {
+    if (!C1.isOpen()) return;
+    const QString base = C1.databaseName();
+    QWidget* parent = mainWindowLink() ? mainWindowLink()->mainWidget() : nullptr;
+    if (!ui::Confirm(
+            QStringLiteral("Réparer la base ") + base +
+                QStringLiteral(" ?\r\nUne sauvegarde est faite d'abord ; les autres postes attendent "
+                               "pendant la réparation."),
+            QStringLiteral("Confirmation"), parent))
+        return;
+    QString folder = ArchiveDefaultDir();
+    if (folder.isEmpty()) folder = DefaultBackupPath();
+    const QString backup = ARCHIVER_sql_server(folder);
+    if (backup.isEmpty()) {
+        showMessage(QString(), QStringLiteral("Réparation annulée : la sauvegarde n'a pas été faite."));
+        return;
+    }
+    const db::ConnectionParams params = C1.params();
+    try {
+        underSplash(
+            [&] {
+                db::Connection c;
+                c.open(params);
+                c.execSimple(QStringLiteral("VACUUM (FULL, ANALYZE)"));
+                c.execSimple(
+                    c.scalar(QStringLiteral("SELECT format('REINDEX DATABASE %I', current_database())"))
+                        .toString());
+            },
+            QStringLiteral("Chargement...."));
+    } catch (const std::exception& e) {
+        showMessage(QString(), QStringLiteral("Réparation échouée :\r\n") + cleaned(e));
+        return;
+    }
+    showMessage(QString(), QStringLiteral("RÉPARATION TERMINER \r\nSauvegarde avant réparation :\r\n") +
+                               QDir::toNativeSeparators(backup));
+}
+
+} // namespace korvel::data
