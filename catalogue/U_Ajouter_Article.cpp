@@ -129,7 +129,13 @@ TF_Ajouter_Article::TF_Ajouter_Article(QWidget* parent) : QDialog(parent) {
         c->lineEdit()->installEventFilter(this);
 }
 
-TF_Ajouter_Article::~TF_Ajouter_Article() = default;
+TF_Ajouter_Article::~TF_Ajouter_Article() {
+    // The edits lose their focus while they go: nothing of this form may answer.
+    for (QObject* o : findChildren<QObject*>()) {
+        o->disconnect(this);
+        o->removeEventFilter(this);
+    }
+}
 
 int TF_Ajouter_Article::Hauteur_Ligne_Prix() {
     const QScreen* s = QGuiApplication::primaryScreen();

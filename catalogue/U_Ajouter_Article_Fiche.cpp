@@ -92,7 +92,7 @@ db::Params parametres(const TArticle_Valeurs& v, bool brut) {
         {"Observation1", t(v.Observation)},
     };
     for (int i = 0; i < 10; ++i)
-        p.append({QStringLiteral("Prix_%11").arg(i + 1), num(v.Prix[i])});
+        p.append({QStringLiteral("Prix_") + QString::number(i + 1) + QLatin1Char('1'), num(v.Prix[i])});
     for (int i = 0; i < 4; ++i)
         p.append({QStringLiteral("Bloque%1%1").arg(i + 1), v.Bloques[i] ? 1 : 0});
     // An empty picture writes an empty value.

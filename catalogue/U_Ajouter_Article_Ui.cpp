@@ -67,7 +67,10 @@ void TF_Ajouter_Article::buildTitre(QVBoxLayout* lay) {
     auto* t = etiquette(band, QStringLiteral("L_Titre"), QStringLiteral("Ajouter / Modifier Article"));
     QFont f = t->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    if (f.pixelSize() > 0)
+        f.setPixelSize(f.pixelSize() * 13 / 10);
+    else
+        f.setPointSizeF(f.pointSizeF() * 1.3);
     t->setFont(f);
     Ajoutter = new QPushButton(QStringLiteral("Ajouter"), band);
     Ajoutter->setObjectName(QStringLiteral("Ajoutter"));
@@ -270,6 +273,7 @@ void TF_Ajouter_Article::buildPhoto(QGridLayout* g) {
     v->setContentsMargins(0, 0, 0, 0);
     Photo1 = new TPhoto_Box(QStringLiteral("Photo1"), panel);
     Photo1->setFixedSize(200, 200);
+    Photo1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     B_Capture = new QPushButton(QStringLiteral("Capture"), panel);
     B_Capture->setObjectName(QStringLiteral("B_Capture"));
     B_Capture->setAutoDefault(false);
