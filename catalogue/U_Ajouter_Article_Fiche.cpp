@@ -215,14 +215,33 @@ void TArticle_Fiche::Modifier(db::Connection& c, const TArticle_Valeurs& v, cons
 }
 
 QString TArticle_Fiche::Generer_Code_Barre(db::Connection& c) {
-    for (int essai = 0; essai < 1000; ++essai) {
-        const QString code =
-            QStringLiteral("99") + QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
-        if (c.exec(QStringLiteral("SELECT 1 FROM Article WHERE Code_Barre::text = :c"), {{"c", code}})
-                .rowCount() == 0)
-            return code;
-    }
-    throw db::DbError(QStringLiteral("Aucun code barre libre n'a été trouvé."));
+    // A few random codes at once; the first free one wins.
+    QStringList essais;
+    for (int i = 0; i < 20; ++i)
+        essais << QStringLiteral("99") +
+                      QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
+    const QVariant libre = c.scalar(
+        QStringLiteral("SELECT e.c FROM unnest(:e::text[]) WITH ORDINALITY AS e(c, i) WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Article a WHERE lower(btrim(a.Code_Barre::text)) = e.c "
+                       "AND btrim(a.Code_Barre::text) <> '') ORDER BY e.i LIMIT 1"),
+        {{"e", QStringLiteral("{") + essais.join(QLatin1Char(',')) + QLatin1Char('}')}});
+    if (!libre.isNull()) return libre.toString();
+    // A nearly full range: the next free code after a random one.
+    const int depart = QRandomGenerator::global()->bounded(100000, 1000000);
+    QString code = Premier_Code_Libre(c, depart);
+    if (code.isEmpty()) code = Premier_Code_Libre(c, 100000);
+    if (code.isEmpty()) throw db::DbError(QStringLiteral("Aucun code barre libre n'a été trouvé."));
+    return code;
+}
+
+QString TArticle_Fiche::Premier_Code_Libre(db::Connection& c, int depuis) {
+    return c
+        .scalar(
+            QStringLiteral("SELECT '99' || min(n) FROM generate_series(:d::int, 999999) n WHERE NOT EXISTS "
+                           "(SELECT 1 FROM Article a WHERE lower(btrim(a.Code_Barre::text)) = '99' || n "
+                           "AND btrim(a.Code_Barre::text) <> '')"),
+            {{"d", depuis}})
+        .toString();
 }
 
 QString TArticle_Fiche::Supprime() {
@@ -270,8 +289,8 @@ QStringList TArticle_Fiche::Valeurs(db::Connection& c, const QString& colonne) {
     static const QStringList permises{QStringLiteral("Marque"), QStringLiteral("Famille"),
                                       QStringLiteral("Unite1"), QStringLiteral("Classe")};
     if (!permises.contains(colonne)) throw std::invalid_argument("colonne");
-    const db::Result r = c.exec(QStringLiteral("SELECT DISTINCT %1::text FROM Article WHERE %1 IS NOT NULL "
-                                               "AND btrim(%1::text) <> '' ORDER BY 1")
+    const db::Result r = c.exec(QStringLiteral("SELECT min(%1::text) FROM Article WHERE %1 IS NOT NULL "
+                                               "AND btrim(%1::text) <> '' GROUP BY %1 ORDER BY 1")
                                     .arg(colonne));
     QStringList l;
     for (int i = 0; i < r.rowCount(); ++i)

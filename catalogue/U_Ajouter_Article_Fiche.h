@@ -49,6 +49,8 @@ public:
 
     // "99" followed by six digits, the first not 0, that no article carries.
     static QString Generer_Code_Barre(db::Connection& c);
+    // The first free code "99" + n for n from `depuis` to 999999; empty when none.
+    static QString Premier_Code_Libre(db::Connection& c, int depuis);
 
     // The change stamp of the row: its columns but the photos joined by "|";
     // Supprime() when the row is gone.
