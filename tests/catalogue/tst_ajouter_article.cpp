@@ -585,7 +585,7 @@ private slots:
         f->Photo1->setImage(photo);
         taper(f->Qte1, "8");
         QTest::qWait(50);
-        test::screenshot(f.get(), "article_editor_" + language.toLower());
+        test::screenshot(f.get(), "ajouter_article_" + language);
         if (language == "AR") QCOMPARE(f->layoutDirection(), Qt::RightToLeft);
     }
 };
