@@ -98,7 +98,9 @@ private:
 
 class Methode {
 public:
-    Methode() : m_methode(data::Data1->Societe_Parametres->FieldByName(QStringLiteral("Methode_Prix_Achat"))->AsString()) {}
+    Methode()
+        : m_methode(data::Data1->Societe_Parametres->FieldByName(QStringLiteral("Methode_Prix_Achat"))
+                        ->AsString()) {}
     ~Methode() {
         try {
             SetPurchasePriceMethod(m_methode);
@@ -126,26 +128,31 @@ void Etape_Justification_du_stock() {
         "DELETE FROM Operation_Lig WHERE Ref='ST_JUS'; DELETE FROM Article_Modifier_Qte WHERE Ref='ST_JUS'; "
         "DELETE FROM Liste_Inventaire_Lig WHERE Ref='ST_JUS'; "
         "INSERT INTO Article (Ref,Designation,Qte,Prix_Achat) SELECT 'ST_JUS','ST justification',0,100 "
-        "WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref='ST_JUS'); UPDATE Article SET Qte=17 WHERE Ref='ST_JUS'"));
-    exec(QStringLiteral("INSERT INTO Operation (F_C,Op,Num,Valide,Date_Op) SELECT v.f, v.o, v.n, 0, now() FROM "
-                        "(VALUES ('F','F',900201),('C','F',900201),('C','A',900201),('C','F',900202)) AS v(f,o,n) "
-                        "WHERE NOT EXISTS (SELECT 1 FROM Operation AS O WHERE O.F_C=v.f AND O.Op=v.o AND O.Num=v.n)"));
+        "WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref='ST_JUS'); UPDATE Article SET Qte=17 WHERE "
+        "Ref='ST_JUS'"));
     exec(QStringLiteral(
-        "INSERT INTO Operation_Lig (F_C,Op,Num,Num_Achat_Vente,Ref,Qte,Prix_Achat,Prix_Vente,Stocker,N_Lot,Peremp,"
-        "Taxe_tva) VALUES ('F','F',900201,-1,'ST_JUS',12,100,500,1,'','30000101',0), "
-        "('C','F',900201,-1,'ST_JUS',5,100,500,1,'','30000101',0), "
-        "('C','A',900201,900201,'ST_JUS',2,100,500,1,'','30000101',0), "
-        "('C','F',900202,-1,'ST_JUS',7,100,500,0,'','30000101',0)"));
-    exec(QStringLiteral("INSERT INTO Article_Modifier_Qte (Ref,Modification,Ancien_Qte,Nouveaux_Qte,utilisateur) "
-                        "VALUES ('ST_JUS','2026-11-20 10:30',10,13,'Admin')"));
+        "INSERT INTO Operation (F_C,Op,Num,Valide,Date_Op) SELECT v.f, v.o, v.n, 0, now() FROM "
+        "(VALUES ('F','F',900201),('C','F',900201),('C','A',900201),('C','F',900202)) AS v(f,o,n) "
+        "WHERE NOT EXISTS (SELECT 1 FROM Operation AS O WHERE O.F_C=v.f AND O.Op=v.o AND O.Num=v.n)"));
+    exec(QStringLiteral("INSERT INTO Operation_Lig "
+                        "(F_C,Op,Num,Num_Achat_Vente,Ref,Qte,Prix_Achat,Prix_Vente,Stocker,N_Lot,Peremp,"
+                        "Taxe_tva) VALUES ('F','F',900201,-1,'ST_JUS',12,100,500,1,'','30000101',0), "
+                        "('C','F',900201,-1,'ST_JUS',5,100,500,1,'','30000101',0), "
+                        "('C','A',900201,900201,'ST_JUS',2,100,500,1,'','30000101',0), "
+                        "('C','F',900202,-1,'ST_JUS',7,100,500,0,'','30000101',0)"));
     exec(QStringLiteral(
-        "INSERT INTO Liste_Inventaire (Datep,Description,Cloture) SELECT '2026-11-25 09:00','ST justification',1 "
-        "WHERE NOT EXISTS (SELECT 1 FROM Liste_Inventaire WHERE Datep='2026-11-25 09:00'); "
-        "INSERT INTO Liste_Inventaire_Lig (Datep,Ref,Qte_Stock,Prix_Achat,Qte_Inventaire,N_Lot,Peremp,Taxe_tva) "
-        "VALUES ('2026-11-25 09:00','ST_JUS',22,100,20,'','30000101',0)"));
-    exec(QStringLiteral("UPDATE Liste_Inventaire_Lig SET Date_CR='2026-11-25 09:00' WHERE Ref='ST_JUS'; "
-                        "UPDATE Operation SET Date_Op='2026-11-01' WHERE F_C='F' AND Op='F' AND Num=900201; "
-                        "UPDATE Operation SET Date_Op='2026-11-28' WHERE F_C='C' AND Num IN (900201,900202)"));
+        "INSERT INTO Article_Modifier_Qte (Ref,Modification,Ancien_Qte,Nouveaux_Qte,utilisateur) "
+        "VALUES ('ST_JUS','2026-11-20 10:30',10,13,'Admin')"));
+    exec(QStringLiteral("INSERT INTO Liste_Inventaire (Datep,Description,Cloture) SELECT '2026-11-25 "
+                        "09:00','ST justification',1 "
+                        "WHERE NOT EXISTS (SELECT 1 FROM Liste_Inventaire WHERE Datep='2026-11-25 09:00'); "
+                        "INSERT INTO Liste_Inventaire_Lig "
+                        "(Datep,Ref,Qte_Stock,Prix_Achat,Qte_Inventaire,N_Lot,Peremp,Taxe_tva) "
+                        "VALUES ('2026-11-25 09:00','ST_JUS',22,100,20,'','30000101',0)"));
+    exec(
+        QStringLiteral("UPDATE Liste_Inventaire_Lig SET Date_CR='2026-11-25 09:00' WHERE Ref='ST_JUS'; "
+                       "UPDATE Operation SET Date_Op='2026-11-01' WHERE F_C='F' AND Op='F' AND Num=900201; "
+                       "UPDATE Operation SET Date_Op='2026-11-28' WHERE F_C='C' AND Num IN (900201,900202)"));
 
     const QString fl = QString(QChar(0x2192));
     const QString moins = QString(QChar(0x2212));
@@ -155,20 +162,24 @@ void Etape_Justification_du_stock() {
     if (l) {
         SelfTestLog(QStringLiteral("  note : ") + Lignes(l->text()));
         SelfTestResult(QStringLiteral("Justification : depuis l'inventaire"),
-                       l->text().startsWith(QStringLiteral("Stock 17  =  Inventaire du 25/11/26 : 20  ") + moins +
-                                            QStringLiteral(" Ventes 5  + Avoirs clients 2\r\n")));
+                       l->text().startsWith(QStringLiteral("Stock 17  =  Inventaire du 25/11/26 : 20  ") +
+                                            moins + QStringLiteral(" Ventes 5  + Avoirs clients 2\r\n")));
         SelfTestResult(QStringLiteral("Justification : total depuis le debut"),
-                       l->text().contains(QStringLiteral("Total : Stock 17  =  Départ 7  + Achats 12  ") + moins +
-                                          QStringLiteral(" Ventes 5  + Avoirs clients 2  + Manuel 3  ") + moins +
-                                          QStringLiteral(" Inventaire 2")));
-        SelfTestResult(QStringLiteral("Justification : detail manuel et inventaire"),
-                       l->text().contains(QStringLiteral("Manuel 20/11/26 : 10 ") + fl + QStringLiteral(" 13 (Admin)")) &&
-                           l->text().contains(QStringLiteral("Inventaire 25/11/26 : 22 ") + fl + QStringLiteral(" 20")));
+                       l->text().contains(QStringLiteral("Total : Stock 17  =  Départ 7  + Achats 12  ") +
+                                          moins +
+                                          QStringLiteral(" Ventes 5  + Avoirs clients 2  + Manuel 3  ") +
+                                          moins + QStringLiteral(" Inventaire 2")));
+        SelfTestResult(
+            QStringLiteral("Justification : detail manuel et inventaire"),
+            l->text().contains(QStringLiteral("Manuel 20/11/26 : 10 ") + fl +
+                               QStringLiteral(" 13 (Admin)")) &&
+                l->text().contains(QStringLiteral("Inventaire 25/11/26 : 22 ") + fl + QStringLiteral(" 20")));
         Saisir(f->Qte1, QStringLiteral("25"));
         f->Ref1PropertiesChange();
         WaitPumping(300);
         SelfTestResult(QStringLiteral("Justification : changement manuel annonce"),
-                       l->text().startsWith(QStringLiteral("Changement manuel : 17 ") + fl + QStringLiteral(" 25  (+8)")));
+                       l->text().startsWith(QStringLiteral("Changement manuel : 17 ") + fl +
+                                            QStringLiteral(" 25  (+8)")));
         CaptureControlToFile(f.get(), QStringLiteral("71_justification_manuel"));
         f->ValiderClick();
         WaitPumping(500);
@@ -225,8 +236,10 @@ void Etape_TVA_article() {
         Saisir(f->Taxe_Tva1, QStringLiteral("19"));
         f->ValiderClick();
         f.reset();
-        const QString tva = QStringLiteral("SELECT CAST(Taxe_tva * 100 AS int) FROM Article WHERE Ref='ST_TVA'");
-        SelfTestResult(QStringLiteral("TVA article : enregistree a la creation"), SelfTestScalar(tva).toInt() == 1900);
+        const QString tva =
+            QStringLiteral("SELECT CAST(Taxe_tva * 100 AS int) FROM Article WHERE Ref='ST_TVA'");
+        SelfTestResult(QStringLiteral("TVA article : enregistree a la creation"),
+                       SelfTestScalar(tva).toInt() == 1900);
 
         f = Editeur(false, QStringLiteral("ST_TVA"), QString(), 500);
         SelfTestResult(QStringLiteral("TVA article : relue a la modification"),
@@ -234,9 +247,12 @@ void Etape_TVA_article() {
         Saisir(f->Taxe_Tva1, QStringLiteral("9.5"));
         f->ValiderClick();
         f.reset();
-        SelfTestResult(QStringLiteral("TVA article : modifiee, avec decimales"), SelfTestScalar(tva).toInt() == 950);
-        SelfTestResult(QStringLiteral("TVA article : aucun lot cree"),
-                       SelfTestScalar(QStringLiteral("SELECT count(*) FROM Article_Lot WHERE Ref='ST_TVA'")).toInt() == 0);
+        SelfTestResult(QStringLiteral("TVA article : modifiee, avec decimales"),
+                       SelfTestScalar(tva).toInt() == 950);
+        SelfTestResult(
+            QStringLiteral("TVA article : aucun lot cree"),
+            SelfTestScalar(QStringLiteral("SELECT count(*) FROM Article_Lot WHERE Ref='ST_TVA'")).toInt() ==
+                0);
 
         SetPurchasePriceMethod(QStringLiteral("Prix Moyen"));
         f = Editeur(false, QStringLiteral("ST_TVA"), QString(), 500);
@@ -244,7 +260,8 @@ void Etape_TVA_article() {
                        !f->Taxe_Tva1->isVisible() && !f->L_TVA->isVisible());
         f->ValiderClick();
         f.reset();
-        SelfTestResult(QStringLiteral("TVA article : gardee hors methode Lot"), SelfTestScalar(tva).toInt() == 950);
+        SelfTestResult(QStringLiteral("TVA article : gardee hors methode Lot"),
+                       SelfTestScalar(tva).toInt() == 950);
     } catch (...) {
         exec(QStringLiteral("DELETE FROM Article WHERE Ref='ST_TVA'"));
         throw;
@@ -257,24 +274,29 @@ void Etape_Prix_achat_information() {
     // The lot-method scenario makes ST_L; alone, the step buys it once.
     if (SelfTestScalar(QStringLiteral("SELECT count(*) FROM Article WHERE Ref='ST_L'")).toInt() == 0) {
         db::Connection& c = c1();
-        c.exec(QStringLiteral("INSERT INTO Article (Ref,Designation,Qte,Prix_Achat) VALUES ('ST_L','ST lot',0,100)"));
+        c.exec(QStringLiteral(
+            "INSERT INTO Article (Ref,Designation,Qte,Prix_Achat) VALUES ('ST_L','ST lot',0,100)"));
         int n = 0;
         data::Data1->Cree_Operation_Seque(QStringLiteral("F"), QStringLiteral("F"), n);
-        c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C,Op,Num,Num_Achat_Vente,Ref,Qte,Prix_Achat,Prix_Vente,"
-                              "Stocker,N_Lot,Peremp,Taxe_tva) VALUES ('F','F',:n,-1,'ST_L',10,100,500,0,'',"
-                              "'30000101',0)"),
+        c.exec(QStringLiteral(
+                   "INSERT INTO Operation_Lig (F_C,Op,Num,Num_Achat_Vente,Ref,Qte,Prix_Achat,Prix_Vente,"
+                   "Stocker,N_Lot,Peremp,Taxe_tva) VALUES ('F','F',:n,-1,'ST_L',10,100,500,0,'',"
+                   "'30000101',0)"),
                {{QStringLiteral("n"), n}});
         data::Data1->Validation(QStringLiteral("F"), QStringLiteral("F"), n);
     }
-    SelfTestResult(QStringLiteral("Prix info : calcules en base"),
-                   SelfTestScalar(QStringLiteral("SELECT count(*) FROM Article WHERE Ref='ST_L' AND Prix_Dernier IS NOT "
-                                                 "NULL AND Prix_CMUP IS NOT NULL AND Prix_Moy_Achats IS NOT NULL"))
-                           .toInt() == 1);
-    SelfTestResult(QStringLiteral("Prix info : le prix utilise reste Prix_Achat"),
-                   !SelfTestScalar(QStringLiteral("SELECT Prix_Achat FROM Article WHERE Ref='ST_L'")).isNull());
+    SelfTestResult(
+        QStringLiteral("Prix info : calcules en base"),
+        SelfTestScalar(QStringLiteral("SELECT count(*) FROM Article WHERE Ref='ST_L' AND Prix_Dernier IS NOT "
+                                      "NULL AND Prix_CMUP IS NOT NULL AND Prix_Moy_Achats IS NOT NULL"))
+                .toInt() == 1);
+    SelfTestResult(
+        QStringLiteral("Prix info : le prix utilise reste Prix_Achat"),
+        !SelfTestScalar(QStringLiteral("SELECT Prix_Achat FROM Article WHERE Ref='ST_L'")).isNull());
     const struct {
         const char *methode, *libelle, *capture;
-    } cas[] = {{"Dernier Prix", "Dernier prix", "prix_info_dernier"}, {"Prix Moyen", "Prix moyen", "prix_info_cmup"}};
+    } cas[] = {{"Dernier Prix", "Dernier prix", "prix_info_dernier"},
+               {"Prix Moyen", "Prix moyen", "prix_info_cmup"}};
     for (const auto& k : cas) {
         const QString methode = QString::fromLatin1(k.methode), libelle = QString::fromLatin1(k.libelle);
         SetPurchasePriceMethod(methode);
@@ -286,7 +308,8 @@ void Etape_Prix_achat_information() {
             if (l->text().startsWith(QLatin1String("Prix moyen"))) moyen = l;
             moyenneAchats = moyenneAchats || l->text().startsWith(QLatin1String("Moyenne achats"));
         }
-        SelfTestResult(QStringLiteral("Prix info, ") + methode + QStringLiteral(" : fiche, deux prix affiches"),
+        SelfTestResult(QStringLiteral("Prix info, ") + methode +
+                           QStringLiteral(" : fiche, deux prix affiches"),
                        dernier && moyen && !moyenneAchats);
         QLabel* jaune = libelle.startsWith(QLatin1String("Dernier")) ? dernier : moyen;
         SelfTestResult(QStringLiteral("Prix info, ") + methode + QStringLiteral(" : ") + libelle +
@@ -300,8 +323,10 @@ void Etape_Prix_achat_information() {
 void Etape_Prix_de_lot_un_seul_prix() {
     using catalogue::TLot_Prix;
     const Money ancien = Money::fromInt(500);
-    auto regle = [&](const QString& check, bool affiche, bool vide, int nouveau, std::optional<Money> attendu) {
-        SelfTestResult(check, TLot_Prix::Valeur_Prix_Lot(affiche, vide, Money::fromInt(nouveau), ancien) == attendu);
+    auto regle = [&](const QString& check, bool affiche, bool vide, int nouveau,
+                     std::optional<Money> attendu) {
+        SelfTestResult(check,
+                       TLot_Prix::Valeur_Prix_Lot(affiche, vide, Money::fromInt(nouveau), ancien) == attendu);
     };
     regle(QStringLiteral("Regle : prix non affiche = inchange"), false, false, 520, TLot_Prix::Garder);
     regle(QStringLiteral("Regle : valeur non modifiee = inchange"), true, false, 500, TLot_Prix::Garder);
@@ -311,20 +336,22 @@ void Etape_Prix_de_lot_un_seul_prix() {
 
     db::Connection& c = c1();
     // The lot of the purchase step; alone, the step makes it.
-    if (SelfTestScalar(QStringLiteral("SELECT count(*) FROM Article_Lot WHERE Ref='ST_M' AND N_Lot='LOT1'")).toInt() ==
-        0) {
-        exec(QStringLiteral("INSERT INTO Article (Ref,Designation,Qte,Prix_Achat) SELECT 'ST_M','ST matiere',0,10 "
-                            "WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref='ST_M')"));
+    if (SelfTestScalar(QStringLiteral("SELECT count(*) FROM Article_Lot WHERE Ref='ST_M' AND N_Lot='LOT1'"))
+            .toInt() == 0) {
+        exec(QStringLiteral(
+            "INSERT INTO Article (Ref,Designation,Qte,Prix_Achat) SELECT 'ST_M','ST matiere',0,10 "
+            "WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref='ST_M')"));
         c.exec(QStringLiteral("INSERT INTO Article_Lot (Ref,N_Lot,Peremp,Prix_Achat,Taxe_tva,Qte) VALUES "
                               "('ST_M','LOT1','2030-01-01',10,0,100)"));
         c.exec(QStringLiteral("UPDATE Article SET Qte=(SELECT sum(Qte) FROM Article_Lot WHERE Ref='ST_M') "
                               "WHERE Ref='ST_M'"));
     }
-    const db::Result lot = c.exec(
-        QStringLiteral("SELECT Peremp, Prix_Achat, Taxe_tva FROM Article_Lot WHERE Ref='ST_M' AND N_Lot='LOT1' LIMIT 1"));
+    const db::Result lot = c.exec(QStringLiteral(
+        "SELECT Peremp, Prix_Achat, Taxe_tva FROM Article_Lot WHERE Ref='ST_M' AND N_Lot='LOT1' LIMIT 1"));
     const QVariant pe = lot.value(0, 0), pa = lot.value(0, 1), tv = lot.value(0, 2);
-    exec(QStringLiteral("UPDATE Article SET Prix_01=500, Prix_02=600 WHERE Ref='ST_M'; UPDATE Article_Lot SET "
-                        "Prix_01=NULL, Prix_02=NULL WHERE Ref='ST_M' AND N_Lot='LOT1'"));
+    exec(
+        QStringLiteral("UPDATE Article SET Prix_01=500, Prix_02=600 WHERE Ref='ST_M'; UPDATE Article_Lot SET "
+                       "Prix_01=NULL, Prix_02=NULL WHERE Ref='ST_M' AND N_Lot='LOT1'"));
     auto ecrire = [&](int p1, int p2) {
         c.exec(QStringLiteral("SELECT P_Lot_Prix_Modifier('ST_M', 'LOT1', :pe, :pa, :tv, :p1, :p2)"),
                {{QStringLiteral("pe"), pe},
@@ -338,26 +365,30 @@ void Etape_Prix_de_lot_un_seul_prix() {
                               QStringLiteral(" FROM Article_Lot WHERE Ref='ST_M' AND N_Lot='LOT1'"));
     };
     auto vue = [](const QString& col) {
-        return Money::fromVariant(SelfTestScalar(QStringLiteral("SELECT ") + col +
-                                                 QStringLiteral(" FROM V_Article_Lot_Prix WHERE Ref='ST_M' AND "
-                                                                "N_Lot='LOT1'")));
+        return Money::fromVariant(
+            SelfTestScalar(QStringLiteral("SELECT ") + col +
+                           QStringLiteral(" FROM V_Article_Lot_Prix WHERE Ref='ST_M' AND "
+                                          "N_Lot='LOT1'")));
     };
     ecrire(520, -1);
     SelfTestResult(QStringLiteral("Un prix change : le lot a son prix 1"),
                    Money::fromVariant(lotPrix(QStringLiteral("Prix_01"))) == Money::fromInt(520));
-    SelfTestResult(QStringLiteral("Un prix change : le prix 2 n'est pas fige"), lotPrix(QStringLiteral("Prix_02")).isNull());
+    SelfTestResult(QStringLiteral("Un prix change : le prix 2 n'est pas fige"),
+                   lotPrix(QStringLiteral("Prix_02")).isNull());
     SelfTestResult(QStringLiteral("Un prix change : le prix 2 suit l'article"),
                    vue(QStringLiteral("Prix_02")) == Money::fromInt(600));
     ecrire(0, -1);
     SelfTestResult(QStringLiteral("Prix a 0 : le prix propre du lot est supprime"),
                    lotPrix(QStringLiteral("Prix_01")).isNull());
-    SelfTestResult(QStringLiteral("Prix a 0 : le lot suit l'article"), vue(QStringLiteral("Prix_01")) == Money::fromInt(500));
+    SelfTestResult(QStringLiteral("Prix a 0 : le lot suit l'article"),
+                   vue(QStringLiteral("Prix_01")) == Money::fromInt(500));
     ecrire(510, 650);
     SelfTestResult(QStringLiteral("Deux prix changes"),
                    Money::fromVariant(lotPrix(QStringLiteral("Prix_01"))) == Money::fromInt(510) &&
                        Money::fromVariant(lotPrix(QStringLiteral("Prix_02"))) == Money::fromInt(650));
-    exec(QStringLiteral("UPDATE Article_Lot SET Prix_01=NULL, Prix_02=NULL WHERE Ref='ST_M' AND N_Lot='LOT1'; "
-                        "UPDATE Article SET Prix_01=11, Prix_02=22 WHERE Ref='ST_M'"));
+    exec(
+        QStringLiteral("UPDATE Article_Lot SET Prix_01=NULL, Prix_02=NULL WHERE Ref='ST_M' AND N_Lot='LOT1'; "
+                       "UPDATE Article SET Prix_01=11, Prix_02=22 WHERE Ref='ST_M'"));
 }
 
 void Etape_Dix_prix_fiche_article() {
@@ -372,7 +403,8 @@ void Etape_Dix_prix_fiche_article() {
     for (int i = 5; i <= 10; ++i)
         toutes = toutes && f->findChild<QLineEdit*>(QStringLiteral("Prix_Plus_%1").arg(i));
     QLineEdit* dix = f->findChild<QLineEdit*>(QStringLiteral("Prix_Plus_10"));
-    SelfTestResult(QStringLiteral("10 prix : fiche article, 10 cases de prix"), toutes && dix && dix->isVisible());
+    SelfTestResult(QStringLiteral("10 prix : fiche article, 10 cases de prix"),
+                   toutes && dix && dix->isVisible());
     CaptureControlToFile(f.get(), QStringLiteral("42_dix_prix_fiche_article"));
 }
 
@@ -387,7 +419,8 @@ void Etape_Dix_prix_ecrans_fiche_article() {
         f->ValiderClick();
         f.reset();
         auto prix = [](int i) {
-            return money(QStringLiteral("SELECT Prix_%1 FROM Article WHERE Ref='ST_P10B'").arg(i, 2, 10, QLatin1Char('0')));
+            return money(QStringLiteral("SELECT Prix_%1 FROM Article WHERE Ref='ST_P10B'")
+                             .arg(i, 2, 10, QLatin1Char('0')));
         };
         SelfTestResult(QStringLiteral("10 prix ecrans : fiche article, creation, prix 01 a 10 enregistres"),
                        prix(1) == Money::fromInt(100) && prix(4) == Money::fromInt(400) &&
@@ -402,9 +435,10 @@ void Etape_Dix_prix_ecrans_fiche_article() {
         if (p7) Saisir(p7, QStringLiteral("777"));
         f->ValiderClick();
         f.reset();
-        SelfTestResult(QStringLiteral("10 prix ecrans : fiche article, modification du prix 07, les autres gardes"),
-                       prix(7) == Money::fromInt(777) && prix(6) == Money::fromInt(600) &&
-                           prix(10) == Money::fromInt(1000) && prix(1) == Money::fromInt(100));
+        SelfTestResult(
+            QStringLiteral("10 prix ecrans : fiche article, modification du prix 07, les autres gardes"),
+            prix(7) == Money::fromInt(777) && prix(6) == Money::fromInt(600) &&
+                prix(10) == Money::fromInt(1000) && prix(1) == Money::fromInt(100));
     } catch (...) {
         exec(QStringLiteral("DELETE FROM Article WHERE Ref='ST_P10B'"));
         throw;

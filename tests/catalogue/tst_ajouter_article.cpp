@@ -5,6 +5,7 @@
 // price rows; rights, keys and the stock justification shown in the form.
 #include "catalogue/Module.h"
 #include "catalogue/U_Ajouter_Article.h"
+#include "catalogue/U_Charger_Autre_Photos.h"
 #include "catalogue/U_Photo_Box.h"
 #include "data/Module.h"
 #include "data/U_DATA_EV.h"
@@ -530,6 +531,36 @@ private slots:
         QVERIFY(!f->isVisible());
         QCOMPARE(m_db->conn().scalar("SELECT Designation::text FROM Article WHERE Ref = 'K1'").toString(),
                  QString("PIECE"));
+    }
+
+    // The four other photos come back from their editor only with "Sauvegarder", and
+    // reach the database with the article.
+    void otherPhotos_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Sauvegarder") << true;
+        QTest::newRow("Annuler") << false;
+    }
+    void otherPhotos() {
+        QFETCH(bool, saved);
+        article(m_db->conn(), "AP", 0);
+        auto f = open(false, "AP");
+        QVERIFY(f);
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        test::whenModal([saved, image](QWidget* m) {
+            auto* p = qobject_cast<catalogue::TF_Charger_Autre_Photos*>(m);
+            if (!p) return;
+            QGuiApplication::clipboard()->setImage(image);
+            p->Photos[2]->Coller->trigger();
+            QTest::mouseClick(saved ? p->Sauvegarder : p->Annuler, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->B_Autre_Photos, Qt::LeftButton);
+        QCOMPARE(f->Photos[2]->isEmpty(), !saved);
+        QCOMPARE(valider(*f), QString());
+        const QByteArray stored =
+            m_db->conn().scalar("SELECT Photo_3 FROM Article WHERE Ref = 'AP'").toByteArray();
+        QCOMPARE(stored.isEmpty(), !saved);
+        QCOMPARE(m_db->conn().scalar("SELECT Nb_Photo FROM Article WHERE Ref = 'AP'").toInt(), saved ? 1 : 0);
     }
 
     void ajouterKeepsTheFormOpenForTheNext() {
