@@ -19,6 +19,7 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -271,6 +272,53 @@ private slots:
                  QString("PREMIER"));
         QCOMPARE(c.scalar("SELECT Designation::text FROM Article WHERE Ref = 'R2'").toString(),
                  QString("SECOND"));
+    }
+
+    // Typing a designation proposes those in use that begin with it.
+    void designationSuggestions() {
+        db::Connection& c = m_db->conn();
+        article(c, "S1", 0, "FILTRE A AIR");
+        article(c, "S2", 0, "FILTRE A HUILE");
+        article(c, "S3", 0, "JOINT");
+        auto f = open(true);
+        QVERIFY(f);
+        f->Designation1->lineEdit()->setFocus();
+        QTest::keyClicks(f->Designation1->lineEdit(), "fil");
+        QTRY_COMPARE(f->Designation1->count(), 2);
+        QCOMPARE(f->Designation1->itemText(0), QString("FILTRE A AIR"));
+        QCOMPARE(f->Designation1->currentText(), QString("FIL"));
+        QTRY_VERIFY(f->Designation1->view()->isVisible());
+        // While the list is open, Down goes to the list, not to the next control.
+        QTest::keyClick(f->Designation1->view(), Qt::Key_Down);
+        QVERIFY(f->Designation1->view()->isVisible());
+        f->Designation1->hidePopup();
+    }
+
+    // An existing reference typed for a new article copies its description and photos.
+    void existingReferenceCopiesThePhotos() {
+        db::Connection& c = m_db->conn();
+        article(c, "C1", 4, "MODELE");
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(Qt::cyan);
+        c.exec("UPDATE Article SET Marque = 'VALEO', Ref_OR = 'OR-1', Photo = :p, Photo_2 = :p, Prix_01 = 77 "
+               "WHERE Ref = 'C1'",
+               {{"p", catalogue::TPhoto_Box::Encoder(image, "PNG")}});
+        auto f = open(true);
+        QVERIFY(f);
+        QTest::keyClicks(f->Ref1, "c1");
+        QTest::keyClick(f->Ref1, Qt::Key_Tab);
+        QCOMPARE(f->Ref1->text(), QString("C1"));
+        QCOMPARE(f->Marque1->currentText(), QString("VALEO"));
+        QCOMPARE(f->Ref_OR1->text(), QString("OR-1"));
+        QVERIFY(!f->Photo1->isEmpty() && !f->Photos[1]->isEmpty());
+        // Only the description: prices and quantity stay those of a new article.
+        QCOMPARE(f->Prix_11->text(), QString("0"));
+        QCOMPARE(f->Qte1->text(), QString("0"));
+        taper(f->Ref1, "C2");
+        QCOMPARE(valider(*f), QString());
+        QCOMPARE(c.scalar("SELECT Nb_Photo FROM Article WHERE Ref = 'C2'").toInt(), 2);
+        QCOMPARE(c.scalar("SELECT Designation::text FROM Article WHERE Ref = 'C2'").toString(),
+                 QString("MODELE"));
     }
 
     void renameMovesLinesAndLots() {
