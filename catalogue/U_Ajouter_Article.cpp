@@ -55,8 +55,10 @@ int prixUtilises() {
     return data::Prix_Utilises(*data::Data1->Societe_Parametres);
 }
 
+// Two decimals shown; a value with more keeps them, so that saving never rounds it.
 QString texteNombre(const std::optional<Money>& v) {
-    return v ? v->toPlainString() : QString();
+    if (!v) return {};
+    return v->round(2) == *v ? v->toString(2) : v->toPlainString();
 }
 
 std::optional<Money> lireNombre(const QLineEdit* e) {
@@ -81,6 +83,11 @@ TF_Ajouter_Article::TF_Ajouter_Article(QWidget* parent) : QDialog(parent) {
     FDesigTimer->setSingleShot(true);
     FDesigTimer->setInterval(250);
     connect(FDesigTimer, &QTimer::timeout, this, &TF_Ajouter_Article::chargerDesignations);
+    // The initial quantity is asked again once the keystrokes pause.
+    m_qteIni = new QTimer(this);
+    m_qteIni->setSingleShot(true);
+    m_qteIni->setInterval(DelaiQteIniMs);
+    connect(m_qteIni, &QTimer::timeout, this, &TF_Ajouter_Article::ouvrirQteIni);
 
     Creer_Prix_Plus();
     m_lignesPlus = Lignes_Prix_Plus(prixUtilises());
@@ -288,7 +295,7 @@ void TF_Ajouter_Article::appliquerValeurs(const TArticle_Valeurs& v) {
     Qte_Vente_Max1->setText(texteNombre(v.Qte_Vente_Max));
     Prix_Achat1->setText(texteNombre(v.Prix_Achat));
     Poid1->setText(texteNombre(v.Poid));
-    Taxe_Tva1->setText(v.Taxe_tva.toPlainString());
+    Taxe_Tva1->setText(texteNombre(v.Taxe_tva));
     for (int i = 1; i <= 10; ++i)
         Prix_Edit(i)->setText(texteNombre(v.Prix[i - 1]));
     Prix_Fixe1->setChecked(v.Prix_Fixe);
@@ -489,6 +496,7 @@ void TF_Ajouter_Article::Afficher_Changement_Qte() {
 }
 
 void TF_Ajouter_Article::ouvrirQteIni() {
+    m_qteIni->stop();
     db::Connection* c = c1();
     if (!c || !c->isOpen()) return;
     const std::optional<Money> q = TJustif_Stock::Qte_Ini(*c, Ref1->text());
@@ -496,7 +504,7 @@ void TF_Ajouter_Article::ouvrirQteIni() {
 }
 
 void TF_Ajouter_Article::Ref1PropertiesChange() {
-    ouvrirQteIni();
+    m_qteIni->start();
     Afficher_Changement_Qte();
 }
 

@@ -38,6 +38,9 @@ public:
     QString Ref_Charger;
     QString Ref_add, Designation_add, Marque_add, Ref_OR_add;
 
+    // The initial quantity follows Ref1 and Qte1 once the typing pauses this long.
+    static constexpr int DelaiQteIniMs = 150;
+
     // The height a row of extra price levels adds.
     static int Hauteur_Ligne_Prix();
     // Rows of levels 5 to 10 for a number of levels in use.
@@ -117,6 +120,8 @@ public slots:
     void Ref1PropertiesValidate();
     void Afficher_Changement_Qte();
     void B_RechargerClick();
+    // Reads Qte_Ini of the reference typed in Ref1 into cxDBTextEdit1.
+    void ouvrirQteIni();
 
 public:
     void vider(const QString& Ref_add1, const QString& Designation_add1, const QString& Marque_add1,
@@ -148,12 +153,13 @@ private:
     void DesignationKeyUp(QKeyEvent* e);
     void appliquerValeurs(const TArticle_Valeurs& v);
     void droits();
-    void ouvrirQteIni();
+
     bool enregistrer(bool verifierDoublon);
     QImage capturer();
 
     QWidget* m_corps = nullptr;
     QTimer* FDesigTimer;
+    QTimer* m_qteIni;
     QString FDesigLastSearch;
     int m_shows = 0;
     int m_lignesPlus = 0;

@@ -222,7 +222,7 @@ private slots:
                "'30000101', 0)");
         auto f = open(false, "S1");
         QVERIFY(f);
-        QCOMPARE(f->Qte1->text(), QString("5"));
+        QCOMPARE(f->Qte1->text(), QString("5.00"));
         c.exec("SELECT Validation('C', 'F', 1)");
         QCOMPARE(money(c, "SELECT Qte FROM Article WHERE Ref = 'S1'"), Money::fromInt(3));
         taper(f->Designation1, "PIECE CHANGEE");
@@ -312,8 +312,8 @@ private slots:
         QCOMPARE(f->Ref_OR1->text(), QString("OR-1"));
         QVERIFY(!f->Photo1->isEmpty() && !f->Photos[1]->isEmpty());
         // Only the description: prices and quantity stay those of a new article.
-        QCOMPARE(f->Prix_11->text(), QString("0"));
-        QCOMPARE(f->Qte1->text(), QString("0"));
+        QCOMPARE(f->Prix_11->text(), QString("0.00"));
+        QCOMPARE(f->Qte1->text(), QString("0.00"));
         taper(f->Ref1, "C2");
         QCOMPARE(valider(*f), QString());
         QCOMPARE(c.scalar("SELECT Nb_Photo FROM Article WHERE Ref = 'C2'").toInt(), 2);
@@ -415,12 +415,12 @@ private slots:
         if (typing) {
             QTRY_VERIFY_WITH_TIMEOUT(f->P_Change_Ailleurs->isVisible(), 5000);
             QCOMPARE(f->Designation1->currentText(), QString("EN COURS"));
-            QCOMPARE(f->Prix_11->text(), QString("20"));
+            QCOMPARE(f->Prix_11->text(), QString("20.00"));
             QTest::mouseClick(f->B_Recharger, Qt::LeftButton);
             QVERIFY(!f->P_Change_Ailleurs->isVisible());
         }
         QTRY_COMPARE_WITH_TIMEOUT(f->Designation1->currentText(), QString("AILLEURS"), 5000);
-        QCOMPARE(f->Prix_11->text(), QString("99"));
+        QCOMPARE(f->Prix_11->text(), QString("99.00"));
         // A change of a column the stamp does not hold leaves the form alone.
         taper(f->Designation1, "MIEN");
         c.exec("UPDATE Article SET Prix_Dernier = 5 WHERE Ref = 'N1'");
@@ -474,11 +474,17 @@ private slots:
         QCOMPARE(money(c, "SELECT Prix_07 FROM Article WHERE Ref = 'P10'"), Money::fromInt(700));
         QCOMPARE(money(c, "SELECT Prix_10 FROM Article WHERE Ref = 'P10'"), Money::fromInt(1000));
         f = open(false, "P10");
-        QCOMPARE(f->findChild<QLineEdit*>("Prix_Plus_7")->text(), QString("700"));
+        QCOMPARE(f->findChild<QLineEdit*>("Prix_Plus_7")->text(), QString("700.00"));
         taper(f->Prix_Edit(7), "777");
+        // A price with more than two decimals is shown and written back whole.
+        taper(f->Prix_Edit(8), "12.3456");
         QCOMPARE(valider(*f), QString());
         QCOMPARE(money(c, "SELECT Prix_07 FROM Article WHERE Ref = 'P10'"), Money::fromInt(777));
         QCOMPARE(money(c, "SELECT Prix_06 FROM Article WHERE Ref = 'P10'"), Money::fromInt(600));
+        QCOMPARE(money(c, "SELECT Prix_08 FROM Article WHERE Ref = 'P10'"), Money::parse("12.3456"));
+        f = open(false, "P10");
+        QCOMPARE(f->Prix_Edit(8)->text(), QString("12.3456"));
+        QCOMPARE(f->Prix_Edit(9)->text(), QString("900.00"));
     }
 
     void rightsOfAnExistingArticle_data() {
@@ -537,6 +543,13 @@ private slots:
                                                      " 12  (+2)  noté à la validation\r\n"));
         taper(f->Qte1, "10");
         QCOMPARE(f->L_Justif_Stock->text(), QString("Stock 10  =  Départ 10"));
+        // The initial quantity follows the reference typed, once the typing pauses.
+        article(c, "J2", 4);
+        taper(f->Ref1, "J2");
+        QCOMPARE(f->cxDBTextEdit1->text(), QString("10.00"));
+        QTRY_COMPARE(f->cxDBTextEdit1->text(), QString("4.00"));
+        taper(f->Ref1, "NULLE");
+        QTRY_COMPARE(f->cxDBTextEdit1->text(), QString());
         // The note stays left of Valider and within the form.
         const QRect r(f->L_Justif_Stock->mapTo(f.get(), QPoint()), f->L_Justif_Stock->size());
         QVERIFY(r.right() < f->Valider->mapTo(f.get(), QPoint()).x());
