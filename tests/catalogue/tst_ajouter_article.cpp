@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace korvel;
@@ -649,6 +650,48 @@ private slots:
         });
         Data1->Ajouter_Modifier_Article(false, "O1");
         QCOMPARE(seen, QString("F_Ajouter_Article PAR LE MODULE 1"));
+    }
+
+    // The ribbon's article buttons open the screens of this folder, finished and modal.
+    void ribbonOpensTheScreens_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("new article") << "B_Ajouter_Article"
+                                     << "Ajouter_Modifier_Article"
+                                     << "F_Ajouter_Article";
+        QTest::newRow("search sites") << "B_Sites_Recherche"
+                                      << "B_Sites_Recherche"
+                                      << "F_Sites_Recherche";
+        QTest::newRow("quantity history") << "B_Historique_Modification_Article"
+                                          << "B_Historique_Modification_Article"
+                                          << "F_Historique_Modification_Article";
+    }
+    void ribbonOpensTheScreens() {
+        QFETCH(QString, button);
+        QFETCH(QString, right);
+        db::Connection& c = m_db->conn();
+        for (const QString& t : data::TData1::tacheNames())
+            c.exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, :v)",
+                   {{"u", User}, {"t", t}, {"v", t == right || t == button ? 1 : 0}});
+        QVERIFY(Data1->utilisateur->Locate("utilisateur", {User}));
+        shell::TF_PRINCIPAL w;
+        shell::F_PRINCIPAL = &w;
+        w.LoggedIn = true;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QToolButton* b = w.bouton(button);
+        QVERIFY(b);
+        QVERIFY(b->isEnabled());
+        QString seen;
+        test::whenModal([&seen](QWidget* m) {
+            seen = QString("%1 %2").arg(m->objectName()).arg(ui::isFinishedForm(m));
+            m->close();
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+        });
+        QTest::mouseClick(b, Qt::LeftButton);
+        QFETCH(QString, form);
+        QCOMPARE(seen, form + " 1");
     }
 
     void screenshots_data() {
