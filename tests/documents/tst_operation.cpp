@@ -175,6 +175,8 @@ private slots:
         article(c, "A1", "VIS 6MM", 100, "10", "15", "111");
         article(c, "A2", "BOULON 8MM", 50, "20", "30", "222");
         article(c, "A3", "ECROU 6MM", 80, "5", "8", "333");
+        // One code on two articles, as a database of an older release may hold them.
+        c.exec("DROP INDEX IF EXISTS ux_article_code_barre");
         article(c, "A4", "RONDELLE A", 10, "1", "2", "444");
         article(c, "A5", "RONDELLE B", 10, "1", "2", "444");
         logIn();

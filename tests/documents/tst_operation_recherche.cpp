@@ -49,6 +49,8 @@ private slots:
         article(c, "V1", "VIS 6MM", 10, "111");
         article(c, "V2", "VIS 8MM", 0, "222");
         article(c, "B1", "BOULON 8MM", 5, "333");
+        // One code on two articles, as a database of an older release may hold them.
+        c.exec("DROP INDEX IF EXISTS ux_article_code_barre");
         article(c, "R1", "RONDELLE A", 3, "444");
         article(c, "R2", "RONDELLE B", 3, "444");
         m_conn = std::make_unique<db::Connection>();
