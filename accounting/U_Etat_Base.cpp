@@ -67,8 +67,8 @@ void TF_Etat_Base::definirColonnes(ui::Grid* g, const QString& viewName, const Q
     g->view()->setObjectName(viewName);
     for (const TColonneEtat& c : cols) {
         const QString field = QString::fromUtf8(c.field);
-        ui::GridColumn* col =
-            g->addColumn(viewName + QString::fromUtf8(c.nom ? c.nom : c.field), field, QString::fromUtf8(c.caption));
+        ui::GridColumn* col = g->addColumn(viewName + QString::fromUtf8(c.nom ? c.nom : c.field), field,
+                                           QString::fromUtf8(c.caption));
         col->setReadOnly(true);
         switch (c.kind) {
         case 'm':
@@ -84,8 +84,9 @@ void TF_Etat_Base::definirColonnes(ui::Grid* g, const QString& viewName, const Q
             break;
         }
         if (c.summary != ui::SummaryKind::None)
-            col->setSummary(c.summary, c.summary == ui::SummaryKind::Count ? QString()
-                                                                             : QStringLiteral("### ### ### ##0.00"));
+            col->setSummary(c.summary, c.summary == ui::SummaryKind::Count
+                                           ? QString()
+                                           : QStringLiteral("### ### ### ##0.00"));
     }
     g->setFooterVisible(true);
 }
@@ -93,7 +94,8 @@ void TF_Etat_Base::definirColonnes(ui::Grid* g, const QString& viewName, const Q
 void TF_Etat_Base::parametres(db::Dataset* ds, bool) {
     if (ds->hasParam(QStringLiteral("D1")))
         ds->ParamByName(QStringLiteral("D1")).setValue(QDateTime(D1->date(), QTime(0, 0)));
-    if (ds->hasParam(QStringLiteral("D2"))) ds->ParamByName(QStringLiteral("D2")).setValue(FinDePeriode(D2->date()));
+    if (ds->hasParam(QStringLiteral("D2")))
+        ds->ParamByName(QStringLiteral("D2")).setValue(FinDePeriode(D2->date()));
 }
 
 void TF_Etat_Base::showEvent(QShowEvent* e) {

@@ -43,8 +43,8 @@ public:
     explicit TF_Etat_Base(QWidget* parent = nullptr);
     ~TF_Etat_Base() override;
 
-    QLabel* L_Titre;   // the title of the upper panel
-    QLabel* L_Titre2;  // the title of the lower panel
+    QLabel* L_Titre;  // the title of the upper panel
+    QLabel* L_Titre2; // the title of the lower panel
     TDateBox* D1;
     TDateBox* D2;
     QLabel* L_D1;

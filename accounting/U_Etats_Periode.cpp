@@ -15,8 +15,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 namespace korvel::accounting {
@@ -112,8 +112,8 @@ TF_Etat_vente::TF_Etat_vente(QWidget* parent) : TF_Etat_Base(parent) {
     setWindowTitle(QStringLiteral("ÉTAT DE VENTES"));
     L_Titre->setText(QStringLiteral("ÉTAT DE VENTES"));
     L_Titre2->setText(QStringLiteral("ÉTAT DE VENTES NON VALIDE"));
-    definirRequetes(QStringLiteral("Etat_vente"), requetes::Etat_vente(), QStringLiteral("Etat_vente_NON_VALDE"),
-                    requetes::Etat_vente());
+    definirRequetes(QStringLiteral("Etat_vente"), requetes::Etat_vente(),
+                    QStringLiteral("Etat_vente_NON_VALDE"), requetes::Etat_vente());
     const QList<TColonneEtat> c = {
         {"Code", "Code", 'i', S::Count},
         {"Nom_Registre", "Nom Registre", 't'},
@@ -168,7 +168,8 @@ TF_Etat_Articles_Base::TF_Etat_Articles_Base(QWidget* parent) : TF_Etat_Base(par
         G1->view()->addAction(a);
         return a;
     };
-    Commander = action(QStringLiteral("Commander"), QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Commander =
+        action(QStringLiteral("Commander"), QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     Historique_Article = action(QStringLiteral("Historique_Article"), QStringLiteral("Historique Article"),
                                 QKeySequence(Qt::Key_F10));
     Derniere_Entree = action(QStringLiteral("Derniere_Entree"), QStringLiteral("Dernière Entrée"),
@@ -278,10 +279,13 @@ TF_BALANCE_DES_STOCKS::TF_BALANCE_DES_STOCKS(QWidget* parent) : TF_Etat_Articles
 
 QString TF_BALANCE_DES_STOCKS::Titre() {
     QString methode;
-    if (data::Data1 && data::Data1->Societe_Parametres->Active() && !data::Data1->Societe_Parametres->IsEmpty())
-        if (const db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Methode_Prix_Achat")))
+    if (data::Data1 && data::Data1->Societe_Parametres->Active() &&
+        !data::Data1->Societe_Parametres->IsEmpty())
+        if (const db::Field* f =
+                data::Data1->Societe_Parametres->FindField(QStringLiteral("Methode_Prix_Achat")))
             methode = f->AsString();
-    return QStringLiteral("BALANCE DES STOCKS PAR ARTICLE  -  Valorisation : ") + data::Libelle_Valorisation(methode);
+    return QStringLiteral("BALANCE DES STOCKS PAR ARTICLE  -  Valorisation : ") +
+           data::Libelle_Valorisation(methode);
 }
 
 void TF_BALANCE_DES_STOCKS::FormShow() {
@@ -298,8 +302,10 @@ void TF_BALANCE_DES_STOCKS::avantImpression(report::Report& R) {
     if (!GLOBAL->isChecked()) return;
     for (const char* n : {"MasterData1", "DetailData1", "ColumnFooter1"}) {
         const QString name = QString::fromLatin1(n);
-        if (report::Band* b = R.findBand(name)) b->Visible = false;
-        else if (report::View* v = R.findView(name)) v->Visible = false;
+        if (report::Band* b = R.findBand(name))
+            b->Visible = false;
+        else if (report::View* v = R.findView(name))
+            v->Visible = false;
     }
 }
 

@@ -5,8 +5,9 @@
 namespace korvel::accounting {
 
 QString NomComptaTab(TComptaTab t) {
-    static const char* const noms[] = {"ctStocks",    "ctVentes",    "ct104",     "ctJournalFV", "ctJournalFA",
-                                       "ctJournalAV", "ctJournalAA", "ctBalance", "ctGenerale"};
+    static const char* const noms[] = {"ctStocks",    "ctVentes",    "ct104",
+                                       "ctJournalFV", "ctJournalFA", "ctJournalAV",
+                                       "ctJournalAA", "ctBalance",   "ctGenerale"};
     return QString::fromLatin1(noms[int(t)]);
 }
 
@@ -155,8 +156,7 @@ QString BALANCE_STOCKS() {
 }
 
 QString FACTURE_AVOIR_NON_VALIDE(bool balance) {
-    const QString amounts =
-        balance ? QStringLiteral(R"(
+    const QString amounts = balance ? QStringLiteral(R"(
   CROSS JOIN LATERAL (SELECT CASE WHEN o.f_c = 'F' THEN coalesce(o.total_achat, 0)
                                   ELSE coalesce(o.total_vente, 0) END AS ht) h
   CROSS JOIN LATERAL (SELECT h.ht,
@@ -164,7 +164,7 @@ QString FACTURE_AVOIR_NON_VALIDE(bool balance) {
             * coalesce(o.taux_tva, (SELECT s.taxe_tva FROM societe_parametres s LIMIT 1), 0) / 100, 2) AS tva) v
   CROSS JOIN LATERAL (SELECT h.ht AS ht, v.tva AS tva, (h.ht - coalesce(o.remise, 0) + v.tva) AS ttc) m
   CROSS JOIN LATERAL (SELECT F_Timbre(o.date_op, m.ttc, o.mode_reglement::text)::numeric(38,6) AS timbre) t)")
-                : QString::fromLatin1(montants);
+                                    : QString::fromLatin1(montants);
     return QStringLiteral(R"(SELECT o.f_c AS "F_C", o.op AS "Op", o.num AS "Num", o.num_fact AS "Num_Fact",
   o.date_op::date AS "Date_Op", o.code AS "Code", p.nom_registre AS "Nom_du_Client",
   o.mode_reglement AS "Mode_Reglement", m.ht AS "Montant_HT", coalesce(o.remise, 0) AS "Montant_Remise",

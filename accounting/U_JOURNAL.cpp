@@ -26,13 +26,16 @@ void TF_JOURNAL::Ouvrir(TJournalMode AMode) {
 TF_JOURNAL::TF_JOURNAL(QWidget* parent) : TF_Etat_Base(parent), FMode(s_pending) {
     setObjectName(QStringLiteral("F_JOURNAL"));
     const TJournalDef& d = JournalDef(FMode);
+    // Each mode has its own texts, saved and translated apart.
+    setProperty("TranslationSection", d.section);
     setWindowTitle(d.titre);
     L_Titre->setText(d.titre);
     L_Titre2->setText(d.titre + QStringLiteral(" NON VALIDE"));
     definirRequetes(QStringLiteral("JOURNAL"), requetes::Journal(), QStringLiteral("JOURNAL_NON_VALIDE"),
                     requetes::Journal());
     const bool retour = d.Op == QLatin1String("A");
-    const QByteArray nom = d.F_C == QLatin1String("F") ? QByteArray("Fournisseur") : QByteArray("Nom du Client");
+    const QByteArray nom =
+        d.F_C == QLatin1String("F") ? QByteArray("Fournisseur") : QByteArray("Nom du Client");
     // A return shows its own number under "N° Fact".
     const QList<TColonneEtat> c = {
         {"Num", "N°", 'i'},
