@@ -1,4 +1,5 @@
 #include "accounting/Module.h"
+#include "accounting/U_Compta_Generale.h"
 #include "accounting/U_Etats_Periode.h"
 #include "accounting/U_JOURNAL.h"
 #include "platform/ui/FormFactory.h"
@@ -6,6 +7,8 @@
 namespace korvel::accounting {
 
 void registerModule() {
+    ui::registerFormClass(QStringLiteral("TF_Compta_Generale"),
+                          [](QWidget* p) { return new TF_Compta_Generale(p); });
     ui::registerFormClass(QStringLiteral("TF_JOURNAL"), [](QWidget* p) { return new TF_JOURNAL(p); });
     ui::registerFormClass(QStringLiteral("TF_COMPTABILITE_104"),
                           [](QWidget* p) { return new TF_COMPTABILITE_104(p); });
