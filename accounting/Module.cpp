@@ -1,5 +1,6 @@
 #include "accounting/Module.h"
 #include "accounting/U_Compta_Generale.h"
+#include "accounting/U_Comptabilite.h"
 #include "accounting/U_Etats_Periode.h"
 #include "accounting/U_JOURNAL.h"
 #include "platform/ui/FormFactory.h"
@@ -7,6 +8,8 @@
 namespace korvel::accounting {
 
 void registerModule() {
+    ui::registerFormClass(QStringLiteral("TF_Comptabilite"),
+                          [](QWidget* p) { return new TF_Comptabilite(p); });
     ui::registerFormClass(QStringLiteral("TF_Compta_Generale"),
                           [](QWidget* p) { return new TF_Compta_Generale(p); });
     ui::registerFormClass(QStringLiteral("TF_JOURNAL"), [](QWidget* p) { return new TF_JOURNAL(p); });

@@ -54,8 +54,9 @@ TEnTeteCompta enTete(QChar code, const QString& d1, const QString& d2) {
         if (const QString v = valeurParametre(c); !v.isEmpty()) l2 << v;
     e.ligne2 = l2.join(QStringLiteral("  "));
     QStringList ids;
-    for (const auto& [label, champ] : {std::pair{"NIF : ", "NIF"}, std::pair{"RC : ", "n_rc"},
-                                       std::pair{"NIS : ", "nis"}, std::pair{"Art : ", "article_a_imposition"}}) {
+    for (const auto& [label, champ] :
+         {std::pair{"NIF : ", "NIF"}, std::pair{"RC : ", "n_rc"}, std::pair{"NIS : ", "nis"},
+          std::pair{"Art : ", "article_a_imposition"}}) {
         const QString v = valeurParametre(champ);
         if (!v.isEmpty()) ids << QString::fromUtf8(label) + v;
     }
@@ -63,7 +64,8 @@ TEnTeteCompta enTete(QChar code, const QString& d1, const QString& d2) {
     if (!QStringLiteral("ADKP").contains(code)) {
         e.periode = QStringLiteral("Période du ") + d1 + QStringLiteral(" au ") + d2;
         if (code == QLatin1Char('L') || code == QLatin1Char('R'))
-            e.periode += QStringLiteral("     -     ") + data::Libelle_Valorisation(valeurParametre("Methode_Prix_Achat"));
+            e.periode += QStringLiteral("     -     ") +
+                         data::Libelle_Valorisation(valeurParametre("Methode_Prix_Achat"));
     }
     return e;
 }
@@ -82,7 +84,9 @@ TF_Compta_Generale::TF_Compta_Generale(QWidget* parent) : QWidget(parent) {
     // "TVA par taux" only where lots were ever priced.
     bool change = false;
     if (Q->connection() && Q->connection()->isOpen())
-        change = Q->connection()->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM methode_changement)")).toBool();
+        change = Q->connection()
+                     ->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM methode_changement)"))
+                     .toBool();
     m_codes = accounting::ComptaStatementCodes(modeLots(), change);
     const ui::IniText& ini = ui::LanguageIni();
     for (const QChar c : m_codes) {
@@ -90,7 +94,8 @@ TF_Compta_Generale::TF_Compta_Generale(QWidget* parent) : QWidget(parent) {
         for (; pos < EtatsCompta().size(); ++pos)
             if (EtatsCompta()[pos].code == c) break;
         const QString fr = CaptionEtat(c);
-        const QString ar = ini.value(QStringLiteral("TF_Compta_Generale"), QStringLiteral("E%1").arg(pos), fr);
+        const QString ar =
+            ini.value(QStringLiteral("TF_Compta_Generale"), QStringLiteral("E%1").arg(pos), fr);
         C_Etat->addItem(ui::CurrentLanguage() == QLatin1String("AR") ? ar : fr);
     }
     C_Etat->setCurrentIndex(2);
@@ -180,7 +185,8 @@ void TF_Compta_Generale::ValiderClick() {
         // A category gets its account once: "Frais..." to 628, any other to 471.
         Q->connection()->exec(QStringLiteral(
             "INSERT INTO compta_categorie (categorie, compte) "
-            "SELECT c.categorie, CASE WHEN c.categorie ILIKE 'Frais%' THEN '628' ELSE '471' END FROM categorie c "
+            "SELECT c.categorie, CASE WHEN c.categorie ILIKE 'Frais%' THEN '628' ELSE '471' END FROM "
+            "categorie c "
             "WHERE NOT EXISTS (SELECT 1 FROM compta_categorie k WHERE k.categorie = c.categorie) "
             "ON CONFLICT DO NOTHING"));
     Q->setSQL(SqlEtat(code));
@@ -256,18 +262,20 @@ bool TF_Compta_Generale::droitComptabilite() const {
 
 void TF_Compta_Generale::avantEditionCloture(db::Dataset&) {
     if (droitComptabilite()) return;
-    ui::ShowError(QStringLiteral("Seul un utilisateur ayant le droit Comptabilite peut modifier la date de cloture."),
-                  this);
+    ui::ShowError(
+        QStringLiteral("Seul un utilisateur ayant le droit Comptabilite peut modifier la date de cloture."),
+        this);
     throw EAbort();
 }
 
 void TF_Compta_Generale::avantEcritureCloture(db::Dataset& ds) {
     const QVariant d = ds.FieldByName(QStringLiteral("Date_Cloture"))->Value();
-    const QString texte = d.isNull() ? QStringLiteral("Supprimer la date de clôture de l'exercice ?")
-                                     : QStringLiteral("Clôturer l'exercice au ") +
-                                           d.toDate().toString(QStringLiteral("dd/MM/yyyy")) +
-                                           QStringLiteral(" ? Les opérations jusqu'à ce jour ne pourront plus être "
-                                                          "modifiées.");
+    const QString texte = d.isNull()
+                              ? QStringLiteral("Supprimer la date de clôture de l'exercice ?")
+                              : QStringLiteral("Clôturer l'exercice au ") +
+                                    d.toDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                                    QStringLiteral(" ? Les opérations jusqu'à ce jour ne pourront plus être "
+                                                   "modifiées.");
     if (!ui::Confirm(texte, QStringLiteral("Clôture de l'exercice"), this)) {
         ds.Cancel();
         throw EAbort();
@@ -302,7 +310,8 @@ int TF_Compta_Generale::ExporterPDF(const QString& Fic) {
     for (const report::ReportError& er : R.errors)
         erreurs << er.text;
     if (!ok || !erreurs.isEmpty()) {
-        ComptaReportErrors = erreurs.isEmpty() ? QStringLiteral("Préparation impossible") : erreurs.join('\n');
+        ComptaReportErrors =
+            erreurs.isEmpty() ? QStringLiteral("Préparation impossible") : erreurs.join('\n');
         return 0;
     }
     QString err;

@@ -43,14 +43,16 @@ QString CaptionEtat(QChar code) {
 QString SqlEtat(QChar code) {
     switch (code.unicode()) {
     case 'A':
-        return QStringLiteral(R"(SELECT compte AS "Compte", libelle AS "Libelle" FROM compta_plan ORDER BY compte)");
+        return QStringLiteral(
+            R"(SELECT compte AS "Compte", libelle AS "Libelle" FROM compta_plan ORDER BY compte)");
     case 'D':
         return QStringLiteral(R"(SELECT mois AS "Mois", rubrique AS "Rubrique", montant AS "Montant"
 FROM compta_g50_saisie ORDER BY mois, rubrique)");
     case 'K':
         return QStringLiteral(R"(SELECT id AS "Id", date_cloture AS "Date_Cloture" FROM compta_cloture)");
     case 'O':
-        return QStringLiteral(R"(SELECT id AS "Id", date_piece AS "Date_Piece", piece AS "Piece", compte AS "Compte",
+        return QStringLiteral(
+            R"(SELECT id AS "Id", date_piece AS "Date_Piece", piece AS "Piece", compte AS "Compte",
   libelle AS "Libelle", debit AS "Debit", credit AS "Credit"
 FROM compta_od WHERE date_piece >= :D1 AND date_piece < :D2 ORDER BY date_piece, piece, id)");
     case 'P':
@@ -74,9 +76,14 @@ bool LignesAjoutees(QChar code) {
 }
 
 const QStringList& RubriquesG50() {
-    static const QStringList r = {"Crédit de TVA initial", "TVA déductible sur immobilisations", "Précompte TVA",
-                                  "IRG salaires",          "IRG autres retenues",               "Acompte IBS",
-                                  "Solde IBS",             "Autres impôts"};
+    static const QStringList r = {"Crédit de TVA initial",
+                                  "TVA déductible sur immobilisations",
+                                  "Précompte TVA",
+                                  "IRG salaires",
+                                  "IRG autres retenues",
+                                  "Acompte IBS",
+                                  "Solde IBS",
+                                  "Autres impôts"};
     return r;
 }
 
@@ -145,7 +152,7 @@ double PoidsColonne(const QString& name, bool numeric) {
 
 namespace {
 
-const QColor bleu = QColor::fromRgb(0xB9, 0xCE, 0xFF); // colour value 16764601 read as BGR
+const QColor bleu = QColor::fromRgb(0xB9, 0xCE, 0xFF);  // colour value 16764601 read as BGR
 const QColor ligne = QColor::fromRgb(0xEC, 0xED, 0xFF); // colour value 16773100 read as BGR
 
 report::View* memo(report::Band* b, const QString& name, double left, double top, double w, double h,
@@ -228,12 +235,14 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
     memo(titre, QStringLiteral("Identifiants"), 0, 42, W * 0.7, 18, entete.identifiants, 9);
     report::View* edite = memo(titre, QStringLiteral("Edite"), W * 0.7, 0, W * 0.3, 18, "Édité le [DATE]", 9);
     edite->hAlign = report::HAlign::Right;
-    report::View* t = memo(titre, QStringLiteral("Titre"), 0, 62, W, 28, CaptionEtat(code).toUpper(), 19, true);
+    report::View* t =
+        memo(titre, QStringLiteral("Titre"), 0, 62, W, 28, CaptionEtat(code).toUpper(), 19, true);
     t->hAlign = report::HAlign::Center;
     report::View* per = memo(titre, QStringLiteral("Periode"), 0, 90, W, 20, entete.periode, 12);
     per->hAlign = report::HAlign::Center;
 
-    report::Band* entetes = bande(p, report::BandKind::PageHeader, QStringLiteral("PageHeader1"), 24, top += 120);
+    report::Band* entetes =
+        bande(p, report::BandKind::PageHeader, QStringLiteral("PageHeader1"), 24, top += 120);
     for (int i = 0; i < cols.size(); ++i) {
         const Col& c = cols[i];
         report::View* v = memo(entetes, QStringLiteral("H_") + QString::number(i), c.left, 0, c.width, 24,
@@ -243,7 +252,8 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
         v->fill = report::Fill::solid(bleu);
     }
     if (code == QLatin1Char('G')) {
-        report::Band* g = bande(p, report::BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 20, top += 30);
+        report::Band* g =
+            bande(p, report::BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 20, top += 30);
         g->condition = QStringLiteral("Q.\"Compte\"");
         report::View* v = memo(g, QStringLiteral("G_Compte"), 0, 0, W, 20,
                                QStringLiteral("[Q.\"Compte\"]  -  [Q.\"Intitule\"]"), 9, true);
@@ -255,7 +265,8 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
     md->stretched = true;
     {
         report::View* fond = memo(md, QStringLiteral("Fond"), 0, 0, W, 17, QString());
-        fond->highlight = report::Highlight{QStringLiteral("<Line#> mod 2 = 0"), true, report::Fill::solid(ligne)};
+        fond->highlight =
+            report::Highlight{QStringLiteral("<Line#> mod 2 = 0"), true, report::Fill::solid(ligne)};
     }
     const bool gras = code == QLatin1Char('L') || code == QLatin1Char('R');
     for (int i = 0; i < cols.size(); ++i) {
@@ -279,7 +290,8 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
     }
     if (gras) {
         // The totals of the balance sheet and the result lines of the income statement.
-        const QList<int> lignes = code == QLatin1Char('L') ? QList<int>{20, 31, 40} : QList<int>{3, 6, 9, 12, 14};
+        const QList<int> lignes =
+            code == QLatin1Char('L') ? QList<int>{20, 31, 40} : QList<int>{3, 6, 9, 12, 14};
         R.addBeforePrint(QStringLiteral("MD"), [Q, lignes](report::Band& b) {
             const db::Field* o = Q->FindField(QStringLiteral("Ordre"));
             const bool fort = o && lignes.contains(o->AsInteger());
@@ -295,7 +307,8 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
                 break;
             }
         if (premier < 0) return;
-        report::View* l = memo(b, prefixe + QStringLiteral("Label"), 0, 0, cols[premier].left, b->Height, label, 8, true);
+        report::View* l =
+            memo(b, prefixe + QStringLiteral("Label"), 0, 0, cols[premier].left, b->Height, label, 8, true);
         l->frame.setAll(true);
         for (int i = premier; i < cols.size(); ++i) {
             if (!IsSummableColumn(code, cols[i].field, cols[i].numeric)) continue;

@@ -78,11 +78,12 @@ void TF_Compta_Generale::buildGrille() {
     G1->view()->horizontalHeader()->setMinimumHeight(50);
     G1->view()->installEventFilter(this);
     layout()->addWidget(G1);
-    auto* nouvelle = bouton(this, QStringLiteral("NouvelleLigne"),
-                            ui::LanguageIni().value(QStringLiteral("TF_Compta_Generale"),
-                                                    QStringLiteral("NouvelleLigne"),
-                                                    QStringLiteral("Cliquer ici pour ajouter une ligne")));
-    if (ui::CurrentLanguage() != QLatin1String("AR")) nouvelle->setText(QStringLiteral("Cliquer ici pour ajouter une ligne"));
+    auto* nouvelle =
+        bouton(this, QStringLiteral("NouvelleLigne"),
+               ui::LanguageIni().value(QStringLiteral("TF_Compta_Generale"), QStringLiteral("NouvelleLigne"),
+                                       QStringLiteral("Cliquer ici pour ajouter une ligne")));
+    if (ui::CurrentLanguage() != QLatin1String("AR"))
+        nouvelle->setText(QStringLiteral("Cliquer ici pour ajouter une ligne"));
     nouvelle->setFlat(true);
     nouvelle->hide();
     connect(nouvelle, &QPushButton::clicked, this, [this] {
@@ -136,12 +137,14 @@ void TF_Compta_Generale::BuildStatementColumns() {
             continue;
         const QString caption =
             ini.value(QStringLiteral("TF_Compta_Generale"), QStringLiteral("C_") + n, CaptionColonne(n));
-        ui::GridColumn* c = G1->addColumn(QStringLiteral("V1") + QString(n).remove(QLatin1Char(' ')), n,
-                                          ui::CurrentLanguage() == QLatin1String("AR") ? caption : CaptionColonne(n));
+        ui::GridColumn* c =
+            G1->addColumn(QStringLiteral("V1") + QString(n).remove(QLatin1Char(' ')), n,
+                          ui::CurrentLanguage() == QLatin1String("AR") ? caption : CaptionColonne(n));
         c->setHeaderAlignment(Qt::AlignCenter);
         const int t = f->type().id();
         if (f->isNumeric()) {
-            const bool base = code == QLatin1Char('W') && n.compare(QLatin1String("Base"), Qt::CaseInsensitive) == 0;
+            const bool base =
+                code == QLatin1Char('W') && n.compare(QLatin1String("Base"), Qt::CaseInsensitive) == 0;
             const QString fmt = base ? QStringLiteral("# ### ### ##0.00;-# ### ### ##0.00;")
                                      : QStringLiteral("# ### ### ##0.00");
             c->setCurrencyProperties({2, fmt});
@@ -149,17 +152,20 @@ void TF_Compta_Generale::BuildStatementColumns() {
                                 ? Qt::AlignCenter
                                 : Qt::AlignRight | Qt::AlignVCenter);
             c->setWidth(110);
-            if (IsSummableColumn(code, n, true)) c->setSummary(ui::SummaryKind::Sum, QStringLiteral("# ### ### ##0.00"));
+            if (IsSummableColumn(code, n, true))
+                c->setSummary(ui::SummaryKind::Sum, QStringLiteral("# ### ### ##0.00"));
         } else if (t == QMetaType::QDate || t == QMetaType::QDateTime) {
             c->setAlignment(Qt::AlignCenter);
             c->setWidth(90);
         } else {
             c->setWidth(180);
             for (const char* centre : {"Compte", "Journal", "Piece", "Mois", "Cote"})
-                if (n.compare(QLatin1String(centre), Qt::CaseInsensitive) == 0) c->setAlignment(Qt::AlignCenter);
+                if (n.compare(QLatin1String(centre), Qt::CaseInsensitive) == 0)
+                    c->setAlignment(Qt::AlignCenter);
         }
-        const bool editable = QStringLiteral("ADKO").contains(code) ||
-                              (code == QLatin1Char('P') && n.compare(QLatin1String("Compte"), Qt::CaseInsensitive) == 0);
+        const bool editable =
+            QStringLiteral("ADKO").contains(code) ||
+            (code == QLatin1Char('P') && n.compare(QLatin1String("Compte"), Qt::CaseInsensitive) == 0);
         c->setReadOnly(!editable);
         if (n.compare(QLatin1String("Rubrique"), Qt::CaseInsensitive) == 0) {
             c->setWidth(360);
