@@ -165,6 +165,8 @@ void TF_Etat_Base::B_ImprimeClick() {
     // The grid lets go of the rows while the report walks them, and takes them back after.
     G1->setDataset(nullptr);
     report::DbReportDataset source(m_datasetRapport, Haut);
+    for (const auto& [champ, nom] : m_alias)
+        source.setAlias(champ, nom);
     report::Report& R = *dm->R_;
     struct Rendre {
         TF_Etat_Base* f;

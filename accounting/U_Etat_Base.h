@@ -94,6 +94,8 @@ protected:
     // year of D2 (else that of D1).
     QString m_modele, m_datasetRapport;
     bool m_anneeD2 = false;
+    // The names the stored templates give some fields (field, name in the template).
+    QList<QPair<QString, QString>> m_alias;
     bool m_layouts = true;
     // Extra work of the print on the working report before it prints.
     virtual void avantImpression(report::Report& /*R*/) {}

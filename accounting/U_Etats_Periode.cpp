@@ -275,6 +275,8 @@ TF_BALANCE_DES_STOCKS::TF_BALANCE_DES_STOCKS(QWidget* parent) : TF_Etat_Articles
     menuArticles(QStringLiteral("Référence"));
     m_modele = QStringLiteral("R_BALANCE_STOCKS");
     m_datasetRapport = QStringLiteral("B_BALANCE_STOCKS");
+    m_alias = {{QStringLiteral("Référence"), QStringLiteral("Ref")},
+               {QStringLiteral("Intitulé"), QStringLiteral("Designation")}};
 }
 
 QString TF_BALANCE_DES_STOCKS::Titre() {

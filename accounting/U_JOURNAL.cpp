@@ -62,6 +62,7 @@ TF_JOURNAL::TF_JOURNAL(QWidget* parent) : TF_Etat_Base(parent), FMode(s_pending)
     m_modele = d.rapport;
     m_datasetRapport = d.dataset;
     m_anneeD2 = true;
+    m_alias = {{QStringLiteral("Nom_du_Client"), QStringLiteral("Nom")}};
 }
 
 QString TF_JOURNAL::ModeF_C() const {
