@@ -343,6 +343,8 @@ void TF_Comptabilite::appliquerLook(QWidget* form) {
         g->view()->setFont(f);
         g->view()->horizontalHeader()->setStyleSheet(entete);
         g->view()->horizontalHeader()->setMinimumHeight(50);
+        // Captions may take two lines.
+        g->view()->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
         g->view()->setProperty("HeaderStyle", QStringLiteral("Head_Blue"));
         g->view()->setProperty("ContentStyle", QStringLiteral("Row_Blue"));
         g->view()->setProperty("FooterStyle", QStringLiteral("Footer_Blue"));

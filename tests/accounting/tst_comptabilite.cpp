@@ -8,7 +8,9 @@
 #include "accounting/U_Comptabilite.h"
 #include "accounting/U_Etat_Base.h"
 #include "accounting/U_Etats_Periode.h"
+#include "accounting/U_Jounales.h"
 #include "data/Module.h"
+#include "data/U_Compta_Lien.h"
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
@@ -21,6 +23,7 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QSplitter>
@@ -160,6 +163,72 @@ private slots:
         f->D2->clear();
         QTest::mouseClick(f->Valider, Qt::LeftButton);
         QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->D2));
+    }
+
+    void ribbonButtonsShowTheirStatement() {
+        auto f = ouvrir(TComptaTab::ctJournalFV);
+        QVERIFY(f);
+        QVERIFY(data::ouvrirCompta());
+        QVERIFY(data::ouvrirCompta()("B_BALANCE_DES_STOCKS"));
+        QCOMPARE(f->secPC->currentWidget(), f->Sheet(TComptaTab::ctBalance));
+        QVERIFY(data::ouvrirCompta()("B_Etat_104"));
+        QCOMPARE(f->secPC->currentWidget(), f->Sheet(TComptaTab::ct104));
+        QVERIFY(data::ouvrirCompta()("B_Comptabilite"));
+        QCOMPARE(f->secPC->currentWidget(), f->Sheet(TComptaTab::ctJournalFV));
+        QVERIFY(!data::ouvrirCompta()("B_Articles"));
+    }
+
+    void journalsChooser() {
+        db::Connection& c = m_db->conn();
+        c.exec("INSERT INTO fournisseur_client (f_c, code, nom) VALUES ('F', 4, 'Frs')");
+        for (const char* op : {"F", "A", "V", "C"})
+            c.exec("INSERT INTO operation (f_c, op, num, code, valide, date_op, net_a_payer, versement, "
+                   "utilisateur)"
+                   " VALUES ('F', :op, 50, 4, 0, now(), 100, 40, 'Admin')",
+                   {{"op", op}});
+        c.exec("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente)"
+               " SELECT 'F', op, 50, 0, 'X', 1, 100, 100 FROM operation WHERE f_c = 'F' AND num = 50");
+        c.exec("UPDATE operation SET valide = 1 WHERE f_c = 'F' AND num = 50");
+        TF_Jounales j;
+        ui::FinishForm(&j);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QCOMPARE(j.Cote(), QString("F")); // the suppliers before any click
+        QTest::mouseClick(j.Valider, Qt::LeftButton);
+        QVERIFY(
+            QTest::qWaitFor([&j] { return j.Operation->Active() && !j.Operation->isExecuting(); }, 10000));
+        QCOMPARE(j.Operation->RecordCount(), 3); // an order is no journal entry
+        QVERIFY(j.Operation->Locate("Op", {"A"}));
+        const double net =
+            m_db->conn()
+                .scalar("SELECT net_a_payer FROM operation WHERE f_c = 'F' AND op = 'A' AND num = 50")
+                .toDouble();
+        QVERIFY(net != 0);
+        QCOMPARE(j.Operation->FieldByName("Net_a_payer1")->AsFloat(), -net);
+        QCOMPARE(j.Operation->FieldByName("Versement1")->AsFloat(), -40.0);
+        QCOMPARE(j.Operation->FieldByName("Nom")->AsString(), QString("Frs"));
+        QCOMPARE(
+            j.G1->summaryValue("G_OperationNet_a_payer1").toDouble(),
+            m_db->conn()
+                    .scalar("SELECT net_a_payer FROM operation WHERE f_c = 'F' AND op = 'F' AND num = 50")
+                    .toDouble() +
+                m_db->conn()
+                    .scalar("SELECT net_a_payer FROM operation WHERE f_c = 'F' AND op = 'V' AND num = 50")
+                    .toDouble() -
+                net);
+        // The other side, exclusive boxes.
+        QTest::mouseClick(j.Historique_Client, Qt::LeftButton);
+        QVERIFY(j.Historique_Client->isChecked() && !j.Historique_Fournisseur->isChecked());
+        QVERIFY(QTest::qWaitFor([&j] { return j.Cote() == "C" && !j.Operation->isExecuting(); }, 10000));
+        QCOMPARE(j.Operation->RecordCount(), 1);
+        // "Consulter" on an empty list ends with mrAbort.
+        j.D1->setText("01/01/2001");
+        j.D2->setText("01/01/2001");
+        QTest::mouseClick(j.Valider, Qt::LeftButton);
+        QVERIFY(
+            QTest::qWaitFor([&j] { return !j.Operation->isExecuting() && j.Operation->IsEmpty(); }, 10000));
+        QTest::mouseClick(j.Consulter, Qt::LeftButton);
+        QCOMPARE(j.result(), 3);
     }
 
     void pdfAndExcelOfEveryTab_data() {
