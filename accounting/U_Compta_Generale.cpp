@@ -138,7 +138,7 @@ void TF_Compta_Generale::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (e->spontaneous() || m_shown) return;
     m_shown = true;
-    if (!m_embedded) QTimer::singleShot(0, this, &TF_Compta_Generale::FormShow);
+    if (!m_embedded) FormShow();
 }
 
 void TF_Compta_Generale::FormShow() {

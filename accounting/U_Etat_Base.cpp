@@ -102,7 +102,7 @@ void TF_Etat_Base::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (e->spontaneous() || m_shown) return;
     m_shown = true;
-    if (!m_embedded) QTimer::singleShot(0, this, &TF_Etat_Base::FormShow);
+    if (!m_embedded) FormShow();
 }
 
 void TF_Etat_Base::FormShow() {

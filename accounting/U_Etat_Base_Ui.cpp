@@ -16,6 +16,7 @@ QPushButton* bouton(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    b->setMinimumWidth(b->sizeHint().width() + 8);
     return b;
 }
 } // namespace

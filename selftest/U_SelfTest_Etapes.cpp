@@ -17,6 +17,10 @@ void RegisterBuiltSteps() {
         add("Mots de passe et partage", &Etape_Mots_de_passe_et_partage);
         add("Archive zip mot de passe", &Etape_Archive_zip_mot_de_passe);
         add("Choix archive fenetre", &Etape_Choix_archive_fenetre);
+        add("Balance des stocks selon le SCF", &Etape_Balance_des_stocks_selon_le_SCF);
+        add("Comptabilite generale", &Etape_Comptabilite_generale);
+        add("Impression de tous les etats", &Etape_Impression_de_tous_les_etats);
+        add("Comptabilite : PDF et Excel dans chaque fiche", &Etape_Comptabilite_PDF_et_Excel);
     });
 }
 

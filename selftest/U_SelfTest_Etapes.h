@@ -15,4 +15,10 @@ void Etape_Choix_archive_fenetre();
 // Every print style on four kinds of documents.
 void Etape_Galerie_des_styles();
 
+// The statement and accounting scenarios.
+void Etape_Balance_des_stocks_selon_le_SCF();
+void Etape_Comptabilite_generale();
+void Etape_Impression_de_tous_les_etats();
+void Etape_Comptabilite_PDF_et_Excel();
+
 } // namespace korvel::selftest
