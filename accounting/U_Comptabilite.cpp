@@ -90,6 +90,9 @@ void bouton(QPushButton* b) {
     b->setFlat(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; }"));
+    // Without its frame the caption still shows whole.
+    const int image = b->icon().isNull() ? 0 : b->iconSize().width() + 8;
+    b->setMinimumWidth(std::max(b->minimumWidth(), b->fontMetrics().horizontalAdvance(b->text()) + image + 24));
 }
 
 QString styleEntete() {
