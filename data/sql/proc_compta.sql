@@ -55,7 +55,6 @@ CREATE TABLE IF NOT EXISTS compta_od (
     CONSTRAINT ck_compta_od_compte CHECK (length(compte) <= 10),
     CONSTRAINT ck_compta_od_libelle CHECK (length(libelle) <= 150)
 );
-CREATE INDEX IF NOT EXISTS ix_compta_od_compte ON compta_od (compte);
 GO
 CREATE TABLE IF NOT EXISTS compta_cloture (
     id integer NOT NULL CONSTRAINT pk_compta_cloture PRIMARY KEY,
@@ -104,7 +103,10 @@ RETURNS TABLE (Ref citext, Prix numeric(28,6), QIni numeric(28,6), VIni numeric(
                QEnt numeric(28,6), VEnt numeric(28,6), QSor numeric(28,6), VSor numeric(28,6),
                QFin numeric(28,6), VFin numeric(28,6), VAchat numeric(28,6), VProd numeric(28,6),
                VVente numeric(28,6), VConso numeric(28,6), VAjust numeric(28,6))
-LANGUAGE plpgsql VOLATILE AS $$
+LANGUAGE plpgsql VOLATILE
+-- One pass over every movement: its sorts stay in memory.
+SET work_mem = '128MB'
+AS $$
 #variable_conflict use_column
 DECLARE
     v_d2 timestamp := korvel_fin_jour(p_d2);
@@ -115,6 +117,7 @@ DECLARE
     v_any_lot boolean;
     r record;
     cur citext;
+    cur_k text;
     q numeric; v numeric; p numeric;
     x numeric; c numeric; val numeric; ec numeric;
     fige boolean; inp boolean;
@@ -146,10 +149,9 @@ BEGIN
              WHERE v_any_lot AND upper(m.f_c) = 'C'
              GROUP BY 1, 2, 3, 4, 5
         ), doc AS (
-            SELECT l.ref, o.date_op AS dt, 1 AS ordre, upper(o.f_c) AS f_c, upper(o.op) AS op, o.num,
-                   coalesce(l.num_achat_vente, -1) AS nav, ''::text AS lotk,
-                   CASE upper(o.f_c) || upper(o.op) WHEN 'FF' THEN 'EA' WHEN 'FA' THEN 'RF'
-                                                    WHEN 'CF' THEN 'SV' ELSE 'RC' END AS typ,
+            SELECT lower(l.ref::text) COLLATE "C" AS k, o.date_op AS dt, 1 AS ordre,
+                   upper(o.f_c::text) COLLATE "C" AS f_c, upper(o.op::text) COLLATE "C" AS op, o.num,
+                   coalesce(l.num_achat_vente, -1) AS nav, ''::text COLLATE "C" AS lotk,
                    sum(l.qte) AS q,
                    CASE WHEN coalesce(o.total_achat, 0) > 0 THEN 1 - coalesce(o.remise, 0) / o.total_achat
                         ELSE 1 END AS fac,
@@ -159,24 +161,25 @@ BEGIN
                         THEN sum(l.qte * l.prix_achat * 100 / (100 + l.taxe_tva)) / sum(l.qte) END AS pu_ht,
                    coalesce(o.lot_ttc, v_ttc_achat) AS ttc,
                    CASE WHEN v_chg THEN coalesce(F_Methode_Lot_A(o.date_op), 0) = 1 ELSE v_cur_lot END AS lot
-              FROM operation o
-              JOIN operation_lig l ON l.f_c = o.f_c AND l.op = o.op AND l.num = o.num
-             WHERE o.date_op IS NOT NULL AND upper(o.op) IN ('F', 'A') AND upper(o.f_c) IN ('C', 'F')
+              FROM operation_lig l
+              JOIN operation o ON o.f_c = l.f_c AND o.op = l.op AND o.num = l.num
+             WHERE o.date_op IS NOT NULL AND o.op IN ('F', 'A') AND o.f_c IN ('C', 'F')
                AND l.stocker = 1
-             GROUP BY l.ref, o.f_c, o.op, o.num, o.date_op, coalesce(l.num_achat_vente, -1),
-                      o.remise, o.total_achat, o.lot_ttc
+             GROUP BY 1, 2, 4, 5, 6, 7, o.remise, o.total_achat, o.lot_ttc
         ), mv AS (
-            SELECT d.ref, d.dt, d.ordre, d.f_c, d.op, d.num, d.nav, d.lotk, d.typ, d.q,
+            SELECT d.k, d.dt, d.ordre, d.f_c, d.op, d.num, d.nav, d.lotk,
+                   CASE d.f_c || d.op WHEN 'FF' THEN 'EA' WHEN 'FA' THEN 'RF' WHEN 'CF' THEN 'SV' ELSE 'RC' END AS typ,
+                   d.q,
                    CASE WHEN d.f_c <> 'F' THEN NULL
                         WHEN d.lot AND d.ttc = 1 AND d.pu_ht IS NOT NULL THEN d.pu_ht * d.fac
                         ELSE d.pu * d.fac END AS cout,
                    d.lot, k.vlot, k.qlot0, k.num IS NOT NULL AS alots
               FROM doc d
-              LEFT JOIN lots k ON k.f_c = d.f_c AND k.op = d.op AND k.num = d.num AND k.ref = d.ref
-                              AND k.nav = d.nav
+              LEFT JOIN lots k ON k.f_c = d.f_c AND k.op = d.op AND k.num = d.num
+                              AND lower(k.ref::text) COLLATE "C" = d.k AND k.nav = d.nav
             UNION ALL
             -- Materials of a validated production.
-            SELECT x.ref, p.date_op, 2, '', 'P', p.num_pro, 0,
+            SELECT lower(x.ref::text) COLLATE "C", p.date_op, 2, '', 'P', p.num_pro, 0,
                    x.n_lot::text || '|' || x.peremp::text || '|' || x.prix_achat::text || '|' || x.taxe_tva::text,
                    'CP', x.qte,
                    CASE WHEN x.prix_achat = 0 THEN NULL
@@ -191,7 +194,7 @@ BEGIN
              WHERE p.valide = 1 AND p.date_op IS NOT NULL
             UNION ALL
             -- Products of a validated production.
-            SELECT x.ref, p.date_op, 3, '', 'P', p.num_pro, 0,
+            SELECT lower(x.ref::text) COLLATE "C", p.date_op, 3, '', 'P', p.num_pro, 0,
                    x.n_lot::text || '|' || x.peremp::text || '|' || x.prix_achat::text || '|' || x.taxe_tva::text,
                    'EP', x.qte_prod,
                    CASE WHEN pl.lot AND v_ttc_achat = 1 AND coalesce(t.tva, 0) > 0 AND coalesce(p.total_cout, 0) > 0
@@ -209,7 +212,7 @@ BEGIN
              WHERE p.valide = 1 AND p.date_op IS NOT NULL AND x.qte_prod > 0
             UNION ALL
             -- Manual stock changes: a positive one enters, a negative one leaves.
-            SELECT a.ref, a.modification, 4, '', 'AJ', 0, 0, '',
+            SELECT lower(a.ref::text) COLLATE "C", a.modification, 4, '', 'AJ', 0, 0, '',
                    CASE WHEN coalesce(a.nouveaux_qte, 0) > coalesce(a.ancien_qte, 0) THEN 'AE' ELSE 'AS' END,
                    abs(coalesce(a.nouveaux_qte, 0) - coalesce(a.ancien_qte, 0)),
                    NULL, false, NULL, NULL, false
@@ -217,24 +220,24 @@ BEGIN
              WHERE a.modification IS NOT NULL
                AND coalesce(a.nouveaux_qte, 0) <> coalesce(a.ancien_qte, 0)
         ), mvs AS MATERIALIZED (
-            SELECT mv.*,
-                   row_number() OVER (ORDER BY mv.ref, mv.dt, mv.ordre, mv.f_c, mv.op, mv.num, mv.nav,
-                                               mv.lotk) AS ins
-              FROM mv
+            SELECT * FROM mv
         ), origine AS (
             -- The stock before the first movement: today's stock less every movement.
-            SELECT a.ref, coalesce(a.qte, 0) - coalesce(n.net, 0) AS q0, coalesce(a.prix_achat, 0) AS p0
+            SELECT a.ref, lower(a.ref::text) COLLATE "C" AS k,
+                   coalesce(a.qte, 0) - coalesce(n.net, 0) AS q0, coalesce(a.prix_achat, 0) AS p0
               FROM article a
-              LEFT JOIN (SELECT mvs.ref,
+              LEFT JOIN (SELECT mvs.k,
                                 sum(CASE WHEN mvs.typ IN ('EA', 'RC', 'EP', 'AE') THEN mvs.q ELSE -mvs.q END) AS net
-                           FROM mvs GROUP BY mvs.ref) n ON n.ref = a.ref
+                           FROM mvs GROUP BY mvs.k) n ON n.k = lower(a.ref::text) COLLATE "C"
         )
-        SELECT o.ref AS aref, o.q0, o.p0, m.dt, m.typ, m.q, m.cout, m.lot, m.vlot, m.qlot0, m.alots, m.ins
+        -- The serial numbers the movements in the one order they are replayed in.
+        SELECT o.ref AS aref, o.k AS ak, o.q0, o.p0, m.dt, m.typ, m.q, m.cout, m.lot, m.vlot, m.qlot0, m.alots,
+               row_number() OVER (ORDER BY o.k, m.dt, m.ordre, m.f_c, m.op, m.num, m.nav, m.lotk) AS ins
           FROM origine o
-          LEFT JOIN mvs m ON m.ref = o.ref AND m.dt <= v_d2
-         ORDER BY o.ref, m.ins
+          LEFT JOIN mvs m ON m.k = o.k AND m.dt <= v_d2
+         ORDER BY o.k, m.dt, m.ordre, m.f_c, m.op, m.num, m.nav, m.lotk
     LOOP
-        IF cur IS DISTINCT FROM r.aref THEN
+        IF cur_k IS DISTINCT FROM r.ak THEN
             IF cur IS NOT NULL THEN
                 IF NOT fige THEN
                     qi := q; vi := v;
@@ -244,6 +247,7 @@ BEGIN
                 RETURN NEXT;
             END IF;
             cur := r.aref;
+            cur_k := r.ak;
             q := r.q0; p := r.p0; v := round(q * p, 6);
             fige := false;
             qi := 0; vi := 0; qe := 0; ve := 0; qs := 0; vs := 0;
