@@ -14,13 +14,37 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace korvel::accounting {
 
 namespace {
+
+QIcon icone(const char* svg) {
+    QSvgRenderer r(QByteArray::fromRawData(svg, int(qstrlen(svg))));
+    QPixmap pm(33, 33);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    r.render(&p);
+    return QIcon(pm);
+}
+
+const char* const svgImprimer =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="33" height="33" viewBox="0 0 33 33">
+<rect x="9" y="3" width="15" height="9" fill="#FFFFFF" stroke="#37474F" stroke-width="1.5"/>
+<rect x="3" y="11" width="27" height="12" rx="2" fill="#546E7A"/>
+<rect x="9" y="19" width="15" height="11" fill="#FFFFFF" stroke="#37474F" stroke-width="1.5"/>
+</svg>)";
+const char* const svgExcel =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="33" height="33" viewBox="0 0 33 33">
+<rect x="2" y="2" width="29" height="29" rx="5" fill="#1E7B45"/>
+<text x="16.5" y="23" font-family="Arial" font-size="18" font-weight="bold" fill="#FFFFFF" text-anchor="middle">X</text>
+</svg>)";
+
 QPushButton* bouton(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -64,6 +88,10 @@ void TF_Compta_Generale::buildHaut() {
     B_Export_XLS = bouton(Panel3, QStringLiteral("B_Export_XLS"), QStringLiteral("Excel"));
     B_Export_XLS->setToolTip(QStringLiteral("Transfert vers Excel"));
     B_Export_XLS->setFlat(true);
+    Imprimer->setIcon(icone(svgImprimer));
+    B_Export_XLS->setIcon(icone(svgExcel));
+    for (QPushButton* b : {Imprimer, B_Export_XLS})
+        b->setIconSize(QSize(33, 33));
     for (QWidget* w : std::initializer_list<QWidget*>{C_Etat, l1, D1, l2, D2, Valider})
         h->addWidget(w);
     h->addStretch(1);
@@ -115,6 +143,7 @@ void TF_Compta_Generale::BuildStatementColumns() {
     ancien->setObjectName(QString());
     ancien->deleteLater();
     G1 = g;
+    g->show();
 
     const QChar code = m_codeOuvert;
     const ui::IniText& ini = ui::LanguageIni();

@@ -92,7 +92,8 @@ void bouton(QPushButton* b) {
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; }"));
     // Without its frame the caption still shows whole.
     const int image = b->icon().isNull() ? 0 : b->iconSize().width() + 8;
-    b->setMinimumWidth(std::max(b->minimumWidth(), b->fontMetrics().horizontalAdvance(b->text()) + image + 24));
+    b->setMinimumWidth(
+        std::max(b->minimumWidth(), b->fontMetrics().horizontalAdvance(b->text()) + image + 24));
 }
 
 QString styleEntete() {
@@ -278,7 +279,7 @@ void TF_Comptabilite::secPCChange() {
     if (!FReady) return;
     for (int t = 0; t < NbComptaTabs; ++t) {
         if (secPC->currentWidget() != m_sheets[t]) continue;
-        L_Titre->setText(QString::fromUtf8(tabDef(TComptaTab(t)).caption));
+        L_Titre->setText(secPC->tabText(secPC->currentIndex()));
         if (!FForms[t]) creerForme(TComptaTab(t));
         if (FLoaded[t] != PeriodKey()) calculer(TComptaTab(t));
         return;
@@ -407,6 +408,10 @@ void TF_Comptabilite::ajusterColonnes(QWidget* form) {
                 large = std::max(large,
                                  fc.horizontalAdvance(g->cellText(g->datasetRowOfShown(r), c->objectName())));
             const int cap = largeurTitre(ft, c->caption()) + 16;
+            // The caption may break on two lines.
+            const Qt::Alignment a =
+                c->headerAlignment() ? c->headerAlignment() : Qt::Alignment(Qt::AlignCenter);
+            c->setHeaderAlignment(a | Qt::Alignment(Qt::TextWordWrap));
             c->setWidth(std::min(std::max(large, cap) + 14, 320));
         }
     }

@@ -36,7 +36,8 @@ namespace {
 
 QString methodeCourante() {
     db::Dataset* p = data::Data1->Societe_Parametres;
-    const db::Field* f = p->Active() && !p->IsEmpty() ? p->FindField(QStringLiteral("Methode_Prix_Achat")) : nullptr;
+    const db::Field* f =
+        p->Active() && !p->IsEmpty() ? p->FindField(QStringLiteral("Methode_Prix_Achat")) : nullptr;
     return f ? f->AsString() : QString();
 }
 
@@ -57,32 +58,37 @@ double valeur(db::Dataset* q, const char* champ) {
 // The balance needs a purchased ST_M: when no earlier step bought one, one purchase
 // of ten at 50 is made and validated here.
 void acheterST_M() {
-    const int achats = SelfTestScalar(QStringLiteral(
-                                          "SELECT count(*) FROM Operation_Lig l JOIN Operation o ON o.F_C = l.F_C "
-                                          "AND o.Op = l.Op AND o.Num = l.Num WHERE l.Ref = 'ST_M' AND o.F_C = 'F' "
-                                          "AND o.Op = 'F' AND o.Valide = 1"))
-                           .toInt();
+    const int achats =
+        SelfTestScalar(
+            QStringLiteral("SELECT count(*) FROM Operation_Lig l JOIN Operation o ON o.F_C = l.F_C "
+                           "AND o.Op = l.Op AND o.Num = l.Num WHERE l.Ref = 'ST_M' AND o.F_C = 'F' "
+                           "AND o.Op = 'F' AND o.Valide = 1"))
+            .toInt();
     if (achats > 0) return;
     db::Connection& c = data::Data1->C1;
     int num = 0;
     {
         db::Transaction t(c);
-        c.exec(QStringLiteral("INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) SELECT 'ST_M', "
-                              "'Article self-test M', 0, 50 WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref = "
-                              "'ST_M')"));
-        c.exec(QStringLiteral("INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'F', "
-                              "COALESCE((SELECT MAX(Code) FROM Fournisseur_Client WHERE F_C = 'F'), 0) + 1, "
-                              "'Fournisseur test' WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client WHERE F_C = "
-                              "'F' AND Nom = 'Fournisseur test')"));
+        c.exec(
+            QStringLiteral("INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) SELECT 'ST_M', "
+                           "'Article self-test M', 0, 50 WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref = "
+                           "'ST_M')"));
+        c.exec(QStringLiteral(
+            "INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'F', "
+            "COALESCE((SELECT MAX(Code) FROM Fournisseur_Client WHERE F_C = 'F'), 0) + 1, "
+            "'Fournisseur test' WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client WHERE F_C = "
+            "'F' AND Nom = 'Fournisseur test')"));
         num = c.scalar(QStringLiteral("SELECT Insert_Operation('F', 'F', :u)"),
                        {{QStringLiteral("u"), data::Data1->currentUser()}})
                   .toInt();
-        c.exec(QStringLiteral("UPDATE Operation SET Code = (SELECT MIN(Code) FROM Fournisseur_Client WHERE F_C = "
-                              "'F' AND Nom = 'Fournisseur test') WHERE F_C = 'F' AND Op = 'F' AND Num = :n"),
+        c.exec(QStringLiteral(
+                   "UPDATE Operation SET Code = (SELECT MIN(Code) FROM Fournisseur_Client WHERE F_C = "
+                   "'F' AND Nom = 'Fournisseur test') WHERE F_C = 'F' AND Op = 'F' AND Num = :n"),
                {{QStringLiteral("n"), num}});
-        c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
-                              "Prix_Vente) VALUES ('F', 'F', :n, 0, 'ST_M', 10, 50, 80)"),
-               {{QStringLiteral("n"), num}});
+        c.exec(
+            QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                           "Prix_Vente) VALUES ('F', 'F', :n, 0, 'ST_M', 10, 50, 80)"),
+            {{QStringLiteral("n"), num}});
         t.commit();
     }
     data::Data1->Validation(QStringLiteral("F"), QStringLiteral("F"), num);
@@ -118,13 +124,16 @@ void Etape_Balance_des_stocks_selon_le_SCF() {
                    data::Libelle_Valorisation(methodeCourante()).contains(QLatin1String("CMUP")));
     SetPurchasePriceMethod(QStringLiteral("Prix Moyen"));
     const bool moyen = rouvrirBalance(*b);
-    SelfTestResult(QStringLiteral("Balance Prix moyen : valeur positive"), moyen && valeur(q, "VALEUR_STOCK") >= 0);
+    SelfTestResult(QStringLiteral("Balance Prix moyen : valeur positive"),
+                   moyen && valeur(q, "VALEUR_STOCK") >= 0);
     b.reset();
     bool timbres = true;
     for (const char* m : {"301", "50000", "150050"}) {
-        const QVariant sql = SelfTestScalar(QStringLiteral("SELECT F_Timbre(now()::timestamp, CAST(:m AS numeric), 'Espece')"),
-                                            {{QStringLiteral("m"), QString::fromLatin1(m)}});
-        timbres = timbres && data::Droit_Timbre(Money::parse(QString::fromLatin1(m))) == Money::fromVariant(sql);
+        const QVariant sql =
+            SelfTestScalar(QStringLiteral("SELECT F_Timbre(now()::timestamp, CAST(:m AS numeric), 'Espece')"),
+                           {{QStringLiteral("m"), QString::fromLatin1(m)}});
+        timbres =
+            timbres && data::Droit_Timbre(Money::parse(QString::fromLatin1(m))) == Money::fromVariant(sql);
     }
     SelfTestResult(QStringLiteral("Timbre : le timbre du programme egale le timbre SQL"), timbres);
 }
@@ -149,8 +158,10 @@ void Etape_Comptabilite_generale() {
         SelfTestResult(QStringLiteral("Compta : %1").arg(i), f->Q->Active());
         const int pages = f->ExporterPDF(QDir(captures).filePath(QStringLiteral("compta_%1.pdf").arg(i)));
         SelfTestResult(QStringLiteral("Compta PDF : %1").arg(i), pages > 0);
-        if (!ComptaReportErrors.isEmpty()) SelfTestLog(QStringLiteral("  erreur du rapport : ") + ComptaReportErrors);
-        if (i == 2 || i == 4 || i == 6 || i == 8) CaptureControlToFile(f.get(), QStringLiteral("18_compta_%1").arg(i));
+        if (!ComptaReportErrors.isEmpty())
+            SelfTestLog(QStringLiteral("  erreur du rapport : ") + ComptaReportErrors);
+        if (i == 2 || i == 4 || i == 6 || i == 8)
+            CaptureControlToFile(f.get(), QStringLiteral("18_compta_%1").arg(i));
     }
     f->D1->setDate(QDate(2026, 9, 1));
     calculer(1);
@@ -178,8 +189,9 @@ void Etape_Comptabilite_generale() {
                                                  "'IRG salaires' AND Montant = 1234"))
                            .toInt() == 1);
     calculer(f->C_Etat->count() - 2);
-    SelfTestResult(QStringLiteral("G50 : la declaration reprend la saisie"),
-                   f->Q->Locate(QStringLiteral("Rubrique;Montant"), {QStringLiteral("IRG salaires"), 1234}, true));
+    SelfTestResult(
+        QStringLiteral("G50 : la declaration reprend la saisie"),
+        f->Q->Locate(QStringLiteral("Rubrique;Montant"), {QStringLiteral("IRG salaires"), 1234}, true));
     const QString direct = QDir(captures).filePath(QStringLiteral("rapport_direct.pdf"));
     QFile::remove(direct);
     {
@@ -209,9 +221,10 @@ void Etape_Impression_de_tous_les_etats() {
     PrintReportScreen(new TF_Etat_vente(), QStringLiteral("ventes"));
     PrintReportScreen(new TF_COMPTABILITE_104(), QStringLiteral("104"));
     PrintReportScreen(new TF_BALANCE_DES_STOCKS(), QStringLiteral("balance"));
-    for (const auto& [mode, nom] :
-         {std::pair{TJournalMode::jmFacturesVentes, "journal_fv"}, std::pair{TJournalMode::jmFacturesAchats, "journal_fa"},
-          std::pair{TJournalMode::jmAvoirVentes, "journal_av"}, std::pair{TJournalMode::jmAvoirAchats, "journal_aa"}}) {
+    for (const auto& [mode, nom] : {std::pair{TJournalMode::jmFacturesVentes, "journal_fv"},
+                                    std::pair{TJournalMode::jmFacturesAchats, "journal_fa"},
+                                    std::pair{TJournalMode::jmAvoirVentes, "journal_av"},
+                                    std::pair{TJournalMode::jmAvoirAchats, "journal_aa"}}) {
         TF_JOURNAL::PrepareMode(mode);
         PrintReportScreen(new TF_JOURNAL(), QString::fromLatin1(nom));
     }
@@ -226,8 +239,9 @@ void Etape_Comptabilite_PDF_et_Excel() {
     WaitPumping(200);
     SelfTestResult(QStringLiteral("Compta : boutons PDF et Excel visibles"),
                    c->B_PDF->isVisible() && c->B_Excel->isVisible());
-    SelfTestResult(QStringLiteral("Compta : icones OK, PDF et Excel"),
-                   !c->Valider->icon().isNull() && !c->B_PDF->icon().isNull() && !c->B_Excel->icon().isNull());
+    SelfTestResult(QStringLiteral("Compta : icones OK, PDF et Excel"), !c->Valider->icon().isNull() &&
+                                                                           !c->B_PDF->icon().isNull() &&
+                                                                           !c->B_Excel->icon().isNull());
     const QString direct = captures.filePath(QStringLiteral("rapport_direct.pdf"));
     for (int t = 0; t < NbComptaTabs; ++t) {
         const QString name = NomComptaTab(TComptaTab(t));
@@ -254,11 +268,13 @@ void Etape_Comptabilite_PDF_et_Excel() {
         SelfTestResult(QStringLiteral("Compta ") + name + QStringLiteral(" : grilles bleu et blanc"), bleu);
         SelfTestResult(QStringLiteral("Compta ") + name + QStringLiteral(" : boutons plats"), plats);
         if (auto* g = qobject_cast<TF_Compta_Generale*>(form))
-            SelfTestResult(QStringLiteral("Compta generale : comme les autres (titre, icones en haut, en-tete 50)"),
-                           !g->Panel2->isVisible() && g->Imprimer->parentWidget() == g->Panel3 &&
-                               g->G1->view()->horizontalHeader()->height() >= 50);
+            SelfTestResult(
+                QStringLiteral("Compta generale : comme les autres (titre, icones en haut, en-tete 50)"),
+                !g->Panel2->isVisible() && g->Imprimer->parentWidget() == g->Panel3 &&
+                    g->G1->view()->horizontalHeader()->height() >= 50);
         if (form->findChild<QWidget*>(QStringLiteral("G2")))
-            SelfTestResult(QStringLiteral("Compta ") + name + QStringLiteral(" : separateur entre les deux grilles"),
+            SelfTestResult(QStringLiteral("Compta ") + name +
+                               QStringLiteral(" : separateur entre les deux grilles"),
                            form->findChild<QSplitter*>(QStringLiteral("Split_G2")) != nullptr);
     }
     c.reset();

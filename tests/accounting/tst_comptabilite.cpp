@@ -8,6 +8,7 @@
 #include "accounting/U_Comptabilite.h"
 #include "accounting/U_Etat_Base.h"
 #include "accounting/U_Etats_Periode.h"
+#include "accounting/U_JOURNAL.h"
 #include "accounting/U_Jounales.h"
 #include "data/Module.h"
 #include "data/U_Compta_Lien.h"
@@ -24,6 +25,7 @@
 #include "tests/support/BoxWatcher.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QSplitter>
@@ -229,6 +231,29 @@ private slots:
             QTest::qWaitFor([&j] { return !j.Operation->isExecuting() && j.Operation->IsEmpty(); }, 10000));
         QTest::mouseClick(j.Consulter, Qt::LeftButton);
         QCOMPARE(j.result(), 3);
+    }
+
+    void arabicTexts() {
+        ui::ChangeLanguage("AR");
+        struct Retour {
+            ~Retour() { ui::ChangeLanguage("FR"); }
+        } retour;
+        auto f = ouvrir(TComptaTab::ctGenerale);
+        QVERIFY(f);
+        QCOMPARE(f->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(f->secPC->tabText(f->secPC->indexOf(f->Sheet(TComptaTab::ctJournalFV))),
+                 QString("فواتير المبيعات"));
+        auto* g = qobject_cast<TF_Compta_Generale*>(f->FormeActive());
+        QVERIFY(g);
+        QCOMPARE(g->C_Etat->itemText(2), QString("الميزان العام"));
+        QVERIFY(QTest::qWaitFor([g] { return g->calcule(); }, 10000));
+        test::screenshot(f.get(), "compta_generale_ar");
+        f->Montrer(TComptaTab::ctJournalFV);
+        auto* j = qobject_cast<TF_JOURNAL*>(f->FormeActive());
+        QVERIFY(j);
+        QCOMPARE(j->B_Imprime->text(), QString("طباعة"));
+        QVERIFY(QTest::qWaitFor([j] { return j->calcule(); }, 10000));
+        test::screenshot(f.get(), "compta_journal_ar");
     }
 
     void pdfAndExcelOfEveryTab_data() {
