@@ -158,6 +158,21 @@ void TF_Compta_Generale::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
+bool TF_Compta_Generale::eventFilter(QObject* o, QEvent* e) {
+    // Ctrl+Delete deletes the current row of the tables that take rows.
+    if (o == G1->view() && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Delete && ke->modifiers() == Qt::ControlModifier &&
+            LignesAjoutees(m_codeOuvert) && Q->Active() && !Q->IsEmpty()) {
+            if (ui::Confirm(QStringLiteral("Confirmez la Suppression ?"), QStringLiteral("Confirmation"),
+                            this))
+                Q->Delete();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
 void TF_Compta_Generale::C_EtatChange() {
     if (!D1->isBlank() && !D2->isBlank() && isVisible()) ValiderClick();
 }

@@ -73,6 +73,7 @@ protected:
     void showEvent(class QShowEvent* e) override;
     void closeEvent(class QCloseEvent* e) override;
     void keyPressEvent(class QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buildHaut();

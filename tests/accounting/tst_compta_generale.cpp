@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace korvel;
@@ -196,6 +198,38 @@ private slots:
         // Tables that are computed take no new rows.
         QVERIFY(choisir(*f, 'B'));
         QVERIFY(!nouvelle->isVisible());
+    }
+
+    // A chart account nobody uses is deleted with Ctrl+Delete after the question; one
+    // the entries use is refused by the database.
+    void chartAccountDeleted() {
+        m_db->conn().exec("INSERT INTO compta_plan (compte, libelle) VALUES ('999', 'Compte libre')");
+        auto f = ouvrir();
+        QVERIFY(f);
+        QVERIFY(choisir(*f, 'A'));
+        QVERIFY(f->Q->Locate("Compte", {"999"}));
+        QString texte;
+        repondre(QMessageBox::Yes, &texte);
+        QTest::keyClick(f->G1->view(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(texte, QString("Confirmez la Suppression ?"));
+        QCOMPARE(m_db->conn().scalar("SELECT count(*) FROM compta_plan WHERE compte = '999'").toInt(), 0);
+        QVERIFY(f->Q->Locate("Compte", {"411"}));
+        // Yes to the question, then the refusal is shown.
+        QStringList textes;
+        QTimer t;
+        t.setInterval(20);
+        connect(&t, &QTimer::timeout, [&textes] {
+            if (QMessageBox* box = ui::shownMessageBox()) {
+                textes << (ui::messageText(box).isEmpty() ? box->text() : ui::messageText(box));
+                ui::answerMessageBox(box, box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+            }
+        });
+        t.start();
+        QTest::keyClick(f->G1->view(), Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&textes] { return textes.size() == 2; }, 5000));
+        QCOMPARE(textes[0], QString("Confirmez la Suppression ?"));
+        QCOMPARE(textes[1], QString("Compte utilise par des ecritures : il ne peut pas etre supprime."));
+        QCOMPARE(m_db->conn().scalar("SELECT count(*) FROM compta_plan WHERE compte = '411'").toInt(), 1);
     }
 
     void g50AmountTyped() {

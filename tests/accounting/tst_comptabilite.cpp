@@ -13,6 +13,7 @@
 #include "data/Module.h"
 #include "data/U_Compta_Lien.h"
 #include "data/U_Data1.h"
+#include "data/U_Navigation.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
@@ -178,6 +179,48 @@ private slots:
         QVERIFY(data::ouvrirCompta()("B_Comptabilite"));
         QCOMPARE(f->secPC->currentWidget(), f->Sheet(TComptaTab::ctJournalFV));
         QVERIFY(!data::ouvrirCompta()("B_Articles"));
+    }
+
+    // A double click on a journal's row opens its document; on a stock row, the
+    // article's history is asked for.
+    void rowOpener() {
+        QStringList ouverts;
+        data::navigation().ouvrirOperation = [&ouverts](const QString& fc, const QString& op, int num) {
+            ouverts << fc + op + QString::number(num);
+        };
+        struct Oublier {
+            ~Oublier() { data::navigation().ouvrirOperation = nullptr; }
+        } oublier;
+        auto f = ouvrir(TComptaTab::ctJournalFV);
+        QVERIFY(f);
+        auto* j = qobject_cast<TF_JOURNAL*>(f->FormeActive());
+        QVERIFY(j);
+        QVERIFY(QTest::qWaitFor([j] { return j->calcule(); }, 10000));
+        QCOMPARE(j->Haut->RecordCount(), 1);
+        QTableView* v = j->G1->view();
+        const QRect r = v->visualRect(v->model()->index(0, 1));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(ouverts, QStringList{"CF1"});
+    }
+
+    // A document validated on another workstation shows once the change notice comes.
+    void otherWorkstationsDocument() {
+        auto f = ouvrir(TComptaTab::ctJournalFV);
+        QVERIFY(f);
+        auto* j = qobject_cast<TF_JOURNAL*>(f->FormeActive());
+        QVERIFY(j);
+        QVERIFY(QTest::qWaitFor([j] { return j->calcule(); }, 10000));
+        QCOMPARE(j->Haut->RecordCount(), 1);
+        db::Connection autre;
+        autre.open(test::clusterParams().withDatabase(m_db->name()));
+        autre.exec("INSERT INTO operation (f_c, op, num, code, valide, date_op, mode_reglement, utilisateur)"
+                   " VALUES ('C', 'F', 2, 1, 0, now(), 'Cheque', 'Admin')");
+        autre.exec("UPDATE operation SET valide = 1 WHERE f_c = 'C' AND op = 'F' AND num = 2");
+        j->RefreshFor("OPERATION");
+        QVERIFY(QTest::qWaitFor([j] { return j->Haut->RecordCount() == 2; }, 10000));
+        j->RefreshFor("Article"); // another table changes nothing
+        QCOMPARE(j->Haut->RecordCount(), 2);
     }
 
     void journalsChooser() {
