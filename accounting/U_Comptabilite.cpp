@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
@@ -147,8 +148,12 @@ void TF_Comptabilite::Ouvrir(TComptaTab T) {
     if (data::Data1 && area)
         data::Data1->Afficher(QStringLiteral("TF_Comptabilite"), data::TAffichMode::amPage, area,
                               QStringLiteral("Comptabilité"));
+    // The dashboards first: showing a statement creates and frees widgets.
+    QList<QPointer<TF_Comptabilite>> ouverts;
     for (QWidget* w : QApplication::allWidgets())
-        if (auto* d = qobject_cast<TF_Comptabilite*>(w); d && d->FReady) d->Montrer(T);
+        if (auto* d = qobject_cast<TF_Comptabilite*>(w)) ouverts << d;
+    for (const QPointer<TF_Comptabilite>& d : ouverts)
+        if (d && d->FReady) d->Montrer(T);
 }
 
 TF_Comptabilite::TF_Comptabilite(QWidget* parent) : QWidget(parent) {
