@@ -1,7 +1,58 @@
 #include "accounting/Module.h"
+#include "accounting/U_Compta_Generale.h"
+#include "accounting/U_Comptabilite.h"
+#include "accounting/U_Etats_Periode.h"
+#include "accounting/U_JOURNAL.h"
+#include "accounting/U_Jounales.h"
+#include "data/U_Compta_Lien.h"
+#include "platform/ui/FormFactory.h"
+
+#include <QHash>
 
 namespace korvel::accounting {
 
-void registerModule() {}
+namespace {
+
+// The ribbon buttons of the dashboard and the statement each one opens on.
+bool ouvrirDepuisRuban(const QString& bouton) {
+    static const QHash<QString, TComptaTab> tabs = {
+        {"B_Etat_stock", TComptaTab::ctStocks},
+        {"B_Etat_vente", TComptaTab::ctVentes},
+        {"B_Etat_104", TComptaTab::ct104},
+        {"B_Comptabilite", TComptaTab::ctJournalFV},
+        {"B_JOURNAL_FACTURES_VENTES", TComptaTab::ctJournalFV},
+        {"B_JOURNAL_FACTURES_ACHATS", TComptaTab::ctJournalFA},
+        {"B_JOURNAL_AVOIR_VENTES", TComptaTab::ctJournalAV},
+        {"B_JOURNAL_AVOIR_ACHATS", TComptaTab::ctJournalAA},
+        {"B_BALANCE_DES_STOCKS", TComptaTab::ctBalance},
+    };
+    if (bouton == QLatin1String("B_Jounales")) {
+        TF_Jounales::Ouvrir();
+        return true;
+    }
+    const auto it = tabs.constFind(bouton);
+    if (it == tabs.cend()) return false;
+    TF_Comptabilite::Ouvrir(*it);
+    return true;
+}
+
+} // namespace
+
+void registerModule() {
+    ui::registerFormClass(QStringLiteral("TF_Comptabilite"),
+                          [](QWidget* p) { return new TF_Comptabilite(p); });
+    ui::registerFormClass(QStringLiteral("TF_Compta_Generale"),
+                          [](QWidget* p) { return new TF_Compta_Generale(p); });
+    ui::registerFormClass(QStringLiteral("TF_JOURNAL"), [](QWidget* p) { return new TF_JOURNAL(p); });
+    ui::registerFormClass(QStringLiteral("TF_Jounales"), [](QWidget* p) { return new TF_Jounales(p); });
+    ui::registerFormClass(QStringLiteral("TF_COMPTABILITE_104"),
+                          [](QWidget* p) { return new TF_COMPTABILITE_104(p); });
+    ui::registerFormClass(QStringLiteral("TF_Etat_vente"), [](QWidget* p) { return new TF_Etat_vente(p); });
+    ui::registerFormClass(QStringLiteral("TF_COMPTABILITE_Articles"),
+                          [](QWidget* p) { return new TF_COMPTABILITE_Articles(p); });
+    ui::registerFormClass(QStringLiteral("TF_BALANCE_DES_STOCKS"),
+                          [](QWidget* p) { return new TF_BALANCE_DES_STOCKS(p); });
+    data::ouvrirCompta() = ouvrirDepuisRuban;
+}
 
 } // namespace korvel::accounting

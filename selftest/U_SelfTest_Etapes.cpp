@@ -24,6 +24,10 @@ void RegisterBuiltSteps() {
         add("Prix d'achat pour information : dernier, CMUP, moyenne", &Etape_Prix_achat_information);
         add("Dix prix de vente", &Etape_Dix_prix_fiche_article);
         add("Dix prix : tous les ecrans", &Etape_Dix_prix_ecrans_fiche_article);
+        add("Balance des stocks selon le SCF", &Etape_Balance_des_stocks_selon_le_SCF);
+        add("Comptabilite generale", &Etape_Comptabilite_generale);
+        add("Impression de tous les etats", &Etape_Impression_de_tous_les_etats);
+        add("Comptabilite : PDF et Excel dans chaque fiche", &Etape_Comptabilite_PDF_et_Excel);
     });
 }
 

@@ -26,4 +26,10 @@ void Etape_Prix_de_lot_un_seul_prix();
 void Etape_Dix_prix_fiche_article();
 void Etape_Dix_prix_ecrans_fiche_article();
 
+// The statement and accounting scenarios.
+void Etape_Balance_des_stocks_selon_le_SCF();
+void Etape_Comptabilite_generale();
+void Etape_Impression_de_tous_les_etats();
+void Etape_Comptabilite_PDF_et_Excel();
+
 } // namespace korvel::selftest
