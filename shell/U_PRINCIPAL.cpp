@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -468,15 +469,27 @@ void TF_PRINCIPAL::executerBouton(const QString& name) {
 }
 
 void TF_PRINCIPAL::Changer_Utilisateur() {
-    // The user dialog comes with the users and rights screens.
     if (!ui::isFormClassRegistered(QStringLiteral("TF_User"))) return;
-    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_User"), this));
-    auto* dlg = qobject_cast<QDialog*>(w.get());
-    if (!dlg || dlg->exec() != QDialog::Accepted) return;
+    for (;;) {
+        std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_User"), this));
+        auto* dlg = qobject_cast<QDialog*>(w.get());
+        if (!dlg) return;
+        ui::FinishForm(dlg);
+        if (auto* pass = dlg->findChild<QLineEdit*>(QStringLiteral("PASS"))) pass->clear();
+        if (dlg->exec() != QDialog::Accepted) return; // the dialog keeps the previous user
+        auto* pass = dlg->findChild<QLineEdit*>(QStringLiteral("PASS"));
+        if (Data1 && pass && Data1->Mdp_Valide(pass->text())) break;
+        ui::ShowMessage(QStringLiteral("Mot de passe incorrect!"), this);
+    }
     setWindowTitle(QStringLiteral("ZOLI KORVEL - Gestion commerciale et de production"));
     Afficher_Etat_Connexion();
     dxRibbon1->restoreInitialStates();
     Appliquer_Droits();
+    if (Data1) {
+        Data1->Client_Consultation->ParamByName(QStringLiteral("utilisateur1")).Value =
+            Data1->utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();
+        if (Data1->Client_Consultation->Active()) Data1->Client_Consultation->Refresh();
+    }
     for (int i = PAGE_PR->count() - 1; i >= 0; --i)
         PAGE_PR->closeTabDirect(i);
     MettreAJourAccueil();

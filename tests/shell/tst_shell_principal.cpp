@@ -261,7 +261,7 @@ private slots:
         QTest::newRow("new document, F1") << "B_N_Client_F" << int(Qt::Key_F1) << "FR" << fr;
         QTest::newRow("search by date, F8") << "B_Consulter_Par_Date" << int(Qt::Key_F8) << "FR" << fr;
         QTest::newRow("new article, F5, AR") << "B_Ajouter_Article" << int(Qt::Key_F5) << "AR" << ar;
-        QTest::newRow("change of user, FA") << "B_Changer_Utulisateur" << 0 << "FA" << fr + "\n" + ar;
+        QTest::newRow("SMS window, FA") << "B_Envoi_SMS" << 0 << "FA" << fr + "\n" + ar;
     }
     void missingScreensSaySo() {
         QFETCH(QString, button);
@@ -269,7 +269,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, text);
         const QStringList held = {"B_Les_Comptes",        "B_Sauvgarger_Base", "B_N_Client_F",
-                                  "B_Consulter_Par_Date", "B_Ajouter_Article", "B_Changer_Utulisateur"};
+                                  "B_Consulter_Par_Date", "B_Ajouter_Article", "B_Envoi_SMS"};
         logIn(held);
         QVERIFY(w->bouton(button)->isEnabled()); // the rights still decide
         ui::ChangeLanguage(language);
