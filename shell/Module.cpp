@@ -7,6 +7,8 @@
 #include "shell/U_PRINCIPAL_Lien.h"
 #include "shell/U_Raccourcis.h"
 #include "shell/U_User.h"
+#include "shell/U_Parametres.h"
+#include "shell/U_Societe.h"
 #include "shell/U_Utilisateur.h"
 #include "shell/U_ch_pass.h"
 #include "shell/U_Ajouter_Modifier_UTILISATEUR.h"
@@ -26,6 +28,8 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Ajouter_Modifier_Famille(p); });
     ui::registerFormClass(QStringLiteral("TF_User"), [](QWidget* p) { return new TF_User(p); });
     ui::registerFormClass(QStringLiteral("TF_ch_pass"), [](QWidget* p) { return new TF_ch_pass(p); });
+    ui::registerFormClass(QStringLiteral("TF_Parametres"), [](QWidget* p) { return new TF_Parametres(p); });
+    ui::registerFormClass(QStringLiteral("TF_Societe"), [](QWidget* p) { return new TF_Societe(p); });
     data::registerMainWindowLink(&lienPrincipal());
 }
 
