@@ -281,10 +281,21 @@ void TF_PRINCIPAL::FormShow() {
     LoadInterfaceImage();
     afficherTextesDonnees();
     if (m_shows++ == 0) {
+        ajouterGuide();
         if (LoggedIn) FormShow_Entree();
         // The print module, once, shortly after the window first shows.
         QTimer::singleShot(200, this, [] { data::Creer_Module_Impression(); });
     }
+}
+
+void TF_PRINCIPAL::ajouterGuide() {
+    // The guide's button closes the help group; the guide itself comes with its screens.
+    auto* g = dxRibbon1->findChild<ui::RibbonGroup*>(QStringLiteral("Tab_Aide_G2"));
+    if (!g || bouton(QStringLiteral("B_Guide"))) return;
+    QToolButton* b = g->addLargeButton(QStringLiteral("B_Guide"), QStringLiteral("Guide"),
+                                       TuileIcone(QStringLiteral("Guide"), couleurOnglet(QStringLiteral("Tab_Aide"))));
+    b->setMinimumWidth(76);
+    connect(b, &QToolButton::clicked, this, [this] { boutonClic(QStringLiteral("B_Guide")); });
 }
 
 void TF_PRINCIPAL::MettreAJourAccueil() {
@@ -427,6 +438,7 @@ void TF_PRINCIPAL::executerBouton(const QString& name) {
         return;
     }
     if (!Data1) return;
+    if (executerCommande(name)) return;
     const data::Navigation& nav = data::navigation();
     if (name == QLatin1String("B_Ajouter_Article")) {
         if (!nav.ajouterModifierArticle) return EcranNonDisponible();

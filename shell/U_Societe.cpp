@@ -42,9 +42,14 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
         }
         return new QFormLayout(w);
     };
-    auto rows = [this](QFormLayout* f, QWidget* p, std::initializer_list<std::pair<const char*, const char*>> list) {
+    auto label = [](QWidget* p, const QString& column, const QString& caption) {
+        auto* l = new QLabel(caption, p);
+        l->setObjectName(QStringLiteral("L_") + column);
+        return l;
+    };
+    auto rows = [this, label](QFormLayout* f, QWidget* p, std::initializer_list<std::pair<const char*, const char*>> list) {
         for (const auto& [column, caption] : list)
-            f->addRow(QString::fromUtf8(caption), edit(p, QString::fromLatin1(column)));
+            f->addRow(label(p, QString::fromLatin1(column), QString::fromUtf8(caption)), edit(p, QString::fromLatin1(column)));
     };
     QFormLayout* g = form("TS_General", QStringLiteral("Général"));
     QWidget* pg = PageControl1->widget(0);
@@ -64,7 +69,7 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
     lh->addWidget(logo);
     lh->addWidget(B_Logo);
     lh->addStretch(1);
-    g->addRow(QStringLiteral("Logo"), lh);
+    g->addRow(label(pg, QStringLiteral("logo"), QStringLiteral("Logo")), lh);
 
     auto* plus = new QWidget(PageControl1);
     plus->setObjectName(QStringLiteral("TS_Plus"));
@@ -95,20 +100,20 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
         });
         return e;
     };
-    m->addRow(QStringLiteral("Compte (clients)"), edit(pm, QStringLiteral("gmail_user")));
+    m->addRow(label(pm, QStringLiteral("gmail_user"), QStringLiteral("Compte (clients)")), edit(pm, QStringLiteral("gmail_user")));
     gmail_password = secret("gmail_password");
-    m->addRow(QStringLiteral("Mot de passe"), gmail_password);
-    m->addRow(QStringLiteral("Port"), edit(pm, QStringLiteral("Port_Email")));
-    m->addRow(QStringLiteral("Compte (fournisseurs)"), edit(pm, QStringLiteral("gmail_user_2")));
+    m->addRow(label(pm, QStringLiteral("gmail_password"), QStringLiteral("Mot de passe")), gmail_password);
+    m->addRow(label(pm, QStringLiteral("Port_Email"), QStringLiteral("Port")), edit(pm, QStringLiteral("Port_Email")));
+    m->addRow(label(pm, QStringLiteral("gmail_user_2"), QStringLiteral("Compte (fournisseurs)")), edit(pm, QStringLiteral("gmail_user_2")));
     gmail_password_2 = secret("gmail_password_2");
-    m->addRow(QStringLiteral("Mot de passe "), gmail_password_2);
-    m->addRow(QStringLiteral("Port "), edit(pm, QStringLiteral("Port_Email_2")));
+    m->addRow(label(pm, QStringLiteral("gmail_password_2"), QStringLiteral("Mot de passe")), gmail_password_2);
+    m->addRow(label(pm, QStringLiteral("Port_Email_2"), QStringLiteral("Port ")), edit(pm, QStringLiteral("Port_Email_2")));
     GMAIL_BODY = new QPlainTextEdit(pm);
     GMAIL_BODY->setObjectName(QStringLiteral("GMAIL_BODY"));
     champs.insert(QStringLiteral("gmail_body"), GMAIL_BODY);
     connect(GMAIL_BODY, &QPlainTextEdit::textChanged, this,
             [this] { ecrire(QStringLiteral("gmail_body"), GMAIL_BODY->toPlainText()); });
-    m->addRow(QStringLiteral("BODY"), GMAIL_BODY);
+    m->addRow(label(pm, QStringLiteral("GMAIL_BODY"), QStringLiteral("BODY")), GMAIL_BODY);
 
     auto* h = new QHBoxLayout;
     B_Valider = new QPushButton(QStringLiteral("Valider"), this);

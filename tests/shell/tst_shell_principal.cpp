@@ -224,18 +224,18 @@ private slots:
     }
 
     void keysClickOnlyEnabledButtons() {
-        logIn({"B_Rupture", "B_Societe"});
+        logIn({"B_Rupture", "B_Les_Comptes"});
         QTest::keyClick(w.get(), Qt::Key_F4); // B_Articles is not held
         QCOMPARE(w->PAGE_PR->count(), 0);
         // Screens of later modules are not there yet: their buttons say so.
-        QVERIFY(w->bouton("B_Societe")->isEnabled());
+        QVERIFY(w->bouton("B_Les_Comptes")->isEnabled());
         QString said;
         test::whenModal([&said](QWidget* m) {
             auto* box = qobject_cast<QMessageBox*>(m);
             said = box ? ui::messageText(box) : QString();
             if (box) ui::answerMessageBox(box, QMessageBox::Ok);
         });
-        QTest::mouseClick(w->bouton("B_Societe"), Qt::LeftButton);
+        QTest::mouseClick(w->bouton("B_Les_Comptes"), Qt::LeftButton);
         QCOMPARE(said, QString("Écran non disponible dans cette version."));
         QCOMPARE(w->lastOpened(), QString());
         // A registered window opens modally.
