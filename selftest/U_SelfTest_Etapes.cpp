@@ -17,6 +17,11 @@ void RegisterBuiltSteps() {
         add("Mots de passe et partage", &Etape_Mots_de_passe_et_partage);
         add("Archive zip mot de passe", &Etape_Archive_zip_mot_de_passe);
         add("Choix archive fenetre", &Etape_Choix_archive_fenetre);
+        add("Ruban", &Etape_Ruban);
+        add("Langue", &Etape_Langue);
+        add("Langue toutes les fenetres", &Etape_Langue_toutes_les_fenetres);
+        add("Aide : raccourcis clavier", &Etape_Aide_raccourcis);
+        add("Utilisateurs : le sens de chaque droit en arabe", &Etape_Utilisateurs_droits_arabe);
     });
 }
 

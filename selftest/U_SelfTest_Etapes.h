@@ -12,6 +12,13 @@ void Etape_Mots_de_passe_et_partage();
 void Etape_Archive_zip_mot_de_passe();
 void Etape_Choix_archive_fenetre();
 
+// The ribbon, the languages, every window translated, shortcuts, users and passwords.
+void Etape_Ruban();
+void Etape_Langue();
+void Etape_Langue_toutes_les_fenetres();
+void Etape_Aide_raccourcis();
+void Etape_Utilisateurs_droits_arabe();
+
 // Every print style on four kinds of documents.
 void Etape_Galerie_des_styles();
 
