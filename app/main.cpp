@@ -4,11 +4,11 @@
 #include "documents/Module.h"
 #include "partners/Module.h"
 #include "printing/Module.h"
+#include "printing/U_Modeles_Impression.h"
 #include "selftest/Module.h"
 #include "shell/Module.h"
 #include "shell/U_Demarrage.h"
 #include "shell/U_PRINCIPAL.h"
-#include "printing/U_Modeles_Impression.h"
 
 #include "platform/ui/Application.h"
 

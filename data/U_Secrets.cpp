@@ -1,9 +1,9 @@
 #include "data/U_Secrets.h"
 #include "platform/os/Settings.h"
 
+#include <memory>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <memory>
 
 namespace korvel::data {
 

@@ -43,7 +43,8 @@ void devant() {
 
 void ongletRuban(const char* name) {
     if (auto* p = principal())
-        if (QWidget* t = p->dxRibbon1->tab(QString::fromLatin1(name))) p->dxRibbon1->setCurrentIndex(p->dxRibbon1->indexOf(t));
+        if (QWidget* t = p->dxRibbon1->tab(QString::fromLatin1(name)))
+            p->dxRibbon1->setCurrentIndex(p->dxRibbon1->indexOf(t));
 }
 
 db::Connection& c1() {
@@ -54,11 +55,14 @@ db::Connection& c1() {
 
 void Etape_Ruban() {
     shell::TF_PRINCIPAL* p = principal();
-    SelfTestResult(QStringLiteral("Onglet Production"), p && p->dxRibbon1->tab(QStringLiteral("Tab_Production")));
+    SelfTestResult(QStringLiteral("Onglet Production"),
+                   p && p->dxRibbon1->tab(QStringLiteral("Tab_Production")));
     if (!p) return;
     bool actifs = true;
-    for (const char* n : {"B_N_Production", "B_Consulter_Production", "B_Formule_Production", "B_Stocks", "B_Peremp"})
-        actifs = actifs && p->bouton(QString::fromLatin1(n)) && p->bouton(QString::fromLatin1(n))->isEnabled();
+    for (const char* n :
+         {"B_N_Production", "B_Consulter_Production", "B_Formule_Production", "B_Stocks", "B_Peremp"})
+        actifs =
+            actifs && p->bouton(QString::fromLatin1(n)) && p->bouton(QString::fromLatin1(n))->isEnabled();
     SelfTestResult(QStringLiteral("Droits Admin : boutons actifs"), actifs);
     ongletRuban("Tab_Production");
     WaitPumping(500);
@@ -95,7 +99,8 @@ void Etape_Langue() {
 void Etape_Langue_toutes_les_fenetres() {
     SetHiddenControlsFlag(true);
     const QString fixe = QStringLiteral(
-        ";TF_Connecter;TF_Serveur_Deconnecte;TF_CREE_DATABASE;TF_CONFIG_SQL_SERVER;TF_Telecharger_Mise_a_Jour;"
+        ";TF_Connecter;TF_Serveur_Deconnecte;TF_CREE_DATABASE;TF_CONFIG_SQL_SERVER;TF_Telecharger_Mise_a_"
+        "Jour;"
         "TF_Capture_Image;TF_T_EXEL;TF_PRINCIPAL;TF_Send_Mail;TF_Imprimer;TF_Transfert_BASE_TO_BASE;");
     QString ignores;
     for (const QString& v : os::allValues(QStringLiteral("/ignorer=")))
@@ -128,7 +133,7 @@ void Etape_Langue_toutes_les_fenetres() {
 void Etape_Aide_raccourcis() {
     shell::TF_PRINCIPAL* p = principal();
     QToolButton* b = p ? p->bouton(QStringLiteral("B_Raccourcis")) : nullptr;
-    SelfTestResult(QStringLiteral("Aide : bouton Raccourcis clavier"), b && b->isVisibleTo(p));
+    SelfTestResult(QStringLiteral("Aide : bouton Raccourcis clavier"), b && !b->isHidden());
     auto r = std::make_unique<shell::TF_Raccourcis>();
     ui::TranslateForm(r.get(), ui::CurrentLanguage() + QStringLiteral(".ini"));
     r->show();
@@ -144,20 +149,29 @@ void Etape_Utilisateurs_droits_arabe() {
     w->show();
     WaitPumping(500);
     w->utilisateur->Locate(QStringLiteral("utilisateur"), {QStringLiteral("Admin")});
-    c1().exec(QStringLiteral("DELETE FROM utilisateur_tache WHERE utilisateur='Admin' AND tache='B_N_Production'"));
+    c1().exec(
+        QStringLiteral("DELETE FROM utilisateur_tache WHERE utilisateur='Admin' AND tache='B_N_Production'"));
     w->utilisateur_tache->Refresh();
     w->B_ADD_TacheClick();
     WaitPumping(300);
-    const bool trouve = w->utilisateur_tache->Locate(QStringLiteral("tache"), {QStringLiteral("B_N_Production")});
-    SelfTestResult(QStringLiteral("Droits : ADD, explication visible aussitot"),
-                   trouve && !w->utilisateur_tache->FieldByName(QStringLiteral("button_AR"))->AsString().trimmed().isEmpty());
-    c1().exec(QStringLiteral("UPDATE utilisateur_tache SET valide=1 WHERE utilisateur='Admin' AND tache='B_N_Production'"));
-    const int sans = SelfTestScalar(QStringLiteral("SELECT COUNT(*) FROM utilisateur_tache WHERE coalesce(button_AR,'')=''")).toInt();
+    const bool trouve =
+        w->utilisateur_tache->Locate(QStringLiteral("tache"), {QStringLiteral("B_N_Production")});
+    SelfTestResult(
+        QStringLiteral("Droits : ADD, explication visible aussitot"),
+        trouve &&
+            !w->utilisateur_tache->FieldByName(QStringLiteral("button_AR"))->AsString().trimmed().isEmpty());
+    c1().exec(QStringLiteral(
+        "UPDATE utilisateur_tache SET valide=1 WHERE utilisateur='Admin' AND tache='B_N_Production'"));
+    const int sans =
+        SelfTestScalar(
+            QStringLiteral("SELECT COUNT(*) FROM utilisateur_tache WHERE coalesce(button_AR,'')=''"))
+            .toInt();
     if (sans > 0)
-        SelfTestLog(QStringLiteral("  sans explication : ") +
-                    SelfTestScalar(QStringLiteral("SELECT string_agg(tache, ',') FROM (SELECT DISTINCT tache FROM "
-                                                  "utilisateur_tache WHERE coalesce(button_AR,'')='') AS T"))
-                        .toString());
+        SelfTestLog(
+            QStringLiteral("  sans explication : ") +
+            SelfTestScalar(QStringLiteral("SELECT string_agg(tache, ',') FROM (SELECT DISTINCT tache FROM "
+                                          "utilisateur_tache WHERE coalesce(button_AR,'')='') AS T"))
+                .toString());
     SelfTestResult(QStringLiteral("Droits : chacun a son explication"), sans == 0);
     {
         shell::TF_Ajouter_Modifier_UTILISATEUR ed(w.get());
@@ -174,8 +188,10 @@ void Etape_Utilisateurs_droits_arabe() {
     w->utilisateur->Refresh();
     w->utilisateur->Locate(QStringLiteral("utilisateur"), {QStringLiteral("ST_MDP")});
     auto valide = [](const char* mdp) {
-        return SelfTestScalar(QStringLiteral("SELECT F_Mdp_Valide(pass, :m) FROM utilisateur WHERE utilisateur='ST_MDP'"),
-                              {{QStringLiteral("m"), QString::fromLatin1(mdp)}})
+        return SelfTestScalar(
+                   QStringLiteral(
+                       "SELECT F_Mdp_Valide(pass, :m) FROM utilisateur WHERE utilisateur='ST_MDP'"),
+                   {{QStringLiteral("m"), QString::fromLatin1(mdp)}})
                    .toInt() == 1;
     };
     SelfTestResult(QStringLiteral("Utilisateur : ancien chiffre annonce A ressaisir"),
@@ -183,20 +199,22 @@ void Etape_Utilisateurs_droits_arabe() {
     w->utilisateur->Edit();
     w->utilisateur->FieldByName(QStringLiteral("pass"))->setValue(QStringLiteral("A ressaisir"));
     w->utilisateur->Post();
-    SelfTestResult(QStringLiteral("Utilisateur : le libelle n'ecrase pas le mot de passe"), valide("Dustim6"));
+    SelfTestResult(QStringLiteral("Utilisateur : le libelle n'ecrase pas le mot de passe"),
+                   valide("Dustim6"));
     w->utilisateur->Edit();
     w->utilisateur->FieldByName(QStringLiteral("pass"))->setValue(QStringLiteral("Neuf-7x"));
     w->utilisateur->Post();
     SelfTestResult(QStringLiteral("Utilisateur : nouveau mot de passe stocke chiffre"),
-                   w->texteMdp(w->utilisateur->RecNo() - 1) == QLatin1String("A ressaisir") && valide("Neuf-7x") &&
-                       !valide("Dustim6"));
+                   w->texteMdp(w->utilisateur->RecNo() - 1) == QLatin1String("A ressaisir") &&
+                       valide("Neuf-7x") && !valide("Dustim6"));
     c1().exec(QStringLiteral("DELETE FROM utilisateur_tache WHERE utilisateur='ST_MDP'"));
     c1().exec(QStringLiteral("DELETE FROM utilisateur WHERE utilisateur='ST_MDP'"));
     w->utilisateur->Refresh();
     w->utilisateur->Locate(QStringLiteral("utilisateur"), {QStringLiteral("Admin")});
     SelfTestResult(QStringLiteral("Droits : colonne affichee, a droite"),
-                   w->G_TACHEbutton_AR->isVisible() && w->G_TACHE->view()->isColumnHidden(
-                                                           w->G_TACHE->sourceColumn(QStringLiteral("button_ar"))) == false);
+                   w->G_TACHEbutton_AR->isVisible() &&
+                       w->G_TACHE->view()->isColumnHidden(
+                           w->G_TACHE->sourceColumn(QStringLiteral("button_ar"))) == false);
     w->G_TACHE->view()->scrollToTop();
     WaitPumping(200);
     CaptureControlToFile(w.get(), QStringLiteral("utilisateur_droits"));

@@ -1,17 +1,17 @@
 #include "shell/Module.h"
 #include "platform/ui/FormFactory.h"
 #include "shell/U_A_propos.h"
+#include "shell/U_Ajouter_Modifier_UTILISATEUR.h"
 #include "shell/U_Confirmer.h"
 #include "shell/U_Connecter.h"
 #include "shell/U_PRINCIPAL.h"
 #include "shell/U_PRINCIPAL_Lien.h"
-#include "shell/U_Raccourcis.h"
-#include "shell/U_User.h"
 #include "shell/U_Parametres.h"
+#include "shell/U_Raccourcis.h"
 #include "shell/U_Societe.h"
+#include "shell/U_User.h"
 #include "shell/U_Utilisateur.h"
 #include "shell/U_ch_pass.h"
-#include "shell/U_Ajouter_Modifier_UTILISATEUR.h"
 
 namespace korvel::shell {
 

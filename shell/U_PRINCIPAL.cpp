@@ -292,8 +292,9 @@ void TF_PRINCIPAL::ajouterGuide() {
     // The guide's button closes the help group; the guide itself comes with its screens.
     auto* g = dxRibbon1->findChild<ui::RibbonGroup*>(QStringLiteral("Tab_Aide_G2"));
     if (!g || bouton(QStringLiteral("B_Guide"))) return;
-    QToolButton* b = g->addLargeButton(QStringLiteral("B_Guide"), QStringLiteral("Guide"),
-                                       TuileIcone(QStringLiteral("Guide"), couleurOnglet(QStringLiteral("Tab_Aide"))));
+    QToolButton* b =
+        g->addLargeButton(QStringLiteral("B_Guide"), QStringLiteral("Guide"),
+                          TuileIcone(QStringLiteral("Guide"), couleurOnglet(QStringLiteral("Tab_Aide"))));
     b->setMinimumWidth(76);
     connect(b, &QToolButton::clicked, this, [this] { boutonClic(QStringLiteral("B_Guide")); });
 }

@@ -72,8 +72,10 @@ DocumentChoisi documentChoisi(QWidget* liste) {
             }
     if (!d || !d->Active() || d->IsEmpty()) return r;
     r.trouve = true;
-    r.code = (d->FindField(QStringLiteral("F_C")) ? d->FieldByName(QStringLiteral("F_C"))->AsString() : QString()) +
-             (d->FindField(QStringLiteral("Op")) ? d->FieldByName(QStringLiteral("Op"))->AsString() : QString());
+    r.code =
+        (d->FindField(QStringLiteral("F_C")) ? d->FieldByName(QStringLiteral("F_C"))->AsString()
+                                             : QString()) +
+        (d->FindField(QStringLiteral("Op")) ? d->FieldByName(QStringLiteral("Op"))->AsString() : QString());
     r.partenaire = entier(d, "Code");
     r.numero = entier(d, "Num");
     return r;
@@ -85,7 +87,8 @@ QByteArray ImageInterface(const QImage& image) {
     const int larger = std::max(s.width(), s.height());
     if (larger > 1600) {
         const double k = 1600.0 / larger;
-        s = QSize(std::max(1, int(std::lround(s.width() * k))), std::max(1, int(std::lround(s.height() * k))));
+        s = QSize(std::max(1, int(std::lround(s.width() * k))),
+                  std::max(1, int(std::lround(s.height() * k))));
     }
     QImage out(s, QImage::Format_RGB888);
     out.fill(Qt::white);
@@ -149,9 +152,10 @@ void TF_PRINCIPAL::Ouvrir_Dialogue_Choix(QDialog* dlg, bool verifierUtilisateur,
     if (verifierUtilisateur && d.code.size() == 2) {
         // Another user's unvalidated document without lines opens nothing.
         const QVariant autre = Data1->C1.scalar(
-            QStringLiteral("SELECT 1 FROM operation o WHERE o.f_c = :F AND o.op = :O AND o.num = :N AND "
-                           "coalesce(o.valide, 0) = 0 AND coalesce(o.utilisateur, '') <> :U AND NOT EXISTS "
-                           "(SELECT 1 FROM operation_lig l WHERE l.f_c = o.f_c AND l.op = o.op AND l.num = o.num)"),
+            QStringLiteral(
+                "SELECT 1 FROM operation o WHERE o.f_c = :F AND o.op = :O AND o.num = :N AND "
+                "coalesce(o.valide, 0) = 0 AND coalesce(o.utilisateur, '') <> :U AND NOT EXISTS "
+                "(SELECT 1 FROM operation_lig l WHERE l.f_c = o.f_c AND l.op = o.op AND l.num = o.num)"),
             {{QStringLiteral("F"), d.code.left(1)},
              {QStringLiteral("O"), d.code.mid(1, 1)},
              {QStringLiteral("N"), d.numero},
@@ -215,13 +219,15 @@ void TF_PRINCIPAL::Restaurer_Impression() {
         QListWidgetItem* it = liste->item(i);
         if (it->checkState() != Qt::Checked) continue;
         const QString name = it->text();
-        ui::ShowSplash(QStringLiteral("Chargement ") + name + QStringLiteral("         ") + QString::number(i + 1) +
-                       QLatin1Char('/') + QString::number(n));
+        ui::ShowSplash(QStringLiteral("Chargement ") + name + QStringLiteral("         ") +
+                       QString::number(i + 1) + QLatin1Char('/') + QString::number(n));
         data::Del_sav(Data1->C1, QStringLiteral("Impression"), name);
-        if (const std::optional<QString> xml = modeleIntegre()(name)) data::Imprission_Save(Data1->C1, name, *xml);
+        if (const std::optional<QString> xml = modeleIntegre()(name))
+            data::Imprission_Save(Data1->C1, name, *xml);
         ui::HideSplash();
         if (!data::Layout_Exists(Data1->C1, name))
-            ui::ShowMessage(QStringLiteral("Le modèle ") + name + QStringLiteral(" n'a pas pu être reconstruit."), this);
+            ui::ShowMessage(
+                QStringLiteral("Le modèle ") + name + QStringLiteral(" n'a pas pu être reconstruit."), this);
     }
 }
 
@@ -237,8 +243,10 @@ void TF_PRINCIPAL::Envoyer_Mail() {
     ui::FinishForm(dlg);
     db::Dataset* sp = Data1->Societe_Parametres;
     auto set = [dlg](const char* name, const QString& v) {
-        if (auto* e = dlg->findChild<QLineEdit*>(QString::fromLatin1(name))) e->setText(v);
-        else if (QObject* o = dlg->findChild<QObject*>(QString::fromLatin1(name))) o->setProperty("plainText", v);
+        if (auto* e = dlg->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            e->setText(v);
+        else if (QObject* o = dlg->findChild<QObject*>(QString::fromLatin1(name)))
+            o->setProperty("plainText", v);
     };
     if (sp->Active() && !sp->IsEmpty()) {
         set("From", sp->FieldByName(QStringLiteral("gmail_user"))->AsString());
@@ -268,17 +276,22 @@ void TF_PRINCIPAL::Fenetre_Unique(const QString& cls, bool modal) {
 
 bool TF_PRINCIPAL::executerCommande(const QString& name) {
     if (!Data1) return false;
-    static const QHash<QString, int> compta = {
-        {"B_Etat_stock", ctStocks},           {"B_Etat_vente", ctVentes},
-        {"B_Etat_104", ct104},                {"B_JOURNAL_FACTURES_VENTES", ctJournalFV},
-        {"B_JOURNAL_FACTURES_ACHATS", ctJournalFA}, {"B_JOURNAL_AVOIR_VENTES", ctJournalAV},
-        {"B_JOURNAL_AVOIR_ACHATS", ctJournalAA},    {"B_BALANCE_DES_STOCKS", ctBalance},
-        {"B_Comptabilite", ctJournalFV}};
-    if (auto it = compta.constFind(name); it != compta.cend()) return Ouvrir_Mode(QStringLiteral("TF_Comptabilite"), *it), true;
+    static const QHash<QString, int> compta = {{"B_Etat_stock", ctStocks},
+                                               {"B_Etat_vente", ctVentes},
+                                               {"B_Etat_104", ct104},
+                                               {"B_JOURNAL_FACTURES_VENTES", ctJournalFV},
+                                               {"B_JOURNAL_FACTURES_ACHATS", ctJournalFA},
+                                               {"B_JOURNAL_AVOIR_VENTES", ctJournalAV},
+                                               {"B_JOURNAL_AVOIR_ACHATS", ctJournalAA},
+                                               {"B_BALANCE_DES_STOCKS", ctBalance},
+                                               {"B_Comptabilite", ctJournalFV}};
+    if (auto it = compta.constFind(name); it != compta.cend())
+        return Ouvrir_Mode(QStringLiteral("TF_Comptabilite"), *it), true;
     if (name == QLatin1String("B_Vente_Comptoire")) {
         // With the balances shown with tax, the counter sale does not open from here.
         db::Dataset* sp = Data1->Societe_Parametres;
-        if (sp->Active() && !sp->IsEmpty() && sp->FieldByName(QStringLiteral("solde_ttc"))->AsInteger() == 1) return true;
+        if (sp->Active() && !sp->IsEmpty() && sp->FieldByName(QStringLiteral("solde_ttc"))->AsInteger() == 1)
+            return true;
         return false;
     }
     if (name == QLatin1String("B_interface1")) return B_interface1Click(), true;
@@ -287,19 +300,24 @@ bool TF_PRINCIPAL::executerCommande(const QString& name) {
         return Ouvrir_Mode(QStringLiteral("TF_Recherche_Operation"), rmParDate), true;
     if (name == QLatin1String("B_Consulter_Par_Nom"))
         return Ouvrir_Mode(QStringLiteral("TF_Recherche_Operation"), rmParNom), true;
-    if (name == QLatin1String("B_Etat_Achats")) return Ouvrir_Mode(QStringLiteral("TF_Etat_Achats"), meAchats), true;
+    if (name == QLatin1String("B_Etat_Achats"))
+        return Ouvrir_Mode(QStringLiteral("TF_Etat_Achats"), meAchats), true;
     if (name == QLatin1String("B_Etat_Consomation"))
         return Ouvrir_Mode(QStringLiteral("TF_Etat_Achats"), meConsomation), true;
     if (name == QLatin1String("B_Facture_de_Routes")) return Ouvrir_Factures(mfRoute), true;
     if (name == QLatin1String("B_Facture_Achat")) return Ouvrir_Factures(mfAchat), true;
-    if (name == QLatin1String("B_Dephasage")) return Ouvrir_Choix(QStringLiteral("TF_Dephasage"), false, true), true;
+    if (name == QLatin1String("B_Dephasage"))
+        return Ouvrir_Choix(QStringLiteral("TF_Dephasage"), false, true), true;
     if (name == QLatin1String("B_Vente_Non_Livre"))
         return Ouvrir_Choix(QStringLiteral("TF_Vente_Non_Livre"), true, false), true;
-    if (name == QLatin1String("B_Jounales")) return Ouvrir_Choix(QStringLiteral("TF_Jounales"), false, false), true;
+    if (name == QLatin1String("B_Jounales"))
+        return Ouvrir_Choix(QStringLiteral("TF_Jounales"), false, false), true;
     if (name == QLatin1String("B_Restore_Imprission")) return Restaurer_Impression(), true;
     if (name == QLatin1String("B_Send_Mail")) return Envoyer_Mail(), true;
-    if (name == QLatin1String("B_Envoi_SMS")) return Fenetre_Unique(QStringLiteral("TF_Send_SMS"), false), true;
-    if (name == QLatin1String("B_Etat_Periodique")) return Fenetre_Unique(QStringLiteral("TF_Etat_Periodique"), true), true;
+    if (name == QLatin1String("B_Envoi_SMS"))
+        return Fenetre_Unique(QStringLiteral("TF_Send_SMS"), false), true;
+    if (name == QLatin1String("B_Etat_Periodique"))
+        return Fenetre_Unique(QStringLiteral("TF_Etat_Periodique"), true), true;
     if (name == QLatin1String("B_Telecharger_Mise_a_Jour"))
         return Fenetre_Unique(QStringLiteral("TF_Telecharger_Mise_a_Jour"), false), true;
     if (name == QLatin1String("B_Generate_Lang")) {

@@ -23,7 +23,17 @@ OuvreurMode ouvreurMode(const QString& classe);
 enum ModeRecherche { rmParDate = 0, rmParNom = 1 };
 enum ModeEtat { meAchats = 0, meConsomation = 1 };
 enum ModeFacture { mfRoute = 0, mfAchat = 1 };
-enum ComptaTab { ctStocks = 0, ctVentes, ct104, ctJournalFV, ctJournalFA, ctJournalAV, ctJournalAA, ctBalance, ctGenerale };
+enum ComptaTab {
+    ctStocks = 0,
+    ctVentes,
+    ct104,
+    ctJournalFV,
+    ctJournalFA,
+    ctJournalAV,
+    ctJournalAA,
+    ctBalance,
+    ctGenerale
+};
 
 // The document a pick list stands on: its code (F_C + Op), partner and number, read
 // from its dataset "Operation" (or the first one holding F_C, Op and Num); -1 when

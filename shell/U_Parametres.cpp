@@ -31,7 +31,8 @@ using data::Data1;
 
 namespace {
 
-const QStringList Choix = {QStringLiteral("Lot"), QStringLiteral("Prix moyen"), QStringLiteral("Dernier prix")};
+const QStringList Choix = {QStringLiteral("Lot"), QStringLiteral("Prix moyen"),
+                           QStringLiteral("Dernier prix")};
 
 // A stored number without its trailing zeros ("19.0000" shows "19").
 QString texteNombre(const QString& s) {
@@ -54,8 +55,9 @@ std::function<QString(QWidget*)>& TF_Parametres::choisirDossier() {
 
 QString TF_Parametres::QuestionMethode(const QString& ancienne, const QString& nouvelle) {
     return QStringLiteral("Passer de la méthode \"") + ancienne + QStringLiteral("\" à \"") + nouvelle +
-           QStringLiteral("\" ?\n\nLes opérations déjà passées gardent leur méthode. La nouvelle s'applique à "
-                          "partir de maintenant.\nFermez puis rouvrez les factures déjà ouvertes.");
+           QStringLiteral(
+               "\" ?\n\nLes opérations déjà passées gardent leur méthode. La nouvelle s'applique à "
+               "partir de maintenant.\nFermez puis rouvrez les factures déjà ouvertes.");
 }
 
 QString TF_Parametres::TexteMethode(const QString& methode) {
@@ -100,6 +102,7 @@ TF_Parametres::TF_Parametres(QWidget* parent) : QDialog(parent) {
     buildObservation();
     buildImprimantes();
     buildBas();
+    connect(C_Decimales, &QComboBox::activated, this, &TF_Parametres::C_DecimalesChange);
     connect(B_Valider, &QPushButton::clicked, this, &TF_Parametres::ValiderClick);
     connect(B_Fermer, &QPushButton::clicked, this, &TF_Parametres::FermerClick);
     connect(B_Archive, &QPushButton::clicked, this, &TF_Parametres::B_ArchiveClick);
@@ -126,7 +129,8 @@ TF_Parametres::~TF_Parametres() {
 QLineEdit* TF_Parametres::edit(QWidget* parent, const QString& column, bool jours) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(column);
-    if (jours) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), e));
+    if (jours)
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), e));
     champs.insert(column.toLower(), e);
     connect(e, &QLineEdit::textEdited, this, [this, column](const QString& t) { ecrire(column, t); });
     return e;
@@ -149,23 +153,16 @@ void TF_Parametres::showEvent(QShowEvent* e) {
 }
 
 void TF_Parametres::FormShow() {
-    if (!C_Decimales) {
-        auto* l = new QLabel(QStringLiteral("Chiffres après la virgule"), champs.value("nbr_jours_credit")->parentWidget());
-        l->setObjectName(QStringLiteral("L_Decimales"));
-        C_Decimales = new QComboBox(l->parentWidget());
-        C_Decimales->setObjectName(QStringLiteral("C_Decimales"));
-        C_Decimales->addItems({QStringLiteral("2"), QStringLiteral("4")});
-        if (auto* g = qobject_cast<QGridLayout*>(l->parentWidget()->layout())) {
-            const int row = g->rowCount();
-            g->addWidget(l, row, 0);
-            g->addWidget(C_Decimales, row, 1);
-        }
+    // The decimals choice shows below "Nbr Jours Crédit" once the window shows.
+    if (!C_Decimales->isVisibleTo(this)) {
+        C_Decimales->show();
+        L_Decimales->show();
         if (Data1 && Data1->C1.isOpen()) {
-            const int n = Data1->C1.scalar(QStringLiteral("SELECT coalesce(max(nb_decimales), 2) FROM societe_parametres"))
-                              .toInt();
+            const int n =
+                Data1->C1.scalar(QStringLiteral("SELECT coalesce(max(nb_decimales), 2) FROM societe_parametres"))
+                    .toInt();
             C_Decimales->setCurrentIndex(n == 4 ? 1 : 0);
         }
-        connect(C_Decimales, &QComboBox::activated, this, &TF_Parametres::C_DecimalesChange);
     }
     charger();
     PageControl1->setCurrentIndex(0);
@@ -222,7 +219,8 @@ void TF_Parametres::ecrire(const QString& column, const QVariant& v) {
     if (!d->isEditing()) d->Edit();
     QVariant value = v;
     // A number box left blank stores nothing.
-    if (f->isNumeric() && v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) value = QVariant();
+    if (f->isNumeric() && v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        value = QVariant();
     f->setValue(value);
     majValider();
 }
@@ -252,8 +250,9 @@ void TF_Parametres::Nombre_PrixChange() {
 void TF_Parametres::C_DecimalesChange(int index) {
     if (!Data1) return;
     data::SaveDecimalPlaces(Data1->C1, index == 1 ? 4 : 2);
-    ui::ShowMessage(QStringLiteral("Le nouveau nombre de chiffres s'applique après avoir fermé et rouvert le programme."),
-                    this);
+    ui::ShowMessage(
+        QStringLiteral("Le nouveau nombre de chiffres s'applique après avoir fermé et rouvert le programme."),
+        this);
 }
 
 void TF_Parametres::B_ArchiveClick() {
@@ -270,13 +269,15 @@ void TF_Parametres::ValiderClick() {
     db::Field* stock = d->FieldByName(QStringLiteral("default_stock_min"));
     if (stock->IsNull() || stock->AsString().trimmed().isEmpty()) {
         stock->setValue(QStringLiteral("0"));
-        if (auto* e = qobject_cast<QLineEdit*>(champs.value("default_stock_min"))) e->setText(QStringLiteral("0"));
+        if (auto* e = qobject_cast<QLineEdit*>(champs.value("default_stock_min")))
+            e->setText(QStringLiteral("0"));
     }
     db::Field* methode = d->FieldByName(QStringLiteral("methode_prix_achat"));
     const QString ancienne = methode->OldValue().toString().trimmed();
     const QString nouvelle = methode->AsString().trimmed();
     bool change = ancienne.compare(nouvelle, Qt::CaseInsensitive) != 0;
-    if (change && !os::IsSelfTestRun() && !ui::Confirm(QuestionMethode(ancienne, nouvelle), QStringLiteral("Confirmation"), this)) {
+    if (change && !os::IsSelfTestRun() &&
+        !ui::Confirm(QuestionMethode(ancienne, nouvelle), QStringLiteral("Confirmation"), this)) {
         methode->setValue(methode->OldValue());
         m_loading = true;
         const QString m = MethodeStockee(ancienne);
@@ -292,7 +293,9 @@ void TF_Parametres::ValiderClick() {
         d->Post();
         if (change)
             Data1->C1.exec(QStringLiteral("SELECT P_Methode_Noter(:a, :n, :u)"),
-                           {{QStringLiteral("a"), ancienne}, {QStringLiteral("n"), nouvelle}, {QStringLiteral("u"), user}});
+                           {{QStringLiteral("a"), ancienne},
+                            {QStringLiteral("n"), nouvelle},
+                            {QStringLiteral("u"), user}});
         t.commit();
     } catch (...) {
         if (!d->isEditing()) d->Refresh();
@@ -336,7 +339,9 @@ void TF_Parametres::ActualiserClick() {
 }
 
 void TF_Parametres::RefreshFor(const QString& ATable) {
-    if (ATable.compare(QLatin1String("Societe_Parametres"), Qt::CaseInsensitive) != 0 || !D_Societe_Parametres) return;
+    if (ATable.compare(QLatin1String("Societe_Parametres"), Qt::CaseInsensitive) != 0 ||
+        !D_Societe_Parametres)
+        return;
     data::TDATA_EV::RefreshDataSet(D_Societe_Parametres);
     if (!D_Societe_Parametres->isEditing()) charger();
 }

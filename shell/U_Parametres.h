@@ -52,7 +52,8 @@ public:
     QComboBox* Fact_BL;
     QLabel* L_Methode;
     QWidget* P_Lots;
-    QComboBox* C_Decimales = nullptr;
+    QComboBox* C_Decimales;
+    QLabel* L_Decimales;
     QLineEdit* ARCHIVE_DIRECTORY_1;
     QPushButton* B_Archive;
     ui::Grid* G_Imprimante;

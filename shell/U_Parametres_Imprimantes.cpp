@@ -37,7 +37,9 @@ public:
         close = reinterpret_cast<decltype(close)>(dlsym(m_lib, "httpClose"));
         lastError = reinterpret_cast<decltype(lastError)>(dlsym(m_lib, "cupsLastErrorString"));
     }
-    bool ok() const { return getDests2 && freeDests && getOption && getJobs2 && freeJobs && connect2 && close; }
+    bool ok() const {
+        return getDests2 && freeDests && getOption && getJobs2 && freeJobs && connect2 && close;
+    }
 
     QStringList imprimantes() override {
         QStringList names;
@@ -46,12 +48,14 @@ public:
         const int n = getDests2(nullptr, &dests);
         for (int i = 0; i < n; ++i)
             names << QString::fromUtf8(dests[i].name) +
-                         (dests[i].instance ? QLatin1Char('/') + QString::fromUtf8(dests[i].instance) : QString());
+                         (dests[i].instance ? QLatin1Char('/') + QString::fromUtf8(dests[i].instance)
+                                            : QString());
         freeDests(n, dests);
         return names;
     }
 
-    Lecture lire(const QString& serveur, const QString& imprimante, AttributsCups& a, QString& erreur) override {
+    Lecture lire(const QString& serveur, const QString& imprimante, AttributsCups& a,
+                 QString& erreur) override {
         if (!ok()) return Lecture::Inconnu;
         void* http = nullptr;
         if (!serveur.isEmpty()) {
@@ -74,7 +78,8 @@ public:
             }
             a.etat = QByteArray(st).toInt();
             const char* rs = getOption("printer-state-reasons", dests[i].num_options, dests[i].options);
-            a.raisons = rs ? QString::fromUtf8(rs).split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+            a.raisons =
+                rs ? QString::fromUtf8(rs).split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
             const char* acc = getOption("printer-is-accepting-jobs", dests[i].num_options, dests[i].options);
             a.accepte = !acc || QByteArray(acc) != "false";
             void* jobs = nullptr;
@@ -182,7 +187,8 @@ TEtatImprimante GetPrinterState(const QString& nameIn) {
     add(a.etat == 4, "Impression en cours", 0);
     e.Texte = labels.isEmpty() ? QStringLiteral("En ligne") : labels.join(QStringLiteral(", "));
     if (a.travaux > 0)
-        e.Texte += QStringLiteral(" - ") + QString::number(a.travaux) + QStringLiteral(" document(s) en attente");
+        e.Texte +=
+            QStringLiteral(" - ") + QString::number(a.travaux) + QStringLiteral(" document(s) en attente");
     return e;
 }
 

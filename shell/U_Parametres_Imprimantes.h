@@ -11,7 +11,7 @@ namespace korvel::shell {
 
 struct TEtatImprimante {
     QString Texte;
-    int Niveau = 0; // 0 ready, 1 warning, 2 blocking
+    int Niveau = 0;     // 0 ready, 1 warning, 2 blocking
     bool Tenter = true; // printing may still be attempted
 };
 
@@ -32,7 +32,8 @@ public:
     // The local printers and printer connections of this PC, in the spooler's order.
     virtual QStringList imprimantes() = 0;
     // `serveur` is empty for a local queue. On Erreur, `erreur` holds the system's text.
-    virtual Lecture lire(const QString& serveur, const QString& imprimante, AttributsCups& a, QString& erreur) = 0;
+    virtual Lecture lire(const QString& serveur, const QString& imprimante, AttributsCups& a,
+                         QString& erreur) = 0;
 };
 
 ISourceImprimantes& sourceImprimantes();

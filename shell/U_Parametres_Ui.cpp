@@ -1,11 +1,11 @@
 // The settings screen's panels, one tab each, and the bottom bar.
+#include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/TabTheme.h"
 #include "shell/U_Parametres.h"
 #include "shell/U_Parametres_Imprimantes.h"
-#include "data/U_Data1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +63,14 @@ void TF_Parametres::buildGeneral() {
         g->addWidget(libelle(p, QStringLiteral("L_") + c, QString::fromUtf8(row.caption)), r, 0);
         g->addWidget(edit(p, c, row.jours), r++, 1);
     }
+    L_Decimales = libelle(p, QStringLiteral("L_Decimales"), QStringLiteral("Chiffres après la virgule"));
+    C_Decimales = new QComboBox(p);
+    C_Decimales->setObjectName(QStringLiteral("C_Decimales"));
+    C_Decimales->addItems({QStringLiteral("2"), QStringLiteral("4")});
+    g->addWidget(L_Decimales, r, 0);
+    g->addWidget(C_Decimales, r, 1);
+    L_Decimales->hide();
+    C_Decimales->hide();
     g->setColumnStretch(2, 1);
     g->setRowStretch(20, 1);
 }
@@ -81,7 +89,8 @@ void TF_Parametres::buildPrix() {
         QLabel* l = libelle(p, QStringLiteral("L_Prix_") + n, QStringLiteral("Libelle Prix_") + n);
         QLineEdit* lib = edit(p, QStringLiteral("Libelle_Prix_") + n);
         QLineEdit* marge = edit(p, QStringLiteral("Marge_Prix_") + n);
-        marge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*[.]?[0-9]*")), marge));
+        marge->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*[.]?[0-9]*")), marge));
         marge->setMaximumWidth(90);
         L_Prix << l;
         Libelle_Prix << lib;
@@ -113,9 +122,11 @@ void TF_Parametres::buildOptions() {
     P_Lots = new QGroupBox(p);
     P_Lots->setObjectName(QStringLiteral("P_Lots"));
     auto* lv = new QVBoxLayout(P_Lots);
-    lv->addWidget(coche(P_Lots, QStringLiteral("PRIX_LOT_ACHAT_TTC"), QStringLiteral("Prix d'achat TTC (lot)")));
+    lv->addWidget(
+        coche(P_Lots, QStringLiteral("PRIX_LOT_ACHAT_TTC"), QStringLiteral("Prix d'achat TTC (lot)")));
     lv->addWidget(coche(P_Lots, QStringLiteral("PRIX_LOT_TTC"), QStringLiteral("Prix de vente TTC (lot)")));
-    lv->addWidget(coche(P_Lots, QStringLiteral("PRIX_VENTE_PAR_LOT"), QStringLiteral("Prix de vente par lot")));
+    lv->addWidget(
+        coche(P_Lots, QStringLiteral("PRIX_VENTE_PAR_LOT"), QStringLiteral("Prix de vente par lot")));
     v->addWidget(P_Lots);
     auto* grid = new QGridLayout;
     const struct {
@@ -144,7 +155,8 @@ void TF_Parametres::buildOptions() {
 void TF_Parametres::buildArchive() {
     QWidget* p = page(PageControl1, "TS_Archive", QStringLiteral("Archives"));
     auto* g = new QGridLayout(p);
-    g->addWidget(libelle(p, QStringLiteral("L_ARCHIVE_DIRECTORY_1"), QStringLiteral("DOSSIER D'ARCHIVE")), 0, 0);
+    g->addWidget(libelle(p, QStringLiteral("L_ARCHIVE_DIRECTORY_1"), QStringLiteral("DOSSIER D'ARCHIVE")), 0,
+                 0);
     ARCHIVE_DIRECTORY_1 = edit(p, QStringLiteral("ARCHIVE_DIRECTORY_1"));
     g->addWidget(ARCHIVE_DIRECTORY_1, 0, 1);
     B_Archive = new QPushButton(QStringLiteral("..."), p);
@@ -158,8 +170,8 @@ void TF_Parametres::buildArchive() {
 void TF_Parametres::buildObservation() {
     QWidget* p = page(PageControl1, "TS_Observation", QStringLiteral("Observation"));
     auto* v = new QVBoxLayout(p);
-    for (const auto& [column, caption] :
-         {std::pair{"OBSERVATION_RAPPORT", "OBSERVATION RAPPORT"}, std::pair{"OBSERVATION_ANNEE", "OBSERVATION ANNÉE"}}) {
+    for (const auto& [column, caption] : {std::pair{"OBSERVATION_RAPPORT", "OBSERVATION RAPPORT"},
+                                          std::pair{"OBSERVATION_ANNEE", "OBSERVATION ANNÉE"}}) {
         const QString c = QString::fromLatin1(column);
         v->addWidget(libelle(p, QStringLiteral("L_") + c, QString::fromUtf8(caption)));
         auto* m = new QPlainTextEdit(p);
@@ -174,29 +186,35 @@ void TF_Parametres::buildImprimantes() {
     QWidget* p = page(PageControl1, "TS_Imprimantes", QStringLiteral("Imprimantes"));
     auto* v = new QVBoxLayout(p);
     G_Imprimante = new ui::Grid(p, QStringLiteral("G_Imprimante"));
-    ui::GridColumn* m = G_Imprimante->addColumn(QStringLiteral("G_ImprimanteModel_Imprimante"),
-                                                QStringLiteral("Model_Imprimante"), QStringLiteral("Modèle Imprimante"));
+    ui::GridColumn* m =
+        G_Imprimante->addColumn(QStringLiteral("G_ImprimanteModel_Imprimante"),
+                                QStringLiteral("Model_Imprimante"), QStringLiteral("Modèle Imprimante"));
     m->setReadOnly(true);
     m->setWidth(140);
-    ui::GridColumn* imp = G_Imprimante->addColumn(QStringLiteral("G_ImprimanteImprimante"), QStringLiteral("Imprimante"),
-                                                  QStringLiteral("Imprimante"));
+    ui::GridColumn* imp = G_Imprimante->addColumn(QStringLiteral("G_ImprimanteImprimante"),
+                                                  QStringLiteral("Imprimante"), QStringLiteral("Imprimante"));
     imp->setLookup(Liste_Print, QStringLiteral("Imprimante"), QStringLiteral("Imprimante"));
     imp->setWidth(240);
-    G_ImprimanteEtat =
-        G_Imprimante->addColumn(QStringLiteral("G_ImprimanteEtat"), QStringLiteral("Etat"), QStringLiteral("État"));
+    G_ImprimanteEtat = G_Imprimante->addColumn(QStringLiteral("G_ImprimanteEtat"), QStringLiteral("Etat"),
+                                               QStringLiteral("État"));
     G_ImprimanteEtat->setReadOnly(true);
     G_ImprimanteEtat->setWidth(240);
     G_ImprimanteEtat->ContentStyle = [this](int row) -> const ui::GridStyle* {
-        static const ui::GridStyle vert{QStringLiteral("Etat_0"), QColor(), QColor(0x00, 0x80, 0x00), {}, false};
-        static const ui::GridStyle orange{QStringLiteral("Etat_1"), QColor(), QColor(0xFF, 0x80, 0x00), {}, false};
-        static const ui::GridStyle rouge{QStringLiteral("Etat_2"), QColor(), QColor(0xFF, 0x00, 0x00), {}, false};
+        static const ui::GridStyle vert{
+            QStringLiteral("Etat_0"), QColor(), QColor(0x00, 0x80, 0x00), {}, false};
+        static const ui::GridStyle orange{
+            QStringLiteral("Etat_1"), QColor(), QColor(0xFF, 0x80, 0x00), {}, false};
+        static const ui::GridStyle rouge{
+            QStringLiteral("Etat_2"), QColor(), QColor(0xFF, 0x00, 0x00), {}, false};
         db::Dataset* d = data::Data1->Imprimante;
-        const TEtatImprimante e = EtatDe(d->valueAt(row, d->FieldByName(QStringLiteral("Imprimante"))->index()).toString());
+        const TEtatImprimante e =
+            EtatDe(d->valueAt(row, d->FieldByName(QStringLiteral("Imprimante"))->index()).toString());
         return e.Niveau >= 2 ? &rouge : e.Niveau == 1 ? &orange : &vert;
     };
-    ui::GridColumn* ap =
-        G_Imprimante->addColumn(QStringLiteral("G_ImprimanteApercu"), QStringLiteral("Apercu"), QStringLiteral("Aperçu"));
-    ap->setLookupItems({{QStringLiteral("Oui"), QStringLiteral("Oui")}, {QStringLiteral("Non"), QStringLiteral("Non")}});
+    ui::GridColumn* ap = G_Imprimante->addColumn(QStringLiteral("G_ImprimanteApercu"),
+                                                 QStringLiteral("Apercu"), QStringLiteral("Aperçu"));
+    ap->setLookupItems(
+        {{QStringLiteral("Oui"), QStringLiteral("Oui")}, {QStringLiteral("Non"), QStringLiteral("Non")}});
     ap->setWidth(80);
     if (data::Data1) G_Imprimante->setDataset(data::Data1->Imprimante);
     v->addWidget(G_Imprimante, 1);

@@ -47,16 +47,27 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
         l->setObjectName(QStringLiteral("L_") + column);
         return l;
     };
-    auto rows = [this, label](QFormLayout* f, QWidget* p, std::initializer_list<std::pair<const char*, const char*>> list) {
+    auto rows = [this, label](QFormLayout* f, QWidget* p,
+                              std::initializer_list<std::pair<const char*, const char*>> list) {
         for (const auto& [column, caption] : list)
-            f->addRow(label(p, QString::fromLatin1(column), QString::fromUtf8(caption)), edit(p, QString::fromLatin1(column)));
+            f->addRow(label(p, QString::fromLatin1(column), QString::fromUtf8(caption)),
+                      edit(p, QString::fromLatin1(column)));
     };
     QFormLayout* g = form("TS_General", QStringLiteral("Général"));
     QWidget* pg = PageControl1->widget(0);
     rows(g, pg,
-         {{"societe", "Société"}, {"societe_AR", "Société (Arabe)"}, {"adresse", "Adresse"}, {"wilaya", "Wilaya"},
-          {"region", "Région"}, {"activite", "Activité"}, {"tel1", "Tél 1"}, {"tel2", "Tél 2"}, {"fax", "Fax"},
-          {"email", "Email"}, {"mobile", "Mobile"}, {"site_web", "Site Web"}});
+         {{"societe", "Société"},
+          {"societe_AR", "Société (Arabe)"},
+          {"adresse", "Adresse"},
+          {"wilaya", "Wilaya"},
+          {"region", "Région"},
+          {"activite", "Activité"},
+          {"tel1", "Tél 1"},
+          {"tel2", "Tél 2"},
+          {"fax", "Fax"},
+          {"email", "Email"},
+          {"mobile", "Mobile"},
+          {"site_web", "Site Web"}});
     logo = new QLabel(pg);
     logo->setObjectName(QStringLiteral("logo"));
     logo->setFixedSize(160, 80);
@@ -79,9 +90,17 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
     fisc->setObjectName(QStringLiteral("GB_Info_Fiscal"));
     pv->addWidget(fisc);
     rows(form("", QString(), fisc), fisc,
-         {{"n_rc", "N° RC"}, {"Id_fiscal", "Id Fiscal"}, {"nis", "NIS"}, {"rib", "RIB"},
-          {"article_a_imposition", "Article d'imposition"}, {"n_compte_ccp", "N° Compte CCP"}, {"cle_ccp", "Clé CCP"},
-          {"capital", "Capital"}, {"NIF", "NIF"}, {"NIN", "NIN"}, {"Inspection", "Inspection"}});
+         {{"n_rc", "N° RC"},
+          {"Id_fiscal", "Id Fiscal"},
+          {"nis", "NIS"},
+          {"rib", "RIB"},
+          {"article_a_imposition", "Article d'imposition"},
+          {"n_compte_ccp", "N° Compte CCP"},
+          {"cle_ccp", "Clé CCP"},
+          {"capital", "Capital"},
+          {"NIF", "NIF"},
+          {"NIN", "NIN"},
+          {"Inspection", "Inspection"}});
     pv->addStretch(1);
 
     QFormLayout* m = form("TS_Gmail", QStringLiteral("Gmail Envoi "));
@@ -100,14 +119,19 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
         });
         return e;
     };
-    m->addRow(label(pm, QStringLiteral("gmail_user"), QStringLiteral("Compte (clients)")), edit(pm, QStringLiteral("gmail_user")));
+    m->addRow(label(pm, QStringLiteral("gmail_user"), QStringLiteral("Compte (clients)")),
+              edit(pm, QStringLiteral("gmail_user")));
     gmail_password = secret("gmail_password");
     m->addRow(label(pm, QStringLiteral("gmail_password"), QStringLiteral("Mot de passe")), gmail_password);
-    m->addRow(label(pm, QStringLiteral("Port_Email"), QStringLiteral("Port")), edit(pm, QStringLiteral("Port_Email")));
-    m->addRow(label(pm, QStringLiteral("gmail_user_2"), QStringLiteral("Compte (fournisseurs)")), edit(pm, QStringLiteral("gmail_user_2")));
+    m->addRow(label(pm, QStringLiteral("Port_Email"), QStringLiteral("Port")),
+              edit(pm, QStringLiteral("Port_Email")));
+    m->addRow(label(pm, QStringLiteral("gmail_user_2"), QStringLiteral("Compte (fournisseurs)")),
+              edit(pm, QStringLiteral("gmail_user_2")));
     gmail_password_2 = secret("gmail_password_2");
-    m->addRow(label(pm, QStringLiteral("gmail_password_2"), QStringLiteral("Mot de passe")), gmail_password_2);
-    m->addRow(label(pm, QStringLiteral("Port_Email_2"), QStringLiteral("Port ")), edit(pm, QStringLiteral("Port_Email_2")));
+    m->addRow(label(pm, QStringLiteral("gmail_password_2"), QStringLiteral("Mot de passe")),
+              gmail_password_2);
+    m->addRow(label(pm, QStringLiteral("Port_Email_2"), QStringLiteral("Port ")),
+              edit(pm, QStringLiteral("Port_Email_2")));
     GMAIL_BODY = new QPlainTextEdit(pm);
     GMAIL_BODY->setObjectName(QStringLiteral("GMAIL_BODY"));
     champs.insert(QStringLiteral("gmail_body"), GMAIL_BODY);
@@ -177,14 +201,15 @@ void TF_Societe::charger() {
             if (auto* p = qobject_cast<QPlainTextEdit*>(it.value())) p->setPlainText(f->AsString());
         }
     QPixmap pm;
-    if (db::Field* f = d->FindField(QStringLiteral("logo")); f && !f->IsNull()) pm.loadFromData(f->Value().toByteArray());
+    if (db::Field* f = d->FindField(QStringLiteral("logo")); f && !f->IsNull())
+        pm.loadFromData(f->Value().toByteArray());
     logo->setPixmap(pm);
     // The passwords are never read back: a stored one shows as a placeholder only.
     if (Data1)
         for (QLineEdit* e : {gmail_password, gmail_password_2}) {
             e->clear();
-            e->setPlaceholderText(Data1->SecretSetting(e->objectName()).isEmpty() ? QString()
-                                                                                  : QStringLiteral("••••••••"));
+            e->setPlaceholderText(
+                Data1->SecretSetting(e->objectName()).isEmpty() ? QString() : QStringLiteral("••••••••"));
         }
     m_secrets.clear();
     m_loading = false;
@@ -218,13 +243,14 @@ void TF_Societe::ValiderClick() {
     }
     for (const QString& secret : std::as_const(m_secrets))
         if (secret.toUtf8().size() > data::SecretLongueurMax)
-            throw db::DbError(QStringLiteral("Mot de passe trop long : %1 caractères au plus.").arg(data::SecretLongueurMax));
+            throw db::DbError(QStringLiteral("Mot de passe trop long : %1 caractères au plus.")
+                                  .arg(data::SecretLongueurMax));
     db::Transaction t(Data1->C1);
     d->Post();
     for (auto it = m_secrets.cbegin(); it != m_secrets.cend(); ++it) {
         // The column is one of the two fixed mail password columns.
         const QString col = it.key() == QLatin1String("gmail_password_2") ? QStringLiteral("gmail_password_2")
-                                                                         : QStringLiteral("gmail_password");
+                                                                          : QStringLiteral("gmail_password");
         Data1->C1.exec(QStringLiteral("UPDATE societe_parametres SET %1 = :v WHERE societe = :s").arg(col),
                        {{QStringLiteral("v"), data::ChiffrerSecret(it.value())},
                         {QStringLiteral("s"), d->FieldByName(QStringLiteral("societe"))->Value()}});
@@ -240,8 +266,8 @@ void TF_Societe::FermerClick() {
 }
 
 void TF_Societe::B_LogoClick() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Logo"), QString(),
-                                                      QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Logo"), QString(), QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (file.isEmpty()) return;
     const QImage image(file);
     if (image.isNull()) return;
@@ -254,7 +280,9 @@ void TF_Societe::B_LogoClick() {
 }
 
 void TF_Societe::RefreshFor(const QString& ATable) {
-    if (ATable.compare(QLatin1String("Societe_Parametres"), Qt::CaseInsensitive) != 0 || !D_Societe_Parametres) return;
+    if (ATable.compare(QLatin1String("Societe_Parametres"), Qt::CaseInsensitive) != 0 ||
+        !D_Societe_Parametres)
+        return;
     data::TDATA_EV::RefreshDataSet(D_Societe_Parametres);
     if (!D_Societe_Parametres->isEditing()) charger();
 }

@@ -62,7 +62,8 @@ TF_User::TF_User(QWidget* parent) : QDialog(parent) {
     connect(Fermer, &QPushButton::clicked, this, &TF_User::reject);
     if (Data1 && Data1->utilisateur->Active()) {
         db::Dataset* u = Data1->utilisateur;
-        OLD_user->setText(u->IsEmpty() ? QString() : u->FieldByName(QStringLiteral("utilisateur"))->AsString());
+        OLD_user->setText(u->IsEmpty() ? QString()
+                                       : u->FieldByName(QStringLiteral("utilisateur"))->AsString());
         const auto keep = u->GetBookmark();
         for (u->First(); !u->Eof(); u->Next())
             CH->addItem(u->FieldByName(QStringLiteral("utilisateur"))->AsString());

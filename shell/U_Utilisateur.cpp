@@ -85,13 +85,15 @@ TF_Utilisateur::TF_Utilisateur(QWidget* parent) : QDialog(parent) {
         }
         return d;
     };
-    utilisateur = make("utilisateur",
-                       QStringLiteral("select utilisateur, pass, style, admin from utilisateur order by utilisateur"),
-                       QStringLiteral("utilisateur"), QStringLiteral("utilisateur"));
-    utilisateur_tache = make("utilisateur_tache",
-                             QStringLiteral("select utilisateur, tache, button_ar, valide from utilisateur_tache "
-                                            "where utilisateur = :utilisateur order by tache"),
-                             QStringLiteral("utilisateur_tache"), QStringLiteral("utilisateur;tache"));
+    utilisateur =
+        make("utilisateur",
+             QStringLiteral("select utilisateur, pass, style, admin from utilisateur order by utilisateur"),
+             QStringLiteral("utilisateur"), QStringLiteral("utilisateur"));
+    utilisateur_tache =
+        make("utilisateur_tache",
+             QStringLiteral("select utilisateur, tache, button_ar, valide from utilisateur_tache "
+                            "where utilisateur = :utilisateur order by tache"),
+             QStringLiteral("utilisateur_tache"), QStringLiteral("utilisateur;tache"));
     utilisateur_tache->setMaster(utilisateur, QStringLiteral("utilisateur"));
     utilisateur_Famille = make("utilisateur_Famille",
                                QStringLiteral("select utilisateur, famille from utilisateur_famille "
@@ -174,7 +176,8 @@ void TF_Utilisateur::rafraichirDroits() {
 bool TF_Utilisateur::editerUtilisateur(bool ajout) {
     TF_Ajouter_Modifier_UTILISATEUR dlg(this);
     ui::FinishForm(&dlg);
-    dlg.setWindowTitle(ajout ? QStringLiteral("Ajouter UTILISATEUR") : QStringLiteral("Modifier UTILISATEUR"));
+    dlg.setWindowTitle(ajout ? QStringLiteral("Ajouter UTILISATEUR")
+                             : QStringLiteral("Modifier UTILISATEUR"));
     const QString avant = ajout ? QString() : utilisateurCourant();
     dlg.UTILISATEUR1->setText(avant);
     dlg.UTILISATEUR1->setEnabled(ajout || !R::estAdmin(avant));
@@ -189,7 +192,8 @@ bool TF_Utilisateur::editerUtilisateur(bool ajout) {
     db::Connection& c = *utilisateur->connection();
     try {
         db::Transaction t(c);
-        if (dlg.UTILISATEUR1->isEnabled()) utilisateur->FieldByName(QStringLiteral("utilisateur"))->setValue(nom);
+        if (dlg.UTILISATEUR1->isEnabled())
+            utilisateur->FieldByName(QStringLiteral("utilisateur"))->setValue(nom);
         if (dlg.passSaisi()) utilisateur->FieldByName(QStringLiteral("pass"))->setValue(dlg.PASS->text());
         utilisateur->Post();
         const QString user = utilisateurCourant();
@@ -267,7 +271,8 @@ void TF_Utilisateur::Ajouter_FamilleClick() {
     if (dlg.exec() != QDialog::Accepted || dlg.Famille->currentText().trimmed().isEmpty()) return;
     utilisateur_Famille->Append();
     utilisateur_Famille->FieldByName(QStringLiteral("utilisateur"))->setValue(utilisateurCourant());
-    utilisateur_Famille->FieldByName(QStringLiteral("famille"))->setValue(dlg.Famille->currentText().trimmed());
+    utilisateur_Famille->FieldByName(QStringLiteral("famille"))
+        ->setValue(dlg.Famille->currentText().trimmed());
     try {
         utilisateur_Famille->Post();
     } catch (...) {

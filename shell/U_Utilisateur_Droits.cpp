@@ -6,9 +6,9 @@
 namespace korvel::shell {
 
 const QStringList& TUtilisateur_Droits::tachesAjoutees() {
-    static const QStringList t = {"B_N_Production", "B_Consulter_Production", "B_Formule_Production",
-                                  "B_Stocks",       "B_Peremp",               "B_Import_Tolvane",
-                                  "B_Client_Marque_Famille", "B_Fidelite",    "Fidelite_Utiliser"};
+    static const QStringList t = {
+        "B_N_Production",   "B_Consulter_Production",  "B_Formule_Production", "B_Stocks",         "B_Peremp",
+        "B_Import_Tolvane", "B_Client_Marque_Famille", "B_Fidelite",           "Fidelite_Utiliser"};
     return t;
 }
 
@@ -17,16 +17,32 @@ QStringList TUtilisateur_Droits::toutesLesTaches() {
 }
 
 bool TUtilisateur_Droits::tacheImportante(const QString& tache) {
-    static const QSet<QString> t = {
-        "Afficher_Prix_Achat", "Ajouter_Modifier_Article", "Ajouter_Modifier_Client_Fournisseur",
-        "B_Articles",          "B_Clients",                "B_Consulter_Par_Date",
-        "B_Credit",            "B_Fournisseurs",           "B_Interface",
-        "B_Inventaire",        "B_Les_Comptes",            "B_N_Client_A",
-        "B_N_Client_C",        "B_N_Client_F",             "B_N_Client_V",
-        "B_N_Fournisseur_A",   "B_N_Fournisseur_C",        "B_N_Fournisseur_F",
-        "B_N_Fournisseur_V",   "B_Parametres",             "B_Reglage_Rayon",
-        "Modifier_Les_Prix",   "Modifier_Operation",       "Modifier_Prix_Achat",
-        "Modifier_Qte",        "Modifier_Solde_Initial"};
+    static const QSet<QString> t = {"Afficher_Prix_Achat",
+                                    "Ajouter_Modifier_Article",
+                                    "Ajouter_Modifier_Client_Fournisseur",
+                                    "B_Articles",
+                                    "B_Clients",
+                                    "B_Consulter_Par_Date",
+                                    "B_Credit",
+                                    "B_Fournisseurs",
+                                    "B_Interface",
+                                    "B_Inventaire",
+                                    "B_Les_Comptes",
+                                    "B_N_Client_A",
+                                    "B_N_Client_C",
+                                    "B_N_Client_F",
+                                    "B_N_Client_V",
+                                    "B_N_Fournisseur_A",
+                                    "B_N_Fournisseur_C",
+                                    "B_N_Fournisseur_F",
+                                    "B_N_Fournisseur_V",
+                                    "B_Parametres",
+                                    "B_Reglage_Rayon",
+                                    "Modifier_Les_Prix",
+                                    "Modifier_Operation",
+                                    "Modifier_Prix_Achat",
+                                    "Modifier_Qte",
+                                    "Modifier_Solde_Initial"};
     return t.contains(tache);
 }
 

@@ -1,9 +1,9 @@
 // The users screen's panels: the users, their rights, their families, the bottom bar.
+#include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "shell/U_Utilisateur.h"
 #include "shell/U_Utilisateur_Droits.h"
-#include "platform/db/Dataset.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +23,8 @@ QPushButton* bouton(QWidget* parent, const char* name, const QString& text) {
 }
 
 QHBoxLayout* corps(QDialog* d) {
-    if (auto* v = qobject_cast<QVBoxLayout*>(d->layout())) return static_cast<QHBoxLayout*>(v->itemAt(0)->layout());
+    if (auto* v = qobject_cast<QVBoxLayout*>(d->layout()))
+        return static_cast<QHBoxLayout*>(v->itemAt(0)->layout());
     auto* v = new QVBoxLayout(d);
     auto* h = new QHBoxLayout;
     v->addLayout(h, 1);
@@ -37,8 +38,8 @@ void TF_Utilisateur::buildUtilisateurs() {
     g->setObjectName(QStringLiteral("GB_Utilisateurs"));
     auto* v = new QVBoxLayout(g);
     G_user1 = new ui::Grid(g, QStringLiteral("G_user1"));
-    G_user1utilisateur = G_user1->addColumn(QStringLiteral("G_user1utilisateur"), QStringLiteral("utilisateur"),
-                                            QStringLiteral("Utilisateur"));
+    G_user1utilisateur = G_user1->addColumn(QStringLiteral("G_user1utilisateur"),
+                                            QStringLiteral("utilisateur"), QStringLiteral("Utilisateur"));
     G_user1utilisateur->setReadOnly(true);
     G_user1utilisateur->setWidth(150);
     G_user1pass = G_user1->addColumn(QStringLiteral("G_user1pass"), QStringLiteral("pass"),
@@ -61,19 +62,21 @@ void TF_Utilisateur::buildDroits() {
     g->setObjectName(QStringLiteral("GB_Droits"));
     auto* v = new QVBoxLayout(g);
     G_TACHE = new ui::Grid(g, QStringLiteral("G_TACHE"));
-    G_TACHEvalide =
-        G_TACHE->addColumn(QStringLiteral("G_TACHEvalide"), QStringLiteral("valide"), QStringLiteral("Select"));
+    G_TACHEvalide = G_TACHE->addColumn(QStringLiteral("G_TACHEvalide"), QStringLiteral("valide"),
+                                       QStringLiteral("Select"));
     G_TACHEvalide->setWidth(60);
     G_TACHEvalide->setReadOnly(true);
-    G_TACHEtache =
-        G_TACHE->addColumn(QStringLiteral("G_TACHEtache"), QStringLiteral("tache"), QStringLiteral("Les Droits"));
+    G_TACHEtache = G_TACHE->addColumn(QStringLiteral("G_TACHEtache"), QStringLiteral("tache"),
+                                      QStringLiteral("Les Droits"));
     G_TACHEtache->setReadOnly(true);
     G_TACHEtache->setWidth(260);
     G_TACHEtache->ContentStyle = [this](int row) -> const ui::GridStyle* {
-        const QString t = utilisateur_tache->valueAt(row, utilisateur_tache->FieldByName(QStringLiteral("tache"))->index())
-                              .toString();
-        return TUtilisateur_Droits::tacheImportante(t) ? ui::sharedGridStyle(QStringLiteral("Style_Prix_Fixe"))
-                                                        : nullptr;
+        const QString t =
+            utilisateur_tache->valueAt(row, utilisateur_tache->FieldByName(QStringLiteral("tache"))->index())
+                .toString();
+        return TUtilisateur_Droits::tacheImportante(t)
+                   ? ui::sharedGridStyle(QStringLiteral("Style_Prix_Fixe"))
+                   : nullptr;
     };
     G_TACHEbutton_AR = G_TACHE->addColumn(QStringLiteral("G_TACHEbutton_AR"), QStringLiteral("button_ar"),
                                           QStringLiteral("Explication"));
@@ -95,8 +98,8 @@ void TF_Utilisateur::buildFamilles() {
     g->setObjectName(QStringLiteral("GB_Familles"));
     auto* v = new QVBoxLayout(g);
     G_Famille = new ui::Grid(g, QStringLiteral("G_Famille"));
-    G_FamilleFamille =
-        G_Famille->addColumn(QStringLiteral("G_FamilleFamille"), QStringLiteral("famille"), QStringLiteral("Famille"));
+    G_FamilleFamille = G_Famille->addColumn(QStringLiteral("G_FamilleFamille"), QStringLiteral("famille"),
+                                            QStringLiteral("Famille"));
     G_FamilleFamille->setReadOnly(true);
     G_FamilleFamille->setWidth(180);
     v->addWidget(G_Famille, 1);

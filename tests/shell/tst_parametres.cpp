@@ -34,7 +34,8 @@ public:
     QHash<QString, AttributsCups> attributs; // "server|printer"
     QHash<QString, QString> erreurs;         // "server|printer" -> error text
     QStringList imprimantes() override { return noms; }
-    Lecture lire(const QString& serveur, const QString& imprimante, AttributsCups& a, QString& erreur) override {
+    Lecture lire(const QString& serveur, const QString& imprimante, AttributsCups& a,
+                 QString& erreur) override {
         const QString k = serveur + "|" + imprimante;
         if (erreurs.contains(k)) {
             erreur = erreurs.value(k);
@@ -71,7 +72,9 @@ class TestParametres : public QObject {
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
-    QLineEdit* champ(const char* c) { return qobject_cast<QLineEdit*>(w->champs.value(QString(c).toLower())); }
+    QLineEdit* champ(const char* c) {
+        return qobject_cast<QLineEdit*>(w->champs.value(QString(c).toLower()));
+    }
     QString stored(const char* column) {
         return db->conn().scalar(QString("SELECT %1::text FROM societe_parametres").arg(column)).toString();
     }
@@ -109,19 +112,24 @@ private slots:
     void cleanup() { w.reset(); }
 
     void methodQuestionWordForWord() {
-        QCOMPARE(TF_Parametres::QuestionMethode("Dernier Prix", "Lot"),
-                 QString("Passer de la méthode \"Dernier Prix\" à \"Lot\" ?\n\nLes opérations déjà passées gardent "
-                         "leur méthode. La nouvelle s'applique à partir de maintenant.\nFermez puis rouvrez les "
-                         "factures déjà ouvertes."));
+        QCOMPARE(
+            TF_Parametres::QuestionMethode("Dernier Prix", "Lot"),
+            QString(
+                "Passer de la méthode \"Dernier Prix\" à \"Lot\" ?\n\nLes opérations déjà passées gardent "
+                "leur méthode. La nouvelle s'applique à partir de maintenant.\nFermez puis rouvrez les "
+                "factures déjà ouvertes."));
     }
 
     void methodLabels_data() {
         QTest::addColumn<QString>("choix");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("lots");
-        QTest::newRow("Lot") << "Lot" << "Balance : coût des lots réellement sortis" << true;
-        QTest::newRow("Prix moyen") << "Prix moyen" << "Balance : CMUP (SCF)" << false;
-        QTest::newRow("Dernier prix") << "Dernier prix" << "Gestion seulement. Balance : CMUP (SCF)" << false;
+        QTest::newRow("Lot") << "Lot"
+                             << "Balance : coût des lots réellement sortis" << true;
+        QTest::newRow("Prix moyen") << "Prix moyen"
+                                    << "Balance : CMUP (SCF)" << false;
+        QTest::newRow("Dernier prix") << "Dernier prix"
+                                      << "Gestion seulement. Balance : CMUP (SCF)" << false;
     }
     void methodLabels() {
         QFETCH(QString, choix);
@@ -157,7 +165,8 @@ private slots:
         QTest::mouseClick(w->B_Valider, Qt::LeftButton);
         QCOMPARE(boxes.text, TF_Parametres::QuestionMethode("Dernier Prix", "Prix Moyen"));
         QCOMPARE(stored("methode_prix_achat"), QString("Prix Moyen"));
-        const db::Result r = db->conn().exec("SELECT ancienne::text, nouvelle::text, utilisateur::text FROM methode_changement");
+        const db::Result r = db->conn().exec(
+            "SELECT ancienne::text, nouvelle::text, utilisateur::text FROM methode_changement");
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.value(0, 0).toString(), QString("Dernier Prix"));
         QCOMPARE(r.value(0, 1).toString(), QString("Prix Moyen"));
@@ -206,6 +215,20 @@ private slots:
         QCOMPARE(champ("Default_Stock_Min")->text(), QString("0"));
     }
 
+    void decimalsAreStoredAtOnce() {
+        db->conn().exec("UPDATE societe_parametres SET nb_decimales = 2");
+        openScreen();
+        QVERIFY(w->C_Decimales->isVisible());
+        QCOMPARE(w->C_Decimales->currentText(), QString("2"));
+        w->C_Decimales->setFocus();
+        test::BoxWatcher boxes;
+        QTest::keyClick(w->C_Decimales, Qt::Key_Down);
+        QCOMPARE(boxes.text,
+                 QString("Le nouveau nombre de chiffres s'applique après avoir fermé et rouvert le programme."));
+        QCOMPARE(stored("nb_decimales"), QString("4"));
+        db->conn().exec("UPDATE societe_parametres SET nb_decimales = 2");
+    }
+
     void priceLevelsFollowTheSpinBox() {
         openScreen();
         QCOMPARE(w->Nombre_Prix->value(), 3);
@@ -236,8 +259,10 @@ private slots:
     void archiveFolder_data() {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("cancelled") << "" << "/srv/avant/";
-        QTest::newRow("chosen") << "/srv/archives" << "/srv/archives/";
+        QTest::newRow("cancelled") << ""
+                                   << "/srv/avant/";
+        QTest::newRow("chosen") << "/srv/archives"
+                                << "/srv/archives/";
     }
     void archiveFolder() {
         QFETCH(QString, chosen);
@@ -258,16 +283,26 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::addColumn<int>("niveau");
         QTest::addColumn<bool>("tenter");
-        QTest::newRow("empty") << "  " << "" << 0 << true;
-        QTest::newRow("unknown printer") << "Absente" << "Introuvable sur ce poste (Absente)" << 2 << false;
-        QTest::newRow("none") << "HP_Bureau" << "En ligne" << 0 << true;
-        QTest::newRow("paused with 2 jobs") << "Ticket_80" << "En pause - 2 document(s) en attente" << 2 << true;
-        QTest::newRow("toner low") << "Toner" << "Encre/toner faible" << 1 << true;
-        QTest::newRow("offline + paper out") << "Hors" << "Hors ligne, Plus de papier" << 2 << true;
-        QTest::newRow("printing") << "Occupe" << "Impression en cours - 1 document(s) en attente" << 0 << true;
-        QTest::newRow("wrong name on its server") << "\\\\SRV\\Laser" << "Introuvable sur SRV" << 2 << false;
-        QTest::newRow("server error") << "\\\\SRV2\\X" << "SRV2 : Connection refused" << 2 << true;
-        QTest::newRow("unreadable") << "Muet" << "Etat inconnu" << 1 << true;
+        QTest::newRow("empty") << "  "
+                               << "" << 0 << true;
+        QTest::newRow("unknown printer") << "Absente"
+                                         << "Introuvable sur ce poste (Absente)" << 2 << false;
+        QTest::newRow("none") << "HP_Bureau"
+                              << "En ligne" << 0 << true;
+        QTest::newRow("paused with 2 jobs") << "Ticket_80"
+                                            << "En pause - 2 document(s) en attente" << 2 << true;
+        QTest::newRow("toner low") << "Toner"
+                                   << "Encre/toner faible" << 1 << true;
+        QTest::newRow("offline + paper out") << "Hors"
+                                             << "Hors ligne, Plus de papier" << 2 << true;
+        QTest::newRow("printing") << "Occupe"
+                                  << "Impression en cours - 1 document(s) en attente" << 0 << true;
+        QTest::newRow("wrong name on its server") << "\\\\SRV\\Laser"
+                                                  << "Introuvable sur SRV" << 2 << false;
+        QTest::newRow("server error") << "\\\\SRV2\\X"
+                                      << "SRV2 : Connection refused" << 2 << true;
+        QTest::newRow("unreadable") << "Muet"
+                                    << "Etat inconnu" << 1 << true;
     }
     void printerStates() {
         QFETCH(QString, name);
@@ -275,7 +310,11 @@ private slots:
         QFETCH(int, niveau);
         QFETCH(bool, tenter);
         FauxCups f = faux;
-        f.noms << "Toner" << "Hors" << "Occupe" << "\\\\SRV2\\X" << "Muet";
+        f.noms << "Toner"
+               << "Hors"
+               << "Occupe"
+               << "\\\\SRV2\\X"
+               << "Muet";
         f.attributs.insert("|Toner", cups(3, {"toner-low-warning"}));
         f.attributs.insert("|Hors", cups(3, {"offline-report", "media-empty-error"}));
         f.attributs.insert("|Occupe", cups(4, {"none"}, 1));
@@ -295,10 +334,12 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("text");
         QTest::newRow("ready") << "HP_Bureau" << int(QMessageBox::Yes) << true << "";
-        QTest::newRow("paused, go on") << "Ticket_80" << int(QMessageBox::Yes) << true
-                                       << "Ticket_80\nEn pause - 2 document(s) en attente\n\nContinuer l'impression ?";
-        QTest::newRow("paused, stop") << "Ticket_80" << int(QMessageBox::No) << false
-                                      << "Ticket_80\nEn pause - 2 document(s) en attente\n\nContinuer l'impression ?";
+        QTest::newRow("paused, go on")
+            << "Ticket_80" << int(QMessageBox::Yes) << true
+            << "Ticket_80\nEn pause - 2 document(s) en attente\n\nContinuer l'impression ?";
+        QTest::newRow("paused, stop")
+            << "Ticket_80" << int(QMessageBox::No) << false
+            << "Ticket_80\nEn pause - 2 document(s) en attente\n\nContinuer l'impression ?";
         QTest::newRow("missing") << " Absente " << int(QMessageBox::Ok) << false
                                  << "Absente\nIntrouvable sur ce poste (Absente)";
     }

@@ -36,97 +36,107 @@ struct Ligne {
     const char* action;
 };
 const Ligne Lignes[] = {
-        {"Tab_Fichier", 1, "B_Quitter", "Quitter", "quit"},
-        {"Tab_Fichier", 1, "B_Changer_Utulisateur", "Changer Utilisateur", "modal:TF_User"},
-        {"Tab_Fichier", 2, "B_Utilisateur", "Utilisateur  ", "modal:TF_Utilisateur"},
-        {"Tab_Fichier", 2, "B_Changer_Mot_De_Passe", "Changer Mot de Passe", "modal:TF_ch_pass"},
-        {"Tab_Fichier", 3, "B_Send_Mail", "Envoi Mail", "modal:TF_Send_Mail"},
-        {"Tab_Fichier", 3, "B_Envoi_SMS", "Envoi SMS", "window:TF_Send_SMS"},
-        {"Tab_Fichier", 3, "B_Message_SMS", "Message SMS", "modal:TF_Message_SMS"},
-        {"Tab_Fichier", 3, "B_Messagerie", "Envoi Messagerie", "modal:TF_Send_Messagerie"},
-        {"Tab_Fichier", 4, "B_Societe", "Société", "modal:TF_Societe"},
-        {"Tab_Fichier", 4, "B_Parametres", "Paramètres", "modal:TF_Parametres"},
-        {"Tab_Articles", 1, "B_Articles", "Articles (F4)", "tab:TF_Article:Les Articles"},
-        {"Tab_Articles", 1, "B_Ajouter_Article", "Ajouter Article (F5)", "nav:article"},
-        {"Tab_Articles", 2, "B_Rupture", "Rupture", "tab:TF_Rupture:Rupture D'Article"},
-        {"Tab_Articles", 2, "B_Articles_Vendu", "Articles Vendus", "modal:TF_Articles_Vendu"},
-        {"Tab_Articles", 2, "B_Frequance_Vente", "Fréquence de Vente", "tab:TF_Frequance_Vente:Frequance de Vente"},
-        {"Tab_Articles", 2, "B_Article_Non_Vendu", "Article Non Vendu", "tab:TF_Article_Non_Vendu:Article Non Vendu"},
-        {"Tab_Articles", 2, "B_Listing_Arivages", "Listing Arrivages", "modal:TF_Listing_Arivage"},
-        {"Tab_Articles", 3, "B_Historique_Modification_Article", "Historique Modification Article", "modal:TF_Historique_Modification_Article"},
-        {"Tab_Articles", 3, "B_Reglage_Rayon", "Réglage Rayon", "tab:TF_Reglage_Rayon:Réglage Rayon"},
-        {"Tab_Articles", 4, "B_Inventaire", "Inventaire", "tab:TF_Liste_Inventaire:Liste Inventaire"},
-        {"Tab_Articles", 4, "B_Dephasage", "Déphasage", "modal:TF_Dephasage"},
-        {"Tab_Production", 1, "B_N_Production", "Nouvelle production", "nav:production"},
-        {"Tab_Production", 1, "B_Consulter_Production", "Consulter production", "tab:TF_Recherche_Production:Recherche production"},
-        {"Tab_Production", 1, "B_Formule_Production", "Formule production", "modal:TF_Article_Production"},
-        {"Tab_Production", 2, "B_Stocks", "Stock par lot", "tab:TF_Stocks:Stock par lot"},
-        {"Tab_Production", 2, "B_Peremp", "Péremption", "modal:TF_peremp"},
-        {"Tab_Production", 2, "B_Import_Tolvane", "Importer depuis tolvane", "none"},
-        {"Tab_Fournisseurs", 1, "B_Fournisseurs", "Fournisseurs", "tab:TF_Fournisseur_Client:Les Fournisseurs F"},
-        {"Tab_Fournisseurs", 1, "B_Ajouter_Fournisseur", "Ajouter (Ctrl+F2)", "nav:partner:F"},
-        {"Tab_Fournisseurs", 2, "B_N_Fournisseur_F", "Nouvelle Facture (F6)", "doc:FF"},
-        {"Tab_Fournisseurs", 2, "B_N_Fournisseur_A", "Nouvel Avoir (F7)", "doc:FA"},
-        {"Tab_Fournisseurs", 2, "B_N_Fournisseur_V", "Nouveau Versement", "doc:FV"},
-        {"Tab_Fournisseurs", 2, "B_N_Fournisseur_C", "Nouvelle Commande", "doc:FC"},
-        {"Tab_Fournisseurs", 3, "B_Fournisseur_Article", "Fournisseur Article", "tab:TF_Fournisseur_Article:Fournisseur Articles"},
-        {"Tab_Fournisseurs", 3, "B_Facture_Achat", "Factures Déclarées", "mode:TF_Facture_de_Routes:1"},
-        {"Tab_Clients", 1, "B_Clients", "Client", "tab:TF_Fournisseur_Client:Les Clients      C"},
-        {"Tab_Clients", 1, "B_Ajouter_Client", "Ajouter Client (Ctrl+F1)", "nav:partner:C"},
-        {"Tab_Clients", 2, "", "", ""},
-        {"Tab_Clients", 3, "B_N_Client_F", "Nouvelle Facture (F1)", "doc:CF"},
-        {"Tab_Clients", 3, "B_N_Client_A", "Nouvel Avoir (F2)", "doc:CA"},
-        {"Tab_Clients", 3, "B_N_Client_V", "Nouveau Versement", "doc:CV"},
-        {"Tab_Clients", 3, "B_N_Client_C", "Nouvelle Commande (F3)", "doc:CC"},
-        {"Tab_Clients", 3, "B_N_Client_P", "Nouvelle Proforma", "doc:CP"},
-        {"Tab_Clients", 4, "B_Vente_Comptoire", "Vente Comptoir (F11)", "tab:TF_Client_Comptoire:VENTE COMPTOIRE"},
-        {"Tab_Clients", 5, "B_Consultation", "Consultation", "tab:TF_Consultation:CONSULTATION"},
-        {"Tab_Clients", 5, "B_Client_Retard_Credit", "Retard Crédit", "tab:TF_Client_Retard_Credit:Retard Crédit"},
-        {"Tab_Clients", 5, "B_Reg_Qte_Dem", "Reg Qte Dem", "tab:TF_Qte_Dem_Supp_Qte_Stock:Reg Qte Dem"},
-        {"Tab_Clients", 5, "B_Facture_de_Routes", "Facture de Routes", "mode:TF_Facture_de_Routes:0"},
-        {"Tab_Clients", 5, "B_Commandes_Web", "Commandes Web", "tab:TF_Commandes_Web:Commandes Web"},
-        {"Tab_Recherche", 1, "B_Recherche", "Recherche (F8)", "mode:TF_Recherche_Operation:0"},
-        {"Tab_Recherche", 1, "B_Consulter_Par_Numero", "Recherche Par Numéro", "modal:TF_Recherche_Operation_Num"},
-        {"Tab_Recherche", 1, "B_Historique", "Historique (Ctrl+H)", "tab:TF_Historique:Historique"},
-        {"Tab_Recherche", 2, "B_Vente_Non_Livre", "Vente Non Livré (Ctrl+F3)", "modal:TF_Vente_Non_Livre"},
-        {"Tab_Recherche", 3, "B_Recherche_Historique", "Recherche Historique", "tab:TF_Recherche_Historique:Recherche Historique"},
-        {"Tab_Recherche", 3, "B_Jounales", "Journal", "modal:TF_Jounales"},
-        {"Tab_Recherche", 3, "B_Client_Marque_Famille", "Client Marque", "modal:TF_Client_Marque_Famille"},
-        {"Tab_Recherche", 3, "B_Fidelite", "Carte Fidélité", "modal:TF_Fidelite"},
-        {"Tab_Tresorerie", 1, "B_Les_Comptes", "Les Comptes", "modal:TF_Comptes"},
-        {"Tab_Tresorerie", 2, "", "", ""},
-        {"Tab_Tresorerie", 3, "B_Encaisse_Decaisse", "Encaissement Décaissement", "modal:TF_Encaissement_decaissement"},
-        {"Tab_Tresorerie", 3, "B_Benefice", "Bénéfice", "modal:TF_Benefice"},
-        {"Tab_Tresorerie", 3, "B_Credit", "Crédit ", "modal:TF_Credit"},
-        {"Tab_Etats", 1, "", "", ""},
-        {"Tab_Etats", 2, "B_Liste_stocks", "Liste stocks", "tab:TF_Liste_stocks:Liste de stocks"},
-        {"Tab_Etats", 2, "B_Etat_Achats", "État Achats", "mode:TF_Etat_Achats:0"},
-        {"Tab_Etats", 2, "B_Etat_Consomation", "État de Consommation", "mode:TF_Etat_Achats:1"},
-        {"ACTIONNAIRES", 1, "B_Client_Actinnaire", "Client Actionnaire", "modal:TF_Client_Actinner"},
-        {"ACTIONNAIRES", 1, "B_Actionnaire", "Actionnaire", "modal:TF_Actionner"},
-        {"STATS", 1, "B_Stat_Benefice", "Stat Bénéfice", "modal:TF_Stat_Benifice"},
-        {"STATS", 1, "B_Satat_Mouvement_Article", "Stat Mouvement Article", "modal:TF_Satat_Mouvement_Article"},
-        {"STATS", 1, "B_TOP_TAUX_CLIENT", "TOP TAUX Four/Cli", "modal:TF_TOP_TAUX_CLIENT"},
-        {"STATS", 1, "B_Stat_Vente_Utulisateur", "Stat Vente Utilisateur", "modal:TF_Stat_Vente_Utulisateur"},
-        {"STATS", 1, "B_Etat_Periodique", "État Périodique", "modal:TF_Etat_Periodique"},
-        {"STATS", 1, "B_Stat_Vente_Jour", "Stat Vente Jour", "modal:TF_Stat_Vente_Jour"},
-        {"ARCHIVE", 1, "B_Sauvgarger_Base", "Sauvegarder la Base", "none"},
-        {"ARCHIVE", 1, "B_Restore_base", "Restaurer la base", "none"},
-        {"ARCHIVE", 1, "B_Repare_Base", "Réparer Base", "none"},
-        {"ARCHIVE", 1, "B_Restore_Imprission", "Restaurer l'Impression", "modal:TF_Restore_Imprission"},
-        {"Tab_Options", 1, "B_Changer_Global", "Changer Global", "modal:TF_Changer_Article_Global"},
-        {"Tab_Options", 1, "B_Sites_Recherche", "Table Sites Recherche", "modal:TF_Sites_Recherche"},
-        {"Tab_Options", 1, "B_Marque", "Marques", "modal:TF_Marque"},
-        {"Tab_Options", 1, "B_interface1", "Interface", "picture"},
-        {"COMPTABILITE", 1, "B_Comptabilite", "COMPTABILITÉ", "mode:TF_Comptabilite:3"},
-        {"ADMINISTRATEUR", 1, "B_COMPAROSON_TALVERIN", "COMPARISON FDB", "modal:TF_COMPAROSON_TALVERIN"},
-        {"ADMINISTRATEUR", 1, "B_Transfert_BASE_TO_BASE", "Transfert BASE", "modal:TF_Transfert_BASE_TO_BASE"},
-        {"ADMINISTRATEUR", 1, "B_Generate_Lang", " Générer Langue", "file"},
-        {"Tab_Aide", 1, "", "", ""},
-        {"Tab_Aide", 2, "B_Telecharger_Mise_a_Jour", "Mise à Jour", "window:TF_Telecharger_Mise_a_Jour"},
-        {"Tab_Aide", 2, "B_Raccourcis", "Raccourcis clavier", "modal:TF_Raccourcis"},
-        {"Tab_Aide", 2, "B_Apropos", "A Propos", "modal:TF_A_propos"},
-        {"Tab_Aide", 2, "B_Guide", "Guide", "none"},
+    {"Tab_Fichier", 1, "B_Quitter", "Quitter", "quit"},
+    {"Tab_Fichier", 1, "B_Changer_Utulisateur", "Changer Utilisateur", "modal:TF_User"},
+    {"Tab_Fichier", 2, "B_Utilisateur", "Utilisateur  ", "modal:TF_Utilisateur"},
+    {"Tab_Fichier", 2, "B_Changer_Mot_De_Passe", "Changer Mot de Passe", "modal:TF_ch_pass"},
+    {"Tab_Fichier", 3, "B_Send_Mail", "Envoi Mail", "modal:TF_Send_Mail"},
+    {"Tab_Fichier", 3, "B_Envoi_SMS", "Envoi SMS", "window:TF_Send_SMS"},
+    {"Tab_Fichier", 3, "B_Message_SMS", "Message SMS", "modal:TF_Message_SMS"},
+    {"Tab_Fichier", 3, "B_Messagerie", "Envoi Messagerie", "modal:TF_Send_Messagerie"},
+    {"Tab_Fichier", 4, "B_Societe", "Société", "modal:TF_Societe"},
+    {"Tab_Fichier", 4, "B_Parametres", "Paramètres", "modal:TF_Parametres"},
+    {"Tab_Articles", 1, "B_Articles", "Articles (F4)", "tab:TF_Article:Les Articles"},
+    {"Tab_Articles", 1, "B_Ajouter_Article", "Ajouter Article (F5)", "nav:article"},
+    {"Tab_Articles", 2, "B_Rupture", "Rupture", "tab:TF_Rupture:Rupture D'Article"},
+    {"Tab_Articles", 2, "B_Articles_Vendu", "Articles Vendus", "modal:TF_Articles_Vendu"},
+    {"Tab_Articles", 2, "B_Frequance_Vente", "Fréquence de Vente",
+     "tab:TF_Frequance_Vente:Frequance de Vente"},
+    {"Tab_Articles", 2, "B_Article_Non_Vendu", "Article Non Vendu",
+     "tab:TF_Article_Non_Vendu:Article Non Vendu"},
+    {"Tab_Articles", 2, "B_Listing_Arivages", "Listing Arrivages", "modal:TF_Listing_Arivage"},
+    {"Tab_Articles", 3, "B_Historique_Modification_Article", "Historique Modification Article",
+     "modal:TF_Historique_Modification_Article"},
+    {"Tab_Articles", 3, "B_Reglage_Rayon", "Réglage Rayon", "tab:TF_Reglage_Rayon:Réglage Rayon"},
+    {"Tab_Articles", 4, "B_Inventaire", "Inventaire", "tab:TF_Liste_Inventaire:Liste Inventaire"},
+    {"Tab_Articles", 4, "B_Dephasage", "Déphasage", "modal:TF_Dephasage"},
+    {"Tab_Production", 1, "B_N_Production", "Nouvelle production", "nav:production"},
+    {"Tab_Production", 1, "B_Consulter_Production", "Consulter production",
+     "tab:TF_Recherche_Production:Recherche production"},
+    {"Tab_Production", 1, "B_Formule_Production", "Formule production", "modal:TF_Article_Production"},
+    {"Tab_Production", 2, "B_Stocks", "Stock par lot", "tab:TF_Stocks:Stock par lot"},
+    {"Tab_Production", 2, "B_Peremp", "Péremption", "modal:TF_peremp"},
+    {"Tab_Production", 2, "B_Import_Tolvane", "Importer depuis tolvane", "none"},
+    {"Tab_Fournisseurs", 1, "B_Fournisseurs", "Fournisseurs", "tab:TF_Fournisseur_Client:Les Fournisseurs F"},
+    {"Tab_Fournisseurs", 1, "B_Ajouter_Fournisseur", "Ajouter (Ctrl+F2)", "nav:partner:F"},
+    {"Tab_Fournisseurs", 2, "B_N_Fournisseur_F", "Nouvelle Facture (F6)", "doc:FF"},
+    {"Tab_Fournisseurs", 2, "B_N_Fournisseur_A", "Nouvel Avoir (F7)", "doc:FA"},
+    {"Tab_Fournisseurs", 2, "B_N_Fournisseur_V", "Nouveau Versement", "doc:FV"},
+    {"Tab_Fournisseurs", 2, "B_N_Fournisseur_C", "Nouvelle Commande", "doc:FC"},
+    {"Tab_Fournisseurs", 3, "B_Fournisseur_Article", "Fournisseur Article",
+     "tab:TF_Fournisseur_Article:Fournisseur Articles"},
+    {"Tab_Fournisseurs", 3, "B_Facture_Achat", "Factures Déclarées", "mode:TF_Facture_de_Routes:1"},
+    {"Tab_Clients", 1, "B_Clients", "Client", "tab:TF_Fournisseur_Client:Les Clients      C"},
+    {"Tab_Clients", 1, "B_Ajouter_Client", "Ajouter Client (Ctrl+F1)", "nav:partner:C"},
+    {"Tab_Clients", 2, "", "", ""},
+    {"Tab_Clients", 3, "B_N_Client_F", "Nouvelle Facture (F1)", "doc:CF"},
+    {"Tab_Clients", 3, "B_N_Client_A", "Nouvel Avoir (F2)", "doc:CA"},
+    {"Tab_Clients", 3, "B_N_Client_V", "Nouveau Versement", "doc:CV"},
+    {"Tab_Clients", 3, "B_N_Client_C", "Nouvelle Commande (F3)", "doc:CC"},
+    {"Tab_Clients", 3, "B_N_Client_P", "Nouvelle Proforma", "doc:CP"},
+    {"Tab_Clients", 4, "B_Vente_Comptoire", "Vente Comptoir (F11)",
+     "tab:TF_Client_Comptoire:VENTE COMPTOIRE"},
+    {"Tab_Clients", 5, "B_Consultation", "Consultation", "tab:TF_Consultation:CONSULTATION"},
+    {"Tab_Clients", 5, "B_Client_Retard_Credit", "Retard Crédit",
+     "tab:TF_Client_Retard_Credit:Retard Crédit"},
+    {"Tab_Clients", 5, "B_Reg_Qte_Dem", "Reg Qte Dem", "tab:TF_Qte_Dem_Supp_Qte_Stock:Reg Qte Dem"},
+    {"Tab_Clients", 5, "B_Facture_de_Routes", "Facture de Routes", "mode:TF_Facture_de_Routes:0"},
+    {"Tab_Clients", 5, "B_Commandes_Web", "Commandes Web", "tab:TF_Commandes_Web:Commandes Web"},
+    {"Tab_Recherche", 1, "B_Recherche", "Recherche (F8)", "mode:TF_Recherche_Operation:0"},
+    {"Tab_Recherche", 1, "B_Consulter_Par_Numero", "Recherche Par Numéro",
+     "modal:TF_Recherche_Operation_Num"},
+    {"Tab_Recherche", 1, "B_Historique", "Historique (Ctrl+H)", "tab:TF_Historique:Historique"},
+    {"Tab_Recherche", 2, "B_Vente_Non_Livre", "Vente Non Livré (Ctrl+F3)", "modal:TF_Vente_Non_Livre"},
+    {"Tab_Recherche", 3, "B_Recherche_Historique", "Recherche Historique",
+     "tab:TF_Recherche_Historique:Recherche Historique"},
+    {"Tab_Recherche", 3, "B_Jounales", "Journal", "modal:TF_Jounales"},
+    {"Tab_Recherche", 3, "B_Client_Marque_Famille", "Client Marque", "modal:TF_Client_Marque_Famille"},
+    {"Tab_Recherche", 3, "B_Fidelite", "Carte Fidélité", "modal:TF_Fidelite"},
+    {"Tab_Tresorerie", 1, "B_Les_Comptes", "Les Comptes", "modal:TF_Comptes"},
+    {"Tab_Tresorerie", 2, "", "", ""},
+    {"Tab_Tresorerie", 3, "B_Encaisse_Decaisse", "Encaissement Décaissement",
+     "modal:TF_Encaissement_decaissement"},
+    {"Tab_Tresorerie", 3, "B_Benefice", "Bénéfice", "modal:TF_Benefice"},
+    {"Tab_Tresorerie", 3, "B_Credit", "Crédit ", "modal:TF_Credit"},
+    {"Tab_Etats", 1, "", "", ""},
+    {"Tab_Etats", 2, "B_Liste_stocks", "Liste stocks", "tab:TF_Liste_stocks:Liste de stocks"},
+    {"Tab_Etats", 2, "B_Etat_Achats", "État Achats", "mode:TF_Etat_Achats:0"},
+    {"Tab_Etats", 2, "B_Etat_Consomation", "État de Consommation", "mode:TF_Etat_Achats:1"},
+    {"ACTIONNAIRES", 1, "B_Client_Actinnaire", "Client Actionnaire", "modal:TF_Client_Actinner"},
+    {"ACTIONNAIRES", 1, "B_Actionnaire", "Actionnaire", "modal:TF_Actionner"},
+    {"STATS", 1, "B_Stat_Benefice", "Stat Bénéfice", "modal:TF_Stat_Benifice"},
+    {"STATS", 1, "B_Satat_Mouvement_Article", "Stat Mouvement Article", "modal:TF_Satat_Mouvement_Article"},
+    {"STATS", 1, "B_TOP_TAUX_CLIENT", "TOP TAUX Four/Cli", "modal:TF_TOP_TAUX_CLIENT"},
+    {"STATS", 1, "B_Stat_Vente_Utulisateur", "Stat Vente Utilisateur", "modal:TF_Stat_Vente_Utulisateur"},
+    {"STATS", 1, "B_Etat_Periodique", "État Périodique", "modal:TF_Etat_Periodique"},
+    {"STATS", 1, "B_Stat_Vente_Jour", "Stat Vente Jour", "modal:TF_Stat_Vente_Jour"},
+    {"ARCHIVE", 1, "B_Sauvgarger_Base", "Sauvegarder la Base", "none"},
+    {"ARCHIVE", 1, "B_Restore_base", "Restaurer la base", "none"},
+    {"ARCHIVE", 1, "B_Repare_Base", "Réparer Base", "none"},
+    {"ARCHIVE", 1, "B_Restore_Imprission", "Restaurer l'Impression", "modal:TF_Restore_Imprission"},
+    {"Tab_Options", 1, "B_Changer_Global", "Changer Global", "modal:TF_Changer_Article_Global"},
+    {"Tab_Options", 1, "B_Sites_Recherche", "Table Sites Recherche", "modal:TF_Sites_Recherche"},
+    {"Tab_Options", 1, "B_Marque", "Marques", "modal:TF_Marque"},
+    {"Tab_Options", 1, "B_interface1", "Interface", "picture"},
+    {"COMPTABILITE", 1, "B_Comptabilite", "COMPTABILITÉ", "mode:TF_Comptabilite:3"},
+    {"ADMINISTRATEUR", 1, "B_COMPAROSON_TALVERIN", "COMPARISON FDB", "modal:TF_COMPAROSON_TALVERIN"},
+    {"ADMINISTRATEUR", 1, "B_Transfert_BASE_TO_BASE", "Transfert BASE", "modal:TF_Transfert_BASE_TO_BASE"},
+    {"ADMINISTRATEUR", 1, "B_Generate_Lang", " Générer Langue", "file"},
+    {"Tab_Aide", 1, "", "", ""},
+    {"Tab_Aide", 2, "B_Telecharger_Mise_a_Jour", "Mise à Jour", "window:TF_Telecharger_Mise_a_Jour"},
+    {"Tab_Aide", 2, "B_Raccourcis", "Raccourcis clavier", "modal:TF_Raccourcis"},
+    {"Tab_Aide", 2, "B_Apropos", "A Propos", "modal:TF_A_propos"},
+    {"Tab_Aide", 2, "B_Guide", "Guide", "none"},
 };
 
 // The buttons on no group, each opening one tab of the accounting screen.
@@ -142,8 +152,8 @@ const Ligne Compta[] = {
 };
 
 // The screens of the shell itself: they open whatever else is built.
-const QStringList DuShell = {"TF_User", "TF_Utilisateur", "TF_ch_pass", "TF_Societe", "TF_Parametres",
-                             "TF_Raccourcis", "TF_A_propos"};
+const QStringList DuShell = {"TF_User",       "TF_Utilisateur", "TF_ch_pass", "TF_Societe",
+                             "TF_Parametres", "TF_Raccourcis",  "TF_A_propos"};
 
 // Stand-ins for the screens of other folders, named after their class.
 class Fausse : public QDialog {
@@ -175,8 +185,14 @@ QString classeDe(QWidget* w) {
 
 QStringList allRights() {
     QStringList r = data::TData1::tacheNames();
-    r << "B_N_Production" << "B_Consulter_Production" << "B_Formule_Production" << "B_Stocks" << "B_Peremp"
-      << "B_Import_Tolvane" << "B_Client_Marque_Famille" << "B_Fidelite";
+    r << "B_N_Production"
+      << "B_Consulter_Production"
+      << "B_Formule_Production"
+      << "B_Stocks"
+      << "B_Peremp"
+      << "B_Import_Tolvane"
+      << "B_Client_Marque_Famille"
+      << "B_Fidelite";
     return r;
 }
 
@@ -193,8 +209,9 @@ class TestRuban : public QObject {
     void logIn() {
         db->conn().exec("DELETE FROM utilisateur_tache WHERE utilisateur = 'Admin'");
         for (const QString& t : allRights())
-            db->conn().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES ('Admin', :t, 1)",
-                            {{"t", t}});
+            db->conn().exec(
+                "INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES ('Admin', :t, 1)",
+                {{"t", t}});
         QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", db->name()));
         QVERIFY(Data1->utilisateur->Locate("utilisateur", {"Admin"}));
         w = std::make_unique<TF_PRINCIPAL>();
@@ -349,12 +366,17 @@ private slots:
             return nullptr;
         });
         data::Navigation& nav = data::navigation();
-        nav.ouvrirOperation = [this](const QString& f, const QString& o, int) { calls << "operation:" + f + o; };
-        nav.appelVersement = [this](const QString& f, const QString& o, int) { calls << "versement:" + f + o; };
-        nav.ajouterModifierArticle = [this](bool, const QString&, const QString&, const QString&, const QString&) {
-            calls << "nav:article";
+        nav.ouvrirOperation = [this](const QString& f, const QString& o, int) {
+            calls << "operation:" + f + o;
         };
-        nav.ajouterModifierFournisseurClient = [this](bool, const QString& fc, int) { calls << "nav:partner:" + fc; };
+        nav.appelVersement = [this](const QString& f, const QString& o, int) {
+            calls << "versement:" + f + o;
+        };
+        nav.ajouterModifierArticle = [this](bool, const QString&, const QString&, const QString&,
+                                            const QString&) { calls << "nav:article"; };
+        nav.ajouterModifierFournisseurClient = [this](bool, const QString& fc, int) {
+            calls << "nav:partner:" + fc;
+        };
         nav.ouvrirProduction = [this](int) { calls << "nav:production"; };
         logIn();
         const int documents = db->conn().scalar("SELECT count(*) FROM operation").toInt();
@@ -463,8 +485,9 @@ private slots:
         t.stop();
         auto conf = [this](const char* n) {
             return db->conn()
-                .scalar("SELECT configuration FROM sauvgarde_grid WHERE forme = 'Impression' AND name_grid = :n",
-                        {{"n", n}})
+                .scalar(
+                    "SELECT configuration FROM sauvgarde_grid WHERE forme = 'Impression' AND name_grid = :n",
+                    {{"n", n}})
                 .toString();
         };
         QCOMPARE(conf("R_A"), QString("<integre R_A>"));

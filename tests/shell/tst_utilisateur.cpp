@@ -91,11 +91,13 @@ private slots:
     }
     void init() {
         db->conn().exec("DELETE FROM utilisateur WHERE lower(utilisateur) <> 'admin'");
-        db->conn().exec("INSERT INTO utilisateur (utilisateur, pass, admin) VALUES (:u, F_Mdp_Stocker('v1'), 1)",
-                        {{"u", Vendeur}});
-        db->conn().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, 'B_Articles', 1), "
-                        "(:u, 'B_Clients', 0), (:u, 'Modifier_Qte', 1)",
-                        {{"u", Vendeur}});
+        db->conn().exec(
+            "INSERT INTO utilisateur (utilisateur, pass, admin) VALUES (:u, F_Mdp_Stocker('v1'), 1)",
+            {{"u", Vendeur}});
+        db->conn().exec(
+            "INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, 'B_Articles', 1), "
+            "(:u, 'B_Clients', 0), (:u, 'Modifier_Qte', 1)",
+            {{"u", Vendeur}});
         db->conn().exec("UPDATE utilisateur SET pass = F_Mdp_Stocker('adm') WHERE utilisateur = 'Admin'");
     }
     void cleanup() { w.reset(); }
@@ -115,8 +117,9 @@ private slots:
         for (auto it = d.cbegin(); it != d.cend(); ++it)
             QVERIFY2(it.value() == 0, qPrintable(it.key()));
         QCOMPARE(db->conn().scalar("SELECT admin FROM utilisateur WHERE utilisateur = 'NOUVEAU'").toInt(), 1);
-        QCOMPARE(db->conn().scalar("SELECT F_Mdp_Valide(pass, 'secret') FROM utilisateur WHERE utilisateur = "
-                                   "'NOUVEAU'")
+        QCOMPARE(db->conn()
+                     .scalar("SELECT F_Mdp_Valide(pass, 'secret') FROM utilisateur WHERE utilisateur = "
+                             "'NOUVEAU'")
                      .toInt(),
                  1);
         // The new user is current and its rights are shown.
@@ -138,9 +141,11 @@ private slots:
         QTest::mouseClick(w->B_ADD_Tache, Qt::LeftButton);
         const QMap<QString, int> d = droits(db->conn(), Vendeur);
         QCOMPARE(d.size(), 120);
-        QCOMPARE(db->conn().scalar("SELECT count(*) FROM utilisateur_tache WHERE utilisateur = :u", {{"u", Vendeur}})
-                     .toInt(),
-                 120);
+        QCOMPARE(
+            db->conn()
+                .scalar("SELECT count(*) FROM utilisateur_tache WHERE utilisateur = :u", {{"u", Vendeur}})
+                .toInt(),
+            120);
         // Rows that existed keep their valide.
         QCOMPARE(d.value("B_Articles"), 1);
         QCOMPARE(d.value("Modifier_Qte"), 1);
@@ -169,9 +174,11 @@ private slots:
         QTableView* v = w->G_TACHE->view();
         const int col = w->G_TACHE->sourceColumn("valide");
         const int row = w->G_TACHE->shownRowOfDataset(w->utilisateur_tache->RecNo() - 1);
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, col)).center());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          v->visualRect(v->model()->index(row, col)).center());
         QCOMPARE(droits(db->conn(), Vendeur).value("B_Clients"), 1);
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, col)).center());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          v->visualRect(v->model()->index(row, col)).center());
         QCOMPARE(droits(db->conn(), Vendeur).value("B_Clients"), 0);
     }
 
@@ -186,7 +193,8 @@ private slots:
             stored = db->conn().scalar("SELECT F_Mdp_Stocker('zz')").toString();
         else
             QCOMPARE(stored.size(), 49);
-        db->conn().exec("UPDATE utilisateur SET pass = :p WHERE utilisateur = :u", {{"p", stored}, {"u", Vendeur}});
+        db->conn().exec("UPDATE utilisateur SET pass = :p WHERE utilisateur = :u",
+                        {{"p", stored}, {"u", Vendeur}});
         openScreen();
         selectUser(Vendeur);
         QTableView* v = w->G_user1->view();
@@ -201,13 +209,17 @@ private slots:
         w->utilisateur->Edit();
         w->utilisateur->FieldByName("style")->setValue("Bleu");
         w->utilisateur->Post();
-        QCOMPARE(db->conn().scalar("SELECT pass FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}}).toString(),
+        QCOMPARE(db->conn()
+                     .scalar("SELECT pass FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}})
+                     .toString(),
                  stored);
         // "A ressaisir" typed back changes nothing either.
         w->utilisateur->Edit();
         w->utilisateur->FieldByName("pass")->setValue("A ressaisir");
         w->utilisateur->Post();
-        QCOMPARE(db->conn().scalar("SELECT pass FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}}).toString(),
+        QCOMPARE(db->conn()
+                     .scalar("SELECT pass FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}})
+                     .toString(),
                  stored);
     }
 
@@ -225,12 +237,14 @@ private slots:
         QCOMPARE(e->text(), QString());
         QTest::keyClicks(e, "Neuf-9");
         QTest::keyClick(e, Qt::Key_Return);
-        QTRY_COMPARE(db->conn()
-                         .scalar("SELECT F_Mdp_Valide(pass, 'Neuf-9') FROM utilisateur WHERE utilisateur = :u",
-                                 {{"u", Vendeur}})
-                         .toInt(),
-                     1);
-        QVERIFY(!db->conn().scalar("SELECT pass FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}})
+        QTRY_COMPARE(
+            db->conn()
+                .scalar("SELECT F_Mdp_Valide(pass, 'Neuf-9') FROM utilisateur WHERE utilisateur = :u",
+                        {{"u", Vendeur}})
+                .toInt(),
+            1);
+        QVERIFY(!db->conn()
+                     .scalar("SELECT pass FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}})
                      .toString()
                      .contains("Neuf"));
     }
@@ -243,7 +257,8 @@ private slots:
     }
     void adminIsNeverDeleted() {
         QFETCH(QString, spelling);
-        db->conn().exec("UPDATE utilisateur SET utilisateur = :s WHERE lower(utilisateur) = 'admin'", {{"s", spelling}});
+        db->conn().exec("UPDATE utilisateur SET utilisateur = :s WHERE lower(utilisateur) = 'admin'",
+                        {{"s", spelling}});
         openScreen();
         selectUser(spelling);
         test::BoxWatcher boxes(QMessageBox::Yes);
@@ -251,12 +266,15 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(boxes.count, 0);
         TUtilisateur_Droits::Supprimer(db->conn(), spelling);
-        QCOMPARE(db->conn().scalar("SELECT count(*) FROM utilisateur WHERE lower(utilisateur) = 'admin'").toInt(), 1);
+        QCOMPARE(
+            db->conn().scalar("SELECT count(*) FROM utilisateur WHERE lower(utilisateur) = 'admin'").toInt(),
+            1);
         db->conn().exec("UPDATE utilisateur SET utilisateur = 'Admin' WHERE lower(utilisateur) = 'admin'");
     }
 
     void deletedUserLeavesNothingToItsNamesake() {
-        db->conn().exec("INSERT INTO utilisateur_famille (utilisateur, famille) VALUES (:u, 'FREINS')", {{"u", Vendeur}});
+        db->conn().exec("INSERT INTO utilisateur_famille (utilisateur, famille) VALUES (:u, 'FREINS')",
+                        {{"u", Vendeur}});
         openScreen();
         selectUser(Vendeur);
         {
@@ -265,14 +283,19 @@ private slots:
             QCOMPARE(boxes.count, 2);
             QCOMPARE(boxes.text, QString("Confirmez la Suppression ?  ") + Vendeur);
         }
-        QCOMPARE(db->conn().scalar("SELECT count(*) FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}}).toInt(), 0);
+        QCOMPARE(db->conn()
+                     .scalar("SELECT count(*) FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}})
+                     .toInt(),
+                 0);
         addUser(Vendeur, "p");
         const QMap<QString, int> d = droits(db->conn(), Vendeur);
         QCOMPARE(d.size(), 120);
         QCOMPARE(d.value("B_Articles"), 0);
-        QCOMPARE(db->conn().scalar("SELECT count(*) FROM utilisateur_famille WHERE utilisateur = :u", {{"u", Vendeur}})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            db->conn()
+                .scalar("SELECT count(*) FROM utilisateur_famille WHERE utilisateur = :u", {{"u", Vendeur}})
+                .toInt(),
+            0);
     }
 
     void answeringNoOnceKeepsTheUser() {
@@ -281,7 +304,10 @@ private slots:
         test::BoxWatcher boxes(QMessageBox::No);
         QTest::mouseClick(w->B_Supprimer, Qt::LeftButton);
         QCOMPARE(boxes.count, 1);
-        QCOMPARE(db->conn().scalar("SELECT count(*) FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}}).toInt(), 1);
+        QCOMPARE(db->conn()
+                     .scalar("SELECT count(*) FROM utilisateur WHERE utilisateur = :u", {{"u", Vendeur}})
+                     .toInt(),
+                 1);
     }
 
     void aFailedPostSaysWhyAndCancelsTheRow() {
@@ -299,13 +325,16 @@ private slots:
 
     void updateTacheIsOneTransaction() {
         // A copy whose insert is refused: the delete goes back too.
-        db->conn().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES ('Admin', 'Extra', 1)");
+        db->conn().exec(
+            "INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES ('Admin', 'Extra', 1)");
         const auto before = droits(db->conn(), Vendeur);
-        db->conn().exec("CREATE FUNCTION korvel_test_refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                        "$$BEGIN IF NEW.tache = 'Extra' THEN RAISE EXCEPTION 'refus'; END IF; RETURN NEW; END$$");
+        db->conn().exec(
+            "CREATE FUNCTION korvel_test_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$BEGIN IF NEW.tache = 'Extra' THEN RAISE EXCEPTION 'refus'; END IF; RETURN NEW; END$$");
         db->conn().exec("CREATE TRIGGER refuse_extra BEFORE INSERT ON utilisateur_tache FOR EACH ROW "
                         "EXECUTE FUNCTION korvel_test_refuse()");
-        QVERIFY_THROWS_EXCEPTION(db::DbError, TUtilisateur_Droits::Update_Tache(db->conn(), Vendeur, "Admin"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 TUtilisateur_Droits::Update_Tache(db->conn(), Vendeur, "Admin"));
         db->conn().exec("DROP TRIGGER refuse_extra ON utilisateur_tache");
         db->conn().exec("DROP FUNCTION korvel_test_refuse()");
         db->conn().exec("DELETE FROM utilisateur_tache WHERE tache = 'Extra'");
@@ -318,11 +347,26 @@ private slots:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("valide"); // the password that opens afterwards
-        QTest::newRow("wrong former") << "v2" << "n" << "n" << "Ancien Password Erreur" << "v1";
-        QTest::newRow("mismatch") << "v1" << "n1" << "n2"
-                                  << "Nouveau mot de passe  <>  Confirmer le mot de passe" << "v1";
-        QTest::newRow("changed") << "v1" << "Nouveau" << "Nouveau" << "Changement de mot de passe OK." << "Nouveau";
-        QTest::newRow("empty") << "v1" << "" << "" << "Changement de mot de passe OK." << "";
+        QTest::newRow("wrong former") << "v2"
+                                      << "n"
+                                      << "n"
+                                      << "Ancien Password Erreur"
+                                      << "v1";
+        QTest::newRow("mismatch") << "v1"
+                                  << "n1"
+                                  << "n2"
+                                  << "Nouveau mot de passe  <>  Confirmer le mot de passe"
+                                  << "v1";
+        QTest::newRow("changed") << "v1"
+                                 << "Nouveau"
+                                 << "Nouveau"
+                                 << "Changement de mot de passe OK."
+                                 << "Nouveau";
+        QTest::newRow("empty") << "v1"
+                               << ""
+                               << ""
+                               << "Changement de mot de passe OK."
+                               << "";
     }
     void changePasswordMessages() {
         QFETCH(QString, ancien);
