@@ -429,6 +429,8 @@ void TF_PRINCIPAL::EcranNonDisponible() {
 }
 
 void TF_PRINCIPAL::executerBouton(const QString& name) {
+    // The main window's own commands (U_PRINCIPAL_Commandes.cpp).
+    if (executerCommande(name)) return;
     if (name == QLatin1String("B_Quitter")) {
         close();
         return;
@@ -439,7 +441,6 @@ void TF_PRINCIPAL::executerBouton(const QString& name) {
         return;
     }
     if (!Data1) return;
-    if (executerCommande(name)) return;
     const data::Navigation& nav = data::navigation();
     if (name == QLatin1String("B_Ajouter_Article")) {
         if (!nav.ajouterModifierArticle) return EcranNonDisponible();
