@@ -4,9 +4,11 @@
 #include "documents/Module.h"
 #include "partners/Module.h"
 #include "printing/Module.h"
+#include "printing/U_Modeles_Impression.h"
 #include "selftest/Module.h"
 #include "shell/Module.h"
 #include "shell/U_Demarrage.h"
+#include "shell/U_PRINCIPAL.h"
 
 #include "platform/ui/Application.h"
 
@@ -28,6 +30,12 @@ int main(int argc, char** argv) {
     korvel::printing::registerModule();
     korvel::accounting::registerModule();
     korvel::selftest::registerModule();
+    // "Restaurer l'Impression" stores a template's built-in text again.
+    korvel::shell::TF_PRINCIPAL::modeleIntegre() = [](const QString& name) -> std::optional<QString> {
+        const QString xml = korvel::printing::SeedTemplateXml(name);
+        if (xml.isEmpty()) return std::nullopt;
+        return xml;
+    };
     if (const auto code = korvel::shell::Demarrer()) return *code;
     // Closing the main window ends the process itself.
     return app.exec();

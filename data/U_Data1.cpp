@@ -1,5 +1,6 @@
 #include "data/U_Data1.h"
 #include "data/U_MainWindowLink.h"
+#include "data/U_Secrets.h"
 #include "data/U_Spellings.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/MachineId.h"
@@ -462,8 +463,10 @@ QString TData1::SecretSetting(const QString& column) {
     if (!secretColumns().contains(column.toLower()))
         throw db::DbError(QStringLiteral("Paramètre secret inconnu : ") + column);
     // The name is one of the fixed list above, never user input.
-    return C1.scalar(QStringLiteral("select %1 from Societe_Parametres limit 1").arg(column.toLower()))
-        .toString();
+    // Mail passwords are stored encrypted with this installation's key.
+    return DechiffrerSecret(
+        C1.scalar(QStringLiteral("select %1 from Societe_Parametres limit 1").arg(column.toLower()))
+            .toString());
 }
 
 QDateTime TData1::GetDateHeureServer_MSSQL() {

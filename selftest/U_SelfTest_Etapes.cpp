@@ -28,6 +28,11 @@ void RegisterBuiltSteps() {
         add("Comptabilite generale", &Etape_Comptabilite_generale);
         add("Impression de tous les etats", &Etape_Impression_de_tous_les_etats);
         add("Comptabilite : PDF et Excel dans chaque fiche", &Etape_Comptabilite_PDF_et_Excel);
+        add("Ruban", &Etape_Ruban);
+        add("Langue", &Etape_Langue);
+        add("Langue toutes les fenetres", &Etape_Langue_toutes_les_fenetres);
+        add("Aide : raccourcis clavier", &Etape_Aide_raccourcis);
+        add("Utilisateurs : le sens de chaque droit en arabe", &Etape_Utilisateurs_droits_arabe);
     });
 }
 

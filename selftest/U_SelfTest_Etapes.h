@@ -15,6 +15,13 @@ void Etape_Choix_archive_fenetre();
 // The backup of the main window's button, opened as an archive and closed.
 void Etape_Archive_par_les_boutons();
 
+// The ribbon, the languages, every window translated, shortcuts, users and passwords.
+void Etape_Ruban();
+void Etape_Langue();
+void Etape_Langue_toutes_les_fenetres();
+void Etape_Aide_raccourcis();
+void Etape_Utilisateurs_droits_arabe();
+
 // Every print style on four kinds of documents.
 void Etape_Galerie_des_styles();
 

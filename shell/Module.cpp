@@ -1,11 +1,17 @@
 #include "shell/Module.h"
 #include "platform/ui/FormFactory.h"
 #include "shell/U_A_propos.h"
+#include "shell/U_Ajouter_Modifier_UTILISATEUR.h"
 #include "shell/U_Confirmer.h"
 #include "shell/U_Connecter.h"
 #include "shell/U_PRINCIPAL.h"
 #include "shell/U_PRINCIPAL_Lien.h"
+#include "shell/U_Parametres.h"
 #include "shell/U_Raccourcis.h"
+#include "shell/U_Societe.h"
+#include "shell/U_User.h"
+#include "shell/U_Utilisateur.h"
+#include "shell/U_ch_pass.h"
 
 namespace korvel::shell {
 
@@ -15,6 +21,15 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_A_propos"), [](QWidget* p) { return new TF_A_propos(p); });
     ui::registerFormClass(QStringLiteral("TF_PRINCIPAL"), [](QWidget* p) { return new TF_PRINCIPAL(p); });
     ui::registerFormClass(QStringLiteral("TF_Connecter"), [](QWidget* p) { return new TF_Connecter(p); });
+    ui::registerFormClass(QStringLiteral("TF_Utilisateur"), [](QWidget* p) { return new TF_Utilisateur(p); });
+    ui::registerFormClass(QStringLiteral("TF_Ajouter_Modifier_UTILISATEUR"),
+                          [](QWidget* p) { return new TF_Ajouter_Modifier_UTILISATEUR(p); });
+    ui::registerFormClass(QStringLiteral("TF_Ajouter_Modifier_Famille"),
+                          [](QWidget* p) { return new TF_Ajouter_Modifier_Famille(p); });
+    ui::registerFormClass(QStringLiteral("TF_User"), [](QWidget* p) { return new TF_User(p); });
+    ui::registerFormClass(QStringLiteral("TF_ch_pass"), [](QWidget* p) { return new TF_ch_pass(p); });
+    ui::registerFormClass(QStringLiteral("TF_Parametres"), [](QWidget* p) { return new TF_Parametres(p); });
+    ui::registerFormClass(QStringLiteral("TF_Societe"), [](QWidget* p) { return new TF_Societe(p); });
     data::registerMainWindowLink(&lienPrincipal());
 }
 

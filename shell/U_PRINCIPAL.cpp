@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -281,10 +282,22 @@ void TF_PRINCIPAL::FormShow() {
     LoadInterfaceImage();
     afficherTextesDonnees();
     if (m_shows++ == 0) {
+        ajouterGuide();
         if (LoggedIn) FormShow_Entree();
         // The print module, once, shortly after the window first shows.
         QTimer::singleShot(200, this, [] { data::Creer_Module_Impression(); });
     }
+}
+
+void TF_PRINCIPAL::ajouterGuide() {
+    // The guide's button closes the help group; the guide itself comes with its screens.
+    auto* g = dxRibbon1->findChild<ui::RibbonGroup*>(QStringLiteral("Tab_Aide_G2"));
+    if (!g || bouton(QStringLiteral("B_Guide"))) return;
+    QToolButton* b =
+        g->addLargeButton(QStringLiteral("B_Guide"), QStringLiteral("Guide"),
+                          TuileIcone(QStringLiteral("Guide"), couleurOnglet(QStringLiteral("Tab_Aide"))));
+    b->setMinimumWidth(76);
+    connect(b, &QToolButton::clicked, this, [this] { boutonClic(QStringLiteral("B_Guide")); });
 }
 
 void TF_PRINCIPAL::MettreAJourAccueil() {
@@ -417,6 +430,8 @@ void TF_PRINCIPAL::EcranNonDisponible() {
 }
 
 void TF_PRINCIPAL::executerBouton(const QString& name) {
+    // The main window's own commands (U_PRINCIPAL_Commandes.cpp).
+    if (executerCommande(name)) return;
     if (name == QLatin1String("B_Quitter")) {
         close();
         return;
@@ -472,15 +487,27 @@ void TF_PRINCIPAL::executerBouton(const QString& name) {
 }
 
 void TF_PRINCIPAL::Changer_Utilisateur() {
-    // The user dialog comes with the users and rights screens.
     if (!ui::isFormClassRegistered(QStringLiteral("TF_User"))) return;
-    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_User"), this));
-    auto* dlg = qobject_cast<QDialog*>(w.get());
-    if (!dlg || dlg->exec() != QDialog::Accepted) return;
+    for (;;) {
+        std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_User"), this));
+        auto* dlg = qobject_cast<QDialog*>(w.get());
+        if (!dlg) return;
+        ui::FinishForm(dlg);
+        if (auto* pass = dlg->findChild<QLineEdit*>(QStringLiteral("PASS"))) pass->clear();
+        if (dlg->exec() != QDialog::Accepted) return; // the dialog keeps the previous user
+        auto* pass = dlg->findChild<QLineEdit*>(QStringLiteral("PASS"));
+        if (Data1 && pass && Data1->Mdp_Valide(pass->text())) break;
+        ui::ShowMessage(QStringLiteral("Mot de passe incorrect!"), this);
+    }
     setWindowTitle(QStringLiteral("ZOLI KORVEL - Gestion commerciale et de production"));
     Afficher_Etat_Connexion();
     dxRibbon1->restoreInitialStates();
     Appliquer_Droits();
+    if (Data1) {
+        Data1->Client_Consultation->ParamByName(QStringLiteral("utilisateur1")).Value =
+            Data1->utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();
+        if (Data1->Client_Consultation->Active()) Data1->Client_Consultation->Refresh();
+    }
     for (int i = PAGE_PR->count() - 1; i >= 0; --i)
         PAGE_PR->closeTabDirect(i);
     MettreAJourAccueil();

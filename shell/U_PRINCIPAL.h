@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QSet>
 #include <functional>
+#include <optional>
 
+class QDialog;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -55,6 +57,10 @@ public:
     // What a button opens when its screen class is registered; tests read it.
     QString lastOpened() const { return m_lastOpened; }
 
+    // Replace the picture dialog of "Interface" and give the built-in report templates (tests, the app).
+    static std::function<QString(QWidget*)>& choisirImage();
+    static std::function<std::optional<QString>(const QString&)>& modeleIntegre();
+
 public slots:
     void FormCreate();
     void FormShow();
@@ -80,6 +86,13 @@ public slots:
     // The quit sequence without the window close (the close event calls it).
     bool FormCloseQuery();
 
+    // Commands of the main window itself (U_PRINCIPAL_Commandes.cpp).
+    void B_interface1Click();
+    void Ouvrir_Factures(int AMode);
+    void Recherche_Par_Numero();
+    void Restaurer_Impression();
+    void Envoyer_Mail();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -93,6 +106,13 @@ private:
     void executerBouton(const QString& name);
     // A command whose screen is not part of this release says so.
     void EcranNonDisponible();
+    // True when `name` is one of the main window's own commands (it has run).
+    bool executerCommande(const QString& name);
+    bool Ouvrir_Mode(const QString& cls, int mode);
+    void Ouvrir_Choix(const QString& cls, bool verifierUtilisateur, bool verifierDroits);
+    void Ouvrir_Dialogue_Choix(QDialog* dlg, bool verifierUtilisateur, bool verifierDroits);
+    void Fenetre_Unique(const QString& cls, bool modal);
+    void ajouterGuide();
     bool FormKeyDown(QKeyEvent* e);
     void Del_Op();
     void ajusterRuban();

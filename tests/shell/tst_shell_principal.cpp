@@ -224,18 +224,18 @@ private slots:
     }
 
     void keysClickOnlyEnabledButtons() {
-        logIn({"B_Rupture", "B_Societe"});
+        logIn({"B_Rupture", "B_Les_Comptes"});
         QTest::keyClick(w.get(), Qt::Key_F4); // B_Articles is not held
         QCOMPARE(w->PAGE_PR->count(), 0);
         // Screens of later modules are not there yet: their buttons say so.
-        QVERIFY(w->bouton("B_Societe")->isEnabled());
+        QVERIFY(w->bouton("B_Les_Comptes")->isEnabled());
         QString said;
         test::whenModal([&said](QWidget* m) {
             auto* box = qobject_cast<QMessageBox*>(m);
             said = box ? ui::messageText(box) : QString();
             if (box) ui::answerMessageBox(box, QMessageBox::Ok);
         });
-        QTest::mouseClick(w->bouton("B_Societe"), Qt::LeftButton);
+        QTest::mouseClick(w->bouton("B_Les_Comptes"), Qt::LeftButton);
         QCOMPARE(said, QString("Écran non disponible dans cette version."));
         QCOMPARE(w->lastOpened(), QString());
         // A registered window opens modally.
@@ -261,7 +261,7 @@ private slots:
         QTest::newRow("new document, F1") << "B_N_Client_F" << int(Qt::Key_F1) << "FR" << fr;
         QTest::newRow("search by date, F8") << "B_Consulter_Par_Date" << int(Qt::Key_F8) << "FR" << fr;
         QTest::newRow("new article, F5, AR") << "B_Ajouter_Article" << int(Qt::Key_F5) << "AR" << ar;
-        QTest::newRow("change of user, FA") << "B_Changer_Utulisateur" << 0 << "FA" << fr + "\n" + ar;
+        QTest::newRow("SMS window, FA") << "B_Envoi_SMS" << 0 << "FA" << fr + "\n" + ar;
     }
     void missingScreensSaySo() {
         QFETCH(QString, button);
@@ -269,7 +269,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, text);
         const QStringList held = {"B_Les_Comptes",        "B_Dephasage",       "B_N_Client_F",
-                                  "B_Consulter_Par_Date", "B_Ajouter_Article", "B_Changer_Utulisateur"};
+                                  "B_Consulter_Par_Date", "B_Ajouter_Article", "B_Envoi_SMS"};
         logIn(held);
         QVERIFY(w->bouton(button)->isEnabled()); // the rights still decide
         ui::ChangeLanguage(language);

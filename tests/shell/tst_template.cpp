@@ -31,7 +31,13 @@ private slots:
         // Screens that are not built yet are left out; the order follows the list.
         QCOMPARE(ini.sections(),
                  QStringList({QStringLiteral("TF_PRINCIPAL"), QStringLiteral("TF_Confirmer"),
-                              QStringLiteral("TF_Connecter"), QStringLiteral("TF_A_propos")}));
+                              QStringLiteral("TF_Societe"), QStringLiteral("TF_Parametres"),
+                              QStringLiteral("TF_Utilisateur"), QStringLiteral("TF_User"),
+                              QStringLiteral("TF_ch_pass"), QStringLiteral("TF_Connecter"),
+                              QStringLiteral("TF_A_propos"), QStringLiteral("TF_Ajouter_Modifier_Famille"),
+                              QStringLiteral("TF_Ajouter_Modifier_UTILISATEUR")}));
+        QCOMPARE(ini.value(QStringLiteral("TF_Parametres"), QStringLiteral("Caption")),
+                 QStringLiteral("Paramètres"));
         QVERIFY(!ini.hasKey(QStringLiteral("TF_Confirmer"), QStringLiteral("Message")));
     }
 

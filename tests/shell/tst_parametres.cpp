@@ -1,0 +1,447 @@
+#include "ShellScreens.h"
+#include "data/U_Data1.h"
+#include "data/U_Secrets.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/FinishForm.h"
+#include "platform/ui/Grid.h"
+#include "shell/U_Parametres.h"
+#include "shell/U_Parametres_Imprimantes.h"
+#include "shell/U_Societe.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/BoxWatcher.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace korvel;
+using korvel::data::Data1;
+using korvel::shell::AttributsCups;
+using korvel::shell::ISourceImprimantes;
+using korvel::shell::TF_Parametres;
+
+namespace {
+
+// A fixed set of CUPS attributes: local queues, and queues of a server "SRV".
+class FauxCups : public ISourceImprimantes {
+public:
+    QStringList noms;
+    QHash<QString, AttributsCups> attributs; // "server|printer"
+    QHash<QString, QString> erreurs;         // "server|printer" -> error text
+    QStringList imprimantes() override { return noms; }
+    Lecture lire(const QString& serveur, const QString& imprimante, AttributsCups& a,
+                 QString& erreur) override {
+        const QString k = serveur + "|" + imprimante;
+        if (erreurs.contains(k)) {
+            erreur = erreurs.value(k);
+            return erreur == "?" ? Lecture::Inconnu : Lecture::Erreur;
+        }
+        if (!attributs.contains(k)) return Lecture::Introuvable;
+        a = attributs.value(k);
+        return Lecture::Ok;
+    }
+};
+
+AttributsCups cups(int etat, QStringList raisons, int travaux = 0, bool accepte = true) {
+    AttributsCups a;
+    a.etat = etat;
+    a.raisons = raisons;
+    a.travaux = travaux;
+    a.accepte = accepte;
+    return a;
+}
+
+} // namespace
+
+class TestParametres : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::unique_ptr<test::TestDb> db;
+    std::unique_ptr<TF_Parametres> w;
+    FauxCups faux;
+
+    void openScreen() {
+        Data1->Societe_Parametres->Refresh();
+        w = std::make_unique<TF_Parametres>();
+        ui::FinishForm(w.get());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    QLineEdit* champ(const char* c) {
+        return qobject_cast<QLineEdit*>(w->champs.value(QString(c).toLower()));
+    }
+    QString stored(const char* column) {
+        return db->conn().scalar(QString("SELECT %1::text FROM societe_parametres").arg(column)).toString();
+    }
+    // Ctrl+W frees the method, then the method is picked with the keyboard.
+    void choisirMethode(const QString& choix) {
+        QTest::keyClick(w.get(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(w->Fact_BL->isEnabled());
+        w->PageControl1->setCurrentIndex(2);
+        w->Fact_BL->setFocus();
+        const int target = w->Fact_BL->findText(choix);
+        while (w->Fact_BL->currentIndex() < target)
+            QTest::keyClick(w->Fact_BL, Qt::Key_Down);
+        while (w->Fact_BL->currentIndex() > target)
+            QTest::keyClick(w->Fact_BL, Qt::Key_Up);
+    }
+
+private slots:
+    void initTestCase() {
+        test::setUpShellScreens(dir, true);
+        shell::setSourceImprimantes(&faux);
+        faux.noms = {"HP_Bureau", "Ticket_80", "\\\\SRV\\Laser"};
+        faux.attributs.insert("|HP_Bureau", cups(3, {"none"}));
+        faux.attributs.insert("|Ticket_80", cups(5, {"paused"}, 2));
+        db = std::make_unique<test::TestDb>(test::schemaTemplate());
+        Data1 = new data::TData1(qApp);
+        Data1->Server_zoli = "127.0.0.1";
+        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", db->name()));
+        QVERIFY(Data1->utilisateur->Locate("utilisateur", {"Admin"}));
+    }
+    void init() {
+        db->conn().exec("UPDATE societe_parametres SET methode_prix_achat = 'Dernier Prix', taxe_tva = 19, "
+                        "default_stock_min = 5, nombre_prix = 3");
+        db->conn().exec("DELETE FROM methode_changement");
+    }
+    void cleanup() { w.reset(); }
+
+    void methodQuestionWordForWord() {
+        QCOMPARE(
+            TF_Parametres::QuestionMethode("Dernier Prix", "Lot"),
+            QString(
+                "Passer de la méthode \"Dernier Prix\" à \"Lot\" ?\n\nLes opérations déjà passées gardent "
+                "leur méthode. La nouvelle s'applique à partir de maintenant.\nFermez puis rouvrez les "
+                "factures déjà ouvertes."));
+    }
+
+    void methodLabels_data() {
+        QTest::addColumn<QString>("choix");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("lots");
+        QTest::newRow("Lot") << "Lot"
+                             << "Balance : coût des lots réellement sortis" << true;
+        QTest::newRow("Prix moyen") << "Prix moyen"
+                                    << "Balance : CMUP (SCF)" << false;
+        QTest::newRow("Dernier prix") << "Dernier prix"
+                                      << "Gestion seulement. Balance : CMUP (SCF)" << false;
+    }
+    void methodLabels() {
+        QFETCH(QString, choix);
+        QFETCH(QString, label);
+        QFETCH(bool, lots);
+        openScreen();
+        QVERIFY(!w->Fact_BL->isEnabled()); // read-only until Ctrl+W
+        choisirMethode(choix);
+        QCOMPARE(w->L_Methode->text(), label);
+        QCOMPARE(w->P_Lots->isVisibleTo(w.get()), lots);
+    }
+
+    void answeringNoKeepsTheMethodAndLogsNothing() {
+        openScreen();
+        champ("Taxe_Tva")->setFocus();
+        champ("Taxe_Tva")->selectAll();
+        QTest::keyClicks(champ("Taxe_Tva"), "9");
+        choisirMethode("Lot");
+        test::BoxWatcher boxes(QMessageBox::No);
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QCOMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, TF_Parametres::QuestionMethode("Dernier Prix", "Lot"));
+        QCOMPARE(stored("methode_prix_achat"), QString("Dernier Prix"));
+        QCOMPARE(stored("taxe_tva").toDouble(), 9.0);
+        QCOMPARE(db->conn().scalar("SELECT count(*) FROM methode_changement").toInt(), 0);
+        QCOMPARE(w->Fact_BL->currentText(), QString("Dernier prix"));
+    }
+
+    void answeringYesLogsTheChange() {
+        openScreen();
+        choisirMethode("Prix moyen");
+        test::BoxWatcher boxes(QMessageBox::Yes);
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QCOMPARE(boxes.text, TF_Parametres::QuestionMethode("Dernier Prix", "Prix Moyen"));
+        QCOMPARE(stored("methode_prix_achat"), QString("Prix Moyen"));
+        const db::Result r = db->conn().exec(
+            "SELECT ancienne::text, nouvelle::text, utilisateur::text FROM methode_changement");
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.value(0, 0).toString(), QString("Dernier Prix"));
+        QCOMPARE(r.value(0, 1).toString(), QString("Prix Moyen"));
+        QCOMPARE(r.value(0, 2).toString(), QString("Admin"));
+        QVERIFY(!w->B_Valider->isEnabled());
+    }
+
+    void aRefusedLogLeavesTheRowUnwritten() {
+        db->conn().exec("CREATE FUNCTION korvel_test_refus() RETURNS trigger LANGUAGE plpgsql AS "
+                        "$$BEGIN RAISE EXCEPTION 'journal refuse'; END$$");
+        db->conn().exec("CREATE TRIGGER refus BEFORE INSERT ON methode_changement FOR EACH ROW "
+                        "EXECUTE FUNCTION korvel_test_refus()");
+        openScreen();
+        champ("Taxe_Tva")->selectAll();
+        QTest::keyClicks(champ("Taxe_Tva"), "7");
+        choisirMethode("Lot");
+        // Yes to the question, then Ok to the error.
+        QStringList texts;
+        QTimer t;
+        t.setInterval(10);
+        connect(&t, &QTimer::timeout, [&texts] {
+            if (QMessageBox* box = ui::shownMessageBox()) {
+                texts << ui::messageText(box);
+                if (!ui::answerMessageBox(box, QMessageBox::Yes)) ui::answerMessageBox(box, QMessageBox::Ok);
+            }
+        });
+        t.start();
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QTRY_COMPARE(texts.size(), 2);
+        QVERIFY(texts[1].contains("journal refuse"));
+        db->conn().exec("DROP TRIGGER refus ON methode_changement");
+        db->conn().exec("DROP FUNCTION korvel_test_refus()");
+        QCOMPARE(stored("methode_prix_achat"), QString("Dernier Prix"));
+        QCOMPARE(stored("taxe_tva").toDouble(), 19.0);
+    }
+
+    void blankMinimumStockIsSavedAsZero() {
+        openScreen();
+        champ("Default_Stock_Min")->setFocus();
+        champ("Default_Stock_Min")->selectAll();
+        QTest::keyClick(champ("Default_Stock_Min"), Qt::Key_Delete);
+        QVERIFY(w->B_Valider->isEnabled());
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QCOMPARE(stored("default_stock_min").toDouble(), 0.0);
+        QVERIFY(!stored("default_stock_min").isEmpty());
+        QCOMPARE(champ("Default_Stock_Min")->text(), QString("0"));
+    }
+
+    void decimalsAreStoredAtOnce() {
+        db->conn().exec("UPDATE societe_parametres SET nb_decimales = 2");
+        openScreen();
+        QVERIFY(w->C_Decimales->isVisible());
+        QCOMPARE(w->C_Decimales->currentText(), QString("2"));
+        w->C_Decimales->setFocus();
+        test::BoxWatcher boxes;
+        QTest::keyClick(w->C_Decimales, Qt::Key_Down);
+        QCOMPARE(boxes.text,
+                 QString("Le nouveau nombre de chiffres s'applique après avoir fermé et rouvert le programme."));
+        QCOMPARE(stored("nb_decimales"), QString("4"));
+        db->conn().exec("UPDATE societe_parametres SET nb_decimales = 2");
+    }
+
+    void priceLevelsFollowTheSpinBox() {
+        openScreen();
+        QCOMPARE(w->Nombre_Prix->value(), 3);
+        w->PageControl1->setCurrentIndex(1);
+        auto shown = [this] {
+            int n = 0;
+            for (QLineEdit* e : w->Libelle_Prix)
+                n += e->isVisibleTo(w.get()) ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(shown(), 3);
+        w->Nombre_Prix->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(w->Nombre_Prix, Qt::Key_Up);
+        QCOMPARE(w->Nombre_Prix->value(), 6);
+        QCOMPARE(shown(), 6);
+        QCOMPARE(w->L_Prix[5]->text(), QString("Libelle Prix_06"));
+        w->Libelle_Prix[5]->selectAll();
+        QTest::keyClicks(w->Libelle_Prix[5], "Gros");
+        w->Marge_Prix[5]->selectAll();
+        QTest::keyClicks(w->Marge_Prix[5], "12.5");
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QCOMPARE(stored("nombre_prix"), QString("6"));
+        QCOMPARE(stored("libelle_prix_06").right(4), QString("Gros"));
+        QCOMPARE(stored("marge_prix_06").toDouble(), 12.5);
+    }
+
+    void archiveFolder_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cancelled") << ""
+                                   << "/srv/avant/";
+        QTest::newRow("chosen") << "/srv/archives"
+                                << "/srv/archives/";
+    }
+    void archiveFolder() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, expected);
+        db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = '/srv/avant/'");
+        openScreen();
+        TF_Parametres::choisirDossier() = [chosen](QWidget*) { return chosen; };
+        w->PageControl1->setCurrentIndex(3);
+        QTest::mouseClick(w->B_Archive, Qt::LeftButton);
+        QCOMPARE(w->ARCHIVE_DIRECTORY_1->text(), expected);
+        QCOMPARE(w->B_Valider->isEnabled(), !chosen.isEmpty());
+        if (w->B_Valider->isEnabled()) QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QCOMPARE(stored("archive_directory_1"), expected);
+    }
+
+    void printerStates_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("niveau");
+        QTest::addColumn<bool>("tenter");
+        QTest::newRow("empty") << "  "
+                               << "" << 0 << true;
+        QTest::newRow("unknown printer") << "Absente"
+                                         << "Introuvable sur ce poste (Absente)" << 2 << false;
+        QTest::newRow("none") << "HP_Bureau"
+                              << "En ligne" << 0 << true;
+        QTest::newRow("paused with 2 jobs") << "Ticket_80"
+                                            << "En pause - 2 document(s) en attente" << 2 << true;
+        QTest::newRow("toner low") << "Toner"
+                                   << "Encre/toner faible" << 1 << true;
+        QTest::newRow("offline + paper out") << "Hors"
+                                             << "Hors ligne, Plus de papier" << 2 << true;
+        QTest::newRow("printing") << "Occupe"
+                                  << "Impression en cours - 1 document(s) en attente" << 0 << true;
+        QTest::newRow("wrong name on its server") << "\\\\SRV\\Laser"
+                                                  << "Introuvable sur SRV" << 2 << false;
+        QTest::newRow("server error") << "\\\\SRV2\\X"
+                                      << "SRV2 : Connection refused" << 2 << true;
+        QTest::newRow("unreadable") << "Muet"
+                                    << "Etat inconnu" << 1 << true;
+    }
+    void printerStates() {
+        QFETCH(QString, name);
+        QFETCH(QString, texte);
+        QFETCH(int, niveau);
+        QFETCH(bool, tenter);
+        FauxCups f = faux;
+        f.noms << "Toner"
+               << "Hors"
+               << "Occupe"
+               << "\\\\SRV2\\X"
+               << "Muet";
+        f.attributs.insert("|Toner", cups(3, {"toner-low-warning"}));
+        f.attributs.insert("|Hors", cups(3, {"offline-report", "media-empty-error"}));
+        f.attributs.insert("|Occupe", cups(4, {"none"}, 1));
+        f.erreurs.insert("SRV2|X", "Connection refused");
+        f.erreurs.insert("|Muet", "?");
+        shell::setSourceImprimantes(&f);
+        const shell::TEtatImprimante e = shell::GetPrinterState(name);
+        shell::setSourceImprimantes(&faux);
+        QCOMPARE(e.Texte, texte);
+        QCOMPARE(e.Niveau, niveau);
+        QCOMPARE(e.Tenter, tenter);
+    }
+
+    void checkBeforePrint_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ready") << "HP_Bureau" << int(QMessageBox::Yes) << true << "";
+        QTest::newRow("paused, go on")
+            << "Ticket_80" << int(QMessageBox::Yes) << true
+            << "Ticket_80\nEn pause - 2 document(s) en attente\n\nContinuer l'impression ?";
+        QTest::newRow("paused, stop")
+            << "Ticket_80" << int(QMessageBox::No) << false
+            << "Ticket_80\nEn pause - 2 document(s) en attente\n\nContinuer l'impression ?";
+        QTest::newRow("missing") << " Absente " << int(QMessageBox::Ok) << false
+                                 << "Absente\nIntrouvable sur ce poste (Absente)";
+    }
+    void checkBeforePrint() {
+        QFETCH(QString, name);
+        QFETCH(int, answer);
+        QFETCH(bool, result);
+        QFETCH(QString, text);
+        test::BoxWatcher boxes{QMessageBox::StandardButton(answer)};
+        QCOMPARE(shell::CheckPrinterBeforePrint(name), result);
+        QCOMPARE(boxes.text, text);
+        if (!text.isEmpty()) QCOMPARE(boxes.caption, QString("Imprimante"));
+    }
+
+    void printersTabShowsTheirState() {
+        db->conn().exec("UPDATE imprimante SET imprimante = 'Ticket_80' WHERE model_imprimante = 'Ticket'");
+        db->conn().exec("UPDATE imprimante SET imprimante = 'HP_Bureau' WHERE model_imprimante = 'Normal_1'");
+        openScreen();
+        w->PageControl1->setCurrentIndex(5);
+        db::Dataset* d = Data1->Imprimante;
+        QVERIFY(d->Active());
+        QVERIFY(d->Locate("Model_Imprimante", {"Ticket"}));
+        QCOMPARE(d->FieldByName("Etat")->AsString(), QString("En pause - 2 document(s) en attente"));
+        QCOMPARE(w->Liste_Print->RecordCount(), 3);
+        QVERIFY(d->Locate("Model_Imprimante", {"Normal_1"}));
+        QCOMPARE(d->FieldByName("Etat")->AsString(), QString("En ligne"));
+        QCOMPARE(w->G_ImprimanteEtat->ContentStyle(d->RecNo() - 1)->text, QColor(0x00, 0x80, 0x00));
+        test::screenshot(w.get(), "parametres_imprimantes_FR");
+        w->close();
+        QVERIFY(!d->Active());
+    }
+
+    void companyWithoutNameCannotBeValidated() {
+        Data1->Societe_Parametres->Refresh();
+        shell::TF_Societe s;
+        ui::FinishForm(&s);
+        s.show();
+        auto* nom = qobject_cast<QLineEdit*>(s.champs.value("societe"));
+        const QString before = nom->text();
+        QVERIFY(!before.isEmpty());
+        nom->setFocus();
+        nom->selectAll();
+        QTest::keyClick(nom, Qt::Key_Delete);
+        QVERIFY(s.B_Valider->isEnabled());
+        QTest::mouseClick(s.B_Valider, Qt::LeftButton);
+        QCOMPARE(db->conn().scalar("SELECT societe::text FROM societe_parametres").toString(), before);
+        QCOMPARE(nom->text(), before);
+        QVERIFY(!s.B_Valider->isEnabled());
+    }
+
+    void mailPasswordsAreStoredEncrypted() {
+        Data1->Societe_Parametres->Refresh();
+        {
+            shell::TF_Societe s;
+            ui::FinishForm(&s);
+            s.show();
+            s.PageControl1->setCurrentIndex(2);
+            QCOMPARE(s.gmail_password->echoMode(), QLineEdit::Password);
+            s.gmail_password->setFocus();
+            QTest::keyClicks(s.gmail_password, "app-pass-1234");
+            QTest::mouseClick(s.B_Valider, Qt::LeftButton);
+        }
+        const QString raw = db->conn().scalar("SELECT gmail_password FROM societe_parametres").toString();
+        QVERIFY(raw.startsWith("ENC1:"));
+        QVERIFY(!raw.contains("app-pass"));
+        QCOMPARE(Data1->SecretSetting("gmail_password"), QString("app-pass-1234"));
+        QVERIFY(Data1->Societe_Parametres->FindField("gmail_password") == nullptr);
+        // Shown again, the box holds nothing of it.
+        shell::TF_Societe s;
+        ui::FinishForm(&s);
+        s.show();
+        QCOMPARE(s.gmail_password->text(), QString());
+        QVERIFY(!s.gmail_password->placeholderText().isEmpty());
+        // The longest password allowed still fits its column.
+        const QString longest = data::ChiffrerSecret(QString(data::SecretLongueurMax, 'x'));
+        QVERIFY(longest.size() <= 100);
+        QCOMPARE(data::DechiffrerSecret("ancien-clair"), QString("ancien-clair"));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void screenshots() {
+        QFETCH(QString, langue);
+        ui::ChangeLanguage(langue);
+        openScreen();
+        QTest::qWait(30);
+        test::screenshot(w.get(), "parametres_" + langue);
+        w->PageControl1->setCurrentIndex(2);
+        test::screenshot(w.get(), "parametres_options_" + langue);
+        w.reset();
+        Data1->Societe_Parametres->Refresh();
+        shell::TF_Societe s;
+        ui::FinishForm(&s);
+        s.show();
+        QTest::qWait(30);
+        test::screenshot(&s, "societe_" + langue);
+        ui::ChangeLanguage("FR");
+    }
+};
+
+KORVEL_TEST_MAIN(TestParametres)
+#include "tst_parametres.moc"
