@@ -1,5 +1,4 @@
 #include "shell/U_PRINCIPAL.h"
-#include "data/U_Compta_Lien.h"
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Navigation.h"
@@ -467,8 +466,6 @@ void TF_PRINCIPAL::executerBouton(const QString& name) {
         Data1->Cree_Operation(true, it->first, it->second, num);
         return;
     }
-    // The accounting dashboard, the journals and the period statements.
-    if (const data::OuvrirCompta& compta = data::ouvrirCompta(); compta && compta(name)) return;
     for (const BoutonRuban& d : BoutonsRuban()) {
         if (name != QLatin1String(d.name) || !d.classe) continue;
         const QString cls = QString::fromUtf8(d.classe);

@@ -1,4 +1,5 @@
 #include "shell/U_PRINCIPAL_Commandes.h"
+#include "data/U_Compta_Lien.h"
 #include "data/U_Data1.h"
 #include "data/U_Layouts.h"
 #include "data/U_Navigation.h"
@@ -276,6 +277,8 @@ void TF_PRINCIPAL::Fenetre_Unique(const QString& cls, bool modal) {
 
 bool TF_PRINCIPAL::executerCommande(const QString& name) {
     if (!Data1) return false;
+    // The accounting layer opens its dashboard, journals and statements itself once built.
+    if (const data::OuvrirCompta& ouvrir = data::ouvrirCompta(); ouvrir && ouvrir(name)) return true;
     static const QHash<QString, int> compta = {{"B_Etat_stock", ctStocks},
                                                {"B_Etat_vente", ctVentes},
                                                {"B_Etat_104", ct104},
