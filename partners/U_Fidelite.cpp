@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportModel.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -202,7 +203,9 @@ TF_Fidelite_Vente::TF_Fidelite_Vente(QWidget* owner, db::Connection& c, int num,
 
     auto* lay = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
-    haut->addWidget(new QLabel(QStringLiteral("Carte (scanner puis Entrée) :"), this));
+    auto* lCarte = new QLabel(QStringLiteral("Carte (scanner puis Entrée) :"), this);
+    lCarte->setObjectName(QStringLiteral("L_Carte"));
+    haut->addWidget(lCarte);
     E_Carte = new QLineEdit(this);
     E_Carte->setObjectName(QStringLiteral("E_Carte"));
     haut->addWidget(E_Carte, 1);
@@ -224,7 +227,9 @@ TF_Fidelite_Vente::TF_Fidelite_Vente(QWidget* owner, db::Connection& c, int num,
     lay->addWidget(L_Vente);
 
     auto* pts = new QHBoxLayout;
-    pts->addWidget(new QLabel(QStringLiteral("Points à utiliser :"), this));
+    auto* lPoints = new QLabel(QStringLiteral("Points à utiliser :"), this);
+    lPoints->setObjectName(QStringLiteral("L_Points"));
+    pts->addWidget(lPoints);
     E_Points = new QLineEdit(this);
     E_Points->setObjectName(QStringLiteral("E_Points"));
     pts->addWidget(E_Points, 1);

@@ -147,7 +147,9 @@ TF_Fidelite::TF_Fidelite(QWidget* parent, db::Connection* c) : QDialog(parent), 
     B_Mouvements = bouton(this, haut, "B_Mouvements", QStringLiteral("Mouvements"));
     B_Activer = bouton(this, haut, "B_Activer", QStringLiteral("Activer / Désactiver"));
     B_Reglages = bouton(this, haut, "B_Reglages", QStringLiteral("Réglages"));
-    haut->addWidget(new QLabel(QStringLiteral("Recherche (nom, carte, mobile) :"), this));
+    auto* lRecherche = new QLabel(QStringLiteral("Recherche (nom, carte, mobile) :"), this);
+    lRecherche->setObjectName(QStringLiteral("L_Recherche"));
+    haut->addWidget(lRecherche);
     E_Recherche = new QLineEdit(this);
     E_Recherche->setObjectName(QStringLiteral("E_Recherche"));
     haut->addWidget(E_Recherche, 1);
