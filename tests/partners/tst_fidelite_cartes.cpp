@@ -9,6 +9,7 @@
 #include "platform/report/ReportModel.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
+#include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/SchemaTemplate.h"
@@ -90,6 +91,42 @@ private slots:
         QCOMPARE(c().scalar("SELECT Active FROM Fidelite_Carte WHERE Code = 2").toInt(), 0);
         QCOMPARE(f.codeCourant(), 2);
         QCOMPARE(f.Q->FieldByName("Active")->AsString(), QString("Non"));
+    }
+
+    // Money received and points spent, the newest first.
+    void movements() {
+        c().exec("INSERT INTO Operation (F_C, Op, Code, Versement, Valide, Date_Op) VALUES "
+                 "('C', 'F', 1, 1250, 1, '2024-01-05')");
+        const int avoir =
+            c().scalar("INSERT INTO Operation (F_C, Op, Code, Versement, Valide, Date_Op) VALUES "
+                       "('C', 'A', 1, 250, 1, '2024-02-05') RETURNING Num")
+                .toInt();
+        const int open = c().scalar("INSERT INTO Operation (F_C, Op, Code, Total_Vente, Valide, Date_Op) "
+                                    "VALUES ('C', 'F', 1, 500, 0, localtimestamp) RETURNING Num")
+                             .toInt();
+        c().exec("UPDATE Fidelite_Parametres SET Points_Min = 1, Validite_Mois = 0");
+        c().exec("SELECT P_Fidelite_Utiliser(:n, 4)", {{"n", open}});
+        TF_Fidelite f(nullptr, &c());
+        f.show();
+        QVERIFY(attendre(f.Q));
+        QVERIFY(f.Q->Locate("Code", {1}));
+        QStringList rows;
+        QString caption;
+        test::whenModal([&](QWidget* m) {
+            caption = m->windowTitle();
+            auto* q = m->findChild<db::Dataset*>("Q_Mouvements");
+            if (q && attendre(q))
+                for (q->First(); !q->Eof(); q->Next())
+                    rows << q->FieldByName("Piece")->AsString() + " " +
+                                q->FieldByName("Montant")->AsString() + " " +
+                                q->FieldByName("Points")->AsString();
+            QTest::keyClick(m, Qt::Key_Escape);
+        });
+        QTest::mouseClick(f.B_Mouvements, Qt::LeftButton);
+        QCOMPARE(caption, QString("Mouvements : A_B"));
+        QCOMPARE(rows, (QStringList{QString("Points utilisés (vente n° %1) -4.0000 -4.00").arg(open),
+                                    QString("Avoir %1 -250.0000 -2.50").arg(avoir),
+                                    "Vente 2024/00001 1250.0000 12.50"}));
     }
 
     void settings_data() {

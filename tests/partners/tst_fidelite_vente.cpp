@@ -3,6 +3,7 @@
 // once, the search pattern and the counter's full payment.
 #include "partners/U_Fidelite.h"
 #include "platform/db/Connection.h"
+#include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportModel.h"
@@ -13,8 +14,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace korvel;
@@ -255,6 +258,21 @@ private slots:
         QCOMPARE(v->Top, 2.0);
         QCOMPARE(v->Width, p->bandWidth());
         QVERIFY(v->frame.top);
+
+        // Printed: the block shows once on the ticket.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("ticket.pdf");
+        r.silentMode = true;
+        QVERIFY(r.prepare());
+        QVERIFY(report::exportPdf(r, pdf));
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(pdftotext.waitForFinished(20000));
+        // The PDF's font joins "fi" into one glyph.
+        const QString text =
+            QString::fromUtf8(pdftotext.readAllStandardOutput()).replace(QChar(0xFB01), "fi");
+        QCOMPARE(text.count("Carte 2900000001 : 80 points (80.00 DA)"), 1);
+        QCOMPARE(text.count("Remise fidélité : 120.00 DA (120 points)"), 1);
     }
 
     void ticketBlockLeftOut_data() {
