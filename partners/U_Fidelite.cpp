@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -375,6 +376,11 @@ void TF_Fidelite_Vente::B_RetirerClick() {
     Afficher_Etat();
 }
 
+void TF_Fidelite_Vente::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) Afficher_Etat();
+}
+
 void TF_Fidelite_Vente::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F12) {
         if (B_Utiliser->isEnabled()) B_Utiliser->click();
@@ -402,6 +408,7 @@ bool TF_Fidelite_Vente::eventFilter(QObject* o, QEvent* e) {
 bool ShowLoyaltySale(int num, bool comptoir) {
     std::unique_ptr<TF_Fidelite_Vente> f(
         TF_Fidelite_Vente::Creer(QApplication::activeWindow(), num, comptoir));
+    ui::FinishForm(f.get());
     f->exec();
     return f->FChange;
 }

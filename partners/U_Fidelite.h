@@ -85,6 +85,8 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The state again once the window is translated: its labels are live texts.
+    void showEvent(QShowEvent* e) override;
 
 private:
     // Runs one statement; a server error is shown and the action stops.

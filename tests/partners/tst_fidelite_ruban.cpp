@@ -13,6 +13,7 @@
 #include "tests/support/AppTestMain.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -91,6 +92,40 @@ private slots:
         QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(seen, QString("F_Fidelite 1 1 250"));
         QCOMPARE(w.lastOpened(), QString("TF_Fidelite"));
+    }
+
+    // The sale screens' routine: true only when the card or the points changed.
+    void showLoyaltySale_data() {
+        QTest::addColumn<QString>("scanned");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("card scanned") << "2900000001" << true;
+        QTest::newRow("closed at once") << "" << false;
+    }
+    void showLoyaltySale() {
+        QFETCH(QString, scanned);
+        QFETCH(bool, changed);
+        const int num = m_db->conn()
+                            .scalar("INSERT INTO Operation (F_C, Op, Code, Total_Vente, Valide, Date_Op) "
+                                    "VALUES ('C', 'F', -2, 180, 0, localtimestamp) RETURNING Num")
+                            .toInt();
+        QString seen;
+        test::whenModal([&](QWidget* m) {
+            auto* f = qobject_cast<partners::TF_Fidelite_Vente*>(m);
+            if (!f) return;
+            seen = QString("%1 %2").arg(f->objectName()).arg(ui::isFinishedForm(f));
+            if (!scanned.isEmpty()) {
+                QTest::keyClicks(f->E_Carte, scanned);
+                QTest::keyClick(f->E_Carte, Qt::Key_Return);
+            }
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QCOMPARE(partners::ShowLoyaltySale(num, true), changed);
+        QCOMPARE(seen, QString("F_Fidelite_Vente 1"));
+        QCOMPARE(
+            m_db->conn()
+                .scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}})
+                .toInt(),
+            changed ? 1 : -2);
     }
 
     void screenshots_data() {
