@@ -1,7 +1,14 @@
 #include "partners/Module.h"
+#include "data/U_Data1_Impression.h"
+#include "partners/U_Fidelite.h"
+#include "partners/U_Fidelite_Cartes.h"
+#include "platform/ui/FormFactory.h"
 
 namespace korvel::partners {
 
-void registerModule() {}
+void registerModule() {
+    ui::registerFormClass(QStringLiteral("TF_Fidelite"), [](QWidget* p) { return new TF_Fidelite(p); });
+    data::printModuleLink().soldeFideliteTicket = [](report::Report& r) { LoyaltyTicketBalance(r); };
+}
 
 } // namespace korvel::partners
