@@ -394,15 +394,22 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
     }
 
     if (!Fermer_Ecrans()) {
-        // No archive database is left behind.
-        try {
-            dropArchive();
-        } catch (const std::exception&) {
-            // The next opening replaces it.
+        // No archive database is left behind: a busy server gets a few tries, and a drop that
+        // still fails is said (the next opening would replace the database anyway).
+        QString reste;
+        for (int essai = 0; essai < 3; ++essai) {
+            try {
+                dropArchive();
+                reste.clear();
+                break;
+            } catch (const std::exception& e) {
+                reste = cleaned(e);
+                QThread::msleep(300);
+            }
         }
-        showMessage(
-            QString(),
-            QStringLiteral("Archive restaurée mais non ouverte : fermer d'abord les écrans ouverts."));
+        QString texte = QStringLiteral("Archive restaurée mais non ouverte : fermer d'abord les écrans ouverts.");
+        if (!reste.isEmpty()) texte += QStringLiteral("\r\n") + reste;
+        showMessage(QString(), texte);
         return false;
     }
     m_baseTravail = working;

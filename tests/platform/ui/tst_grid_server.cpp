@@ -73,6 +73,9 @@ struct Fixture {
     bool settled() { return server()->isReady() && server()->countKnown() && !server()->isFetching(); }
     void clickRow(int row) {
         view()->scrollTo(view()->model()->index(row, col(QStringLiteral("Ref"))));
+        // The view lays its rows out after the model changed: click where the row is shown.
+        QTRY_VERIFY(view()->viewport()->rect().contains(
+            view()->visualRect(view()->model()->index(row, col(QStringLiteral("Ref")))).center()));
         QTest::mouseClick(
             view()->viewport(), Qt::LeftButton, {},
             view()->visualRect(view()->model()->index(row, col(QStringLiteral("Ref")))).center());
@@ -179,7 +182,7 @@ private slots:
         QTRY_VERIFY(f.settled());
         QCOMPARE(f.grid.shownRowCount(), 4);
         f.clickRow(0);
-        QCOMPARE(f.currentRef(), QStringLiteral("A0777"));
+        QTRY_COMPARE(f.currentRef(), QStringLiteral("A0777"));
 
         // A quote and a percent sign are the user's text, not SQL nor a wildcard.
         f.grid.findEdit()->clear();
