@@ -29,6 +29,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+class QKeyEvent;
 
 namespace korvel::db {
 class Connection;
@@ -199,6 +200,13 @@ public:
     QObject* component(const QString& name) const;
 
 public slots:
+    // Validation, life cycle, keys, state display and change notifications
+    // (U_Operation_Validation.cpp, U_Operation_Cycle.cpp).
+    void ValiderClick();
+    void D_OperationDataChange();
+    void DeferredRefreshTick();
+    void RefreshLines();
+    void Refresh1Click();
     void FormShow();
     // Article search
     void Recherche1PropertiesChange();
@@ -238,6 +246,19 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class TDialogueEditeur;
+    void initCycle();
+    void FormDestroy();
+    void keyPressEvent(QKeyEvent* e) override;
+    bool celluleEnEdition() const;
+    bool partenaireActif() const;
+    void partenaireQuitte();
+    void rafraichirRequete(const QString& nom);
+    QTimer* FPostRefreshTimer = nullptr;
+    QString FTablesDiff;
+    bool FRefreshOperationDiffere = false;
+    bool m_lignesRelues = false;
+    bool m_detruit = false;
     // One build function per panel (U_Operation_Ui.cpp).
     void buildUpperPanel();
     void buildEntete();
