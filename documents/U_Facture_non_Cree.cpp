@@ -15,13 +15,16 @@ TF_Facture_non_Cree::TF_Facture_non_Cree(db::Connection& c, QWidget* parent) : Q
     Q->setObjectName(QStringLiteral("Q"));
     // Every number between the year's smallest and largest, whatever the gap.
     Q->setSQL(QStringLiteral(
-        "WITH b AS (SELECT min(Num_Annee) AS lo, max(Num_Annee) AS hi FROM Operation WHERE F_C = 'C' AND Op = 'F' "
-        "AND Date_Op >= make_date(:ANNEE1::integer, 1, 1) AND Date_Op < make_date(:ANNEE1::integer + 1, 1, 1)) "
+        "WITH b AS (SELECT min(Num_Annee) AS lo, max(Num_Annee) AS hi FROM Operation WHERE F_C = 'C' AND Op "
+        "= 'F' "
+        "AND Date_Op >= make_date(:ANNEE1::integer, 1, 1) AND Date_Op < make_date(:ANNEE1::integer + 1, 1, "
+        "1)) "
         "SELECT :ANNEE1::integer AS Annee, g AS Num_Facture_Manquant, "
         "(:ANNEE1::integer)::text || '/' || lpad(g::text, 5, '0') AS Num_Fact "
         "FROM b CROSS JOIN LATERAL generate_series(b.lo, b.hi) AS g "
         "WHERE NOT EXISTS (SELECT 1 FROM Operation o WHERE o.F_C = 'C' AND o.Op = 'F' AND o.Num_Annee = g "
-        "AND o.Date_Op >= make_date(:ANNEE1::integer, 1, 1) AND o.Date_Op < make_date(:ANNEE1::integer + 1, 1, 1)) ORDER BY g"));
+        "AND o.Date_Op >= make_date(:ANNEE1::integer, 1, 1) AND o.Date_Op < make_date(:ANNEE1::integer + 1, "
+        "1, 1)) ORDER BY g"));
     G = new ui::Grid(this, QStringLiteral("G"));
     G->addColumn(QStringLiteral("QAnnee"), QStringLiteral("Annee"), QStringLiteral("Année"));
     G->addColumn(QStringLiteral("QNum_Facture_Manquant"), QStringLiteral("Num_Facture_Manquant"),
@@ -51,7 +54,8 @@ void TF_Facture_non_Cree::Ouvrir(int ANNEE1) {
 }
 
 int TF_Facture_non_Cree::QNum_Facture_Manquant() const {
-    return Q->Active() && !Q->IsEmpty() ? Q->FieldByName(QStringLiteral("Num_Facture_Manquant"))->AsInteger() : 0;
+    return Q->Active() && !Q->IsEmpty() ? Q->FieldByName(QStringLiteral("Num_Facture_Manquant"))->AsInteger()
+                                        : 0;
 }
 
 QString TF_Facture_non_Cree::QNum_Fact() const {

@@ -7,7 +7,8 @@
 
 namespace korvel::documents {
 
-TF_Notification_Non_Valide_CF::TF_Notification_Non_Valide_CF(db::Connection& c, QWidget* parent) : QDialog(parent) {
+TF_Notification_Non_Valide_CF::TF_Notification_Non_Valide_CF(db::Connection& c, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("F_Notification_Non_Valide_CF"));
     setWindowTitle(QStringLiteral("Produits non validés"));
     auto* lay = new QVBoxLayout(this);

@@ -207,6 +207,8 @@ public slots:
     void DeferredRefreshTick();
     void RefreshLines();
     void Refresh1Click();
+    // The tables waiting for the cell being typed to be left.
+    QString tablesDifferees() const { return FTablesDiff; }
     void FormShow();
     // Article search
     void Recherche1PropertiesChange();

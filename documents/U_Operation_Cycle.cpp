@@ -91,12 +91,14 @@ void TF_Operation::D_OperationDataChange() {
     P_1->setEnabled(!valide);
     if (FOpMode != omFC) Nom1->setEnabled(!valide);
     // Returns choose their partner before their first line.
-    if (IsReturnKind(FOpMode) && !valide) Nom1->setEnabled(!Operation_Lig->Active() || Operation_Lig->IsEmpty());
+    if (IsReturnKind(FOpMode) && !valide)
+        Nom1->setEnabled(!Operation_Lig->Active() || Operation_Lig->IsEmpty());
     Date_Op1->setEnabled(data::Data1 && data::Data1->Modifier_Date_Operation);
     // A validated document's lines are not edited.
-    G1->view()->setEditTriggers(valide ? QAbstractItemView::NoEditTriggers
-                                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                             QAbstractItemView::AnyKeyPressed);
+    G1->view()->setEditTriggers(valide
+                                    ? QAbstractItemView::NoEditTriggers
+                                    : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed);
     auto action = [this](const char* n) { return findChild<QAction*>(QString::fromLatin1(n)); };
     if (QAction* a = action("SupprimerBon1")) a->setEnabled(!valide);
     if (QAction* a = action("Imprimer")) a->setEnabled(valide);
@@ -120,7 +122,8 @@ void TF_Operation::D_OperationDataChange() {
         const bool choisi = code.toInt() != 0 && !Nom1->currentText().isEmpty();
         auto champ = [this, &code](const char* f) {
             return Fournisseur_Client->FindField(QString::fromLatin1(f))
-                       ? Fournisseur_Client->Lookup(QStringLiteral("Code"), {code}, QString::fromLatin1(f)).toString()
+                       ? Fournisseur_Client->Lookup(QStringLiteral("Code"), {code}, QString::fromLatin1(f))
+                             .toString()
                        : QString();
         };
         TEL->setText(choisi ? champ("Mobile") : QString());
@@ -269,9 +272,10 @@ void TF_Operation::FormDestroy() {
     try {
         db::Connection& c1 = data::Data1->C1;
         db::runTransaction(c1, [&] {
-            c1.exec(QStringLiteral("DELETE FROM Operation o WHERE o.F_C = :f AND o.Op = :o AND o.Num = :n AND "
-                                   "o.Valide = 0 AND NOT EXISTS (SELECT 1 FROM Operation_Lig l WHERE l.F_C = o.F_C "
-                                   "AND l.Op = o.Op AND l.Num = o.Num)"),
+            c1.exec(QStringLiteral(
+                        "DELETE FROM Operation o WHERE o.F_C = :f AND o.Op = :o AND o.Num = :n AND "
+                        "o.Valide = 0 AND NOT EXISTS (SELECT 1 FROM Operation_Lig l WHERE l.F_C = o.F_C "
+                        "AND l.Op = o.Op AND l.Num = o.Num)"),
                     {{"f", F_C}, {"o", Op}, {"n", Num}});
         });
     } catch (const db::DbError& e) {

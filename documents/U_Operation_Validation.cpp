@@ -46,8 +46,8 @@ public:
         if (m_f->Operation->isEditing()) m_f->Operation->Post();
     }
     bool Question(const QString& texte) override {
-        return ui::Ask(texte, QStringLiteral("Confirmation"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-                       m_f) == QMessageBox::Yes;
+        return ui::Ask(texte, QStringLiteral("Confirmation"), QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Yes, m_f) == QMessageBox::Yes;
     }
     void Message(const QString& texte) override { ui::ShowMessage(texte, m_f); }
     void Erreur(const QString& texte) override { ui::ShowError(texte, m_f); }
