@@ -201,7 +201,7 @@ void TValidationDocument::valider(int v, const QString& methode) {
     });
 }
 
-bool TValidationDocument::ecrireHistorique(int v) {
+bool TValidationDocument::EcrireHistorique(int v) {
     QString observation;
     bool avecObservation = false;
     if (v == 1 && conn().scalar(QStringLiteral("SELECT coalesce(Activer_Style, 0) FROM Societe_Parametres "
@@ -316,7 +316,7 @@ TResultatValidation TValidationDocument::ValiderClick() {
     }
     const int apres = lireValide();
     res.apres = apres;
-    if (!erreur && apres != v) res.historique = ecrireHistorique(v);
+    if (!erreur && apres != v) res.historique = EcrireHistorique(v);
 
     // 8. The screen follows.
     m_s.RelireEntete();

@@ -79,6 +79,11 @@ public:
     bool CheckModificationDelay();
     bool CheckHeaderComplete();
 
+    // The history row of a toggle (v: the Valide before it), stamped by the server and
+    // posted again a second after the document's latest when its instant is taken;
+    // false after showing the error. Conversions that take a document back write theirs too.
+    bool EcrireHistorique(int v);
+
     // The error text as the user reads it: after the driver's last "]", trimmed.
     static QString TexteErreur(const QString& brut);
 
@@ -99,7 +104,6 @@ private:
     void normaliserEntete();
     void syncPrixVente();
     void valider(int v, const QString& methode);
-    bool ecrireHistorique(int v);
     int lireValide() const;
 
     TDocumentSession& m_s;

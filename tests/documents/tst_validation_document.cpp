@@ -351,6 +351,25 @@ private slots:
             5);
     }
 
+    // Taking back a purchase invoice leaves the supplier orders' lines alone.
+    void purchaseTakeBackKeepsOrders() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        donnees(c);
+        DocFixture f(c);
+        const int ff = f.document("F", "F", lignes("A1=4"));
+        c.exec("UPDATE Operation SET Code = 1");
+        f.validate("F", "F", ff);
+        const int fc = f.document("F", "C", lignes("A1=6,A2=1"));
+        Editeur e(c, omFF, ff);
+        const TResultatValidation r = e.valider();
+        QCOMPARE(r.issue, IssueValidation::Faite);
+        QCOMPARE(f.valide("F", "F", ff), 0);
+        QCOMPARE(f.qte("A1"), QString("10.0000"));
+        QCOMPARE(f.stocker("F", "C", fc), QString("A1:0 A2:0"));
+        QCOMPARE(historique(c, "F", "F", ff, "Modifier"), 1);
+    }
+
     // A header the server refuses stops the validation with its error: nothing validated.
     void pendingEditThatFailsStops() {
         test::TestDb db(test::schemaTemplate());
