@@ -207,6 +207,9 @@ public slots:
     void DeferredRefreshTick();
     void RefreshLines();
     void Refresh1Click();
+    void ApplyPartnerPriceLevel();
+    // Ctrl+V / Shift+Insert in the partner box: true when the paste was the box's own.
+    bool Nom1Coller(const QString& texte);
     // The tables waiting for the cell being typed to be left.
     QString tablesDifferees() const { return FTablesDiff; }
     void FormShow();
@@ -261,6 +264,7 @@ private:
     bool FRefreshOperationDiffere = false;
     bool m_lignesRelues = false;
     bool m_detruit = false;
+    QVariant m_codeNiveau;
     // One build function per panel (U_Operation_Ui.cpp).
     void buildUpperPanel();
     void buildEntete();

@@ -11,12 +11,15 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 
+#include "data/U_Data1_Prix.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,18 +32,26 @@ namespace korvel::documents {
 
 namespace {
 
-// Leaving the partner box: its deferred header refresh.
+// Leaving the partner box: its deferred header refresh; pasting in it: a partner.
 class SortiePartenaire : public QObject {
 public:
-    SortiePartenaire(QObject* parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
+    SortiePartenaire(QObject* parent, std::function<void()> f, std::function<bool(const QString&)> coller)
+        : QObject(parent), m_f(std::move(f)), m_coller(std::move(coller)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
             QTimer::singleShot(0, this, m_f);
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->matches(QKeySequence::Paste) ||
+                (k->key() == Qt::Key_Insert && k->modifiers() == Qt::ShiftModifier))
+                return m_coller(QGuiApplication::clipboard()->text());
+        }
         return false;
     }
 
 private:
     std::function<void()> m_f;
+    std::function<bool(const QString&)> m_coller;
 };
 
 bool is(const QString& a, const char* b) {
@@ -68,7 +79,9 @@ void TF_Operation::initCycle() {
     }
     if (auto* a = findChild<QAction*>(QStringLiteral("Refresh1")))
         connect(a, &QAction::triggered, this, &TF_Operation::Refresh1Click);
-    auto* sortie = new SortiePartenaire(this, [this] { partenaireQuitte(); });
+    auto* sortie = new SortiePartenaire(
+        this, [this] { partenaireQuitte(); }, [this](const QString& t) { return Nom1Coller(t); });
+    connect(Fournisseur_Client, &db::Dataset::opened, this, &TF_Operation::ApplyPartnerPriceLevel);
     Nom1->installEventFilter(sortie);
     Nom1->lineEdit()->installEventFilter(sortie);
 }
@@ -117,6 +130,9 @@ void TF_Operation::D_OperationDataChange() {
         Prix_Moy->setVisible(!valide);
         L_Prix_Moy->setVisible(!valide);
     }
+    // A new partner brings its price level.
+    if (ouvert && Operation->FieldByName(QStringLiteral("Code"))->Value() != m_codeNiveau)
+        ApplyPartnerPriceLevel();
     if (FOpMode == omCF && ouvert && Fournisseur_Client->Active()) {
         const QVariant code = Operation->FieldByName(QStringLiteral("Code"))->Value();
         const bool choisi = code.toInt() != 0 && !Nom1->currentText().isEmpty();
@@ -129,6 +145,74 @@ void TF_Operation::D_OperationDataChange() {
         TEL->setText(choisi ? champ("Mobile") : QString());
         ADRESSE->setText(choisi ? champ("Adresse") : QString());
     }
+}
+
+// ---- Partner box ----
+
+void TF_Operation::ApplyPartnerPriceLevel() {
+    if (FOpMode != omCF && FOpMode != omCC && FOpMode != omCP) return;
+    if (!Operation->Active() || Operation->IsEmpty() || !Fournisseur_Client->Active()) return;
+    m_codeNiveau = Operation->FieldByName(QStringLiteral("Code"))->Value();
+    const int n = data::Num_Prix(categorie());
+    int utilises = 10;
+    if (data::Data1 && data::Data1->Societe_Parametres->Active())
+        utilises = data::Prix_Utilises(*data::Data1->Societe_Parametres);
+    // Only the client's level shows; up to the fourth, the articles blocked at it are left out.
+    const QString bloque = n >= 1 && n <= 4 ? QStringLiteral("Bloque_%1").arg(n) : QString();
+    auto filtrer = [&bloque](db::Dataset* d) {
+        if (!d) return;
+        if (bloque.isEmpty()) {
+            d->setFiltered(false);
+            return;
+        }
+        d->setFilter([bloque](db::Dataset& x) {
+            db::Field* f = x.FindField(bloque);
+            return !f || f->AsInteger() == 0;
+        });
+        d->setFiltered(true);
+    };
+    for (int i = 1; i <= 10; ++i) {
+        const bool voir = n > 0 ? i == n : i <= utilises;
+        if (ui::GridColumn* c = GG->column(QStringLiteral("G_ArticlePrix_%1").arg(i))) c->setVisible(voir);
+        if (ui::GridColumn* c = G2->column(QStringLiteral("G_Article_ORPrix_%1").arg(i))) c->setVisible(voir);
+    }
+    filtrer(Article);
+    filtrer(m_session->findChild<db::Dataset*>(QStringLiteral("Article_OR")));
+}
+
+bool TF_Operation::Nom1Coller(const QString& texte) {
+    if (!Nom1->isEnabled() || !Fournisseur_Client->Active() || !Operation->Active() || Operation->IsEmpty())
+        return false;
+    const QString t = texte.trimmed();
+    // A text of several lines is not a partner: nothing is pasted.
+    if (t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r'))) return true;
+    if (t.isEmpty()) return false;
+    // The first partner, in name order, whose code and name hold the text.
+    const int iCode = Fournisseur_Client->FieldByName(QStringLiteral("Code"))->index();
+    const int iNom = Fournisseur_Client->FieldByName(QStringLiteral("Nom"))->index();
+    int choisi = -1;
+    QString nomChoisi;
+    for (int r = 0; r < Fournisseur_Client->RecordCount(); ++r) {
+        const QString nom = Fournisseur_Client->valueAt(r, iNom).toString();
+        const QString codeNom = Fournisseur_Client->valueAt(r, iCode).toString() + QStringLiteral("  ") + nom;
+        if (!codeNom.contains(t, Qt::CaseInsensitive)) continue;
+        if (choisi < 0 || QString::compare(nom, nomChoisi, Qt::CaseInsensitive) < 0) {
+            choisi = r;
+            nomChoisi = nom;
+        }
+    }
+    if (choisi < 0) return false;
+    const QVariant code = Fournisseur_Client->valueAt(choisi, iCode);
+    QTimer::singleShot(0, this, [this, code] {
+        Nom1->hidePopup();
+        if (!Operation->isEditing()) Operation->Edit();
+        Operation->FieldByName(QStringLiteral("Code"))->setValue(code);
+        Operation->Post();
+        relireEntete();
+        Recherche1->setFocus();
+        QTimer::singleShot(0, Nom1, [this] { Nom1->hidePopup(); });
+    });
+    return true;
 }
 
 // ---- Keys ----

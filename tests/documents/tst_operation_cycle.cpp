@@ -21,7 +21,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -349,6 +351,72 @@ private slots:
         QCOMPARE(reloads, 1);
         QCOMPARE(f->Operation_Lig->FieldByName("Qte_Stock")->AsMoney().toString(0), QString("1"));
         QCOMPARE(f->Operation_Lig->FieldByName("Designation")->AsString(), QString("BOULON 3"));
+    }
+
+    // A client at a price level sees that level's price only and, up to the fourth,
+    // only the articles not blocked at it.
+    void priceLevelOfTheClient_data() {
+        QTest::addColumn<QString>("categorie");
+        QTest::addColumn<QStringList>("articles");
+        QTest::addColumn<int>("colonne");
+        QTest::newRow("level 3") << "Prix_03" << QStringList{"A2"} << 3;
+        QTest::newRow("level 6") << "Prix_06" << QStringList{"A1", "A2"} << 6;
+    }
+    void priceLevelOfTheClient() {
+        QFETCH(QString, categorie);
+        QFETCH(QStringList, articles);
+        QFETCH(int, colonne);
+        db::Connection& c = m_db->conn();
+        c.exec("UPDATE Fournisseur_Client SET Categorie = :c WHERE F_C = 'C' AND Code = 1",
+               {{"c", categorie}});
+        c.exec("UPDATE Article SET Bloque_3 = 1 WHERE Ref = 'A1'");
+        const int num = document("C", "F");
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QStringList shown;
+        for (int r = 0; r < f->GG->shownRowCount(); ++r)
+            shown << f->GG->view()->model()->index(r, f->GG->sourceColumn("Ref")).data().toString();
+        shown.sort();
+        QCOMPARE(shown, articles);
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(f->GG->column(QString("G_ArticlePrix_%1").arg(i))->isVisible(), i == colonne);
+    }
+
+    // Pasting part of a partner's name chooses the first partner holding it; a text of
+    // two lines does nothing.
+    void pasteInThePartnerBox_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<int>("code");
+        QTest::newRow("part of a name") << "  rtin " << 2;
+        QTest::newRow("two lines") << "MARTIN\nDUPONT" << 0;
+    }
+    void pasteInThePartnerBox() {
+        QFETCH(QString, clip);
+        QFETCH(int, code);
+        m_db->conn().exec(
+            "INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('C', 2, 'MARTIN'), ('C', 3, "
+            "'MARTINEZ')");
+        const int num = document("C", "F");
+        m_db->conn().exec("UPDATE Operation SET Code = 0 WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                          {{"n", num}});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QGuiApplication::clipboard()->setText(clip);
+        f->Nom1->setFocus();
+        QTRY_VERIFY(f->Nom1->lineEdit()->hasFocus());
+        QTest::keyClick(f->Nom1->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(200);
+        QTRY_COMPARE(
+            m_db->conn()
+                .scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}})
+                .toInt(),
+            code);
+        if (code) {
+            QTRY_VERIFY(f->Recherche1->hasFocus());
+            QCOMPARE(f->Nom1->currentText(), QString("MARTIN"));
+        } else {
+            QCOMPARE(f->Nom1->lineEdit()->text(), QString());
+        }
     }
 
     // A header notice while the partner box has the focus waits until it is left.
