@@ -208,6 +208,7 @@ public slots:
     void RefreshLines();
     void Refresh1Click();
     void ApplyPartnerPriceLevel();
+    void OperationAfterPost();
     // Ctrl+V / Shift+Insert in the partner box: true when the paste was the box's own.
     bool Nom1Coller(const QString& texte);
     // The tables waiting for the cell being typed to be left.
@@ -253,6 +254,7 @@ protected:
 private:
     friend class TDialogueEditeur;
     void initCycle();
+    void droitsAffichage();
     void FormDestroy();
     void keyPressEvent(QKeyEvent* e) override;
     bool celluleEnEdition() const;

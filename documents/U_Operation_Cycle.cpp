@@ -10,6 +10,7 @@
 #include "platform/db/Retry.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/MessageBox.h"
 
 #include "data/U_Data1_Prix.h"
 #include <QAbstractItemView>
@@ -82,6 +83,8 @@ void TF_Operation::initCycle() {
     auto* sortie = new SortiePartenaire(
         this, [this] { partenaireQuitte(); }, [this](const QString& t) { return Nom1Coller(t); });
     connect(Fournisseur_Client, &db::Dataset::opened, this, &TF_Operation::ApplyPartnerPriceLevel);
+    Operation->AfterPost = [this](db::Dataset&) { OperationAfterPost(); };
+    connect(Operation, &db::Dataset::opened, this, &TF_Operation::droitsAffichage);
     Nom1->installEventFilter(sortie);
     Nom1->lineEdit()->installEventFilter(sortie);
 }
@@ -144,6 +147,33 @@ void TF_Operation::D_OperationDataChange() {
         };
         TEL->setText(choisi ? champ("Mobile") : QString());
         ADRESSE->setText(choisi ? champ("Adresse") : QString());
+    }
+}
+
+// What the user's rights and the company's options show, once the document is there.
+void TF_Operation::droitsAffichage() {
+    if (!data::Data1) return;
+    const data::TData1& d = *data::Data1;
+    Affiche_Benefice->setVisible(d.Affiche_Benefice && Affiche_Benefice->isVisibleTo(this));
+    for (const char* n : {"ExportExcel1", "ExportExcel2"})
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(n)))
+            a->setVisible(d.Export_XLS && a->isVisible());
+    if ((FOpMode == omCF || FOpMode == omCC || FOpMode == omCP) && d.Societe_Parametres->Active())
+        if (db::Field* f = d.Societe_Parametres->FindField(QStringLiteral("Saisie_Rapide")))
+            if (f->AsInteger() == 1) Rapide2->setChecked(true);
+}
+
+void TF_Operation::OperationAfterPost() {
+    if (FOpMode == omCF) {
+        const QVariant bloque = Operation->connection()->scalar(
+            QStringLiteral("SELECT Bloque FROM Fournisseur_Client WHERE F_C = :f AND Code = :c"),
+            {{"f", F_C}, {"c", Operation->FieldByName(QStringLiteral("Code"))->Value()}});
+        if (bloque.toInt() == 1)
+            ui::ShowMessage(F_C == QLatin1String("C") ? QStringLiteral("Client Bloqué")
+                                                      : QStringLiteral("Fournisseur Bloqué"),
+                            this);
+    } else if (IsReturnKind(FOpMode)) {
+        QTimer::singleShot(0, this, &TF_Operation::RefreshLines);
     }
 }
 

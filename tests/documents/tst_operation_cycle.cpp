@@ -419,6 +419,27 @@ private slots:
         }
     }
 
+    // Choosing a blocked client on a sale invoice says so.
+    void blockedClientIsSaid() {
+        m_db->conn().exec(
+            "INSERT INTO Fournisseur_Client (F_C, Code, Nom, Bloque) VALUES ('C', 2, 'MAUVAIS', 1)");
+        const int num = document("C", "F");
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        test::BoxWatcher boxes;
+        f->Nom1->setFocus();
+        QTest::keyClick(f->Nom1->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f->Nom1->lineEdit(), "mauvais");
+        QTest::keyClick(f->Nom1->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text.trimmed(), QString("Client Bloqué"));
+        QCOMPARE(
+            m_db->conn()
+                .scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}})
+                .toInt(),
+            2);
+    }
+
     // A header notice while the partner box has the focus waits until it is left.
     void headerNoticeWaitsForThePartnerBox() {
         const int num = document("C", "F");
