@@ -43,6 +43,8 @@ TF_Facture_non_Cree::TF_Facture_non_Cree(db::Connection& c, QWidget* parent) : Q
     lay->addLayout(b);
     connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(Fermer, &QPushButton::clicked, this, &QDialog::reject);
+    // "Ok" only when there is a number to take, whoever opened the list.
+    connect(Q, &db::Dataset::dataChanged, this, [this] { Ok->setVisible(Q->Active() && !Q->IsEmpty()); });
     resize(420, 360);
 }
 
@@ -50,7 +52,6 @@ void TF_Facture_non_Cree::Ouvrir(int ANNEE1) {
     Q->Close();
     Q->ParamByName(QStringLiteral("ANNEE1")).setValue(ANNEE1);
     Q->Open();
-    Ok->setVisible(!Q->IsEmpty());
 }
 
 int TF_Facture_non_Cree::QNum_Facture_Manquant() const {

@@ -161,11 +161,6 @@ void TF_Operation::droitsAffichage() {
     if ((FOpMode == omCF || FOpMode == omCC || FOpMode == omCP) && d.Societe_Parametres->Active())
         if (db::Field* f = d.Societe_Parametres->FindField(QStringLiteral("Saisie_Rapide")))
             if (f->AsInteger() == 1) Rapide2->setChecked(true);
-    // The first thing to type: the article once a partner is chosen, else the partner.
-    const bool partenaire = Operation->Active() && !Operation->IsEmpty() &&
-                            Operation->FieldByName(QStringLiteral("Code"))->AsInteger() != 0;
-    QWidget* cible = partenaire ? static_cast<QWidget*>(Recherche1) : static_cast<QWidget*>(Nom1);
-    if (isVisible() && cible->isEnabled() && cible->isVisible()) cible->setFocus();
 }
 
 void TF_Operation::OperationAfterPost() {

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,7 +23,9 @@ TF_Qte_Code_a_Barre::TF_Qte_Code_a_Barre(QWidget* parent) : QDialog(parent) {
     Qte = new QLineEdit(QStringLiteral("1"), this);
     Qte->setObjectName(QStringLiteral("Qte"));
     Qte->setValidator(new QIntValidator(1, 100000, Qte));
-    form->addRow(QStringLiteral("Qte : "), Qte);
+    auto* label1 = new QLabel(QStringLiteral("Qte : "), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    form->addRow(label1, Qte);
     Affiche_Prix = new QCheckBox(QStringLiteral("Afficher le Prix"), this);
     Affiche_Prix->setObjectName(QStringLiteral("Affiche_Prix"));
     form->addRow(QString(), Affiche_Prix);
