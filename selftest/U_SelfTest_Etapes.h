@@ -21,6 +21,8 @@ void Etape_Langue();
 void Etape_Langue_toutes_les_fenetres();
 void Etape_Aide_raccourcis();
 void Etape_Utilisateurs_droits_arabe();
+// A credit note and a sale taken back, each accepted in part.
+void Etape_Validation_partielle();
 
 // Every print style on four kinds of documents.
 void Etape_Galerie_des_styles();
