@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvel::accounting {
@@ -151,6 +152,7 @@ void TF_Encaissement_decaissement::ouvrirPeriode() {
     const QDateTime au = QDateTime::fromString(Date_Au->text().trimmed(), FormatDate());
     const QDateTime d2(au.date(), QTime(23, 59, 59));
     for (db::Dataset* d : {Encaissement_Decaissement, Etat}) {
+        d->Close();
         d->ParamByName(QStringLiteral("D1")).setValue(d1);
         d->ParamByName(QStringLiteral("D2")).setValue(d2);
         d->Open();
@@ -238,7 +240,8 @@ void TF_Encaissement_decaissement::B_ValiderClick() {
                              : manque == M::Champ::Categorie ? static_cast<QWidget*>(Categorie)
                              : manque == M::Champ::Compte    ? static_cast<QWidget*>(Compte1)
                                                              : Montant;
-            champ->setFocus();
+            // After the message box has given the focus back.
+            QTimer::singleShot(0, champ, [champ] { champ->setFocus(); });
             return;
         }
         M::Valider(Data1->C1, m_num, s, utilisateur());
