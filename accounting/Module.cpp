@@ -1,6 +1,8 @@
 #include "accounting/Module.h"
 #include "accounting/U_Compta_Generale.h"
 #include "accounting/U_Comptabilite.h"
+#include "accounting/U_Comptes.h"
+#include "accounting/U_Encaissement_decaissement.h"
 #include "accounting/U_Etats_Periode.h"
 #include "accounting/U_JOURNAL.h"
 #include "accounting/U_Jounales.h"
@@ -39,6 +41,15 @@ bool ouvrirDepuisRuban(const QString& bouton) {
 } // namespace
 
 void registerModule() {
+    // Cash accounts, receipts and payments.
+    ui::registerFormClass(QStringLiteral("TF_Comptes"), [](QWidget* p) { return new TF_Comptes(p); });
+    ui::registerFormClass(QStringLiteral("TF_ADD_MODIFIER_COMPTES"),
+                          [](QWidget* p) { return new TF_ADD_MODIFIER_COMPTES(p); });
+    ui::registerFormClass(QStringLiteral("TF_Encaissement_decaissement"),
+                          [](QWidget* p) { return new TF_Encaissement_decaissement(p); });
+    ui::registerFormClass(QStringLiteral("TF_Categorie"), [](QWidget* p) { return new TF_Categorie(p); });
+    ui::registerFormClass(QStringLiteral("TF_Filter_Encaissement_decaissement"),
+                          [](QWidget* p) { return new TF_Filter_Encaissement_decaissement(p); });
     ui::registerFormClass(QStringLiteral("TF_Comptabilite"),
                           [](QWidget* p) { return new TF_Comptabilite(p); });
     ui::registerFormClass(QStringLiteral("TF_Compta_Generale"),

@@ -1,0 +1,289 @@
+// The account screens driven by key and mouse on the real server: the account list
+// with its balances and capital, adding and deleting an account, and the receipts
+// and payments window with its validation order, unvalidation and transfer.
+#include "accounting/Module.h"
+#include "accounting/U_Comptes.h"
+#include "accounting/U_Encaissement_decaissement.h"
+#include "data/Module.h"
+#include "data/U_Data1.h"
+#include "platform/db/Dataset.h"
+#include "platform/os/CommandLine.h"
+#include "platform/ui/FinishForm.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Translate.h"
+#include "tests/shell/ShellScreens.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/BoxWatcher.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using namespace korvel;
+using korvel::accounting::TF_ADD_MODIFIER_COMPTES;
+using korvel::accounting::TF_Comptes;
+using korvel::accounting::TF_Encaissement_decaissement;
+using korvel::data::Data1;
+
+namespace {
+
+template <class F> std::unique_ptr<F> ouvrir(const QString& classe) {
+    std::unique_ptr<QWidget> w(ui::createForm(classe));
+    auto* f = qobject_cast<F*>(w.get());
+    if (!f) return nullptr;
+    w.release();
+    ui::FinishForm(f);
+    f->show();
+    if (!QTest::qWaitForWindowExposed(f)) return nullptr;
+    return std::unique_ptr<F>(f);
+}
+
+QStringList colonne(ui::Grid* g, const QString& col) {
+    QStringList l;
+    for (int i = 0; i < g->shownRowCount(); ++i)
+        l << g->cellText(g->datasetRowOfShown(i), col);
+    return l;
+}
+
+void cliquerLigne(ui::Grid* g, const QString& col, const QString& texte) {
+    const int row = colonne(g, col).indexOf(texte);
+    QVERIFY2(row >= 0, qPrintable(texte));
+    QTableView* v = g->view();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, 0)).center());
+}
+
+void taper(QWidget* w, const QString& texte) {
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    if (auto* c = qobject_cast<QComboBox*>(w)) c->lineEdit()->selectAll();
+    QTest::keyClick(w, Qt::Key_Delete);
+    if (!texte.isEmpty()) QTest::keyClicks(w, texte);
+}
+
+// Answers Yes to a question and OK to a message, keeping what each box showed.
+class Reponses : public QObject {
+public:
+    Reponses() {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (QMessageBox* box = ui::shownMessageBox()) {
+                ++count;
+                text = ui::messageText(box);
+                ui::answerMessageBox(box, box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+            }
+        });
+        m_timer.start();
+    }
+    int count = 0;
+    QString text;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestComptes : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<test::TestDb> m_db;
+    db::Connection& c() { return m_db->conn(); }
+
+    std::unique_ptr<TF_Comptes> ouvrirComptes() {
+        auto f = ouvrir<TF_Comptes>("TF_Comptes");
+        if (!f || !QTest::qWaitFor(
+                      [&f] {
+                          return f->Liste->Active() && !f->Liste->isExecuting() &&
+                                 !f->CAPITAL->text().isEmpty() && !f->Credits->Active();
+                      },
+                      5000))
+            return nullptr;
+        return f;
+    }
+
+private slots:
+    void initTestCase() {
+        test::setUpShellScreens(m_dir, true);
+        os::setArgumentsForTest({"-selftest"});
+        data::registerModule();
+        accounting::registerModule();
+        for (const char* n : {"TF_Comptes", "TF_ADD_MODIFIER_COMPTES", "TF_Encaissement_decaissement",
+                              "TF_Categorie", "TF_Filter_Encaissement_decaissement"})
+            QVERIFY(ui::isFormClassRegistered(n));
+    }
+
+    void init() {
+        m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
+        c().exec("INSERT INTO Comptes (Compte1, Type1, Date_creation, Solde_Initial) VALUES "
+                 "('BANQUE', 'Cheque', '2026-01-01', 0), ('CCP', 'Cheque', '2026-01-01', 0)");
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Solde_Initial, Code_Relation) VALUES "
+                 "('F', 7, 'Fourn', 300, -1), ('C', 1, 'Client', 100, -1)");
+        c().exec("INSERT INTO Operation (F_C, Op, Num, Code, Valide, Date_Op, Versement) VALUES "
+                 "('C', 'V', 1, 1, 1, '2026-05-01', 1000)");
+        c().exec("UPDATE Operation SET Compte1 = 'BANQUE'");
+        c().exec("INSERT INTO Categorie (Categorie, Encaissement) VALUES ('Loyer', 0)");
+        test::useClusterForProgramLogin();
+        if (!Data1) Data1 = new data::TData1(qApp);
+        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
+    }
+
+    void cleanup() {
+        ui::ChangeLanguage("FR");
+        if (Data1) Data1->C1.close();
+        m_db.reset();
+    }
+
+    // The balance is the opening balance plus the movements; CAPITAL is the total of the
+    // balances minus the supplier credit less the client credit.
+    void listShowsBalancesAndCapital_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void listShowsBalancesAndCapital() {
+        QFETCH(QString, langue);
+        ui::ChangeLanguage(langue);
+        auto f = ouvrirComptes();
+        QVERIFY(f);
+        QCOMPARE(colonne(f->G_Comptes, "G_ComptesCOMPTE"),
+                 (QStringList{"BANQUE", "CAISSE", "CCP", "STOCKS"}));
+        QCOMPARE(Money::fromVariant(f->G_Comptes->summaryValue("G_ComptesSolde")), Money::fromInt(1000));
+        // Client: 100 - 1000 paid = -900; supplier 300.
+        QCOMPARE(f->Credit_Client->text(), QString("-900.00"));
+        QCOMPARE(f->Credit_Fournisseur->text(), QString("300.00"));
+        QCOMPARE(f->Credit_Difference->text(), QString("1200.00"));
+        QCOMPARE(f->CAPITAL->text(), QString("-200.00"));
+        test::screenshot(f.get(), "TF_Comptes_" + langue);
+    }
+
+    void deleteAccount_data() {
+        QTest::addColumn<QString>("compte");
+        QTest::addColumn<int>("boites");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("reste");
+        QTest::newRow("with movements")
+            << "BANQUE" << 2 << "Ce compte a des mouvements : il ne peut pas être supprimé."
+            << QStringList{"BANQUE", "CAISSE", "CCP", "STOCKS"};
+        QTest::newRow("CAISSE, silently") << "CAISSE" << 1 << "Confirmez la Suppression ?"
+                                          << QStringList{"BANQUE", "CAISSE", "CCP", "STOCKS"};
+        QTest::newRow("unused") << "CCP" << 1 << "Confirmez la Suppression ?"
+                                << QStringList{"BANQUE", "CAISSE", "STOCKS"};
+    }
+    void deleteAccount() {
+        QFETCH(QString, compte);
+        QFETCH(int, boites);
+        QFETCH(QString, message);
+        QFETCH(QStringList, reste);
+        auto f = ouvrirComptes();
+        QVERIFY(f);
+        cliquerLigne(f->G_Comptes, "G_ComptesCOMPTE", compte);
+        Reponses boxes;
+        QTest::mouseClick(f->Supprimer, Qt::LeftButton);
+        QTRY_COMPARE(boxes.count, boites);
+        QCOMPARE(boxes.text, message);
+        QTRY_VERIFY(!f->Liste->isExecuting());
+        QTRY_COMPARE(colonne(f->G_Comptes, "G_ComptesCOMPTE"), reste);
+    }
+
+    void addAccount() {
+        auto f = ouvrirComptes();
+        QVERIFY(f);
+        test::whenModal([](QWidget* w) {
+            auto* d = qobject_cast<TF_ADD_MODIFIER_COMPTES*>(w);
+            QVERIFY(d);
+            QTest::keyClicks(d->Compte1, "  CPA ");
+            d->Solde_Initial->selectAll();
+            QTest::keyClicks(d->Solde_Initial, "250");
+            QTest::mouseClick(d->B_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->Ajoutter, Qt::LeftButton);
+        QTRY_COMPARE(colonne(f->G_Comptes, "G_ComptesCOMPTE"),
+                     (QStringList{"BANQUE", "CAISSE", "CCP", "CPA", "STOCKS"}));
+        QCOMPARE(c().scalar("SELECT Solde_Initial::numeric(9,0)::text FROM Comptes WHERE Compte1 = 'CPA'")
+                     .toString(),
+                 QString("250"));
+    }
+
+    // F1 makes a draft; F12 checks the date, the category, the account and the amount,
+    // in this order, one message at a time; F12 on a validated row unvalidates it.
+    void validationOrder_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void validationOrder() {
+        QFETCH(QString, langue);
+        ui::ChangeLanguage(langue);
+        auto f = ouvrir<TF_Encaissement_decaissement>("TF_Encaissement_decaissement");
+        QVERIFY(f);
+        QTest::keyClick(f.get(), Qt::Key_F1);
+        QCOMPARE(f->PageControl1->currentIndex(), 1);
+        QCOMPARE(c().scalar("SELECT count(*) FROM Encaissement_Decaissement WHERE Valide = 0").toInt(), 1);
+        QVERIFY(!f->Date_Op->text().isEmpty());
+        for (QWidget* w : {static_cast<QWidget*>(f->Date_Op), static_cast<QWidget*>(f->Categorie),
+                           static_cast<QWidget*>(f->Compte1), static_cast<QWidget*>(f->Montant)})
+            taper(w, {});
+        const QString date = QDateTime(QDate::currentDate(), QTime(8, 30)).toString(f->FormatDate());
+        const QList<std::tuple<QWidget*, QString, QString>> etapes{
+            {f->Date_Op, date, "Saisie la date"},
+            {f->Categorie, "Loyer", "Saisie le Catégorie"},
+            {f->Compte1, "BANQUE", "Saisie le Compte"},
+            {f->Montant, "120", "Saisie le Montant"}};
+        for (const auto& [champ, texte, message] : etapes) {
+            test::BoxWatcher boxes;
+            QTest::keyClick(f.get(), Qt::Key_F12);
+            QTRY_COMPARE(boxes.count, 1);
+            QCOMPARE(boxes.text, message);
+            QTRY_VERIFY(f->focusWidget() == champ || champ->isAncestorOf(f->focusWidget()));
+            QCOMPARE(c().scalar("SELECT Valide FROM Encaissement_Decaissement").toInt(), 0);
+            taper(champ, texte);
+        }
+        QTest::keyClick(f.get(), Qt::Key_F12);
+        QCOMPARE(c().scalar("SELECT Encaissement_Decaissement || ' ' || Valide || ' ' || Compte1 FROM "
+                            "Encaissement_Decaissement")
+                     .toString(),
+                 QString("Decaissement 1 BANQUE"));
+        if (langue == "FR") QCOMPARE(f->B_Valider->text(), QString("Modifier (F12)"));
+        QVERIFY(!f->Panel_Saisie->isEnabled());
+        QVERIFY(!f->B_Supprimer->isEnabled());
+        QCOMPARE(Money::fromVariant(f->G_Comptes->summaryValue("G_ComptesSolde")), Money::fromInt(880));
+        test::screenshot(f.get(), "TF_Encaissement_decaissement_" + langue);
+        QTest::keyClick(f.get(), Qt::Key_F12);
+        QVERIFY(f->Panel_Saisie->isEnabled());
+        QCOMPARE(
+            c().scalar(
+                   "SELECT string_agg(modification, ',' ORDER BY Num) FROM Encaissement_Decaissement_Histo")
+                .toString(),
+            QString("Validation,Devalidation"));
+        QCOMPARE(colonne(f->G_Histo, "G_Histomodification"), (QStringList{"Devalidation", "Validation"}));
+    }
+
+    void transferFromTheWindow() {
+        auto f = ouvrir<TF_Encaissement_decaissement>("TF_Encaissement_decaissement");
+        QVERIFY(f);
+        f->PageControl1->setCurrentIndex(2);
+        f->De_Compte->setCurrentText("BANQUE");
+        QCOMPARE(f->Solde_De->text(), QString("1000.00"));
+        f->Vers_Compte->setCurrentText("CAISSE");
+        taper(f->T_Montant, "400");
+        Reponses boxes;
+        QTest::mouseClick(f->B_Transfert, Qt::LeftButton);
+        QTRY_COMPARE(boxes.count, 2);
+        QCOMPARE(boxes.text, QString("Transfert Terminer."));
+        QCOMPARE(f->T_Montant->text(), QString("0"));
+        QCOMPARE(
+            c().scalar("SELECT string_agg(Compte1 || ' ' || Montant::numeric(9,0), ',' ORDER BY Num) FROM "
+                       "Encaissement_Decaissement")
+                .toString(),
+            QString("BANQUE 400,CAISSE 400"));
+        f->De_Compte->setCurrentText("BANQUE");
+        QCOMPARE(f->Solde_De->text(), QString("600.00"));
+    }
+};
+
+KORVEL_TEST_MAIN(TestComptes)
+#include "tst_comptes.moc"
