@@ -15,4 +15,12 @@ void Etape_Choix_archive_fenetre();
 // Every print style on four kinds of documents.
 void Etape_Galerie_des_styles();
 
+// Steps of the article editor.
+void Etape_Justification_du_stock();
+void Etape_TVA_article();
+void Etape_Prix_achat_information();
+void Etape_Prix_de_lot_un_seul_prix();
+void Etape_Dix_prix_fiche_article();
+void Etape_Dix_prix_ecrans_fiche_article();
+
 } // namespace korvel::selftest
