@@ -211,22 +211,13 @@ void TF_Article::FormShow() {
     if (ui::GridColumn* achat = G_Article->columnOfField(QStringLiteral("Prix_Achat"))) {
         achat->setVisible(d1.Afficher_Prix_Achat);
         const QString utilise = data::Prix_Info_Utilise(methode ? methode->AsString() : QString());
-        ui::GridColumn* avant = achat;
-        for (const auto& [champ, titre] :
-             {std::pair{QStringLiteral("Prix_Dernier"), QStringLiteral("Dernier prix")},
-              std::pair{QStringLiteral("Prix_CMUP"), QStringLiteral("Prix moyen")}}) {
-            ui::GridColumn* c = G_Article->columnOfField(champ);
-            if (!c) {
-                c = G_Article->addColumn(QStringLiteral("G_Article") + champ, champ, titre);
-                c->setReadOnly(true);
-                c->setWidth(95);
-                c->setHeaderAlignment(Qt::AlignCenter);
-                G_Article->setColumnIndex(c, G_Article->columnIndex(avant) + 1);
+        for (const char* champ : {"Prix_Dernier", "Prix_CMUP"})
+            if (ui::GridColumn* c = G_Article->columnOfField(QString::fromLatin1(champ))) {
+                c->setVisible(d1.Afficher_Prix_Achat);
+                c->ContentStyle = nullptr;
+                if (utilise == QLatin1String(champ))
+                    c->ContentStyle = [](int) { return data::Prix_Info_Style(); };
             }
-            c->setVisible(d1.Afficher_Prix_Achat);
-            if (champ == utilise) c->ContentStyle = [](int) { return data::Prix_Info_Style(); };
-            avant = c;
-        }
     }
     Imprimer->setEnabled(d1.Afficher_Prix_Achat);
 
@@ -373,6 +364,8 @@ QStringList TF_Article::RefsSelectionnees() const {
 
 void TF_Article::Synchroniser() {
     FArticleORTimer->stop();
+    // The article as it is now, not as it was when the row was reached.
+    Article->Close();
     ouvrirDetails();
 }
 

@@ -71,6 +71,11 @@ void TF_Article::buildGrilles() {
     colonne(G_Article, p, QStringLiteral("Famille"), QStringLiteral("Famille"), 90);
     colonne(G_Article, p, QStringLiteral("Qte"), QStringLiteral("Qte"), 70);
     colonne(G_Article, p, QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat"), 90);
+    // The two informative purchase prices, after the purchase price.
+    colonne(G_Article, p, QStringLiteral("Prix_Dernier"), QStringLiteral("Dernier prix"), 95)
+        ->setHeaderAlignment(Qt::AlignCenter);
+    colonne(G_Article, p, QStringLiteral("Prix_CMUP"), QStringLiteral("Prix moyen"), 95)
+        ->setHeaderAlignment(Qt::AlignCenter);
     for (int i = 1; i <= 10; ++i) {
         const QString champ = QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0'));
         colonne(G_Article, p, champ, champ, 85);
@@ -84,6 +89,12 @@ void TF_Article::buildGrilles() {
     colonne(G_Article, p, QStringLiteral("Qte_C_FC"), QStringLiteral("Qte Dem Client"), 90);
     colonne(G_Article, p, QStringLiteral("Qte_F_FC"), QStringLiteral("Qte Com Four"), 90);
     colonne(G_Article, p, QStringLiteral("Nombre_Photo"), QStringLiteral("Photos"), 55);
+    // Quantities and prices with two decimals.
+    for (ui::GridColumn* c : G_Article->columns()) {
+        const QString f = c->fieldName();
+        if (f.startsWith(QLatin1String("Prix_")) || f.startsWith(QLatin1String("Qte")))
+            c->setCurrencyProperties({2, QString()});
+    }
     G_Article->setMultiSelect(true);
     G_Article->setRowSelect(true);
     G_Article->setFooterVisible(true);
