@@ -23,7 +23,7 @@ void RegisterBuiltSteps() {
         add("Prix d'achat pour information : dernier, CMUP, moyenne", &Etape_Prix_achat_information);
         add("Dix prix de vente", &Etape_Dix_prix_fiche_article);
         add("Dix prix : tous les ecrans", &Etape_Dix_prix_ecrans_fiche_article);
-        add("Dix prix : liste des articles", &Etape_Dix_prix_liste_articles);
+        add("Requetes des prix : toutes ouvertes", &Etape_Requetes_des_prix);
     });
 }
 

@@ -22,6 +22,6 @@ void Etape_Prix_achat_information();
 void Etape_Prix_de_lot_un_seul_prix();
 void Etape_Dix_prix_fiche_article();
 void Etape_Dix_prix_ecrans_fiche_article();
-void Etape_Dix_prix_liste_articles();
+void Etape_Requetes_des_prix();
 
 } // namespace korvel::selftest

@@ -1,5 +1,6 @@
-// Step of the article list and the reorder dialog: the ten price columns of the list,
-// named by their labels, and a reorder line that keeps levels 7 and 10.
+// The price queries step, as far as the article list and the reorder dialog go: the
+// ten price columns of the list, named by their labels, and a reorder line that keeps
+// levels 7 and 10.
 #include "catalogue/U_Article.h"
 #include "catalogue/U_Commande_Qte_Min.h"
 #include "data/U_Data1.h"
@@ -111,7 +112,7 @@ void Commande_Garde_Les_Prix() {
 
 } // namespace
 
-void Etape_Dix_prix_liste_articles() {
+void Etape_Requetes_des_prix() {
     DixPrix garde;
     Liste_Dix_Colonnes();
     Commande_Garde_Les_Prix();

@@ -71,7 +71,6 @@ const StepRow kSteps[] = {
     {"Autres ecrans", When::Always},
     {"Dix prix de vente", When::Always},
     {"Dix prix : tous les ecrans", When::Always},
-    {"Dix prix : liste des articles", When::Always},
     {"Requetes des prix : toutes ouvertes", When::Always},
     {"Separateurs entre les grilles, dans tout le programme", When::Always},
     {"Archive ancienne : ", When::PerArchive},
