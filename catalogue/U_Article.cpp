@@ -300,6 +300,7 @@ void TF_Article::lancer(bool equivalents) {
     r.OrdreCodePoint = m_lecture->sortsTextByCodePoint();
     const db::QueryPart part = TArticle_Liste::Recherche(r);
 
+    m_recherche = part;
     const qint64 ticket = FSearch.BeginRequest();
     m_ticket = ticket;
     m_enCours = true;
@@ -553,7 +554,32 @@ void TF_Article::etiquette(bool grande) {
 }
 
 void TF_Article::ImprimerClick() {
-    // The stock printout is the stock list's business; nothing here prints it yet.
+    if (!data::Data1 || m_recherche.sql.isEmpty()) return;
+    data::TData1& d1 = *data::Data1;
+    const QString champ = L_Prix_Vente->currentData().toString();
+    // The rows of the current result, with the price chosen.
+    db::Dataset lignes(nullptr, &d1.C1);
+    lignes.setObjectName(QStringLiteral("Stocks"));
+    lignes.setSQL(m_recherche.sql);
+    for (const auto& [name, value] : m_recherche.params)
+        if (lignes.hasParam(name)) lignes.ParamByName(name).setValue(value);
+    lignes.Open();
+    Money total;
+    for (lignes.First(); !lignes.Eof(); lignes.Next())
+        total += lignes.FieldByName(QStringLiteral("Qte"))->AsMoney() * lignes.FieldByName(champ)->AsMoney();
+    report::Report R;
+    QString erreur;
+    if (!R.loadFromXml(TArticle_Liste::R_Stocks(champ, L_Prix_Vente->currentText()), &erreur))
+        throw std::runtime_error(erreur.toStdString());
+    R.setObjectName(QStringLiteral("R_Stocks"));
+    report::DbReportDataset b(QStringLiteral("B_Stocks"), &lignes);
+    R.addDataset(&b);
+    if (report::View* v = R.findView(QStringLiteral("Date")))
+        v->Text = QStringLiteral("Le : ") +
+                  d1.GetDateHeureServer_MSSQL().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (report::View* v = R.findView(QStringLiteral("Total")))
+        v->Text = ui::formatGridNumber(total.toDouble(), QStringLiteral("### ### ### ### ###.00 "));
+    d1.Imprimer_model(R, QStringLiteral("Normal_1"));
 }
 
 void TF_Article::cxButton2Click() {

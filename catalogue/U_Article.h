@@ -144,7 +144,8 @@ private:
     bool m_modeLots = false;
     qint64 m_ticket = 0;
     qint64 m_lancees = 0;
-    QString m_refDetails; // the Ref the details were opened for
+    QString m_refDetails;      // the Ref the details were opened for
+    db::QueryPart m_recherche; // the latest search, which the stock printout lists
     QPointer<ui::SplitterBar> FSepLot;
 };
 

@@ -140,6 +140,55 @@ TArticle_Liste::Groupement TArticle_Liste::Grouper(db::Connection& c1, const QSt
     return Groupement::Fait;
 }
 
+QString TArticle_Liste::R_Stocks(const QString& champ, const QString& libelle) {
+    if (!Colonnes().contains(champ) || !(champ.startsWith(QLatin1String("Prix_"))))
+        throw db::DbError(QStringLiteral("Prix inconnu : ") + champ);
+    auto memo = [](const QString& name, double left, double width, const QString& text,
+                   const QString& extra = {}) {
+        return QStringLiteral("   <Memo Name=\"%1\" Left=\"%2\" Top=\"0\" Width=\"%3\" Height=\"20\" "
+                              "VAlign=\"Center\" WordWrap=\"0\" %4><Frame Sides=\"LTRB\" Color=\"#9AA7B8\"/>"
+                              "<Font Name=\"Noto Sans\" Size=\"8\"/><Text>%5</Text></Memo>\n")
+            .arg(name)
+            .arg(left)
+            .arg(width)
+            .arg(extra, text);
+    };
+    const QString d = QStringLiteral("B_Stocks.&quot;");
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Report Name=\"R_Stocks\">\n"
+                          " <Page Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\" "
+                          "LeftMargin=\"10\" TopMargin=\"10\" RightMargin=\"10\" BottomMargin=\"10\">\n"
+                          "  <Band Name=\"ReportTitle1\" Kind=\"ReportTitle\" Top=\"0\" Height=\"70\">\n"
+                          "   <Memo Name=\"Titre\" Left=\"0\" Top=\"0\" Width=\"680\" Height=\"30\" "
+                          "HAlign=\"Center\" VAlign=\"Center\"><Font Name=\"Noto Sans\" Size=\"14\" "
+                          "Bold=\"1\"/><Text>LE STOCKS</Text></Memo>\n"
+                          "   <Memo Name=\"Date\" Left=\"0\" Top=\"34\" Width=\"680\" Height=\"18\">"
+                          "<Font Name=\"Noto Sans\" Size=\"9\"/><Text>Le : </Text></Memo>\n"
+                          "  </Band>\n"
+                          "  <Band Name=\"Header1\" Kind=\"Header\" Top=\"74\" Height=\"20\" "
+                          "ReprintOnNewPage=\"1\">\n") +
+           memo(QStringLiteral("L_N"), 0, 50, QStringLiteral("N°")) +
+           memo(QStringLiteral("L_Ref"), 50, 130, QStringLiteral("Ref")) +
+           memo(QStringLiteral("L_Designation"), 180, 300, QStringLiteral("Désignation")) +
+           memo(QStringLiteral("L_Qte"), 480, 80, QStringLiteral("Qte")) +
+           memo(QStringLiteral("L_Prix"), 560, 120, libelle.toHtmlEscaped()) +
+           QStringLiteral(
+               "  </Band>\n  <Band Name=\"MasterData1\" Kind=\"MasterData\" Top=\"98\" Height=\"20\" "
+               "Dataset=\"B_Stocks\">\n") +
+           memo(QStringLiteral("N"), 0, 50, QStringLiteral("[Line#]")) +
+           memo(QStringLiteral("Ref"), 50, 130, QStringLiteral("[") + d + QStringLiteral("Ref&quot;]")) +
+           memo(QStringLiteral("Designation"), 180, 300,
+                QStringLiteral("[") + d + QStringLiteral("Designation&quot;]")) +
+           memo(QStringLiteral("Qte"), 480, 80, QStringLiteral("[") + d + QStringLiteral("Qte&quot;]"),
+                QStringLiteral("HAlign=\"Right\" DisplayFormat=\"0.00\"")) +
+           memo(QStringLiteral("Prix"), 560, 120, QStringLiteral("[") + d + champ + QStringLiteral("&quot;]"),
+                QStringLiteral("HAlign=\"Right\" DisplayFormat=\"### ### ##0.00\"")) +
+           QStringLiteral("  </Band>\n  <Band Name=\"ReportSummary1\" Kind=\"ReportSummary\" Top=\"122\" "
+                          "Height=\"24\">\n") +
+           memo(QStringLiteral("L_Total"), 380, 100, QStringLiteral("T O T A L")) +
+           memo(QStringLiteral("Total"), 480, 200, QString(), QStringLiteral("HAlign=\"Right\"")) +
+           QStringLiteral("  </Band>\n </Page>\n</Report>\n");
+}
+
 QString TArticle_Liste::SqlArticle_Operation_Existe() {
     return QStringLiteral("SELECT F_C::text || Op::text AS Operation1, Num, Qte FROM Operation_Lig "
                           "WHERE Ref = :Ref ORDER BY F_C, Op, Num");

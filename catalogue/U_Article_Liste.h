@@ -46,6 +46,11 @@ public:
     static Groupement Grouper(db::Connection& c1, const QStringList& refs, bool avecPhoto,
                               QString* groupe = nullptr);
 
+    // The stock printout (R_Stocks): title, date, one line per article with its number,
+    // Ref, Designation, Qte and the price `champ` (one of the query's price columns,
+    // captioned `libelle`), and the total of quantity times price.
+    static QString R_Stocks(const QString& champ, const QString& libelle);
+
     // The document lines of the article (Article_Operation_Existe).
     static QString SqlArticle_Operation_Existe();
     static bool Article_Utilise(db::Connection& c1, const QString& ref);

@@ -9,6 +9,7 @@
 #include "data/U_Data1_Prix.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
@@ -17,7 +18,9 @@
 #include "tests/support/AppTestMain.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTableView>
 #include <QtTest>
 
@@ -348,6 +351,43 @@ private slots:
         QCOMPARE(boxes.text, QString("Confirmez la Suppression ?"));
         QCOMPARE(m_db->conn().scalar("SELECT count(*) FROM Article WHERE Ref = 'PF-308'").toInt(), 0);
         QTRY_COMPARE(shownRefs(*f), QStringList{});
+    }
+
+    // "Imprimer": the current result with the chosen price and the total of quantity times price.
+    void stockPrintoutListsTheResult() {
+        Data1->Afficher_Prix_Achat = true;
+        m_db->conn().exec("INSERT INTO Imprimante (Forme, Name_Grid, Model_Imprimante, Imprimante, Apercu) "
+                          "VALUES ('Code_Zoli', :m, 'Normal_1', '', 'Oui') "
+                          "ON CONFLICT (Forme, Name_Grid, Model_Imprimante) DO UPDATE SET Apercu = 'Oui'",
+                          {{"m", data::TData1::GetFirstAdapterMacAddress()}});
+        auto f = open();
+        QVERIFY(f);
+        QVERIFY(typeAndWait(*f, "FILTRE"));
+        QCOMPARE(f->L_Prix_Vente->currentData().toString(), QString("Prix_01"));
+        const QString pdf = m_dir.filePath("stocks.pdf");
+        int pages = 0;
+        auto* t = new QTimer(this);
+        t->setInterval(20);
+        connect(t, &QTimer::timeout, this, [&, t] {
+            auto* p = qobject_cast<report::ReportPreview*>(QApplication::activeModalWidget());
+            if (!p) return;
+            t->stop();
+            pages = p->pageCount();
+            p->exportPdfTo(pdf);
+            p->reject();
+        });
+        t->start();
+        QTest::mouseClick(f->Imprimer, Qt::LeftButton);
+        delete t;
+        Data1->Afficher_Prix_Achat = false;
+        QCOMPARE(pages, 1);
+        QProcess text;
+        text.start("pdftotext", {"-raw", pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char* part : {"LE STOCKS", "Le : ", "1 FA-206 FILTRE A AIR PEUGEOT 206 0.00 10.00", "2 FH-206", "T O T A L 50.00"})
+            QVERIFY2(printed.contains(QString::fromUtf8(part)), qPrintable(printed));
+        QVERIFY(!printed.contains("BG-NGK"));
     }
 
     void priceColumnsFollowTheSettings_data() {
