@@ -34,6 +34,7 @@ void RegisterBuiltSteps() {
         add("Langue toutes les fenetres", &Etape_Langue_toutes_les_fenetres);
         add("Aide : raccourcis clavier", &Etape_Aide_raccourcis);
         add("Utilisateurs : le sens de chaque droit en arabe", &Etape_Utilisateurs_droits_arabe);
+        add("Requetes des prix : toutes ouvertes", &Etape_Requetes_des_prix);
     });
 }
 

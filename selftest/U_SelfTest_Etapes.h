@@ -34,6 +34,7 @@ void Etape_Prix_achat_information();
 void Etape_Prix_de_lot_un_seul_prix();
 void Etape_Dix_prix_fiche_article();
 void Etape_Dix_prix_ecrans_fiche_article();
+void Etape_Requetes_des_prix();
 
 // The statement and accounting scenarios.
 void Etape_Balance_des_stocks_selon_le_SCF();
