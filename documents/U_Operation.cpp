@@ -317,6 +317,8 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
         Recherche1->blockSignals(false);
         Recherche1->setFocus();
     });
+    connecterImpression();
+    connecterCommandes();
     ApplyMode();
     D_OperationStateChange();
 }
