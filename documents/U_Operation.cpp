@@ -319,6 +319,7 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     });
     connecterImpression();
     connecterCommandes();
+    connecterLies();
     ApplyMode();
     D_OperationStateChange();
 }
@@ -757,6 +758,8 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
     ctx.articleAvailable = Article->Active() && !Article->IsEmpty();
     ctx.codeBarre = Code_Barre->isChecked();
     ctx.codeBarre1 = Code_Barre1;
+    ctx.autoFill = m_autoFill;
+    ctx.autoFillStep = m_autoFillStep;
     ctx.articleStock =
         Article->Active() && !Article->IsEmpty() ? Article->FieldByName("Qte")->AsMoney() : Money();
     ctx.categorie = categorie();

@@ -363,9 +363,21 @@ public slots:
     void B_SAISIE_AUTOClick();
     void Grouper1Click();
     void GrouperAvecPhoto1Click();
+    // The linked articles of the current article, 250 ms after it stops moving.
+    void ScheduleLinkedArticles();
+    void OpenLinkedArticles();
+    // "Charger Auto": fills the document up to the calculator's amount.
+    void B_Calcul_FClick();
+    void B_Calcul_CClick();
+
+signals:
+    // The linked-article list was asked for again (tests count them).
+    void linkedArticlesOpened();
 
 private:
     void connecterImpression();
+    void connecterLies();
+    void chargerAuto();
     void connecterCommandes();
     void imprimerMenu(const QString& procedure);
     void ticket(const QString& modele, bool direct, const QString& imprimante);
@@ -379,6 +391,9 @@ private:
     void ouvrirSites(const QString& caption);
     QString m_sourceLaterale;
     QMenu* m_sites = nullptr;
+    QTimer* FArticleORTimer = nullptr;
+    bool m_autoFill = false;
+    Money m_autoFillStep;
 };
 
 } // namespace korvel::documents

@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QLineEdit>
@@ -307,7 +308,12 @@ void TF_Operation::etiquettes(bool grand, bool depuisLigne, bool parLigne) {
             qte->setProperty("text", shown);
     }
     if (dlg->exec() != QDialog::Accepted) return;
-    const QString niveau = texte(dlg->findChild<QObject*>(QStringLiteral("CategorieCategorie")));
+    // The chosen price level ("Prix_01"): the drop-down's category, not its label.
+    QString niveau;
+    if (auto* cat = dlg->findChild<QComboBox*>(QStringLiteral("Categorie1")))
+        niveau = cat->currentData().isValid() ? cat->currentData().toString() : cat->currentText();
+    else
+        niveau = texte(dlg->findChild<QObject*>(QStringLiteral("CategorieCategorie")));
     const bool affichePrix = coche(dlg->findChild<QObject*>(QStringLiteral("Affiche_Prix")));
     auto imprimer = [&](int n) {
         db::Field* p = niveau.isEmpty() ? nullptr : source->FindField(niveau);

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
@@ -470,6 +471,100 @@ private slots:
         QTRY_COMPARE(f->sourceFenetresLaterales(), QString("Article_OR"));
         QCOMPARE(f->KindFormName(), QString("F_Client_F"));
         QCOMPARE(f->LinesFooterTotal("Qte"), Money::fromInt(1));
+    }
+
+    // The linked list follows the article list once it stops moving: one request for a burst.
+    void linkedArticlesFollowTheList() {
+        c().exec("INSERT INTO Article (Ref, Designation, Qte, Prix_01, Ref_OR, Qte_Vente_Max) VALUES ('A3', "
+                 "'VIS 6MM INOX', 5, 18, 'OR-9', 1000), ('A4', 'VIS 6MM ZINC', 5, 18, 'OR-9', 1000)");
+        Data1->G2_Ref_OR = true;
+        const int n = document("C", "F");
+        TF_Operation* f = open("C", "F", n);
+        QVERIFY(f);
+        QTest::qWait(400);
+        QSignalSpy spy(f, &TF_Operation::linkedArticlesOpened);
+        for (int i = 0; i < 3; ++i)
+            for (int r = 1; r <= f->Article->RecordCount(); ++r)
+                f->Article->setRecNo(r);
+        QVERIFY(f->Article->Locate("Ref", {"A1"}));
+        QCOMPARE(spy.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 2000);
+        QTest::qWait(300);
+        QCOMPARE(spy.count(), 1);
+        db::Dataset* lies = f->G2->dataset();
+        QVERIFY(lies);
+        QVERIFY(lies->Active());
+        QStringList refs;
+        for (lies->First(); !lies->Eof(); lies->Next())
+            refs << lies->FieldByName("Ref")->AsString();
+        refs.sort();
+        QCOMPARE(refs, (QStringList{"A1", "A3", "A4"}));
+        Data1->G2_Ref_OR = false;
+    }
+
+    // "Charger Auto" fills up to the calculator's amount and always ends.
+    void automaticFilling_data() {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("atteint") << "200" << QString::fromUtf8("Terminé.");
+        QTest::newRow("stock epuise")
+            << "1000000" << QString::fromUtf8("Aucun article ne peut plus être ajouté.");
+    }
+    void automaticFilling() {
+        QFETCH(QString, cible);
+        QFETCH(QString, message);
+        setLotMode(false);
+        const int n = document("C", "F");
+        TF_Operation* f = open("C", "F", n);
+        QVERIFY(f);
+        // The calculator of the document: what is left to fill before tax.
+        QWidget calc;
+        calc.setObjectName("F_Calcul_TTC");
+        calc.setProperty("D", QVariant::fromValue<QObject*>(f->Operation));
+        auto* rest = new QLineEdit(&calc);
+        rest->setObjectName("Rest_HT");
+        auto* add = new QLineEdit("10", &calc);
+        add->setObjectName("Add1");
+        auto* b = new QPushButton("Charger", &calc);
+        b->setObjectName("B_Calcul");
+        QObject::connect(b, &QPushButton::clicked, [&] {
+            const Money total = f->Operation->FieldByName("Total_Vente")->AsMoney();
+            rest->setText((Money::parse(cible) - total).toString(2));
+        });
+        calc.show();
+        test::BoxWatcher boxes;
+        QVERIFY(f->B_Calcul_F->isVisibleTo(f));
+        QTest::mouseClick(f->B_Calcul_F, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.count, 1, 20000);
+        QCOMPARE(boxes.text, message);
+        const Money total =
+            Money::fromVariant(c().scalar("SELECT coalesce(sum(Qte * Prix_Vente), 0) FROM Operation_Lig "
+                                          "WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                                          {{"n", n}}));
+        QVERIFY(total <= Money::parse(cible));
+        QVERIFY(total > Money());
+        QCOMPARE(
+            c().scalar("SELECT count(*) FROM Operation_Lig WHERE Num = :n AND Qte <= 0", {{"n", n}}).toInt(),
+            0);
+        // Never more than the stock of an article.
+        QCOMPARE(
+            c().scalar(
+                   "SELECT count(*) FROM Operation_Lig l JOIN Article a ON a.Ref = l.Ref WHERE l.Num = :n "
+                   "AND l.Qte > a.Qte",
+                   {{"n", n}})
+                .toInt(),
+            0);
+    }
+
+    void automaticFillingNeedsAClient() {
+        const int n = document("C", "F", 0);
+        TF_Operation* f = open("C", "F", n);
+        QVERIFY(f);
+        test::BoxWatcher boxes;
+        // Through the event loop, whose error boundary ends the refused action.
+        QMetaObject::invokeMethod(f, "B_Calcul_FClick", Qt::QueuedConnection);
+        QTRY_COMPARE(boxes.text, QString("Charger le Client"));
+        QCOMPARE(c().scalar("SELECT count(*) FROM Operation_Lig WHERE Num = :n", {{"n", n}}).toInt(), 0);
     }
 };
 
