@@ -7,6 +7,7 @@
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1_Prix.h"
 #include "documents/DocKind.h"
+#include "documents/DocLine.h"
 #include "documents/Lots.h"
 #include "documents/Totals.h"
 #include "platform/core/Money.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -378,6 +380,10 @@ private:
     void connecterImpression();
     void connecterLies();
     void chargerAuto();
+    // Puts the article list's current row on the document as that way of adding says
+    // (an EntrySource).
+    void ajouterDepuis(int source);
+    std::vector<DocLine> lignesDocument() const;
     void connecterCommandes();
     void imprimerMenu(const QString& procedure);
     void ticket(const QString& modele, bool direct, const QString& imprimante);

@@ -566,6 +566,70 @@ private slots:
         QTRY_COMPARE(boxes.text, QString("Charger le Client"));
         QCOMPARE(c().scalar("SELECT count(*) FROM Operation_Lig WHERE Num = :n", {{"n", n}}).toInt(), 0);
     }
+
+    // A scanned article in lot mode takes the first lot still available on this document.
+    void scanTakesTheFirstAvailableLot() {
+        setLotMode(true);
+        c().exec(
+            "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat, Prix_01, Code_Barre, Qte_Vente_Max) "
+            "VALUES ('L9', 'SIROP', 0, 4, 9, '999', 1000)");
+        c().exec("INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte) VALUES "
+                 "('L9', 'L2', '2025-06-01', 4, 0, 5), ('L9', 'L1', '2025-01-01', 4, 0, 1)");
+        c().exec("UPDATE Article SET Qte = 6 WHERE Ref = 'L9'");
+        const int n = document("C", "F");
+        TF_Operation* f = open("C", "F", n);
+        QVERIFY(f);
+        QVERIFY(f->G_Lot->isVisibleTo(f));
+        f->Code_Barre->setFocus();
+        QTest::keyClick(f->Code_Barre, Qt::Key_Space);
+        QVERIFY(f->Code_Barre1);
+        QTRY_VERIFY(f->Recherche1->hasFocus());
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(f->Recherche1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f->Recherche1, "999");
+            QTest::keyClick(f->Recherche1, Qt::Key_Return);
+            QTRY_VERIFY(!f->recherche()->searching() && !f->Article->isExecuting());
+            QTRY_COMPARE(f->Recherche1->text(), QString());
+        }
+        QTRY_COMPARE(c().scalar("SELECT string_agg(N_Lot || ':' || Qte::int, ' ' ORDER BY Peremp) FROM "
+                                "Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                                {{"n", n}})
+                         .toString(),
+                     QString("L1:1 L2:1"));
+    }
+
+    // A return line names its origin invoice and takes its lot, so that it validates.
+    void returnLineNamesItsInvoice() {
+        setLotMode(false);
+        const int cf = document("C", "F");
+        ligne("C", "F", cf, "A1", "3", "15");
+        c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", cf}});
+        const int ca = document("C", "A");
+        TF_Operation* f = open("C", "A", ca);
+        QVERIFY(f);
+        f->Recherche1->setFocus();
+        QTest::keyClicks(f->Recherche1, "VIS");
+        QTRY_VERIFY_WITH_TIMEOUT(!f->recherche()->searching() && !f->Article->isExecuting() &&
+                                     f->Article->Active() && f->Article->Locate("Ref", {"A1"}),
+                                 10000);
+        f->GG->view()->setFocus();
+        QTest::keyClick(f->GG->view(), Qt::Key_Return);
+        QTRY_COMPARE(
+            c().scalar("SELECT string_agg(Ref || ':' || Num_Achat_Vente, ' ') FROM Operation_Lig WHERE "
+                       "F_C = 'C' AND Op = 'A' AND Num = :n",
+                       {{"n", ca}})
+                .toString(),
+            QString("A1:%1").arg(cf));
+        // The quantity cell the new line opened is left without a change.
+        if (QWidget* e = QApplication::focusWidget(); e && e->objectName().endsWith("_Editeur"))
+            QTest::keyClick(e, Qt::Key_Escape);
+        c().exec("UPDATE Operation_Lig SET Qte = 1 WHERE F_C = 'C' AND Op = 'A' AND Num = :n", {{"n", ca}});
+        c().exec("SELECT Validation('C', 'A', :n, NULL, NULL)", {{"n", ca}});
+        QCOMPARE(
+            c().scalar("SELECT Valide FROM Operation WHERE F_C = 'C' AND Op = 'A' AND Num = :n", {{"n", ca}})
+                .toInt(),
+            1);
+    }
 };
 
 KORVEL_TEST_MAIN(TestOperationCommandes)
