@@ -322,9 +322,11 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     connecterLies();
     ApplyMode();
     D_OperationStateChange();
+    initCycle();
 }
 
 TF_Operation::~TF_Operation() {
+    FormDestroy();
     if (m_connexion) m_connexion->waitForFinished();
     // The lists on the search connection go before it.
     m_recherche->Abandonner();
@@ -669,13 +671,6 @@ void TF_Operation::relireEntete() {
     if (Operation->isEditing()) return;
     m_session->RelireEntete();
     afficherEntete();
-}
-
-void TF_Operation::RefreshFor(const QString& ATable) {
-    if (ATable.compare(QLatin1String("Operation"), Qt::CaseInsensitive) == 0)
-        data::TDATA_EV::RefreshDataSet(Operation);
-    else if (ATable.compare(QLatin1String("Operation_Lig"), Qt::CaseInsensitive) == 0)
-        data::TDATA_EV::RefreshDataSet(Operation_Lig);
 }
 
 // ---- Article search ----

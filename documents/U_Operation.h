@@ -31,6 +31,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+class QKeyEvent;
 
 namespace korvel::db {
 class Connection;
@@ -201,6 +202,18 @@ public:
     QObject* component(const QString& name) const;
 
 public slots:
+    // Validation, life cycle, keys, state display and change notifications
+    // (U_Operation_Validation.cpp, U_Operation_Cycle.cpp).
+    void ValiderClick();
+    void D_OperationDataChange();
+    void DeferredRefreshTick();
+    void RefreshLines();
+    void Refresh1Click();
+    void ApplyPartnerPriceLevel();
+    // Ctrl+V / Shift+Insert in the partner box: true when the paste was the box's own.
+    bool Nom1Coller(const QString& texte);
+    // The tables waiting for the cell being typed to be left.
+    QString tablesDifferees() const { return FTablesDiff; }
     void FormShow();
     // Article search
     void Recherche1PropertiesChange();
@@ -240,6 +253,20 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class TDialogueEditeur;
+    void initCycle();
+    void FormDestroy();
+    void keyPressEvent(QKeyEvent* e) override;
+    bool celluleEnEdition() const;
+    bool partenaireActif() const;
+    void partenaireQuitte();
+    void rafraichirRequete(const QString& nom);
+    QTimer* FPostRefreshTimer = nullptr;
+    QString FTablesDiff;
+    bool FRefreshOperationDiffere = false;
+    bool m_lignesRelues = false;
+    bool m_detruit = false;
+    QVariant m_codeNiveau;
     // One build function per panel (U_Operation_Ui.cpp).
     void buildUpperPanel();
     void buildEntete();

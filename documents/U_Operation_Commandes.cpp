@@ -8,6 +8,7 @@
 #include "data/U_Navigation.h"
 #include "documents/Commandes.h"
 #include "documents/DocumentSession.h"
+#include "documents/U_Calcul_TTC.h"
 #include "documents/U_Operation.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
@@ -226,9 +227,14 @@ void TF_Operation::Photo2Click() {
 
 void TF_Operation::Caluculateur1Click() {
     if (!EcranDisponible(QStringLiteral("TF_Calcul_TTC"), this)) return;
-    QWidget* w = fenetreLaterale(QStringLiteral("F_Calcul_TTC"), QStringLiteral("TF_Calcul_TTC"), true);
+    auto* w = qobject_cast<TF_Calcul_TTC*>(
+        fenetreLaterale(QStringLiteral("F_Calcul_TTC"), QStringLiteral("TF_Calcul_TTC"), true));
     if (!w || w->isVisible()) return;
-    lier(w, Operation, {});
+    if (data::Data1 && data::Data1->Societe_Parametres->Active() &&
+        !data::Data1->Societe_Parametres->IsEmpty())
+        if (db::Field* t = data::Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva")))
+            w->setTaux(t->AsMoney());
+    w->setD(Operation);
     w->show();
 }
 

@@ -5,8 +5,10 @@
 #include "documents/Commandes.h"
 #include "documents/Conversion.h"
 #include "documents/DocumentSession.h"
+#include "documents/U_Facture_non_Cree.h"
 #include "documents/U_Operation.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/MessageBox.h"
 #include <QDialog>
 #include <QPointer>
@@ -44,18 +46,11 @@ void TF_Operation::Facture1Click() {
 
 void TF_Operation::Facture_ManquantClick() {
     if (FOpMode != omCF || !data::Data1 || !data::Data1->Facture_Manquant) return;
-    std::unique_ptr<QDialog> d = DialogueParNom(QStringLiteral("TF_Facture_non_Cree"), this);
-    if (!d) return;
-    const int annee = Operation->FieldByName(QStringLiteral("Date_Op"))->AsDateTime().date().year();
-    db::Dataset* q = d->findChild<db::Dataset*>(QStringLiteral("Q"));
-    if (q) {
-        q->Close();
-        if (!q->connection()) q->setConnection(&data::Data1->C1);
-        q->ParamByName(QStringLiteral("ANNEE1")).setValue(annee);
-        q->Open();
-    }
-    if (d->exec() != QDialog::Accepted || !q || !q->Active() || q->IsEmpty()) return;
-    const int choisi = q->FieldByName(QStringLiteral("Num_Facture_Manquant"))->AsInteger();
+    TF_Facture_non_Cree d(data::Data1->C1, this);
+    ui::FinishForm(&d);
+    d.Ouvrir(Operation->FieldByName(QStringLiteral("Date_Op"))->AsDateTime().date().year());
+    if (d.exec() != QDialog::Accepted || !d.Q->Active() || d.Q->IsEmpty()) return;
+    const int choisi = d.QNum_Facture_Manquant();
     for (int i = 0; i < 2; ++i)
         if (!ui::Confirm(QStringLiteral("Confirmez le Changement ?"), QStringLiteral("Confirmation"), this))
             return;

@@ -6,6 +6,7 @@
 #include "documents/ImpressionChoix.h"
 #include "documents/U_Date_de_Commande.h"
 #include "documents/U_Operation.h"
+#include "documents/U_Qte_Code_a_Barre.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FinishForm.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
@@ -290,31 +292,19 @@ void TF_Operation::etiquettes(bool grand, bool depuisLigne, bool parLigne) {
     m.Imprission_save_Store(QStringLiteral("Store"), grand ? QStringLiteral("R_BARRE_CODE_Roul_G")
                                                            : QStringLiteral("R_BARRE_CODE_Roul"));
     m.Lier_Etiquettes(source);
-    std::unique_ptr<QDialog> dlg = DialogueParNom(QStringLiteral("TF_Qte_Code_a_Barre"), this);
-    if (!dlg) return;
-    QObject* qte = dlg->findChild<QObject*>(QStringLiteral("Qte"));
-    auto* qteWidget = qobject_cast<QWidget*>(qte);
+    TF_Qte_Code_a_Barre dlg(this);
+    ui::FinishForm(&dlg);
     if (parLigne) {
-        if (qteWidget) qteWidget->setVisible(false);
-        if (auto* l = dlg->findChild<QWidget*>(QStringLiteral("Label1"))) l->setVisible(false);
-    } else if (qte) {
+        dlg.Qte->setVisible(false);
+        if (auto* l = dlg.findChild<QWidget*>(QStringLiteral("Label1"))) l->setVisible(false);
+    } else {
         // A line's quantity, or the article's stock (as text on the large labels).
         const Money q = source->FieldByName(QStringLiteral("Qte"))->AsMoney();
-        const QString shown =
-            grand && !depuisLigne ? q.toPlainString() : QString::number(NombreEtiquettes(q));
-        if (auto* e = qobject_cast<QLineEdit*>(qte))
-            e->setText(shown);
-        else
-            qte->setProperty("text", shown);
+        dlg.Qte->setText(grand && !depuisLigne ? q.toPlainString() : QString::number(NombreEtiquettes(q)));
     }
-    if (dlg->exec() != QDialog::Accepted) return;
-    // The chosen price level ("Prix_01"): the drop-down's category, not its label.
-    QString niveau;
-    if (auto* cat = dlg->findChild<QComboBox*>(QStringLiteral("Categorie1")))
-        niveau = cat->currentData().isValid() ? cat->currentData().toString() : cat->currentText();
-    else
-        niveau = texte(dlg->findChild<QObject*>(QStringLiteral("CategorieCategorie")));
-    const bool affichePrix = coche(dlg->findChild<QObject*>(QStringLiteral("Affiche_Prix")));
+    if (dlg.exec() != QDialog::Accepted) return;
+    const QString niveau = dlg.categorie();
+    const bool affichePrix = dlg.Affiche_Prix->isChecked();
     auto imprimer = [&](int n) {
         db::Field* p = niveau.isEmpty() ? nullptr : source->FindField(niveau);
         const double prix = p ? p->AsMoney().toDouble() : 0.0;
@@ -329,7 +319,7 @@ void TF_Operation::etiquettes(bool grand, bool depuisLigne, bool parLigne) {
             data::Data1->imprimer_code_a_barre_roul(ref, prix, code, n, QString(), affichePrix);
     };
     if (!parLigne) {
-        imprimer(entier(texte(qte)));
+        imprimer(entier(dlg.Qte->text()));
         return;
     }
     // One roll per line, the line's quantity as its count; the first line is current again after.

@@ -4,6 +4,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/KindConfig.h"
 #include "documents/LineEntry.h"
+#include "documents/U_Calcul_TTC.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Recherche.h"
 #include "platform/core/Abort.h"
@@ -21,22 +22,6 @@
 #include <QTimer>
 
 namespace korvel::documents {
-
-namespace {
-
-QString texteDe(QObject* o) {
-    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
-    return o ? o->property("text").toString() : QString();
-}
-
-Money montant(QObject* o) {
-    QString t = texteDe(o).trimmed();
-    t.remove(QLatin1Char(' '));
-    return Money::tryParse(t).value_or(Money());
-}
-
-} // namespace
 
 void TF_Operation::connecterLies() {
     FArticleORTimer = new QTimer(this);
@@ -98,16 +83,10 @@ void TF_Operation::chargerAuto() {
         Abort();
     }
     // Only with the calculator showing this document.
-    QWidget* calc = nullptr;
+    TF_Calcul_TTC* calc = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("F_Calcul_TTC") && w->isVisible() &&
-            w->property("D").value<QObject*>() == Operation)
-            calc = w;
+        if (auto* x = qobject_cast<TF_Calcul_TTC*>(w); x && x->isVisible() && x->D() == Operation) calc = x;
     if (!calc) return;
-    QObject* rest = calc->findChild<QObject*>(QStringLiteral("Rest_HT"));
-    auto* calculer = calc->findChild<QAbstractButton*>(QStringLiteral("B_Calcul"));
-    if (!rest || !calculer) return;
-    const Money pas = montant(calc->findChild<QObject*>(QStringLiteral("Add1")));
     struct Fin {
         TF_Operation* f;
         TSourceLigne source;
@@ -118,14 +97,14 @@ void TF_Operation::chargerAuto() {
         }
     } fin{this, m_source};
     m_autoFill = true;
-    m_autoFillStep = pas.isZero() ? Money::fromInt(1) : pas;
+    m_autoFillStep = Money::fromInt(calc->add() > 0 ? calc->add() : 1);
     m_source = TSourceLigne::Automatique;
     Stock_Null->setChecked(false);
     Rapide2->setChecked(true);
-    calculer->click();
+    calc->B_CalculClick();
     Article->DisableControls();
     AutoFillHooks h;
-    h.restHT = [rest] { return montant(rest); };
+    h.restHT = [calc] { return calc->restHT(); };
     h.rowCount = [this] { return Article->Active() ? Article->RecordCount() : 0; };
     h.rowStock = [this](int r) {
         return Money::fromVariant(Article->valueAt(r, Article->FieldByName(QStringLiteral("Qte"))->index()));
@@ -134,10 +113,10 @@ void TF_Operation::chargerAuto() {
         Article->setRecNo(r + 1);
         Charger();
     };
-    h.refreshHeader = [this, calculer] {
+    h.refreshHeader = [this, calc] {
         m_session->RelireEntete();
         afficherEntete();
-        calculer->click();
+        calc->B_CalculClick();
     };
     h.deleteZeroLines = [this] {
         for (int r = Operation_Lig->RecordCount() - 1; r >= 0; --r) {

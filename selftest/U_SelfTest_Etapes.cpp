@@ -13,6 +13,7 @@ void RegisterBuiltSteps() {
         };
         add("Connexion et base", &Etape_Connexion_et_base);
         add("Galerie des styles", &Etape_Galerie_des_styles);
+        add("Validation partielle", &Etape_Validation_partielle);
         add("Transfert depuis Zoli tolvane", &Etape_Transfert_depuis_Zoli_tolvane);
         add("Mots de passe et partage", &Etape_Mots_de_passe_et_partage);
         add("Archive zip mot de passe", &Etape_Archive_zip_mot_de_passe);

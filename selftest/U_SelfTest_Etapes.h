@@ -12,6 +12,9 @@ void Etape_Mots_de_passe_et_partage();
 void Etape_Archive_zip_mot_de_passe();
 void Etape_Choix_archive_fenetre();
 
+// A credit note and a sale taken back, each accepted in part.
+void Etape_Validation_partielle();
+
 // Every print style on four kinds of documents.
 void Etape_Galerie_des_styles();
 

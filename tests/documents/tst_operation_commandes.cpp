@@ -7,6 +7,7 @@
 #include "data/U_Impression_Module.h"
 #include "documents/Commandes.h"
 #include "documents/Module.h"
+#include "documents/U_Calcul_TTC.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Recherche.h"
 #include "platform/db/Dataset.h"
@@ -105,6 +106,15 @@ class TestOperationCommandes : public QObject {
             "CAST(:p "
             "AS numeric), 0)",
             {{"f", fc}, {"o", op}, {"n", num}, {"r", ref}, {"q", qte}, {"p", prix}});
+    }
+
+    void validate(const QString& kind, int n) {
+        c().exec("SELECT Validation(:f, :o, :n, NULL, NULL)",
+                 {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", n}});
+        QCOMPARE(c().scalar("SELECT Valide FROM Operation WHERE F_C = :f AND Op = :o AND Num = :n",
+                            {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", n}})
+                     .toInt(),
+                 1);
     }
 
     static bool ready(TF_Operation* f) {
@@ -215,6 +225,8 @@ private slots:
         QFETCH(QString, panel);
         setLotMode(lots);
         const int n = document(kind.left(1), kind.mid(1));
+        // A document prints once validated; one without lines always validates.
+        validate(kind, n);
         TF_Operation* f = open(kind.left(1), kind.mid(1), n);
         QVERIFY(f);
         QStringList shown;
@@ -269,13 +281,7 @@ private slots:
         const int n = document(kind.left(1), kind.mid(1));
         ligne(kind.left(1), kind.mid(1), n, "A1", "1", prix);
         setLotMode(false);
-        if (kind == "CF") {
-            c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", n}});
-            QCOMPARE(c().scalar("SELECT Valide FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
-                                {{"n", n}})
-                         .toInt(),
-                     1);
-        }
+        validate(kind, n);
         TF_Operation* f = open(kind.left(1), kind.mid(1), n);
         QVERIFY(f);
         QString printed;
@@ -299,8 +305,10 @@ private slots:
 
     // "Imprimer Ticket" with the count 3: tickets 1, 2 and 3 of 3, none left after.
     void numberedTickets() {
+        setLotMode(false);
         const int n = document("C", "F");
         ligne("C", "F", n, "A1", "2", "15");
+        validate("CF", n);
         TF_Operation* f = open("C", "F", n);
         QVERIFY(f);
         data::IData_Imprission* m = data::Data_Imprission_Lien();
@@ -517,21 +525,21 @@ private slots:
         const int n = document("C", "F");
         TF_Operation* f = open("C", "F", n);
         QVERIFY(f);
-        // The calculator of the document: what is left to fill before tax.
-        QWidget calc;
-        calc.setObjectName("F_Calcul_TTC");
-        calc.setProperty("D", QVariant::fromValue<QObject*>(f->Operation));
-        auto* rest = new QLineEdit(&calc);
-        rest->setObjectName("Rest_HT");
-        auto* add = new QLineEdit("10", &calc);
-        add->setObjectName("Add1");
-        auto* b = new QPushButton("Charger", &calc);
-        b->setObjectName("B_Calcul");
-        QObject::connect(b, &QPushButton::clicked, [&] {
-            const Money total = f->Operation->FieldByName("Total_Vente")->AsMoney();
-            rest->setText((Money::parse(cible) - total).toString(2));
-        });
-        calc.show();
+        // The calculator of the document ("Calculateur"): what is left to fill before tax.
+        f->findChild<QAction*>("Caluculateur1")->trigger();
+        TF_Calcul_TTC* calc = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* x = qobject_cast<TF_Calcul_TTC*>(w)) calc = x;
+        QVERIFY(calc && calc->isVisible());
+        QCOMPARE(calc->D(), f->Operation);
+        struct Fermer {
+            QWidget* w;
+            ~Fermer() { delete w; }
+        } fermer{calc};
+        calc->Montant->clear();
+        QTest::keyClicks(calc->Montant, cible);
+        QTest::mouseClick(calc->B_Calcul, Qt::LeftButton);
+        QCOMPARE(calc->restHT(), Money::parse(cible));
         test::BoxWatcher boxes;
         QVERIFY(f->B_Calcul_F->isVisibleTo(f));
         QTest::mouseClick(f->B_Calcul_F, Qt::LeftButton);

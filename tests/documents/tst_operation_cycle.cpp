@@ -1,0 +1,445 @@
+// The editor's life cycle on real widgets and the real server: F12 validates and
+// the screen shows the validated state, the keys of the form, the empty document
+// that does not survive its tab, and the change notifications that wait for the
+// user's typing and for the partner box to be left.
+#include "data/Module.h"
+#include "data/U_DATA_EV.h"
+#include "data/U_Data1.h"
+#include "documents/DocumentSession.h"
+#include "documents/Module.h"
+#include "documents/U_Operation.h"
+#include "documents/U_Operation_Recherche.h"
+#include "documents/ValidationDocument.h"
+#include "platform/db/Dataset.h"
+#include "platform/os/CommandLine.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/TabArea.h"
+#include "tests/shell/ShellScreens.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/BoxWatcher.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using namespace korvel;
+using namespace korvel::documents;
+using korvel::data::Data1;
+
+namespace {
+
+const QString User = QStringLiteral("VENDEUR");
+
+// The other workstation's side of a validation: no questions, messages noted.
+class Poste : public IValidationDialogue {
+public:
+    void PosterEditions() override {}
+    bool Question(const QString&) override { return true; }
+    void Message(const QString& t) override { messages << t; }
+    void Erreur(const QString& t) override { messages << t; }
+    void Focaliser(VFocus, const QString&) override {}
+    bool Observation(QString&) override { return false; }
+    void LignesNonValidees(const QString&, const QString&, int) override { ++nonValidees; }
+    void Apres(bool, VFocus) override {}
+    QStringList messages;
+    int nonValidees = 0;
+};
+
+// Answers each box in turn with the next of its answers (the last one again after).
+class Reponses : public QObject {
+public:
+    explicit Reponses(QList<QMessageBox::StandardButton> r) : m_r(std::move(r)) {
+        m_t.setInterval(10);
+        connect(&m_t, &QTimer::timeout, this, [this] {
+            if (QMessageBox* box = ui::shownMessageBox()) {
+                textes << ui::messageText(box);
+                ui::answerMessageBox(box, m_r.value(textes.size() - 1, m_r.last()));
+            }
+        });
+        m_t.start();
+    }
+    QStringList textes;
+
+private:
+    QList<QMessageBox::StandardButton> m_r;
+    QTimer m_t;
+};
+
+} // namespace
+
+class TestOperationCycle : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<test::TestDb> m_db;
+    std::unique_ptr<shell::TF_PRINCIPAL> m_w;
+
+    void logIn() {
+        test::useClusterForProgramLogin();
+        if (!Data1) Data1 = new data::TData1(qApp);
+        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
+        QVERIFY(Data1->utilisateur->Locate("utilisateur", {User}));
+        m_w = std::make_unique<shell::TF_PRINCIPAL>();
+        shell::F_PRINCIPAL = m_w.get();
+        m_w->LoggedIn = true;
+        m_w->resize(1400, 900);
+        m_w->show();
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    }
+
+    int document(const QString& fc, const QString& op, const QStringList& lines = {}) {
+        int n = 0;
+        Data1->Cree_Operation(false, fc, op, n);
+        db::Connection& c = m_db->conn();
+        c.exec("UPDATE Operation SET Code = 1 WHERE F_C = :f AND Op = :o AND Num = :n",
+               {{"f", fc}, {"o", op}, {"n", n}});
+        for (const QString& l : lines)
+            c.exec(
+                "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+                "Stocker) SELECT :f, :o, :n, -1, Ref, :q::numeric, Prix_Achat, Prix_01, 0 FROM Article WHERE "
+                "Ref = :r",
+                {{"f", fc}, {"o", op}, {"n", n}, {"r", l.section('=', 0, 0)}, {"q", l.section('=', 1, 1)}});
+        return n;
+    }
+
+    static bool ready(TF_Operation* f) {
+        for (db::Dataset* d :
+             {f->Operation, f->Operation_Lig, f->Fournisseur_Client, f->Operation_Modification})
+            if (!d->Active() || d->isExecuting()) return false;
+        return f->rechercheDisponible() && !f->recherche()->searching() && !f->Article->isExecuting();
+    }
+
+    TF_Operation* open(const QString& fc, const QString& op, int num) {
+        TF_Operation::Ouvrir(fc, op, num);
+        const int i = m_w->PAGE_PR->indexOfCaption(TF_Operation::TabCaption(fc, op, num));
+        if (i < 0) return nullptr;
+        auto* f = qobject_cast<TF_Operation*>(m_w->PAGE_PR->formAt(i));
+        if (!f || !QTest::qWaitFor([f] { return ready(f); }, 10000)) return nullptr;
+        return f;
+    }
+
+    int valide(const QString& fc, const QString& op, int num) {
+        return m_db->conn()
+            .scalar("SELECT Valide FROM Operation WHERE F_C = :f AND Op = :o AND Num = :n",
+                    {{"f", fc}, {"o", op}, {"n", num}})
+            .toInt();
+    }
+
+    // Opens the quantity cell of a line with a typed digit; the cell editor it opened.
+    QLineEdit* editQuantity(TF_Operation* f, int row, const QString& digit) {
+        QTableView* v = f->G1->view();
+        v->setFocus();
+        const QModelIndex idx =
+            v->model()->index(f->G1->shownRowOfDataset(row),
+                              f->G1->sourceColumn(f->G1->column("Operation_Lig1Qte")->fieldName()));
+        v->setCurrentIndex(idx);
+        QTest::keyClick(v, digit.at(0).toLatin1());
+        for (QLineEdit* e : v->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->objectName() == "Operation_Lig1Qte_Editeur") return e;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        test::setUpShellScreens(m_dir, true);
+        os::setArgumentsForTest({"-selftest"});
+        data::registerModule();
+        documents::registerModule();
+    }
+
+    void init() {
+        m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
+        db::Connection& c = m_db->conn();
+        c.exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
+        for (const QString& t : data::TData1::tacheNames())
+            c.exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, :v)",
+                   {{"u", User}, {"t", t}, {"v", t.startsWith("B_N_") ? 1 : 0}});
+        c.exec("UPDATE societe_parametres SET menu_fixe = 1, nombre_prix = 4");
+        c.exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 1, 'DUPONT SARL', "
+               "'Prix_01'), ('F', 1, 'GROSSISTE NORD', NULL)");
+        c.exec(
+            "INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Qte_Vente_Max) VALUES "
+            "('A1', 'VIS 6MM', 'KORV', 100, 10, 15, 1000), ('A2', 'BOULON 8MM', 'KORV', 3, 20, 30, 1000)");
+        logIn();
+    }
+
+    void cleanup() {
+        if (m_w)
+            for (int i = m_w->PAGE_PR->count() - 1; i >= 0; --i)
+                m_w->PAGE_PR->closeTabDirect(i);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::F_PRINCIPAL = nullptr;
+        m_w.reset();
+        if (Data1) Data1->C1.close();
+        m_db.reset();
+    }
+
+    // A new document closed without lines leaves nothing; with a line it stays.
+    void emptyDocumentDoesNotSurviveItsTab_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("line");
+        QTest::newRow("CF without lines") << "CF" << false;
+        QTest::newRow("CF with a line") << "CF" << true;
+        QTest::newRow("FF without lines") << "FF" << false;
+    }
+    void emptyDocumentDoesNotSurviveItsTab() {
+        QFETCH(QString, kind);
+        QFETCH(bool, line);
+        const int num = document(kind.left(1), kind.mid(1), line ? QStringList{"A1=1"} : QStringList());
+        TF_Operation* f = open(kind.left(1), kind.mid(1), num);
+        QVERIFY(f);
+        QPointer<TF_Operation> g(f);
+        m_w->PAGE_PR->closeTabDirect(m_w->PAGE_PR->indexOfForm(f));
+        QTRY_VERIFY(g.isNull());
+        QCOMPARE(m_db->conn()
+                     .scalar("SELECT count(*) FROM Operation WHERE F_C = :f AND Op = :o AND Num = :n",
+                             {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", num}})
+                     .toInt(),
+                 line ? 1 : 0);
+    }
+
+    // F12 validates; the validated document shows it and locks what must not change.
+    void f12ValidatesAndTheScreenShowsIt() {
+        const int num = document("C", "F", {"A1=2"});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        test::BoxWatcher boxes;
+        QCOMPARE(f->Valider->text(), QString("Valider (F12)"));
+        QVERIFY(f->P_1->isEnabled());
+        QVERIFY(f->findChild<QAction*>("SupprimerBon1")->isEnabled());
+        QVERIFY(!f->Imprimer2->isEnabled());
+        f->Recherche1->setFocus();
+        QTest::keyClick(f->Recherche1, Qt::Key_F12);
+        QTRY_COMPARE(valide("C", "F", num), 1);
+        QCOMPARE(boxes.count, 0);
+        QCOMPARE(f->Valider->text(), QString("Modifier (F12)"));
+        QVERIFY(!f->P_1->isEnabled());
+        QVERIFY(!f->Nom1->isEnabled());
+        QVERIFY(!f->findChild<QAction*>("SupprimerBon1")->isEnabled());
+        QVERIFY(f->Imprimer2->isEnabled());
+        QVERIFY(f->findChild<QAction*>("Imprimer")->isEnabled());
+        QCOMPARE(f->G1->view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        // Validated: the payment page and the payment box.
+        QCOMPARE(f->secPC->currentWidget(), f->P_Versement);
+        QTRY_VERIFY(f->E_Versement->hasFocus());
+        QCOMPARE(m_db->conn().scalar("SELECT Qte::text FROM Article WHERE Ref = 'A1'").toString(),
+                 QString("98.0000"));
+        QCOMPARE(m_db->conn()
+                     .scalar("SELECT count(*) FROM Operation_Modification WHERE Num = :n AND modification = "
+                             "'Validation'",
+                             {{"n", num}})
+                     .toInt(),
+                 1);
+        // Taking it back needs the right: without it nothing happens.
+        QTest::keyClick(f->E_Versement, Qt::Key_F12);
+        QTest::qWait(100);
+        QCOMPARE(valide("C", "F", num), 1);
+        QCOMPARE(boxes.count, 0);
+    }
+
+    // The zero-quantity question at the keyboard: No refuses and names the article.
+    void zeroLineQuestionOnScreen() {
+        const int num = document("C", "F", {"A1=2", "A2=0"});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        Reponses boxes({QMessageBox::No, QMessageBox::Ok});
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QTRY_COMPARE(boxes.textes.size(), 2);
+        QCOMPARE(boxes.textes,
+                 QStringList({"Des lignes ont une quantité nulle (ex. A2).\r\nLes supprimer et valider ?",
+                              "Validation refusée : quantité nulle ou négative sur l'article A2"}));
+        QCOMPARE(valide("C", "F", num), 0);
+        QCOMPARE(f->Operation_Lig->FieldByName("Ref")->AsString(), QString("A2"));
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QTRY_VERIFY(f->G1->view()->hasFocus());
+    }
+
+    void keys_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("stockNullToggles");
+        QTest::newRow("CF") << "CF" << true;
+        QTest::newRow("CA") << "CA" << false;
+        QTest::newRow("FF") << "FF" << true;
+    }
+    // Ctrl+S ticks "Stock Null" except on returns; Ctrl+B goes to the payment; Esc to the search.
+    void keys() {
+        QFETCH(QString, kind);
+        QFETCH(bool, stockNullToggles);
+        const int num = document(kind.left(1), kind.mid(1));
+        TF_Operation* f = open(kind.left(1), kind.mid(1), num);
+        QVERIFY(f);
+        const bool avant = f->Stock_Null->isChecked();
+        f->G1->view()->setFocus();
+        QTest::keyClick(f->G1->view(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f->Stock_Null->isChecked(), stockNullToggles ? !avant : avant);
+        QTest::keyClick(f->G1->view(), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(f->secPC->currentWidget(), f->P_Versement);
+        QTRY_VERIFY(f->E_Versement->hasFocus());
+        QTest::keyClick(f->E_Versement, Qt::Key_Escape);
+        QCOMPARE(f->secPC->currentWidget(), f->P_ART);
+        QTRY_VERIFY(f->Recherche1->hasFocus());
+    }
+
+    // Another workstation sells the article of a line being typed here: five notices
+    // give one reload of the lines, 60 ms after the cell is left, and the typing is
+    // never disturbed; the line then shows the new stock.
+    void noticesWaitForTheCellEdit() {
+        const int num = document("C", "F", {"A2=1"});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        data::TScreenList screens;
+        screens.add(f);
+        data::TDATA_EV ev(Data1->C1, screens);
+        int reloads = 0;
+        // A reload with the grid's controls disabled tells them once, when they are enabled again.
+        db::Dataset* lignes = f->Operation_Lig;
+        struct Compte {
+            QMetaObject::Connection c;
+            ~Compte() { QObject::disconnect(c); }
+        } compte{connect(lignes, &db::Dataset::dataChanged, this, [&reloads, lignes] {
+            if (!lignes->ControlsDisabled()) ++reloads;
+        })};
+        QLineEdit* e = editQuantity(f, 0, "2");
+        QVERIFY(e);
+        QCOMPARE(e->text(), QString("2"));
+
+        // The other workstation: its own connection and editor, selling the last units.
+        db::Connection other;
+        other.open(m_db->params());
+        int autre = 0;
+        {
+            autre = other.scalar("SELECT Insert_Operation('C', 'F', 'AUTRE')").toInt();
+            other.exec("UPDATE Operation SET Code = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                       {{"n", autre}});
+            other.exec(
+                "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+                "Stocker) VALUES ('C', 'F', :n, -1, 'A2', 2, 20, 30, 0)",
+                {{"n", autre}});
+            TDocumentSession s(other, omCF, false);
+            s.Ouvrir(autre);
+            Poste poste;
+            TValidationDocument(s, poste, {false, false, "AUTRE"}).ValiderClick();
+            QCOMPARE(poste.messages, QStringList());
+        }
+        QCOMPARE(other.scalar("SELECT Qte::text FROM Article WHERE Ref = 'A2'").toString(),
+                 QString("1.0000"));
+        for (int i = 0; i < 4; ++i)
+            other.exec("UPDATE Article SET Designation = :d WHERE Ref = 'A2'",
+                       {{"d", QString("BOULON %1").arg(i)}});
+        QTest::qWait(3 * data::TDATA_EV::DelaiMs);
+        QVERIFY(e->isVisible());
+        QCOMPARE(e->text(), QString("2"));
+        QCOMPARE(reloads, 0);
+        // Each table waits once, however many notices came.
+        QCOMPARE(f->tablesDifferees().count(";Article;", Qt::CaseInsensitive), 1);
+        QVERIFY(f->tablesDifferees().contains(";Operation_Lig;", Qt::CaseInsensitive));
+        // The cell is left without writing: the deferred reload comes next.
+        QTest::keyClick(e, Qt::Key_Escape);
+        QCOMPARE(reloads, 0); // on the timer's next turn, not at once
+        QTRY_COMPARE(reloads, 1);
+        QTest::qWait(300);
+        QCOMPARE(reloads, 1);
+        QCOMPARE(f->Operation_Lig->FieldByName("Qte_Stock")->AsMoney().toString(0), QString("1"));
+        QCOMPARE(f->Operation_Lig->FieldByName("Designation")->AsString(), QString("BOULON 3"));
+    }
+
+    // A client at a price level sees that level's price only and, up to the fourth,
+    // only the articles not blocked at it.
+    void priceLevelOfTheClient_data() {
+        QTest::addColumn<QString>("categorie");
+        QTest::addColumn<QStringList>("articles");
+        QTest::addColumn<int>("colonne");
+        QTest::newRow("level 3") << "Prix_03" << QStringList{"A2"} << 3;
+        QTest::newRow("level 6") << "Prix_06" << QStringList{"A1", "A2"} << 6;
+    }
+    void priceLevelOfTheClient() {
+        QFETCH(QString, categorie);
+        QFETCH(QStringList, articles);
+        QFETCH(int, colonne);
+        db::Connection& c = m_db->conn();
+        c.exec("UPDATE Fournisseur_Client SET Categorie = :c WHERE F_C = 'C' AND Code = 1",
+               {{"c", categorie}});
+        c.exec("UPDATE Article SET Bloque_3 = 1 WHERE Ref = 'A1'");
+        const int num = document("C", "F");
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QStringList shown;
+        for (int r = 0; r < f->GG->shownRowCount(); ++r)
+            shown << f->GG->view()->model()->index(r, f->GG->sourceColumn("Ref")).data().toString();
+        shown.sort();
+        QCOMPARE(shown, articles);
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(f->GG->column(QString("G_ArticlePrix_%1").arg(i))->isVisible(), i == colonne);
+    }
+
+    // Pasting part of a partner's name chooses the first partner holding it; a text of
+    // two lines does nothing.
+    void pasteInThePartnerBox_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<int>("code");
+        QTest::newRow("part of a name") << "  rtin " << 2;
+        QTest::newRow("two lines") << "MARTIN\nDUPONT" << 0;
+    }
+    void pasteInThePartnerBox() {
+        QFETCH(QString, clip);
+        QFETCH(int, code);
+        m_db->conn().exec(
+            "INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('C', 2, 'MARTIN'), ('C', 3, "
+            "'MARTINEZ')");
+        const int num = document("C", "F");
+        m_db->conn().exec("UPDATE Operation SET Code = 0 WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                          {{"n", num}});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QGuiApplication::clipboard()->setText(clip);
+        f->Nom1->setFocus();
+        QTRY_VERIFY(f->Nom1->lineEdit()->hasFocus());
+        QTest::keyClick(f->Nom1->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(200);
+        QTRY_COMPARE(
+            m_db->conn()
+                .scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}})
+                .toInt(),
+            code);
+        if (code) {
+            QTRY_VERIFY(f->Recherche1->hasFocus());
+            QCOMPARE(f->Nom1->currentText(), QString("MARTIN"));
+        } else {
+            QCOMPARE(f->Nom1->lineEdit()->text(), QString());
+        }
+    }
+
+    // A header notice while the partner box has the focus waits until it is left.
+    void headerNoticeWaitsForThePartnerBox() {
+        const int num = document("C", "F");
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        data::TScreenList screens;
+        screens.add(f);
+        data::TDATA_EV ev(Data1->C1, screens);
+        f->Nom1->setFocus();
+        QTRY_VERIFY(f->Nom1->hasFocus());
+        db::Connection other;
+        other.open(m_db->params());
+        other.exec(
+            "UPDATE Operation SET Observation = 'vu ailleurs' WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+            {{"n", num}});
+        QTest::qWait(3 * data::TDATA_EV::DelaiMs);
+        QCOMPARE(f->Operation->FieldByName("Observation")->AsString(), QString());
+        f->Recherche1->setFocus();
+        QTRY_COMPARE(f->Operation->FieldByName("Observation")->AsString(), QString("vu ailleurs"));
+    }
+};
+
+KORVEL_TEST_MAIN(TestOperationCycle)
+#include "tst_operation_cycle.moc"
