@@ -35,6 +35,10 @@ public:
     virtual report::Report* R() const = 0;
     // The next print also saves a PDF copy under that file name (empty: derived).
     virtual void Demander_PDF(const QString& Name_File_PDF) = 0;
+    // Loads the stored template of that name into R (Etat "Store"), or stores R as it ("Save").
+    virtual void Imprission_save_Store(const QString& Etat, const QString& Name1) = 0;
+    // Points the label data link (B_Article) at the rows the next labels print.
+    virtual void Lier_Etiquettes(db::Dataset* source) = 0;
 };
 
 // nullptr until the print module exists.

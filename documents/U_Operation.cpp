@@ -317,6 +317,9 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
         Recherche1->blockSignals(false);
         Recherche1->setFocus();
     });
+    connecterImpression();
+    connecterCommandes();
+    connecterLies();
     ApplyMode();
     D_OperationStateChange();
     initCycle();
@@ -713,29 +716,11 @@ void TF_Operation::SearchByBarcodeEnter() {
 // ---- Line entry ----
 
 void TF_Operation::G_ArticleDblClick() {
-    if (!Article->Active() || Article->IsEmpty()) return;
-    if (G_Lot->isVisible() && Article_Lot->Active() && !Article_Lot->IsEmpty()) {
-        G_Lot->view()->setFocus();
-        G_Lot->view()->setCurrentIndex(G_Lot->view()->model()->index(0, 0));
-        return;
-    }
-    if (FOpMode == omCF || FOpMode == omCC || FOpMode == omCP) return Charger();
-    const bool retour = IsReturnKind(FOpMode);
-    Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
-                       data::Prix_De(*Article, QStringLiteral("Prix_")),
-                       FOpMode == omFA ? QString() : Article->FieldByName("Rayon")->AsString(),
-                       retour ? -1 : 0, Money());
+    ajouterDepuis(int(EntrySource::ArticleList));
 }
 
 void TF_Operation::Charger() {
-    if (!Article->Active() || Article->IsEmpty()) return;
-    if (FOpMode == omCF && Article->FieldByName("Qte")->AsMoney() <= Money()) return;
-    Money prixCategorie;
-    const int n = data::Num_Prix(categorie());
-    prixCategorie = data::Prix_De(*Article, QStringLiteral("Prix_"))[n >= 1 ? n - 1 : 0];
-    Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
-                       data::Prix_De(*Article, QStringLiteral("Prix_")),
-                       Article->FieldByName("Rayon")->AsString(), -1, prixCategorie);
+    ajouterDepuis(int(EntrySource::Charger));
 }
 
 void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, const data::TPrixVente& P,
@@ -750,6 +735,8 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
     ctx.articleAvailable = Article->Active() && !Article->IsEmpty();
     ctx.codeBarre = Code_Barre->isChecked();
     ctx.codeBarre1 = Code_Barre1;
+    ctx.autoFill = m_autoFill;
+    ctx.autoFillStep = m_autoFillStep;
     ctx.articleStock =
         Article->Active() && !Article->IsEmpty() ? Article->FieldByName("Qte")->AsMoney() : Money();
     ctx.categorie = categorie();

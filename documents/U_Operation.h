@@ -7,6 +7,7 @@
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1_Prix.h"
 #include "documents/DocKind.h"
+#include "documents/DocLine.h"
 #include "documents/Lots.h"
 #include "documents/Totals.h"
 #include "platform/core/Money.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -315,6 +317,118 @@ private:
     QPointer<ui::SplitterBar> FSepLot;
     QTimer* FSearchTimer;
     QFutureWatcher<QString>* m_connexion = nullptr;
+    // ---- Printing, conversions and numbering, commands and side windows ----
+public:
+    // The side windows' data source follows the grid with the focus ("Lignes", "Article_OR",
+    // "Article"); empty before any grid had it.
+    QString sourceFenetresLaterales() const { return m_sourceLaterale; }
+    // The kind's form name under which its grid layouts are stored.
+    QString KindFormName() const;
+    // The footer sum of a numeric field over the lines.
+    Money LinesFooterTotal(const QString& field) const;
+
+public slots:
+    // Printing
+    void ImprimerClick();
+    void RechercheClick();
+    void Imprimer_BLClick();
+    void Imprimer_BL_CF_NSClick();
+    void Imprimer_BL_Son_RefClick();
+    void Imprimer_DestockageClick();
+    void Imprimer_Facture_RouteClick();
+    void Imprimer_FactureClick();
+    void Imprimer_Facture_Son_RefClick();
+    void Ticket_CommandClick();
+    void Imprimer_TicketClick();
+    void Imprimer_Ticket_Avec_SoldeClick();
+    void Imprimer_Ticket_Sans_SoldeClick();
+    void B_TicketClick();
+    void ImprimerCodeBarre1Click();
+    void ImprimerCodeBarreG1Click();
+    void ImprimerCodeBarre2Click();
+    void ImprimerCodeBarreG2Click();
+    void Imprimer_roul_CodeBarre1Click();
+    void ImprimerCodeBarreGClick();
+    // Conversions and numbering
+    void TransfertVertProforma1Click();
+    void TransfertVertVente1Click();
+    void TransfertAchat1Click();
+    void Facture1Click();
+    void Facture_ManquantClick();
+    // Commands and side windows
+    void G1Enter();
+    void cxGrid1Enter();
+    void G2Enter();
+    void GGEnter();
+    void G1Exit();
+    void GOG21Click();
+    void Photo1Click();
+    void Photo2Click();
+    void Photo11Click();
+    void Caluculateur1Click();
+    void Historique1Click();
+    void Historique2Click();
+    void HistoriqueArticle1Click();
+    void HistoriqueArticle2Click();
+    void DernireEntree1Click();
+    void DernireEntree2Click();
+    void Commander1Click();
+    void Commander2Click();
+    void ClientComonder1Click();
+    void AjouterArticle1Click();
+    void ModifierArticle1Click();
+    void ModifierArticle2Click();
+    void ExportExcel1Click();
+    void ExportExcel2Click();
+    void RechrcheSites1Click();
+    void G1_MenuPopup();
+    void GG_MenuPopup();
+    void MyPopup(const QString& caption);
+    void SauvgarderGrid1Click();
+    void SauvgarderGrid2Click();
+    void SauvgarderGrid3Click();
+    void SauvgarderGrid4Click();
+    void RestorGrid1Click();
+    void RestorGrid2Click();
+    void SupprimerBon1Click();
+    void B_SAISIE_AUTOClick();
+    void Grouper1Click();
+    void GrouperAvecPhoto1Click();
+    // The linked articles of the current article, 250 ms after it stops moving.
+    void ScheduleLinkedArticles();
+    void OpenLinkedArticles();
+    // "Charger Auto": fills the document up to the calculator's amount.
+    void B_Calcul_FClick();
+    void B_Calcul_CClick();
+
+signals:
+    // The linked-article list was asked for again (tests count them).
+    void linkedArticlesOpened();
+
+private:
+    void connecterImpression();
+    void connecterLies();
+    void chargerAuto();
+    // Puts the article list's current row on the document as that way of adding says
+    // (an EntrySource).
+    void ajouterDepuis(int source);
+    std::vector<DocLine> lignesDocument() const;
+    void connecterCommandes();
+    void imprimerMenu(const QString& procedure);
+    void ticket(const QString& modele, bool direct, const QString& imprimante);
+    void etiquettes(bool grand, bool depuisLigne, bool parLigne);
+    void convertirVers(TOpMode cible);
+    void fermerMonOnglet();
+    QString refLigne() const;
+    QString refArticle() const;
+    void lierFenetresLaterales(const QString& source);
+    void grouper(bool avecPhoto);
+    void ouvrirSites(const QString& caption);
+    QString m_sourceLaterale;
+    QMenu* m_sites = nullptr;
+    QTimer* FArticleORTimer = nullptr;
+    bool m_autoFill = false;
+    Money m_autoFillStep;
 };
 
 } // namespace korvel::documents

@@ -305,6 +305,10 @@ void TData_Imprission::Imprission_save_Store(const QString& Etat, const QString&
     }
 }
 
+void TData_Imprission::Lier_Etiquettes(db::Dataset* source) {
+    B_Article->setDataset(source);
+}
+
 void TData_Imprission::Charger(const QString& name) {
     Imprission_save_Store(QStringLiteral("Store"), name);
 }

@@ -97,7 +97,8 @@ public:
 
     // Loads the stored template of that built-in template into R (Etat "Store"), or
     // stores R as it (Etat "Save"), or loads the built-in template of that name ("Restor").
-    void Imprission_save_Store(const QString& Etat, const QString& Name1);
+    void Imprission_save_Store(const QString& Etat, const QString& Name1) override;
+    void Lier_Etiquettes(db::Dataset* source) override;
 
     // Print procedures
     void Imprimer_BL_CF_proc();

@@ -1,0 +1,152 @@
+// The list that follows the article list's current row (the linked articles sharing
+// its Ref_OR) and the automatic filling up to the calculator's amount.
+#include "data/U_Data1.h"
+#include "documents/DocumentSession.h"
+#include "documents/KindConfig.h"
+#include "documents/LineEntry.h"
+#include "documents/U_Calcul_TTC.h"
+#include "documents/U_Operation.h"
+#include "documents/U_Operation_Recherche.h"
+#include "platform/core/Abort.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/MessageBox.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace korvel::documents {
+
+void TF_Operation::connecterLies() {
+    FArticleORTimer = new QTimer(this);
+    FArticleORTimer->setObjectName(QStringLiteral("FArticleORTimer"));
+    FArticleORTimer->setSingleShot(true);
+    FArticleORTimer->setInterval(250);
+    connect(FArticleORTimer, &QTimer::timeout, this, &TF_Operation::OpenLinkedArticles);
+    // Moving along the list asks again only once it stops.
+    if (FOpMode == omCF || FOpMode == omFF || FOpMode == omFC)
+        connect(Article, &db::Dataset::currentChanged, this, &TF_Operation::ScheduleLinkedArticles);
+    connect(m_recherche.get(), &TOperationRecherche::searchFinished, this, [this] {
+        if (FOpMode == omCF)
+            ScheduleLinkedArticles();
+        else if (FOpMode == omCC || FOpMode == omCP)
+            OpenLinkedArticles();
+    });
+    connect(B_Calcul_F, &QPushButton::clicked, this, &TF_Operation::B_Calcul_FClick);
+    connect(B_Calcul_C, &QPushButton::clicked, this, &TF_Operation::B_Calcul_CClick);
+}
+
+void TF_Operation::ScheduleLinkedArticles() {
+    if (m_autoFill) return;
+    FArticleORTimer->start();
+}
+
+void TF_Operation::OpenLinkedArticles() {
+    FArticleORTimer->stop();
+    if (!data::Data1 || !Article->Active() || Article->IsEmpty()) return;
+    db::Field* orF = Article->FindField(QStringLiteral("Ref_OR"));
+    if (data::Data1->G2_Ref_OR && orF && !IsHidden(FOpMode, QStringLiteral("G2"))) {
+        db::Dataset* lies = m_session->Requete(QStringLiteral("Article_OR"));
+        if (lies && lies->connection()) {
+            if (G2->dataset() != lies) G2->setDataset(lies);
+            // On the document's connection, as its other lists: a few rows by an index,
+            // read once the list stops moving.
+            lies->Close();
+            lies->ParamByName(QStringLiteral("Ref_OR")).setValue(orF->AsString().trimmed());
+            lies->Open();
+            emit linkedArticlesOpened();
+        }
+    }
+}
+
+// ---- Automatic filling ----
+
+void TF_Operation::B_Calcul_FClick() {
+    chargerAuto();
+}
+
+void TF_Operation::B_Calcul_CClick() {
+    chargerAuto();
+}
+
+void TF_Operation::chargerAuto() {
+    secPC->setCurrentWidget(P_ART);
+    if (Operation->FieldByName(QStringLiteral("Code"))->AsInteger() < 1) {
+        ui::ShowMessage(QStringLiteral("Charger le Client"), this);
+        Nom1->setFocus();
+        Abort();
+    }
+    // Only with the calculator showing this document.
+    TF_Calcul_TTC* calc = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<TF_Calcul_TTC*>(w); x && x->isVisible() && x->D() == Operation) calc = x;
+    if (!calc) return;
+    struct Fin {
+        TF_Operation* f;
+        TSourceLigne source;
+        ~Fin() {
+            f->m_autoFill = false;
+            f->m_source = source;
+            f->Article->EnableControls();
+        }
+    } fin{this, m_source};
+    m_autoFill = true;
+    m_autoFillStep = Money::fromInt(calc->add() > 0 ? calc->add() : 1);
+    m_source = TSourceLigne::Automatique;
+    Stock_Null->setChecked(false);
+    Rapide2->setChecked(true);
+    calc->B_CalculClick();
+    Article->DisableControls();
+    AutoFillHooks h;
+    h.restHT = [calc] { return calc->restHT(); };
+    h.rowCount = [this] { return Article->Active() ? Article->RecordCount() : 0; };
+    h.rowStock = [this](int r) {
+        return Money::fromVariant(Article->valueAt(r, Article->FieldByName(QStringLiteral("Qte"))->index()));
+    };
+    h.charger = [this](int r) {
+        Article->setRecNo(r + 1);
+        Charger();
+    };
+    h.refreshHeader = [this, calc] {
+        m_session->RelireEntete();
+        afficherEntete();
+        calc->B_CalculClick();
+    };
+    h.deleteZeroLines = [this] {
+        for (int r = Operation_Lig->RecordCount() - 1; r >= 0; --r) {
+            Operation_Lig->setRecNo(r + 1);
+            if (Operation_Lig->FieldByName(QStringLiteral("Qte"))->AsMoney() <= Money())
+                m_session->SupprimerLigne();
+        }
+    };
+    h.lines = [this] {
+        std::vector<DocLine> out;
+        for (int r = 0; r < Operation_Lig->RecordCount(); ++r) {
+            QVariantHash v;
+            for (int i = 0; i < Operation_Lig->FieldCount(); ++i)
+                v.insert(Operation_Lig->Fields(i)->FieldName(), Operation_Lig->valueAt(r, i));
+            out.push_back(DocLine::fromFields(v));
+        }
+        return out;
+    };
+    h.setLineQte = [this](int i, Money q) {
+        Operation_Lig->setRecNo(i + 1);
+        m_session->ModifierLigne(QVariantMap{{QStringLiteral("Qte"), QVariant::fromValue(q)}},
+                                 TSourceLigne::Automatique);
+    };
+    h.processEvents = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    h.random = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
+    const AutoFillResult r = RunAutoFill(h);
+    m_session->RelireEntete();
+    afficherEntete();
+    emit lignesChanged();
+    ui::ShowMessage(r.message, this);
+}
+
+} // namespace korvel::documents
