@@ -407,7 +407,8 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
                 QThread::msleep(300);
             }
         }
-        QString texte = QStringLiteral("Archive restaurée mais non ouverte : fermer d'abord les écrans ouverts.");
+        QString texte =
+            QStringLiteral("Archive restaurée mais non ouverte : fermer d'abord les écrans ouverts.");
         if (!reste.isEmpty()) texte += QStringLiteral("\r\n") + reste;
         showMessage(QString(), texte);
         return false;

@@ -27,7 +27,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -325,10 +328,18 @@ private slots:
         QVERIFY2(boxes.count == 0, qPrintable(boxes.text));
         QVERIFY(QFile::exists(pdf));
         QVERIFY(!Data1->Sortie_PDF);
-        const int avant = captures.entryList({"*.xlsx"}).size();
+        // Other tests of the folder write workbooks into the same captures folder meanwhile:
+        // look for the one this click wrote (new, or rewritten under the same name).
+        QHash<QString, QDateTime> avant;
+        for (const QFileInfo& x : captures.entryInfoList({"*.xlsx"}))
+            avant.insert(x.fileName(), x.lastModified());
         QTest::mouseClick(f->B_Excel, Qt::LeftButton);
-        QCOMPARE(captures.entryList({"*.xlsx"}).size(), avant + 1);
-        for (const QString& x : captures.entryList({"*.xlsx"}))
+        QStringList ecrits;
+        for (const QFileInfo& x : captures.entryInfoList({"*.xlsx"}))
+            if (!avant.contains(x.fileName()) || avant.value(x.fileName()) != x.lastModified())
+                ecrits << x.fileName();
+        QVERIFY(!ecrits.isEmpty());
+        for (const QString& x : ecrits)
             QFile::remove(captures.filePath(x));
         test::screenshot(f.get(), "compta_" + NomComptaTab(TComptaTab(tab)));
     }

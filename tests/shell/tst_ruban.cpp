@@ -27,7 +27,8 @@ namespace {
 
 // Every row of the ribbon: tab, group, button, caption, and what a click does:
 // "tab:Class:Caption", "modal:Class", "window:Class", "mode:Class:mode", "doc:FC",
-// "nav:...", "quit", "picture", "file", or "none" (its screen is still to come).
+// "nav:...", "quit", "picture", "file", "question:<start of the question asked>", or "none"
+// (its screen is still to come).
 struct Ligne {
     const char* tab;
     int group;
@@ -120,9 +121,9 @@ const Ligne Lignes[] = {
     {"STATS", 1, "B_Stat_Vente_Utulisateur", "Stat Vente Utilisateur", "modal:TF_Stat_Vente_Utulisateur"},
     {"STATS", 1, "B_Etat_Periodique", "État Périodique", "modal:TF_Etat_Periodique"},
     {"STATS", 1, "B_Stat_Vente_Jour", "Stat Vente Jour", "modal:TF_Stat_Vente_Jour"},
-    {"ARCHIVE", 1, "B_Sauvgarger_Base", "Sauvegarder la Base", "none"},
-    {"ARCHIVE", 1, "B_Restore_base", "Restaurer la base", "none"},
-    {"ARCHIVE", 1, "B_Repare_Base", "Réparer Base", "none"},
+    {"ARCHIVE", 1, "B_Sauvgarger_Base", "Sauvegarder la Base", "modal:QFileDialog"},
+    {"ARCHIVE", 1, "B_Restore_base", "Restaurer la base", "modal:TFicheChoix"},
+    {"ARCHIVE", 1, "B_Repare_Base", "Réparer Base", "question:Réparer la base "},
     {"ARCHIVE", 1, "B_Restore_Imprission", "Restaurer l'Impression", "modal:TF_Restore_Imprission"},
     {"Tab_Options", 1, "B_Changer_Global", "Changer Global", "modal:TF_Changer_Article_Global"},
     {"Tab_Options", 1, "B_Sites_Recherche", "Table Sites Recherche", "modal:TF_Sites_Recherche"},
@@ -152,8 +153,8 @@ const Ligne Compta[] = {
 };
 
 // The screens of the shell itself: they open whatever else is built.
-const QStringList DuShell = {"TF_User",       "TF_Utilisateur", "TF_ch_pass", "TF_Societe",
-                             "TF_Parametres", "TF_Raccourcis",  "TF_A_propos"};
+const QStringList DuShell = {"TF_User",       "TF_Utilisateur", "TF_ch_pass",  "TF_Societe", "TF_Parametres",
+                             "TF_Raccourcis", "TF_A_propos",    "QFileDialog", "TFicheChoix"};
 
 // Stand-ins for the screens of other folders, named after their class.
 class Fausse : public QDialog {
@@ -267,6 +268,7 @@ class TestRuban : public QObject {
         const QString nonFait = "message:" + TF_PRINCIPAL::TexteNonDisponible();
         if (a == "none") return nonFait;
         if (a == "quit") return "modal:TF_Confirmer";
+        if (a.startsWith("question:")) return "message:" + a.mid(9);
         if (a == "picture") return "picture";
         if (a == "file") return "file";
         const QString cls = a.section(':', 1, 1);
@@ -335,7 +337,10 @@ private slots:
                 QVERIFY(QFile::exists(dir.filePath("FR.ini")));
                 continue;
             }
-            QCOMPARE(got, expected);
+            if (QString(l.action).startsWith("question:"))
+                QVERIFY2(got.startsWith(expected), qPrintable(got));
+            else
+                QCOMPARE(got, expected);
         }
         for (const Ligne& l : Compta)
             QCOMPARE(clic(l.name), attendu(l, false));
@@ -382,7 +387,11 @@ private slots:
         const int documents = db->conn().scalar("SELECT count(*) FROM operation").toInt();
         for (const Ligne& l : Lignes) {
             if (!*l.name || QString(l.action) == "file") continue;
-            QCOMPARE(clic(l.name), attendu(l, true));
+            const QString got = clic(l.name);
+            if (QString(l.action).startsWith("question:"))
+                QVERIFY2(got.startsWith(attendu(l, true)), qPrintable(got));
+            else
+                QCOMPARE(got, attendu(l, true));
         }
         for (const Ligne& l : Compta)
             QCOMPARE(clic(l.name), attendu(l, true));
