@@ -1,4 +1,6 @@
 #include "shell/Module.h"
+#include "data/U_Data1.h"
+#include "platform/core/Abort.h"
 #include "platform/ui/FormFactory.h"
 #include "shell/U_A_propos.h"
 #include "shell/U_Ajouter_Modifier_UTILISATEUR.h"
@@ -16,6 +18,14 @@
 namespace korvel::shell {
 
 void registerModule() {
+    // "Archiver et Quitter ": a verified backup into the company's archive folder (the data
+    // root's backups when none is set); without one the program stays open.
+    TF_Confirmer::ArchiveHandler = [] {
+        if (!data::Data1) Abort();
+        QString folder = data::Data1->ArchiveDefaultDir();
+        if (folder.isEmpty()) folder = data::TData1::DefaultBackupPath();
+        if (data::Data1->Sauvgarger_Base_MSSQL(folder + QLatin1Char('/')).isEmpty()) Abort();
+    };
     ui::registerFormClass(QStringLiteral("TF_Confirmer"), [](QWidget* p) { return new TF_Confirmer(p); });
     ui::registerFormClass(QStringLiteral("TF_Raccourcis"), [](QWidget* p) { return new TF_Raccourcis(p); });
     ui::registerFormClass(QStringLiteral("TF_A_propos"), [](QWidget* p) { return new TF_A_propos(p); });

@@ -1,4 +1,5 @@
 #include "shell/U_Confirmer.h"
+#include "platform/core/Abort.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translate.h"
@@ -75,6 +76,10 @@ void TF_Confirmer::SAVE1Click() {
     }
     try {
         ArchiveHandler();
+    } catch (const EAbort&) {
+        // The backup said why it was not made: the program stays open.
+        done(Cancel);
+        return;
     } catch (const db::DbError& e) {
         // A failed backup is no reason to quit as if it had been made.
         ui::ShowError(e.message(), parentWidget());

@@ -167,6 +167,25 @@ private slots:
         QCOMPARE(archiveDatabases(), QStringList());
         w->PAGE_PR->closeTabDirect(0);
     }
+    // Last: it ends the (test's) program. "Archiver et Quitter " makes a verified backup in
+    // the company's archive folder, then the program ends.
+    void archiveAndQuitMakesAVerifiedBackup() {
+        const QDir target(folder + "/" + db->name());
+        const int zipsBefore = target.entryList({"*.zip"}).size();
+        const int exitsBefore = exits;
+        test::whenModal([](QWidget* m) {
+            auto* confirmer = qobject_cast<shell::TF_Confirmer*>(m);
+            QVERIFY(confirmer);
+            QVERIFY(confirmer->SAVE1->isVisible());
+            QTest::mouseClick(confirmer->SAVE1, Qt::LeftButton);
+        });
+        test::BoxWatcher boxes;
+        QTest::mouseClick(w->bouton("B_Quitter"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.count >= 1, 60000);
+        QVERIFY2(boxes.text.startsWith("Sauvegarde réussie et vérifiée"), qPrintable(boxes.text));
+        QTRY_COMPARE(target.entryList({"*.zip"}).size(), zipsBefore + 1);
+        QTRY_COMPARE(exits, exitsBefore + 1);
+    }
 };
 
 KORVEL_TEST_MAIN(TestShellArchive)

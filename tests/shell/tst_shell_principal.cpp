@@ -352,6 +352,9 @@ private slots:
     void archiveAndQuitOnlyWithABackup() {
         QFETCH(bool, backup);
         logIn({});
+        // Without a data layer to back up with, nothing is offered.
+        const auto handler = shell::TF_Confirmer::ArchiveHandler;
+        shell::TF_Confirmer::ArchiveHandler = {};
         if (backup) shell::TF_Confirmer::ArchiveHandler = [] {};
         bool offered = !backup;
         test::whenModal([&offered](QWidget* m) {
@@ -360,7 +363,7 @@ private slots:
             if (c) QTest::mouseClick(c->Fermer, Qt::LeftButton);
         });
         QTest::mouseClick(w->bouton("B_Quitter"), Qt::LeftButton);
-        shell::TF_Confirmer::ArchiveHandler = {};
+        shell::TF_Confirmer::ArchiveHandler = handler;
         QCOMPARE(offered, backup);
     }
 
