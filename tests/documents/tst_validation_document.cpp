@@ -81,9 +81,10 @@ struct Editeur {
     std::unique_ptr<TValidationDocument> validation;
 };
 
-QList<Line> lignes(const QString& spec, int nav = 0) {
+// "A1=5,A2=1": references and quantities of the lines.
+QList<Line> lignes(const QString& refsQtes, int nav = 0) {
     QList<Line> out;
-    for (const QString& part : spec.split(',', Qt::SkipEmptyParts)) {
+    for (const QString& part : refsQtes.split(',', Qt::SkipEmptyParts)) {
         const QStringList kv = part.split('=');
         Line l{kv.value(0), kv.value(1), "5", "9"};
         l.nav = nav;
