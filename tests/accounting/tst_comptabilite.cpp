@@ -329,14 +329,19 @@ private slots:
         QVERIFY(QFile::exists(pdf));
         QVERIFY(!Data1->Sortie_PDF);
         // Other tests of the folder write workbooks into the same captures folder meanwhile:
-        // look for the one this click wrote (new, or rewritten under the same name).
+        // look for the one this click wrote (new, or rewritten under the same name), named
+        // after this test's base or the general ledger's own prefix, and leave the others be.
+        const auto notreClasseur = [this](const QFileInfo& x) {
+            return x.fileName().contains(m_db->name()) || x.fileName().startsWith("COMPTA_");
+        };
         QHash<QString, QDateTime> avant;
         for (const QFileInfo& x : captures.entryInfoList({"*.xlsx"}))
             avant.insert(x.fileName(), x.lastModified());
         QTest::mouseClick(f->B_Excel, Qt::LeftButton);
         QStringList ecrits;
         for (const QFileInfo& x : captures.entryInfoList({"*.xlsx"}))
-            if (!avant.contains(x.fileName()) || avant.value(x.fileName()) != x.lastModified())
+            if (notreClasseur(x) &&
+                (!avant.contains(x.fileName()) || avant.value(x.fileName()) != x.lastModified()))
                 ecrits << x.fileName();
         QVERIFY(!ecrits.isEmpty());
         for (const QString& x : ecrits)
