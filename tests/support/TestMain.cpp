@@ -2,7 +2,9 @@
 #include "tests/support/TestMain.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +26,22 @@ std::string baseName(const char* file) {
 }
 } // namespace
 
+// An exception that leaves a test function ends the program: say which one first,
+// since the stack trace alone does not tell.
+[[noreturn]] void sayUncaughtException() {
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            std::fprintf(stderr, "uncaught exception: %s\n", x.what());
+        } catch (...) {
+            std::fprintf(stderr, "uncaught exception of an unknown type\n");
+        }
+    }
+    std::fflush(stderr);
+    std::abort();
+}
+
 bool registerTestEntry(const char* file, TestEntry entry) {
     entries()[baseName(file)] = entry;
     return true;
@@ -32,6 +50,7 @@ bool registerTestEntry(const char* file, TestEntry entry) {
 
 int main(int argc, char* argv[]) {
     using korvel::test::entries;
+    std::set_terminate(korvel::test::sayUncaughtException);
     const auto it = argc > 1 ? entries().find(argv[1]) : entries().end();
     if (it == entries().end()) {
         std::fprintf(stderr, "usage: %s <test> [QtTest options]\ntests:", argc > 0 ? argv[0] : "tests");
