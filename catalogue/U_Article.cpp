@@ -412,8 +412,10 @@ void TF_Article::RefreshFor(const QString& ATable) {
 }
 
 bool TF_Article::EnterPassesThrough() const {
-    // Enter searches in barcode mode, and opens the article in the grid.
-    return Recherche1->hasFocus() || G_Article->view()->hasFocus();
+    // Enter searches in barcode mode, and opens the article in the grid. The window's own
+    // focus widget, which keys go to even while another window is active.
+    const QWidget* f = window()->focusWidget();
+    return f && (f == Recherche1 || f == G_Article->view());
 }
 
 void TF_Article::AjoutterClick() {

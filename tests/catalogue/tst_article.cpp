@@ -105,10 +105,13 @@ class TestArticle : public QObject {
     }
 
     static bool typeAndWait(TF_Article& f, const QString& text) {
+        // The search starts once the typing pauses: on a loaded machine that may be well after
+        // the pause itself, so wait for it to have started, then for its rows.
+        const qint64 avant = f.recherchesLancees();
         f.Recherche1->clear();
         QTest::keyClicks(f.Recherche1, text);
-        QTest::qWait(TF_Article::DelaiRechercheMs + 20);
-        return QTest::qWaitFor([&f] { return !f.rechercheEnCours(); }, 5000);
+        return QTest::qWaitFor([&f, avant] { return f.recherchesLancees() > avant && !f.rechercheEnCours(); },
+                               5000);
     }
 
 private slots:
@@ -385,7 +388,8 @@ private slots:
         text.start("pdftotext", {"-raw", pdf, "-"});
         QVERIFY(text.waitForFinished(30000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-        for (const char* part : {"LE STOCKS", "Le : ", "1 FA-206 FILTRE A AIR PEUGEOT 206 0.00 10.00", "2 FH-206", "T O T A L 50.00"})
+        for (const char* part : {"LE STOCKS", "Le : ", "1 FA-206 FILTRE A AIR PEUGEOT 206 0.00 10.00",
+                                 "2 FH-206", "T O T A L 50.00"})
             QVERIFY2(printed.contains(QString::fromUtf8(part)), qPrintable(printed));
         QVERIFY(!printed.contains("BG-NGK"));
     }

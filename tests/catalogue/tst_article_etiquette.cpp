@@ -98,12 +98,15 @@ class TestArticleEtiquette : public QObject {
     }
 
     static bool search(TF_Article& f, const QString& text, bool enter = false) {
+        // The search starts once the typing pauses (or on Enter): on a loaded machine that may
+        // be well after the pause itself, so wait for it to have started, then for its rows.
+        const qint64 avant = f.recherchesLancees();
         f.Recherche1->selectAll();
         QTest::keyClick(f.Recherche1, Qt::Key_Delete);
         QTest::keyClicks(f.Recherche1, text);
         if (enter) QTest::keyClick(f.Recherche1, Qt::Key_Return);
-        QTest::qWait(TF_Article::DelaiRechercheMs + 20);
-        return QTest::qWaitFor([&f] { return !f.rechercheEnCours(); }, 5000);
+        return QTest::qWaitFor([&f, avant] { return f.recherchesLancees() > avant && !f.rechercheEnCours(); },
+                               5000);
     }
 
 private slots:
@@ -170,18 +173,21 @@ private slots:
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.value(0, 0).toDouble() + r.value(0, 1).toDouble() + r.value(0, 2).toDouble(), 55.75);
         QCOMPARE(r.value(0, 3).toInt(), 1);
+        QCOMPARE(r.value(0, 4).toString(), code);
 
         // A word inside the designation (the leading blank looks anywhere), then the barcode.
         QVERIFY(search(*f, " HUILE"));
         QCOMPARE(shownRefs(*f), QStringList{"FLT-20"});
+        // The barcode mode lists articles in stock only.
+        m_db->conn().exec("UPDATE Article SET Qte = 3 WHERE Ref = 'FLT-20'");
         QTest::mouseClick(f->Code_Barre, Qt::LeftButton);
+        QVERIFY(!f->Stock_Null->isChecked());
         QVERIFY(search(*f, code, true));
         QCOMPARE(shownRefs(*f), QStringList{"FLT-20"});
         f->Synchroniser();
         QCOMPARE(f->Article->FieldByName("Nombre_Photo")->AsInteger(), 1);
 
         // The label, through the print module's preview, written to PDF there.
-        m_db->conn().exec("UPDATE Article SET Qte = 3 WHERE Ref = 'FLT-20'");
         m_db->conn().exec("INSERT INTO Imprimante (Forme, Name_Grid, Model_Imprimante, Imprimante, Apercu) "
                           "VALUES ('Code_Zoli', :m, 'Code a Barre', '', 'Oui') "
                           "ON CONFLICT (Forme, Name_Grid, Model_Imprimante) DO UPDATE SET Apercu = 'Oui'",
