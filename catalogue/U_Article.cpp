@@ -1,5 +1,6 @@
 #include "catalogue/U_Article.h"
 #include "catalogue/U_Article_Dialogues.h"
+#include "catalogue/U_DlgLot.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Grilles.h"
 #include "data/U_Data1_Prix.h"
@@ -131,6 +132,7 @@ TF_Article::TF_Article(QWidget* parent) : QWidget(parent) {
     connect(Imprimer_Code_Barre_G, &QAction::triggered, this, &TF_Article::Imprimer_Code_Barre_GClick);
     connect(G_Article, &ui::Grid::currentRowChanged, this, [this] { equivalentsTimer(); });
     connect(G_Article->view(), &QTableView::doubleClicked, this, &TF_Article::ModifierClick);
+    connect(G_Lot->view(), &QTableView::doubleClicked, this, &TF_Article::G_LotDblClick);
     connect(G2->view(), &QTableView::doubleClicked, this, [this] {
         if (!Article_OR->Active() || Article_OR->IsEmpty()) return;
         const QString ref = Article_OR->FieldByName(QStringLiteral("Ref"))->AsString();
@@ -654,6 +656,12 @@ bool TF_Article::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+void TF_Article::G_LotDblClick() {
+    if (!data::Data1 || !data::Data1->Modifier_Qte || !Article_Lot->Active() || Article_Lot->IsEmpty())
+        return;
+    ModifierLot(this, Article_Lot, Article);
 }
 
 } // namespace korvel::catalogue

@@ -104,6 +104,8 @@ public slots:
     void ImprimerClick();
     void cxButton2Click();
     void cxButton4Click();
+    // Double-click on a lot: "Modifier le lot".
+    void G_LotDblClick();
     // Brings Article to the grid's current row now.
     void Synchroniser();
 
