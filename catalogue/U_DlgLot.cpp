@@ -47,7 +47,7 @@ TDlgLot::TDlgLot(QWidget* parent) : QDialog(parent) {}
 TDlgLot* TDlgLot::CreerDlg(QWidget* AOwner, const QString& ALot, const QDate& APeremp, Money ATVA,
                            Money APrix, Money AQte, bool APrixVisible, const db::Dataset* ALots) {
     auto* d = new TDlgLot(AOwner);
-    d->setObjectName(QStringLiteral("DlgLot"));
+    d->setObjectName(QStringLiteral("F_DlgLot"));
     d->setWindowTitle(QStringLiteral("Modifier le lot"));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(15);
