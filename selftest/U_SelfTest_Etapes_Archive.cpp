@@ -1,6 +1,7 @@
 // The backup made with the main window's button, opened again as an archive and
 // closed: the archive database, its banner and the buttons, then the working one.
 #include "data/U_Data1.h"
+#include "data/U_Data1_Installer.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Paths.h"
 #include "selftest/U_SelfTest_Etapes.h"
@@ -30,7 +31,7 @@ const QString kDocuments = QStringLiteral(
 bool versionCourante() {
     return SelfTestScalar(QStringLiteral("SELECT string_agg(version, ' ') FROM p_korvel_version()"))
         .toString()
-        .contains(QStringLiteral("KORVEL_VERSION 49"));
+        .contains(QStringLiteral("KORVEL_VERSION %1").arg(data::KORVEL_VERSION));
 }
 
 bool boutonsActifs(shell::TF_PRINCIPAL* w, bool actifs) {

@@ -10,10 +10,18 @@ using namespace korvel;
 
 namespace {
 
+const int V = data::KORVEL_VERSION;
+
+// "KORVEL_VERSION <v>", as the version marker writes it.
+QString marker(int v) {
+    return QStringLiteral("KORVEL_VERSION %1").arg(v);
+}
+
 // Makes the database look one version behind, so that the installer runs again.
 void markOutdated(db::Connection& c) {
     c.execSimple(QStringLiteral("CREATE OR REPLACE FUNCTION p_korvel_version() RETURNS TABLE (version text) "
-                                "LANGUAGE sql IMMUTABLE AS $$ SELECT 'KORVEL_VERSION 48'::text $$"));
+                                "LANGUAGE sql IMMUTABLE AS $$ SELECT '%1'::text $$")
+                     .arg(marker(V - 1)));
 }
 
 // Every row of every business table, in a stable order.
@@ -70,7 +78,7 @@ private slots:
     void scriptSplitsIntoBatches() {
         const QStringList batches = data::schemaBatches();
         QVERIFY(batches.size() > 50);
-        QVERIFY(batches.last().contains(QLatin1String("KORVEL_VERSION 49")));
+        QVERIFY(batches.last().contains(marker(V)));
         for (const QString& b : batches)
             QVERIFY(!b.trimmed().isEmpty());
     }
@@ -78,11 +86,11 @@ private slots:
     void versionMarkerIsExact_data() {
         QTest::addColumn<QString>("marker");
         QTest::addColumn<bool>("current");
-        QTest::newRow("49") << "KORVEL_VERSION 49" << true;
-        QTest::newRow("490") << "KORVEL_VERSION 490" << false;
-        QTest::newRow("48") << "KORVEL_VERSION 48" << false;
-        QTest::newRow("49 and more text") << "KORVEL_VERSION 49 (lots)" << true;
-        QTest::newRow("no blank") << "KORVEL_VERSION49" << false;
+        QTest::newRow("current") << marker(V) << true;
+        QTest::newRow("current with a digit more") << marker(V * 10) << false;
+        QTest::newRow("the one before") << marker(V - 1) << false;
+        QTest::newRow("current and more text") << marker(V) + " (lots)" << true;
+        QTest::newRow("no blank") << QStringLiteral("KORVEL_VERSION%1").arg(V) << false;
     }
     void versionMarkerIsExact() {
         QFETCH(QString, marker);
@@ -186,7 +194,8 @@ private slots:
         QCOMPARE(db.conn().scalar(objects).toString(), objectsBefore);
         QVERIFY(db.conn().scalar(QStringLiteral("SELECT max(date_ev)::text FROM ev")).toString() >
                 stampBefore);
-        QCOMPARE(checkpoint(db.conn()), QStringLiteral("49:%1:%2").arg(r.batchCount).arg(r.batchCount - 1));
+        QCOMPARE(checkpoint(db.conn()),
+                 QStringLiteral("%1:%2:%3").arg(V).arg(r.batchCount).arg(r.batchCount - 1));
         QVERIFY(!texts.isEmpty());
         for (const QString& t : texts)
             QVERIFY2(t.startsWith(QLatin1String("Mise a jour de la base, ne pas fermer...")), qPrintable(t));
@@ -245,7 +254,7 @@ private slots:
         } catch (const db::DbError& e) {
             QVERIFY2(e.message().contains(QLatin1String("division")), qPrintable(e.message()));
         }
-        QCOMPARE(checkpoint(db.conn()), QStringLiteral("49:%1:%2").arg(n).arg(k));
+        QCOMPARE(checkpoint(db.conn()), QStringLiteral("%1:%2:%3").arg(V).arg(n).arg(k));
         QVERIFY(!data::schemaIsCurrent(db.conn()));
 
         const data::InstallResult r = data::SchemaInstaller::install(db.conn());
@@ -258,9 +267,9 @@ private slots:
 
     void foreignCheckpointStartsAtZero_data() {
         QTest::addColumn<QString>("stored");
-        QTest::newRow("not a number") << "49:%1:abc";
-        QTest::newRow("earlier version") << "48:%1:30";
-        QTest::newRow("finished") << "49:%1:%2";
+        QTest::newRow("not a number") << QString::number(V) + ":%1:abc";
+        QTest::newRow("earlier version") << QString::number(V - 1) + ":%1:30";
+        QTest::newRow("finished") << QString::number(V) + ":%1:%2";
     }
     void foreignCheckpointStartsAtZero() {
         QFETCH(QString, stored);
@@ -343,8 +352,9 @@ private slots:
         const data::InstallResult r = data::SchemaInstaller::install(db.conn(), o);
         QCOMPARE(warnings, QStringList{});
         QVERIFY(!r.backupFile.isEmpty());
-        QVERIFY2(QFileInfo(r.backupFile).fileName().startsWith(db.name() + QStringLiteral("_avant_v49_")),
-                 qPrintable(r.backupFile));
+        QVERIFY2(
+            QFileInfo(r.backupFile).fileName().startsWith(db.name() + QStringLiteral("_avant_v%1_").arg(V)),
+            qPrintable(r.backupFile));
         QVERIFY(r.backupFile.endsWith(QLatin1String(".bak")));
         QFile f(r.backupFile);
         QVERIFY(f.open(QIODevice::ReadOnly));
