@@ -105,6 +105,8 @@ TF_Photo_Client::TF_Photo_Client(QWidget* parent) : QWidget(parent, Qt::Window |
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
+    // The window's size is the picture's business, not its contents'.
+    lay->setSizeConstraint(QLayout::SetNoConstraint);
     Photo_Client =
         requete(this, QStringLiteral("Photo_Client"),
                 QStringLiteral("SELECT Code, Photo FROM Fournisseur_Client Where Code=:Code and F_C='C'"));

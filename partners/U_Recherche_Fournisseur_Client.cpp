@@ -83,9 +83,15 @@ void TF_Recherche_Fournisseur_Client::FormShow() {
     Fournisseur_Client->Open();
     const QSignalBlocker b(Nom1);
     Nom1->clear();
-    for (Fournisseur_Client->First(); !Fournisseur_Client->Eof(); Fournisseur_Client->Next())
-        Nom1->addItem(Fournisseur_Client->FieldByName(QStringLiteral("Code_Nom"))->AsString(),
-                      Fournisseur_Client->FieldByName(QStringLiteral("Code"))->Value());
+    // A caller's own query may lack Code_Nom: code and name then make it.
+    const db::Field* codeNom = Fournisseur_Client->FindField(QStringLiteral("Code_Nom"));
+    for (Fournisseur_Client->First(); !Fournisseur_Client->Eof(); Fournisseur_Client->Next()) {
+        const QVariant code = Fournisseur_Client->FieldByName(QStringLiteral("Code"))->Value();
+        Nom1->addItem(codeNom ? codeNom->AsString()
+                              : code.toString() + QStringLiteral("  ") +
+                                    Fournisseur_Client->FieldByName(QStringLiteral("Nom"))->AsString(),
+                      code);
+    }
     Nom1->setCurrentIndex(-1);
     Nom1->setFocus();
 }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <thread>
 
@@ -314,6 +315,41 @@ private slots:
         QImage back;
         QVERIFY(back.loadFromData(stored));
         QCOMPARE(back.size(), image.size());
+    }
+
+    // The ribbon's two add buttons open the editor on their side.
+    void ribbonOpensIt_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("client") << "B_Ajouter_Client"
+                                << "Ajouter Modifier Client  ";
+        QTest::newRow("supplier") << "B_Ajouter_Fournisseur"
+                                  << "Ajouter Modifier Fournisseur  ";
+    }
+    void ribbonOpensIt() {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        c().exec("INSERT INTO utilisateur (utilisateur, admin) VALUES ('VENDEUR', 0)");
+        for (const QString& t : data::TData1::tacheNames())
+            c().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES ('VENDEUR', :t, 1)",
+                     {{"t", t}});
+        Data1->utilisateur->Refresh();
+        QVERIFY(Data1->utilisateur->Locate("utilisateur", {"VENDEUR"}));
+        shell::TF_PRINCIPAL w;
+        shell::F_PRINCIPAL = &w;
+        w.LoggedIn = true;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QToolButton* b = w.bouton(button);
+        QVERIFY(b && b->isEnabled());
+        QString seen;
+        test::whenModal([&seen](QWidget* m) {
+            seen = m->windowTitle() + "|" + QString::number(ui::isFinishedForm(m));
+            QTest::keyClick(m, Qt::Key_Escape);
+        });
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(seen, caption + "|1");
+        shell::F_PRINCIPAL = nullptr;
     }
 
     void screenshots_data() {

@@ -5,6 +5,7 @@
 #include "catalogue/Module.h"
 #include "data/Module.h"
 #include "data/U_Data1.h"
+#include "data/U_Data1_Prix.h"
 #include "partners/Module.h"
 #include "partners/U_Fournisseur_Client.h"
 #include "partners/U_Fournisseur_Client_Liste.h"
@@ -214,6 +215,26 @@ private slots:
         QCOMPARE(g->Banniere->text(), QString("Les Fournisseurs  "));
         QVERIFY(!g->colonne("Bloque")->isVisible());
         QVERIFY(!g->SMS_Credit->isVisible());
+    }
+
+    // Balances with tax: a cash invoice counts its VAT and its stamp duty.
+    void creditWithTax() {
+        c().exec("UPDATE Societe_Parametres SET SOLDE_TTC = 1, Taxe_Tva = 19");
+        Data1->Societe_Parametres->Refresh();
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Solde_Initial) VALUES ('C', 1, 'ALI', 0)");
+        const int n =
+            c().scalar("INSERT INTO Operation (F_C, Op, Code, Total_Vente, Total_Achat, Versement, Valide, "
+                       "Mode_Reglement, Date_Op) VALUES ('C', 'F', 1, 10000, 0, 1000, 1, 'Espece', "
+                       "localtimestamp) RETURNING Num")
+                .toInt();
+        const Money ttc =
+            Money::fromVariant(c().scalar("SELECT B1.Net_a_payer FROM " + data::Operation_TTC_Design() +
+                                              " WHERE B1.F_C = 'C' AND B1.Num = :n",
+                                          {{"n", n}}));
+        QVERIFY(ttc > Money::fromInt(11900)); // with VAT and stamp duty
+        auto f = open("C");
+        QVERIFY(f);
+        QCOMPARE(credit(*f, 1), (ttc - Money::fromInt(1000)).toString(2));
     }
 
     // The tab's caption gives the side.
