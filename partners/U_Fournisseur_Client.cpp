@@ -104,7 +104,11 @@ TF_Fournisseur_Client::TF_Fournisseur_Client(QWidget* parent) : QWidget(parent) 
     connect(G_Four_Cli->view(), &QTableView::doubleClicked, this, &TF_Fournisseur_Client::ModifierClick);
     connect(Fournisseur_Client, &db::Dataset::currentChanged, this,
             &TF_Fournisseur_Client::Actualiser_Liaison);
-    connect(Fournisseur_Client, &db::Dataset::opened, this, &TF_Fournisseur_Client::Actualiser_Liaison);
+    connect(Fournisseur_Client, &db::Dataset::opened, this, [this] {
+        if (m_codeGarde) Fournisseur_Client->Locate(QStringLiteral("Code"), {*m_codeGarde});
+        m_codeGarde.reset();
+        Actualiser_Liaison();
+    });
     connect(Fournisseur_Client, &db::Dataset::openFailed, this,
             [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
 }
@@ -168,7 +172,15 @@ void TF_Fournisseur_Client::FormShow() {
 void TF_Fournisseur_Client::RefreshFor(const QString& ATable) {
     if (ATable.compare(QLatin1String("Fournisseur_Client"), Qt::CaseInsensitive) == 0 ||
         ATable.compare(QLatin1String("Operation"), Qt::CaseInsensitive) == 0)
-        data::TDATA_EV::RefreshDataSet(Fournisseur_Client);
+        Actualiser();
+}
+
+void TF_Fournisseur_Client::Actualiser() {
+    // Every balance is worked out again: the list reads again without blocking the
+    // window and comes back on the partner it stood on; the latest request wins.
+    if (!Fournisseur_Client->Active() && !Fournisseur_Client->isExecuting()) return;
+    if (const auto code = codeCourant()) m_codeGarde = code;
+    Fournisseur_Client->OpenAsync();
 }
 
 void TF_Fournisseur_Client::Actualiser_Liaison() {
@@ -199,7 +211,7 @@ void TF_Fournisseur_Client::SupprimerClick() {
     // A document written meanwhile still refuses the deletion.
     if (!TFournisseur_Client_Liste::Supprimer(c, F_C, *code))
         return ui::ShowMessage(QStringLiteral("Utulis?"), this);
-    data::TDATA_EV::RefreshDataSet(Fournisseur_Client);
+    Actualiser();
 }
 
 void TF_Fournisseur_Client::LiaisonClick() {
@@ -225,7 +237,7 @@ void TF_Fournisseur_Client::LiaisonClick() {
         ui::ShowError(e.message(), this);
         return;
     }
-    data::TDATA_EV::RefreshDataSet(Fournisseur_Client);
+    Actualiser();
 }
 
 void TF_Fournisseur_Client::Imprimer_CreditClick() {

@@ -69,6 +69,7 @@ public slots:
     void HistoriqueClick();
     void ExcelClick();
     void Actualiser_Liaison();
+    void Actualiser();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -83,6 +84,7 @@ private:
     QWidget* fenetreSMS();
     bool telephoneConnecte(QWidget* sms);
     bool m_shown = false;
+    std::optional<int> m_codeGarde; // the partner to stand on again after a reading
 };
 
 // The SMS template (French and Arabic texts) of that name; false when there is none.

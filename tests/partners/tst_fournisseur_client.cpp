@@ -237,6 +237,24 @@ private slots:
         QCOMPARE(credit(*f, 1), (ttc - Money::fromInt(1000)).toString(2));
     }
 
+    // A document written at another workstation: the list reads again without
+    // waiting and comes back on the partner it stood on.
+    void followsOtherWorkstations() {
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Solde_Initial) VALUES ('C', 1, 'A', 0), "
+                 "('C', 2, 'B', 0), ('C', 3, 'C', 0)");
+        auto f = open("C");
+        QVERIFY(f);
+        select(*f, 2);
+        document("C", "F", 2, 700, 200);
+        f->RefreshFor("operation");
+        QVERIFY(f->Fournisseur_Client->isExecuting());
+        QVERIFY(attendre(f.get()));
+        QCOMPARE(credit(*f, 2), QString("500.00"));
+        QCOMPARE(f->Fournisseur_Client->FieldByName("Code")->AsInteger(), 2);
+        f->RefreshFor("Article");
+        QVERIFY(!f->Fournisseur_Client->isExecuting());
+    }
+
     // The tab's caption gives the side.
     void sideFromTheTab_data() {
         QTest::addColumn<QString>("caption");
