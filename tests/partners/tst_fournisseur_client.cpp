@@ -430,6 +430,18 @@ private slots:
         QTRY_COMPARE(box.count, 2);
         QCOMPARE(box.text, QString("Le  message a été envoyé avec succès"));
         QCOMPARE(FakeSendSms::sent, (QStringList{"0551 Bonne fête", "0551 عيد سعيد"}));
+        // A phone that is not connected sends nothing.
+        QWidget* sms = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "F_Send_SMS") sms = w;
+        QVERIFY(sms);
+        sms->findChild<QPushButton*>("B_Connect")->setText("Connect");
+        FakeSendSms::sent.clear();
+        const int before = box.count;
+        QTest::mouseClick(f->Fetes, Qt::LeftButton);
+        QTRY_COMPARE(box.count, before + 2);
+        QCOMPARE(box.text, QString("Le Téléphone n'est pas connecté."));
+        QVERIFY(FakeSendSms::sent.isEmpty());
     }
 
     void screenshots_data() {
