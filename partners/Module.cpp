@@ -1,14 +1,67 @@
 #include "partners/Module.h"
 #include "data/U_Data1_Impression.h"
+#include "data/U_Navigation.h"
+#include "partners/U_Ajouter_Fournisseur_Client.h"
+#include "partners/U_Consultation.h"
 #include "partners/U_Fidelite.h"
 #include "partners/U_Fidelite_Cartes.h"
+#include "partners/U_Fournisseur_Client.h"
+#include "partners/U_Info_Fournisseur_Client.h"
+#include "partners/U_Recherche_Fournisseur_Client.h"
+#include "partners/U_Send_Messagerie.h"
+#include "partners/U_Styles_Partenaire.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
+#include "shell/U_Demarrage.h"
+
+#include <QApplication>
+#include <QPointer>
 
 namespace korvel::partners {
+
+TLien_Styles& lienStyles() {
+    static TLien_Styles l;
+    return l;
+}
 
 void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_Fidelite"), [](QWidget* p) { return new TF_Fidelite(p); });
     data::printModuleLink().soldeFideliteTicket = [](report::Report& r) { LoyaltyTicketBalance(r); };
+
+    ui::registerFormClass(QStringLiteral("TF_Ajouter_Fournisseur_Client"),
+                          [](QWidget* p) { return new TF_Ajouter_Fournisseur_Client(p); });
+    data::navigation().ajouterModifierFournisseurClient = [](bool Insert_1, const QString& F_C_0,
+                                                             int Code_0) {
+        // One modal showing; the caller reads the result from the database.
+        QPointer<TF_Ajouter_Fournisseur_Client> f =
+            new TF_Ajouter_Fournisseur_Client(QApplication::activeWindow());
+        f->Insert1 = Insert_1;
+        f->F_C = F_C_0.trimmed();
+        f->Code = Code_0;
+        ui::FinishForm(f);
+        f->exec();
+        delete f.data();
+    };
+    ui::registerFormClass(QStringLiteral("TF_Fournisseur_Client"),
+                          [](QWidget* p) { return new TF_Fournisseur_Client(p); });
+    ui::registerFormClass(QStringLiteral("TF_Recherche_Fournisseur_Client"),
+                          [](QWidget* p) { return new TF_Recherche_Fournisseur_Client(p); });
+    ui::registerFormClass(QStringLiteral("TF_Info_Fournisseur_Client"),
+                          [](QWidget* p) { return new TF_Info_Fournisseur_Client(p); });
+    ui::registerFormClass(QStringLiteral("TF_Photo_Client"),
+                          [](QWidget* p) { return new TF_Photo_Client(p); });
+    ui::registerFormClass(QStringLiteral("TF_Consultation"),
+                          [](QWidget* p) { return new TF_Consultation(p); });
+    ui::registerFormClass(QStringLiteral("TF_Send_Messagerie"),
+                          [](QWidget* p) { return new TF_Send_Messagerie(p); });
+    ui::registerFormClass(QStringLiteral("TF_Client_SMS"), [](QWidget* p) { return new TF_Client_SMS(p); });
+    // The two photo windows are made after the login, after what others made there.
+    auto avant = shell::Crochets().apresLogin;
+    shell::Crochets().apresLogin = [avant] {
+        if (avant) avant();
+        F_Info_Fournisseur_Client();
+        F_Photo_Client();
+    };
 }
 
 } // namespace korvel::partners

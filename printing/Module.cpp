@@ -3,6 +3,7 @@
 #include "data/U_Data1_Impression.h"
 #include "data/U_Impression_Module.h"
 #include "documents/U_Date_de_Commande.h"
+#include "partners/U_Styles_Partenaire.h"
 #include "platform/report/Designer.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
@@ -41,6 +42,16 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Restore_Imprission(p); });
     // The style chooser of every report preview.
     InstallerApercuStyles();
+    // The partner editor's style box.
+    partners::lienStyles() = {
+        [] {
+            QStringList l;
+            Remplir_Noms_Styles(l);
+            return l;
+        },
+        [] { return Style_Par_Defaut(); },
+        [](const QString& fc, int code) { return Style_Partenaire_Ou_Defaut(fc, code); },
+        [](const QString& fc, int code, int s) { Enregistrer_Style_Partenaire(fc, code, s); }};
     // The preview's "Designer" button opens the visual designer on the working report.
     report::setDesignerFinish([](QWidget* w) { ui::FinishForm(w); });
     TData_Imprission::ouvrirDesigner() = [](report::Report& r, const QString& name,

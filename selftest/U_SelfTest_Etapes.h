@@ -42,4 +42,7 @@ void Etape_Comptabilite_generale();
 void Etape_Impression_de_tous_les_etats();
 void Etape_Comptabilite_PDF_et_Excel();
 
+// The partner editor's part of "Dix prix : tous les ecrans".
+void Etape_Dix_prix_ecrans_partenaire();
+
 } // namespace korvel::selftest

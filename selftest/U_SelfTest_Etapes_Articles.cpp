@@ -444,6 +444,7 @@ void Etape_Dix_prix_ecrans_fiche_article() {
         throw;
     }
     exec(QStringLiteral("DELETE FROM Article WHERE Ref='ST_P10B'"));
+    Etape_Dix_prix_ecrans_partenaire();
 }
 
 } // namespace korvel::selftest

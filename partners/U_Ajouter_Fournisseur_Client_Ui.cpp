@@ -1,0 +1,215 @@
+// The partner editor's panels: the title band, the boxes and the photo, the bottom bar.
+#include "catalogue/U_Photo_Box.h"
+#include "partners/U_Ajouter_Fournisseur_Client.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvel::partners {
+
+namespace {
+
+QLabel* etiquette(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* edit(QWidget* parent, const QString& name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, const QString& name, bool editable, int maxLength = 50) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    if (editable) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->lineEdit()->setMaxLength(maxLength);
+    }
+    c->setMaxVisibleItems(15);
+    return c;
+}
+
+} // namespace
+
+void TF_Ajouter_Fournisseur_Client::buildTitre(QVBoxLayout* lay) {
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("P_Titre"));
+    band->setStyleSheet(
+        QStringLiteral("#P_Titre { background: #2f5f8f; } #P_Titre QLabel { color: white; }"));
+    auto* h = new QHBoxLayout(band);
+    h->setContentsMargins(10, 6, 10, 6);
+    Banniere = etiquette(band, QStringLiteral("Banniere"), QStringLiteral("Client  "));
+    QFont f = Banniere->font();
+    f.setBold(true);
+    if (f.pixelSize() > 0)
+        f.setPixelSize(f.pixelSize() * 13 / 10);
+    else
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+    Banniere->setFont(f);
+    Ajouter = new QPushButton(QStringLiteral("Ajouter"), band);
+    Ajouter->setObjectName(QStringLiteral("Ajouter"));
+    Ajouter->setAutoDefault(false);
+    h->addWidget(Banniere, 1);
+    h->addWidget(Ajouter);
+    lay->addWidget(band);
+
+    P_Change_Ailleurs = new QFrame(this);
+    P_Change_Ailleurs->setObjectName(QStringLiteral("P_Change_Ailleurs"));
+    P_Change_Ailleurs->setStyleSheet(QStringLiteral("#P_Change_Ailleurs { background: #fff3b0; }"));
+    auto* ch = new QHBoxLayout(P_Change_Ailleurs);
+    ch->setContentsMargins(10, 4, 10, 4);
+    L_Change_Ailleurs = etiquette(P_Change_Ailleurs, QStringLiteral("L_Change_Ailleurs"),
+                                  QStringLiteral("Ce partenaire a été modifié sur un autre poste."));
+    B_Recharger = new QPushButton(QStringLiteral("Recharger"), P_Change_Ailleurs);
+    B_Recharger->setObjectName(QStringLiteral("B_Recharger"));
+    B_Recharger->setAutoDefault(false);
+    ch->addWidget(L_Change_Ailleurs, 1);
+    ch->addWidget(B_Recharger);
+    P_Change_Ailleurs->hide();
+    lay->addWidget(P_Change_Ailleurs);
+}
+
+void TF_Ajouter_Fournisseur_Client::buildCorps(QVBoxLayout* lay) {
+    auto* corps = new QWidget(this);
+    corps->setObjectName(QStringLiteral("P_Corps"));
+    auto* g = new QGridLayout(corps);
+    g->setContentsMargins(10, 8, 10, 8);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(5);
+
+    Code1 = edit(corps, QStringLiteral("Code1"), 10);
+    Code1->setReadOnly(true);
+    Nom_1 = edit(corps, QStringLiteral("Nom_1"), 150);
+    Nom_Registre1 = edit(corps, QStringLiteral("Nom_Registre1"), 150);
+    Activite1 = edit(corps, QStringLiteral("Activite1"), 150);
+    Adresse1 = edit(corps, QStringLiteral("Adresse1"), 255);
+    Ville1 = combo(corps, QStringLiteral("Ville1"), true, 50);
+    Tel1 = edit(corps, QStringLiteral("Tel1"), 20);
+    Mobile1 = edit(corps, QStringLiteral("Mobile1"), 20);
+    NIF1 = edit(corps, QStringLiteral("NIF1"), 50);
+    Fax1 = edit(corps, QStringLiteral("Fax1"), 20);
+    Code_Fiscal1 = edit(corps, QStringLiteral("Code_Fiscal1"), 50);
+    N_RC1 = edit(corps, QStringLiteral("N_RC1"), 50);
+    N_Article1 = edit(corps, QStringLiteral("N_Article1"), 50);
+    NIN1 = edit(corps, QStringLiteral("NIN1"), 50);
+    Inspection1 = edit(corps, QStringLiteral("Inspection1"), 255);
+    N_Compte1 = edit(corps, QStringLiteral("N_Compte1"), 50);
+    NIS1 = edit(corps, QStringLiteral("NIS1"), 50);
+    E_mail1 = edit(corps, QStringLiteral("E_mail1"), 150);
+    Famille1 = combo(corps, QStringLiteral("Famille1"), true, 50);
+    Categorie1 = combo(corps, QStringLiteral("Categorie1"), false);
+    Solde_Max1 = edit(corps, QStringLiteral("Solde_Max1"), 24);
+    Solde_Initial1 = edit(corps, QStringLiteral("Solde_Initial1"), 24);
+    for (QLineEdit* e : {Solde_Max1, Solde_Initial1})
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Jour_Consultation1 = combo(corps, QStringLiteral("Jour_Consultation1"), false);
+    Jour_Consultation1->addItems(TPartenaire_Fiche::Jours());
+    Style_Impression1 = combo(corps, QStringLiteral("Style_Impression1"), false);
+
+    // Left column: identity and address; right column: registers and credit.
+    const std::pair<QWidget*, const char*> gauche[] = {
+        {Code1, "Code"},         {Nom_1, "Nom "},       {Nom_Registre1, "Nom Registre"},
+        {Activite1, "Activité"}, {Adresse1, "Adresse"}, {Ville1, "Ville"},
+        {Tel1, "Tel"},           {Mobile1, "Mobile 1"}, {NIF1, "Mobile 2"},
+        {Fax1, "Fax"},           {E_mail1, "E-mail"},   {Famille1, "Famille"}};
+    const std::pair<QWidget*, const char*> droite[] = {{Code_Fiscal1, "N.I.F"},
+                                                       {N_RC1, "N° RC"},
+                                                       {N_Article1, "N° Article"},
+                                                       {NIN1, "N.I.N"},
+                                                       {Inspection1, "Inspection"},
+                                                       {N_Compte1, "N° Compte"},
+                                                       {NIS1, "NIS"},
+                                                       {Categorie1, "Catégorie"},
+                                                       {Solde_Max1, "Solde Max"},
+                                                       {Solde_Initial1, "Solde Initial HT"},
+                                                       {Jour_Consultation1, "Consultation"},
+                                                       {Style_Impression1, "Style Impression"}};
+    int row = 0;
+    for (const auto& [w, texte] : gauche) {
+        auto* l = etiquette(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
+        l->setBuddy(w);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row, 1);
+        ++row;
+    }
+    row = 0;
+    for (const auto& [w, texte] : droite) {
+        auto* l = etiquette(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
+        l->setBuddy(w);
+        g->addWidget(l, row, 2);
+        g->addWidget(w, row, 3);
+        ++row;
+    }
+    L_Categorie = corps->findChild<QLabel*>(QStringLiteral("L_Categorie1"));
+    L_Solde_Max = corps->findChild<QLabel*>(QStringLiteral("L_Solde_Max1"));
+    L_Solde_Initial = corps->findChild<QLabel*>(QStringLiteral("L_Solde_Initial1"));
+
+    auto* cases = new QHBoxLayout;
+    Bloque1 = new QCheckBox(QStringLiteral("Bloque"), corps);
+    Bloque1->setObjectName(QStringLiteral("Bloque1"));
+    Bloque_Email1 = new QCheckBox(QStringLiteral("Bloque (Email / SMS)"), corps);
+    Bloque_Email1->setObjectName(QStringLiteral("Bloque_Email1"));
+    Favori1 = new QCheckBox(QStringLiteral("Favori"), corps);
+    Favori1->setObjectName(QStringLiteral("Favori1"));
+    cases->addWidget(Bloque1);
+    cases->addWidget(Bloque_Email1);
+    cases->addWidget(Favori1);
+    cases->addStretch(1);
+    g->addLayout(cases, 12, 0, 1, 4);
+
+    auto* lObs = etiquette(corps, QStringLiteral("L_Observation1"), QStringLiteral("Observation"));
+    Observation1 = new QPlainTextEdit(corps);
+    Observation1->setObjectName(QStringLiteral("Observation1"));
+    Observation1->setFixedHeight(70);
+    lObs->setBuddy(Observation1);
+    g->addWidget(lObs, 13, 0);
+    g->addWidget(Observation1, 13, 1, 1, 3);
+
+    // The picture and its camera button, beside the boxes.
+    Photo1 = new catalogue::TPhoto_Box(QStringLiteral("Photo1"), corps);
+    Photo1->setFixedSize(180, 180);
+    Photo1->setFrameShape(QFrame::StyledPanel);
+    B_Capture = new QPushButton(QStringLiteral("Caméra"), corps);
+    B_Capture->setObjectName(QStringLiteral("B_Capture"));
+    B_Capture->setAutoDefault(false);
+    auto* photo = new QVBoxLayout;
+    photo->addWidget(Photo1);
+    photo->addWidget(B_Capture);
+    photo->addStretch(1);
+    g->addLayout(photo, 0, 4, 12, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    lay->addWidget(corps, 1);
+}
+
+void TF_Ajouter_Fournisseur_Client::buildBas(QVBoxLayout* lay) {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("P_Bas"));
+    auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(10, 4, 10, 8);
+    Valider = new QPushButton(QStringLiteral("Valider (F12)"), panel);
+    Valider->setObjectName(QStringLiteral("Valider"));
+    Valider->setAutoDefault(false);
+    Fermer = new QPushButton(QStringLiteral("Fermer"), panel);
+    Fermer->setObjectName(QStringLiteral("Fermer"));
+    Fermer->setAutoDefault(false);
+    h->addStretch(1);
+    h->addWidget(Valider);
+    h->addWidget(Fermer);
+    lay->addWidget(panel);
+}
+
+} // namespace korvel::partners

@@ -1,0 +1,42 @@
+#pragma once
+// "CONSULTATION": the clients to visit on a day, for a user in charge. Ticking
+// "Contact" saves the row at once; the caption counts every visit not yet made.
+#include "data/U_DATA_EV.h"
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+
+namespace korvel::ui {
+class Grid;
+}
+
+namespace korvel::partners {
+
+class TF_Consultation : public QWidget, public data::IRefreshable {
+    Q_OBJECT
+public:
+    explicit TF_Consultation(QWidget* parent = nullptr);
+
+    QComboBox* Jour;
+    QComboBox* Responsable;
+    ui::Grid* G_Consultation;
+
+    void RefreshFor(const QString& ATable) override;
+    // "CONSULTATION  (" + the visits not yet made, of every day and user, + ")".
+    static QString Legende(int nonContactes);
+
+public slots:
+    void FormShow();
+    void JourChange();
+    void Actualiser_Legende();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void enregistrerLigne();
+    bool m_shown = false;
+};
+
+} // namespace korvel::partners

@@ -1,0 +1,72 @@
+#pragma once
+// The two windows that hand messages to the chat applications: one message typed
+// by the user (TF_Send_Messagerie), and the arrival notices of the print module's
+// SMS table (TF_Client_SMS). The applications are reached through
+// send_Mesagrie_Message, which the messaging part of the program provides; until it
+// does, sending says so.
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace korvel::db {
+class Dataset;
+}
+namespace korvel::ui {
+class Grid;
+}
+
+namespace korvel::partners {
+
+// TData_Creation_Messages.send_Mesagrie_Message (application, phone, text).
+using TEnvoi_Messagerie = std::function<void(const QString&, const QString&, const QString&)>;
+TEnvoi_Messagerie& send_Mesagrie_Message();
+// "whatsapp", "viber", "messenger", "facebook".
+const QStringList& Messageries();
+// The messenger chosen, the first when none is.
+QString Messagerie_Choisie(const QComboBox* box);
+// Hands every text to the chat application; false, with a message, when none is configured.
+bool Envoyer_Messagerie(const QString& application, const QString& phone, const QStringList& textes,
+                        QWidget* parent);
+
+class TF_Send_Messagerie : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Send_Messagerie(QWidget* parent = nullptr);
+    QLineEdit* Phone;
+    QPlainTextEdit* Message1;
+    QComboBox* Messagerie;
+    QPushButton* Send;
+
+public slots:
+    void SendClick();
+};
+
+class TF_Client_SMS : public QDialog {
+    Q_OBJECT
+public:
+    // The result of "Envoi Messagerie".
+    static constexpr int Oui = 6;
+    explicit TF_Client_SMS(QWidget* parent = nullptr);
+    // The print module's table SMS (Code, Mobile, Client).
+    void setSMS(db::Dataset* SMS);
+    db::Dataset* SMS() const { return m_sms; }
+
+    ui::Grid* G_SMS;
+    QComboBox* Messagerie;
+    QPushButton* Envoi_SMS;
+    QPushButton* Envoi_Messagerie;
+    QPushButton* Annuler;
+
+public slots:
+    void Envoi_MessagerieClick();
+
+private:
+    db::Dataset* m_sms = nullptr;
+};
+
+} // namespace korvel::partners
