@@ -42,4 +42,9 @@ void Etape_Comptabilite_generale();
 void Etape_Impression_de_tous_les_etats();
 void Etape_Comptabilite_PDF_et_Excel();
 
+// The document search: a hidden tab re-read once, one side at a time; the counter's search speed.
+void Etape_Recherche_relue_au_retour();
+void Etape_Vitesse_de_recherche();
+void Etape_Recherche_un_seul_cote();
+
 } // namespace korvel::selftest
