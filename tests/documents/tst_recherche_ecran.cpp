@@ -265,6 +265,42 @@ private slots:
             QString("1 Karim"));
     }
 
+    // Merging asks for the partner's list first, then makes one document of the selected ones.
+    void regroupement() {
+        db::Connection& c = m_db->conn();
+        c.exec("UPDATE Operation SET Versement = 30 WHERE F_C = 'C' AND Op = 'F' AND Num = 1");
+        c.exec("INSERT INTO Operation (F_C, Op, Num, Code, Valide, Livre, Date_Op, Versement, utilisateur) "
+               "VALUES "
+               "('C', 'F', 3, 1, 1, 0, now(), 20, 'Admin')");
+        Data1->Regroupement_Tous = true;
+        Data1->Modifier_Operation_hore_limite = 1;
+        auto f = open(false);
+        QVERIFY(f);
+        QTRY_VERIFY(listed(f->Operation));
+        QCOMPARE(rows(f->Operation), QString("CF1 CF3"));
+        std::unique_ptr<QString> refus(nextMessage());
+        QTest::mouseClick(f->B_Regroupement, Qt::LeftButton);
+        QTRY_COMPARE(*refus, QString("Choisir le Nom puis charger ses factures avant le Regroupement"));
+
+        QTest::keyClicks(f->Nom1->lineEdit(), "1");
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QTRY_VERIFY(listed(f->Operation) && f->FLoadedCode == 1);
+        clickCell(f->G1, 0, "G_OperationNum");
+        clickCell(f->G1, 1, "G_OperationNum", Qt::ControlModifier);
+        std::unique_ptr<QString> confirm(nextMessage(QMessageBox::Yes));
+        QTest::mouseClick(f->B_Regroupement, Qt::LeftButton);
+        QTRY_COMPARE(*confirm, QString("Confirmez le Regroupement ?"));
+        QTRY_COMPARE(rows(f->Operation), QString("CF4"));
+        QCOMPARE(
+            c.scalar(
+                 "SELECT Versement::text || ' ' || Valide FROM Operation WHERE F_C = 'C' AND Op = 'F' AND "
+                 "Num = 4")
+                .toString(),
+            QString("50.0000 1"));
+        Data1->Regroupement_Tous = false;
+        Data1->Modifier_Operation_hore_limite = 0;
+    }
+
     void livre_data() {
         QTest::addColumn<bool>("droit");
         QTest::newRow("without the right") << false;
