@@ -23,8 +23,20 @@ QCheckBox* caseNommee(QWidget* parent, const char* name, const QString& text) {
     c->setObjectName(QString::fromLatin1(name));
     return c;
 }
+// A button that always leaves room around its caption, whatever the language.
+class TBouton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        QSize s = QPushButton::sizeHint();
+        s.setWidth(std::max(s.width(), fontMetrics().horizontalAdvance(text()) + 18));
+        return s;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QPushButton* bouton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new TBouton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
