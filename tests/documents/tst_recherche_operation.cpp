@@ -10,6 +10,7 @@
 #include "tests/support/TestDb.h"
 
 #include <QtTest>
+#include <thread>
 
 using namespace korvel;
 using namespace korvel::documents;
@@ -322,6 +323,43 @@ private slots:
                 .toString(),
             QString("0 true"));
         QCOMPARE(a.Transferer("C", "F", 7), 0);
+    }
+
+    // Two workstations turning orders into invoices at once: the second waits for the
+    // first, and each invoice gets its own number and yearly number.
+    void transfertsSimultanes() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec("INSERT INTO Operation (F_C, Op, Num, Valide, Date_Op) VALUES ('C', 'C', 1, 0, now()), "
+               "('C', 'C', 2, 0, now())");
+        db::Connection a;
+        a.open(db.params());
+        a.begin();
+        QCOMPARE(TRecherche_Operation_Actions(a).Transferer("C", "C", 1), 1);
+        const auto params = db.params();
+        int second = -1;
+        std::thread other([&] {
+            db::Connection b;
+            b.open(params);
+            second = TRecherche_Operation_Actions(b).Transferer("C", "C", 2);
+        });
+        bool waited = false;
+        for (int i = 0; i < 600 && !waited; ++i) {
+            waited = c.scalar("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                              "datname = current_database()")
+                         .toInt() == 1;
+            if (!waited) QTest::qWait(50);
+        }
+        a.commit();
+        other.join();
+        QVERIFY(waited);
+        QCOMPARE(second, 2);
+        const int annee = QDate::currentDate().year();
+        QCOMPARE(
+            c.scalar("SELECT string_agg(Num::text || '=' || Num_Fact, ' ' ORDER BY Num) FROM Operation WHERE "
+                     "F_C = 'C' AND Op = 'F'")
+                .toString(),
+            QString("1=%1/00001 2=%1/00002").arg(annee));
     }
 
     // Deleting selected orders removes only the unvalidated ones, in one transaction.
