@@ -9,6 +9,7 @@
 #include "documents/U_Facture_de_Routes.h"
 #include "documents/U_Listes_Controle.h"
 #include "documents/U_Recherche_Operation.h"
+#include "documents/U_Recherche_Operation_Num.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FinishForm.h"
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 
@@ -395,6 +397,41 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&k));
         QCOMPARE(rows(k.Operation), QString("CF1"));
         QCOMPARE(k.Operation->FieldByName("Deference")->AsMoney().toString(2), QString("10.00"));
+    }
+
+    void parNumero_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("num");
+        QTest::newRow("invoice 12 of 2024") << "12" << 40;
+        QTest::newRow("a number no invoice holds") << "13" << -1;
+    }
+    // Client invoices are found by year and yearly number; an unknown one empties the box.
+    void parNumero() {
+        QFETCH(QString, typed);
+        QFETCH(int, num);
+        m_db->conn().exec("INSERT INTO Operation (F_C, Op, Num, Valide, Date_Op) VALUES ('C', 'F', 40, 1, "
+                          "'2024-06-01'), ('C', 'F', 41, 1, '2024-06-02')");
+        m_db->conn().exec(
+            "UPDATE Operation SET Num_Fact = '2024/00012' WHERE F_C = 'C' AND Op = 'F' AND Num = 40");
+        TF_Recherche_Operation_Num w(Data1->C1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RECH->setCurrentIndex(w.RECH->findData("CF"));
+        QCOMPARE(w.M_OCode->text(), QString("CF"));
+        QVERIFY(w.N_Fact->isVisible() && !w.COMB1->isVisible());
+        w.Annee->setValue(2024);
+        QTest::keyClicks(w.N_Fact, typed);
+        QTest::mouseClick(w.OK, Qt::LeftButton);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        if (num > 0) {
+            QCOMPARE(w.Operation->FieldByName("Num")->AsInteger(), num);
+            QCOMPARE(w.N_Fact->text(), typed);
+        } else {
+            QVERIFY(w.N_Fact->text().isEmpty());
+        }
+        w.RECH->setCurrentIndex(w.RECH->findData("FF"));
+        QVERIFY(w.N_Fact->isHidden() && !w.COMB1->isHidden()); // the dialog itself is closed now
+        QCOMPARE(w.COMB1->count(), 1);
     }
 
     void screenshots_data() {
