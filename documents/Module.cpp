@@ -2,12 +2,18 @@
 #include "data/U_Data1.h"
 #include "data/U_Navigation.h"
 #include "documents/U_Calcul_TTC.h"
+#include "documents/U_Facture_de_Routes.h"
 #include "documents/U_Facture_non_Cree.h"
+#include "documents/U_Listes_Controle.h"
 #include "documents/U_Notification_Non_Valide_CF.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Observation.h"
 #include "documents/U_Qte_Code_a_Barre.h"
+#include "documents/U_Recherche_Historique.h"
+#include "documents/U_Recherche_Operation.h"
+#include "documents/U_Recherche_Operation_Num.h"
 #include "platform/ui/FormFactory.h"
+#include "shell/U_PRINCIPAL_Commandes.h"
 
 namespace korvel::documents {
 
@@ -30,6 +36,34 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Notification_Non_Valide_CF(c1(), p); });
     ui::registerFormClass(QStringLiteral("TF_Facture_non_Cree"),
                           [](QWidget* p) { return new TF_Facture_non_Cree(c1(), p); });
+    // The document search, road invoices and the check lists.
+    ui::registerFormClass(QStringLiteral("TF_Recherche_Operation"),
+                          [](QWidget* p) { return new TF_Recherche_Operation(p); });
+    ui::registerFormClass(QStringLiteral("TF_Verifier"), [](QWidget* p) { return new TF_Verifier(c1(), p); });
+    ui::registerFormClass(QStringLiteral("TF_Recherche_Operation_Num"),
+                          [](QWidget* p) { return new TF_Recherche_Operation_Num(c1(), p); });
+    ui::registerFormClass(QStringLiteral("TF_Facture_de_Routes"),
+                          [](QWidget* p) { return new TF_Facture_de_Routes(c1(), p); });
+    ui::registerFormClass(QStringLiteral("TF_Vente_Non_Livre"),
+                          [](QWidget* p) { return new TF_Vente_Non_Livre(c1(), p); });
+    ui::registerFormClass(QStringLiteral("TF_Bon_Non_Valide"), [](QWidget* p) {
+        return new TF_Bon_Non_Valide(data::Data1 ? data::Data1->Bon_Non_Valide : nullptr, p);
+    });
+    ui::registerFormClass(QStringLiteral("TF_Recherche_Historique"),
+                          [](QWidget* p) { return new TF_Recherche_Historique(p); });
+    ui::registerFormClass(QStringLiteral("TF_Dephasage"),
+                          [](QWidget* p) { return new TF_Dephasage(c1(), p); });
+    ui::registerFormClass(QStringLiteral("TF_COMPAROSON_TALVERIN"),
+                          [](QWidget* p) { return new TF_COMPAROSON_TALVERIN(c1(), p); });
+    shell::registerOuvreurMode(QStringLiteral("TF_Recherche_Operation"), [](int mode, QWidget*) -> QWidget* {
+        TF_Recherche_Operation::Ouvrir(mode == shell::rmParNom);
+        return nullptr;
+    });
+    shell::registerOuvreurMode(QStringLiteral("TF_Facture_de_Routes"),
+                               [](int mode, QWidget* owner) -> QWidget* {
+                                   TF_Facture_de_Routes::PrepareMode(mode);
+                                   return new TF_Facture_de_Routes(c1(), owner);
+                               });
     data::navigation().ouvrirOperation = [](const QString& F_C, const QString& Op, int Num) {
         TF_Operation::Ouvrir(F_C, Op, Num);
     };

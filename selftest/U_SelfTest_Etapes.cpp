@@ -35,6 +35,9 @@ void RegisterBuiltSteps() {
         add("Aide : raccourcis clavier", &Etape_Aide_raccourcis);
         add("Utilisateurs : le sens de chaque droit en arabe", &Etape_Utilisateurs_droits_arabe);
         add("Requetes des prix : toutes ouvertes", &Etape_Requetes_des_prix);
+        add("Recherche : relue au retour sur son onglet", &Etape_Recherche_relue_au_retour);
+        add("Vitesse de recherche", &Etape_Vitesse_de_recherche);
+        add("Recherche : un seul cote a la fois", &Etape_Recherche_un_seul_cote);
     });
 }
 

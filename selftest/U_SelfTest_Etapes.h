@@ -44,5 +44,9 @@ void Etape_Comptabilite_PDF_et_Excel();
 
 // The partner editor's part of "Dix prix : tous les ecrans".
 void Etape_Dix_prix_ecrans_partenaire();
+// The document search: a hidden tab re-read once, one side at a time; the counter's search speed.
+void Etape_Recherche_relue_au_retour();
+void Etape_Vitesse_de_recherche();
+void Etape_Recherche_un_seul_cote();
 
 } // namespace korvel::selftest

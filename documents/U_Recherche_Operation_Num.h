@@ -1,0 +1,47 @@
+#pragma once
+// Find a document by its number (TF_Recherche_Operation_Num), modal: a kind, then
+// its number, or for client invoices and proformas the year and the yearly number.
+// The main window reads the kind from M_OCode and the number from the current row
+// of "Operation".
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace korvel::db {
+class Connection;
+class Dataset;
+} // namespace korvel::db
+
+namespace korvel::documents {
+
+class TF_Recherche_Operation_Num : public QDialog {
+    Q_OBJECT
+public:
+    TF_Recherche_Operation_Num(db::Connection& c, QWidget* parent = nullptr);
+
+    db::Dataset* Operation; // Num, Num_Fact of the chosen kind
+    QComboBox* RECH;
+    QLineEdit* M_OCode;
+    QSpinBox* Annee;
+    QLineEdit* N_Fact;
+    QComboBox* COMB1;
+    QPushButton* OK;
+    QString F_C, Op;
+
+public slots:
+    void FormShow();
+    void RECHChange(int index);
+    void OKClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    db::Connection& m_c;
+    bool m_shown = false;
+};
+
+} // namespace korvel::documents
