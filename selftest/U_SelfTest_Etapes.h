@@ -42,4 +42,7 @@ void Etape_Comptabilite_generale();
 void Etape_Impression_de_tous_les_etats();
 void Etape_Comptabilite_PDF_et_Excel();
 
+// The detailed partner history prints purchase prices for a supplier, sale prices for a client.
+void Etape_Historique_detail_imprime();
+
 } // namespace korvel::selftest
