@@ -58,8 +58,10 @@ void TF_Actionner::FormShow() {
 
 void TF_Actionner::ouvrir() {
     if (!Etat->connection() || !Etat->connection()->isOpen()) return;
-    Etat->Open();
-    Actinner_Table->Open();
+    for (db::Dataset* d : {Etat, Actinner_Table}) {
+        d->Close();
+        d->Open();
+    }
 }
 
 void TF_Actionner::FiltrerClick() {

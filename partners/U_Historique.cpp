@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <memory>
 
 namespace korvel::partners {
@@ -49,6 +51,18 @@ QVariant parametre(const QString& champ) {
 QDate aujourdhui() {
     return data::Data1 && data::Data1->C1.isOpen() ? data::Data1->GetDateServer_MSSQL()
                                                    : QDate::currentDate();
+}
+
+// Waits, processing events, until no request of the screen's lists runs on the connection.
+void attendreConnexion(db::Connection* c) {
+    if (!c || !c->isBusy()) return;
+    QEventLoop boucle;
+    QTimer sonde;
+    QObject::connect(&sonde, &QTimer::timeout, &boucle, [&] {
+        if (!c->isBusy()) boucle.quit();
+    });
+    sonde.start(10);
+    boucle.exec();
 }
 } // namespace
 
@@ -83,7 +97,9 @@ TF_Historique::TF_Historique(QWidget* parent) : QDialog(parent) {
     Operation->setSQL(THistorique_Requete::SqlOperation());
     Operation_Lig = dataset("Operation_Lig");
     Operation_Lig->setSQL(THistorique_Requete::SqlLignes());
-    Operation_Lig->setMaster(Operation, QStringLiteral("F_C;Op;Num"));
+    // Every list of the screen shares C1 and opens without waiting, one after the
+    // other: the lines follow the document once it has arrived.
+    connect(Operation, &db::Dataset::opened, this, &TF_Historique::ouvrirLignes);
 
     buildHaut();
     PC = new QTabWidget(this);
@@ -228,10 +244,18 @@ void TF_Historique::Nom1Change() {
 }
 
 void TF_Historique::OKClick() {
+    if (!preparer()) return;
+    Historique->OpenAsync();
+    Operation_Non_Valide->OpenAsync();
+    G_Historique->view()->setFocus();
+}
+
+bool TF_Historique::preparer() {
     PC->setCurrentIndex(0);
+    Historique->CancelOpen();
     Historique->Close();
     const int code = CodePartenaire();
-    if (code < 0 || !Historique->connection()) return;
+    if (code < 0 || !Historique->connection()) return false;
     int relation = -1;
     if (Fournisseur_Client->Active() && Fournisseur_Client->Locate(QStringLiteral("Code"), {code})) {
         const db::Field* r = Fournisseur_Client->FieldByName(QStringLiteral("Code_Relation"));
@@ -242,19 +266,19 @@ void TF_Historique::OKClick() {
     for (const auto& [n, v] :
          THistorique_Requete::Params(F_C, code, relation, D1->date(), D2->date(), Ch1->isChecked()))
         Historique->ParamByName(n).setValue(v);
-    Historique->OpenAsync();
     Operation_Non_Valide->setSQL(THistorique_Requete::SqlNonValide(soldeTTC(), operationTTC()));
     Operation_Non_Valide->ParamByName(QStringLiteral("F_C1")).setValue(F_C);
     Operation_Non_Valide->ParamByName(QStringLiteral("Code1")).setValue(code);
-    Operation_Non_Valide->OpenAsync();
-    G_Historique->view()->setFocus();
+    return true;
 }
 
 void TF_Historique::G_HistoriqueFocusedRecordChanged() {
-    if (!Historique->Active() || Historique->IsEmpty()) {
-        Operation->Close();
-        return;
-    }
+    if (m_impression) return; // the print holds the connection
+    Operation->CancelOpen();
+    Operation->Close();
+    Operation_Lig->CancelOpen();
+    Operation_Lig->Close();
+    if (!Historique->Active() || Historique->IsEmpty()) return;
     AFocusedRecordIndex_R = Historique->RecNo() - 1;
     Numero = Historique->FieldByName(QStringLiteral("Numero"))->AsString();
     const THistorique_Numero n = THistorique_Numero::lire(Numero);
@@ -269,7 +293,16 @@ void TF_Historique::G_HistoriqueFocusedRecordChanged() {
     Operation->ParamByName(QStringLiteral("F_C1")).setValue(n.F_C);
     Operation->ParamByName(QStringLiteral("Op1")).setValue(n.Op);
     Operation->ParamByName(QStringLiteral("Num1")).setValue(n.Num);
-    if (Operation->connection() && Operation->connection()->isOpen()) Operation->Open();
+    if (Operation->connection() && Operation->connection()->isOpen()) Operation->OpenAsync();
+}
+
+void TF_Historique::ouvrirLignes() {
+    if (Operation_Lig->master()) return; // the print walks the lines itself
+    if (!Operation->Active() || Operation->IsEmpty()) return Operation_Lig->Close();
+    for (const char* champ : {"F_C", "Op", "Num"})
+        Operation_Lig->ParamByName(QString::fromLatin1(champ))
+            .setValue(Operation->FieldByName(QString::fromLatin1(champ))->Value());
+    Operation_Lig->OpenAsync();
 }
 
 void TF_Historique::G_HistoriqueClick() {
@@ -378,10 +411,19 @@ void TF_Historique::Imprimer_DetailClick() {
 }
 
 void TF_Historique::imprimer(const QString& modele, bool detail) {
-    OKClick();
     data::IData_Imprission* m = data::Data_Imprission_Lien();
-    if (!m || !data::Data1 || m_sqlBase.isEmpty()) return;
+    if (!m || !data::Data1 || !preparer()) return;
     // The print reads the same rows as the grid, oldest first, and waits for them.
+    m_impression = true;
+    struct Drapeau {
+        bool& b;
+        ~Drapeau() { b = false; }
+    } drapeau{m_impression};
+    for (db::Dataset* d : {Operation, Operation_Lig, Operation_Non_Valide})
+        d->CancelOpen();
+    attendreConnexion(Historique->connection());
+    Historique->Open();
+    Operation_Non_Valide->Open();
     Historique_IMP->setSQL(m_sqlBase + THistorique_Requete::OrdreImpression());
     for (const db::Param& p : Historique->Params())
         Historique_IMP->ParamByName(p.Name).setValue(p.Value);
@@ -406,10 +448,10 @@ void TF_Historique::imprimer(const QString& modele, bool detail) {
             R.removeDataset(l);
             f->G_Detail->setDataset(f->Operation_Lig);
             m->Affecter_Mail(QString(), QString());
-            if (detail) {
-                f->Operation_Lig->setMaster(f->Operation, QStringLiteral("F_C;Op;Num"));
-                f->G_HistoriqueFocusedRecordChanged();
-            }
+            if (detail) f->Operation_Lig->setMaster(nullptr, QString());
+            f->m_impression = false;
+            f->Historique->First();
+            f->G_HistoriqueFocusedRecordChanged();
         }
     } rendre{this, R, &histo, &lignes, m, detail};
     data::Data1->Mail_F_C = F_C;
@@ -450,7 +492,7 @@ void TF_Historique::Actualiser() {
         if (!garde.isEmpty()) Historique->Locate(QStringLiteral("Numero"), {garde});
     });
     Historique->OpenAsync();
-    data::TDATA_EV::RefreshDataSet(Operation_Non_Valide);
+    if (Operation_Non_Valide->Active()) Operation_Non_Valide->OpenAsync();
 }
 
 int TF_Historique::Ouvrir_Pour(const QString& F_C, int Code, QWidget* owner) {

@@ -95,6 +95,8 @@ public slots:
     void G_HistoriqueFocusedRecordChanged();
     void G_HistoriqueClick();
     void G_Non_ValideDblClick();
+    // The lines of the document just read.
+    void ouvrirLignes();
 
 protected:
     void showEvent(class QShowEvent* e) override;
@@ -107,12 +109,16 @@ private:
     void buildBas();
     void choisirCote(const QString& code);
     void ouvrirPartenaires();
+    // The history's query and parameters from the partner and the period; false when
+    // no partner is chosen.
+    bool preparer();
     void imprimer(const QString& modele, bool detail);
     bool soldeTTC() const;
     QString operationTTC() const;
     QString m_sqlBase; // the history's query without its order
     bool m_shown = false;
     bool FMajType = false;
+    bool m_impression = false; // a print is reading the lists
 };
 
 } // namespace korvel::partners

@@ -83,8 +83,10 @@ void TF_Historique::buildHaut() {
         return d;
     };
     auto* l1 = new QLabel(QStringLiteral("Date du "), haut);
+    l1->setObjectName(QStringLiteral("L_D1"));
     D1 = date("D1");
     auto* l2 = new QLabel(QStringLiteral("Date Au "), haut);
+    l2->setObjectName(QStringLiteral("L_D2"));
     D2 = date("D2");
     Ch1 = new QCheckBox(QStringLiteral("Non Payé"), haut);
     Ch1->setObjectName(QStringLiteral("Ch1"));

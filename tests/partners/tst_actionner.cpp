@@ -2,12 +2,27 @@
 // day whatever the number of shareholders), the profit and the expenses of each
 // period, the shares up to "Date Versement", periods without capital, the refusal to
 // delete a shareholder who still has movements, and two computations at once.
+#include "data/Module.h"
+#include "data/U_Data1.h"
+#include "partners/Module.h"
+#include "partners/U_Actionner.h"
 #include "partners/U_Actionner_Calcul.h"
+#include "partners/U_Client_Actinner.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
-#include "tests/support/SchemaTemplate.h"
-#include "tests/support/TestDb.h"
+#include "platform/os/CommandLine.h"
+#include "platform/ui/FinishForm.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
+#include "tests/shell/ShellScreens.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/BoxWatcher.h"
 
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <thread>
 
@@ -43,16 +58,42 @@ void facture(db::Connection& c, int num, const QDateTime& d, int benefice, int n
 
 class TestActionner : public QObject {
     Q_OBJECT
+    QTemporaryDir m_dir;
     std::unique_ptr<test::TestDb> m_db;
     db::Connection& c() { return m_db->conn(); }
 
+    template <class F> std::unique_ptr<F> ouvrir(const char* classe) {
+        test::useClusterForProgramLogin();
+        if (!data::Data1) data::Data1 = new data::TData1(qApp);
+        if (!data::Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name())) return nullptr;
+        std::unique_ptr<QWidget> w(ui::createForm(classe));
+        auto* f = qobject_cast<F*>(w.get());
+        if (!f) return nullptr;
+        w.release();
+        ui::FinishForm(f);
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f)) return nullptr;
+        return std::unique_ptr<F>(f);
+    }
+
 private slots:
+    void initTestCase() {
+        test::setUpShellScreens(m_dir, true);
+        os::setArgumentsForTest({"-selftest"});
+        data::registerModule();
+        partners::registerModule();
+        QVERIFY(ui::isFormClassRegistered("TF_Actionner"));
+        QVERIFY(ui::isFormClassRegistered("TF_Client_Actinner"));
+    }
     void init() {
         m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
         c().exec("INSERT INTO Client_Actionnaire (NOM_PRENOM, Taux) VALUES ('ALI', 100), ('BRAHIM', 100), "
                  "('SANS', 0)");
     }
-    void cleanup() { m_db.reset(); }
+    void cleanup() {
+        if (data::Data1) data::Data1->C1.close();
+        m_db.reset();
+    }
 
     // Two shareholders bringing capital on one day make one boundary: three movements
     // on two days give two periods, the last one ending today.
@@ -193,7 +234,86 @@ private slots:
         QCOMPARE(c().scalar("SELECT count(*) FROM Actinner_Table").toInt(), 6);
         QCOMPARE(c().scalar("SELECT count(DISTINCT Debut) FROM Actinner_Table").toInt(), 6);
     }
+
+    // The shareholders window: a new shareholder starts at 50 %, a movement's amount is
+    // what came in less what went out and shows in the shareholder's sum; a second
+    // movement on the same day is refused and nothing is left half written; deleting a
+    // shareholder who still has movements is refused.
+    void shareholdersWindow() {
+        auto f = ouvrir<partners::TF_Client_Actinner>("TF_Client_Actinner");
+        QVERIFY(f);
+        QTRY_VERIFY(f->Client_Actionnaire->Active());
+        QCOMPARE(f->Client_Actionnaire->RecordCount(), 3);
+        double tauxPropose = -1;
+        f->executer = [&tauxPropose](QDialog* d) {
+            auto* m = qobject_cast<partners::TF_Client_Actinner_Modifier*>(d);
+            if (!m) return int(QDialog::Rejected);
+            tauxPropose = m->Taux->value();
+            m->show();
+            QTest::keyClicks(m->NOM_PRENOM, "KARIM");
+            QTest::mouseClick(m->Valider, Qt::LeftButton);
+            return m->result();
+        };
+        QTest::mouseClick(f->B_Ajouter, Qt::LeftButton);
+        QCOMPARE(tauxPropose, 50.0);
+        QCOMPARE(c().scalar("SELECT Taux FROM Client_Actionnaire WHERE NOM_PRENOM = 'KARIM'").toString(),
+                 QString("50.0000"));
+        QVERIFY(f->Client_Actionnaire->Locate("NOM_PRENOM", {"KARIM"}));
+        const QDate jourMvt(2026, 2, 3);
+        f->executer = [jourMvt](QDialog* d) {
+            auto* m = qobject_cast<partners::TF_Client_Actinner_Etat_Modifier*>(d);
+            if (!m) return int(QDialog::Rejected);
+            m->show();
+            m->Date_Operation->setDate(jourMvt);
+            m->Entree->setValue(1000);
+            m->Sortie->setValue(250);
+            QTest::mouseClick(m->Valider, Qt::LeftButton);
+            return m->result();
+        };
+        QTest::mouseClick(f->B_Ajouter_Etat, Qt::LeftButton);
+        QCOMPARE(
+            c().scalar("SELECT Montant FROM Client_Actionnaire_Etat WHERE NOM_PRENOM = 'KARIM'").toString(),
+            QString("750.0000"));
+        QTRY_COMPARE(f->Client_Actionnaire->FieldByName("Montant")->AsMoney(), Money::fromInt(750));
+        QCOMPARE(f->Client_Actionnaire->FieldByName("NOM_PRENOM")->AsString(), QString("KARIM"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, f->B_Ajouter_EtatClick());
+        QVERIFY(!f->Client_Actionnaire_Etat->isEditing());
+        QCOMPARE(
+            c().scalar("SELECT count(*) FROM Client_Actionnaire_Etat WHERE NOM_PRENOM = 'KARIM'").toInt(), 1);
+        test::BoxWatcher oui(QMessageBox::Yes);
+        try {
+            f->B_SupprimerClick();
+            QFAIL("deleted");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), 50075);
+        }
+        QCOMPARE(oui.text, QString("Confirmez la Suppression ?"));
+        QCOMPARE(c().scalar("SELECT count(*) FROM Client_Actionnaire WHERE NOM_PRENOM = 'KARIM'").toInt(), 1);
+        test::screenshot(f.get(), "TF_Client_Actinner_FR");
+    }
+
+    // "Calcul" computes under the loading window and shows the periods; "Filtrer" the
+    // profit of the span.
+    void computeFromTheWindow() {
+        mouvement(c(), "ALI", jour(-40), 1000);
+        mouvement(c(), "BRAHIM", jour(-10), 1000);
+        facture(c(), 1, QDateTime(jour(-30), QTime(0, 0)), 300, 3000);
+        auto f = ouvrir<partners::TF_Actionner>("TF_Actionner");
+        QVERIFY(f);
+        QTRY_VERIFY(f->Etat->Active());
+        QCOMPARE(f->Actinner_Table->RecordCount(), 0);
+        QTest::mouseClick(f->Calcul, Qt::LeftButton);
+        QTRY_COMPARE(f->Actinner_Table->RecordCount(), 2);
+        QCOMPARE(f->G_Table->dataset(), f->Actinner_Table);
+        QCOMPARE(f->G_Table->shownRowCount(), 2);
+        QCOMPARE(Money::fromVariant(f->G_Table->summaryValue("G_TableBEN_Net")), Money::fromInt(300));
+        f->D1->setDate(jour(-40));
+        f->D2->setDate(jour(-11));
+        QTest::mouseClick(f->Filtrer, Qt::LeftButton);
+        QCOMPARE(f->Benefice->text(), QString("300.00"));
+        test::screenshot(f.get(), "TF_Actionner_FR");
+    }
 };
 
-QTEST_GUILESS_MAIN(TestActionner)
+KORVEL_TEST_MAIN(TestActionner)
 #include "tst_actionner.moc"

@@ -17,6 +17,7 @@
 #include "platform/ui/Translate.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/BoxWatcher.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,6 +243,7 @@ private slots:
     void screen() {
         QFETCH(QString, langue);
         ui::ChangeLanguage(langue);
+        test::BoxWatcher boites;
         test::useClusterForProgramLogin();
         if (!Data1) Data1 = new data::TData1(qApp);
         QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
@@ -257,6 +259,7 @@ private slots:
         QTest::mouseClick(f->OK, Qt::LeftButton);
         QVERIFY(pret(f->Historique));
         QVERIFY(pret(f->Operation_Non_Valide));
+        QVERIFY2(boites.count == 0, qPrintable(boites.text));
         ui::Grid* g = f->G_Historique;
         QCOMPARE(g->shownRowCount(), 10);
         QCOMPARE(g->cellText(g->datasetRowOfShown(0), "G_HistoriqueNumero"), QString("FA 6"));
