@@ -1,5 +1,6 @@
 #include "partners/U_Client_Retard_Credit.h"
 #include "data/U_Data1.h"
+#include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
 #include "partners/U_Credit_Requetes.h"
 #include "partners/U_Historique.h"
@@ -88,6 +89,13 @@ void TF_Client_Retard_Credit::showEvent(QShowEvent* e) {
 }
 
 void TF_Client_Retard_Credit::FormShow() {
+    if (parametre(QStringLiteral("SOLDE_TTC")).toInt() == 1 && Fournisseur_Client->connection() &&
+        Fournisseur_Client->connection()->isOpen()) {
+        const QString ttc = data::Appliquer_TTC_Lot(
+            *Fournisseur_Client->connection(), parametre(QStringLiteral("Methode_Prix_Achat")).toString());
+        Fournisseur_Client->setSQL(TCredit_Requetes::SqlAvecCredit(ttc));
+        Client_Retard->setSQL(TCredit_Requetes::SqlSansCredit(ttc));
+    }
     const QString n = QString::number(parametre(QStringLiteral("Nbr_Jours_Credit")).toInt());
     L_Titre_Avec->setText(QStringLiteral("            Crédit dépassé ") + n + QStringLiteral(" Jours "));
     L_Titre_Sans->setText(QStringLiteral("  Dépassé ") + n + QStringLiteral(" Jours "));

@@ -4,56 +4,102 @@
 namespace korvel::partners {
 
 namespace {
-// The columns of both overdue lists; the caller adds its WHERE and ORDER BY.
-QString listeBase() {
+// A partner's balance read from the documents as B1 (with tax once B1 is replaced).
+QString creditB1(const QString& cote, const QString& code) {
     return QStringLiteral(
-        "SELECT fc.F_C, fc.Code, fc.Nom, fc.Ville, fc.Tel, fc.Mobile, fc.E_mail, fc.Categorie, "
-        "fc.Solde_Initial, "
-        "fc.Solde_Max, fc.Bloque, fc.Code_Relation, fc.Observation_Credit, c.Credit_Resultat, "
-        "c.Credit_Relation, "
-        "rel.Nom::text AS Relation, (current_date - dv.d) AS Dernier_Visite, "
-        "(CASE upper(fc.Categorie::text) WHEN 'PRIX_01' THEN sp.l1 WHEN 'PRIX_02' THEN sp.l2 "
-        "WHEN 'PRIX_03' THEN sp.l3 WHEN 'PRIX_04' THEN sp.l4 WHEN 'PRIX_05' THEN sp.l5 WHEN 'PRIX_06' THEN "
-        "sp.l6 "
-        "WHEN 'PRIX_07' THEN sp.l7 WHEN 'PRIX_08' THEN sp.l8 WHEN 'PRIX_09' THEN sp.l9 WHEN 'PRIX_10' THEN "
-        "sp.l10 "
-        "END) AS Categorie_Prix, t.Total_Net_Payer\n"
-        "FROM Fournisseur_Client fc\n"
-        "CROSS JOIN (SELECT coalesce(max(p.Nbr_Jours_Credit), 0) AS n, max(p.Libelle_Prix_01::text) AS l1, "
-        "max(p.Libelle_Prix_02::text) AS l2, max(p.Libelle_Prix_03::text) AS l3, "
-        "max(p.Libelle_Prix_04::text) AS l4, "
-        "max(p.Libelle_Prix_05::text) AS l5, max(p.Libelle_Prix_06::text) AS l6, "
-        "max(p.Libelle_Prix_07::text) AS l7, "
-        "max(p.Libelle_Prix_08::text) AS l8, max(p.Libelle_Prix_09::text) AS l9, "
-        "max(p.Libelle_Prix_10::text) AS l10 "
-        "FROM Societe_Parametres p) sp\n"
-        "CROSS JOIN LATERAL (SELECT credit_resultat(fc.F_C, fc.Code) AS Credit_Resultat, "
-        "credit_relation(fc.F_C, fc.Code) AS Credit_Relation) c\n"
-        "LEFT JOIN LATERAL (SELECT max(o.Date_Op)::date AS d FROM Operation o "
-        "WHERE o.F_C = fc.F_C AND o.Code = fc.Code AND o.Valide = 1) dv ON true\n"
-        "LEFT JOIN LATERAL (SELECT (coalesce(fc.Solde_Initial, 0) + coalesce(sum(CASE WHEN o.Op = 'A' "
-        "THEN -coalesce(o.Net_a_payer, 0) ELSE coalesce(o.Net_a_payer, 0) END), 0))::numeric(19,4) AS "
-        "Total_Net_Payer "
-        "FROM Operation o WHERE o.F_C = fc.F_C AND o.Code = fc.Code AND o.Valide = 1 AND o.Op IN ('F', 'V', "
-        "'A')) t "
-        "ON true\n"
-        "LEFT JOIN Fournisseur_Client rel ON coalesce(fc.Code_Relation, -1) NOT IN (-1, 0) "
-        "AND rel.F_C = (CASE WHEN upper(fc.F_C::text) = 'C' THEN 'F' ELSE 'C' END)::citext "
-        "AND rel.Code = fc.Code_Relation\n");
+               "(SELECT (coalesce(p.Solde_Initial, 0) + coalesce((SELECT sum(CASE WHEN B1.Op = 'A' "
+               "THEN coalesce(B1.Versement, 0) - coalesce(B1.Net_a_payer, 0) "
+               "ELSE coalesce(B1.Net_a_payer, 0) - coalesce(B1.Versement, 0) END) FROM Operation as B1 "
+               "WHERE B1.F_C = p.F_C AND B1.Code = p.Code AND B1.Valide = 1 AND B1.Op IN ('F', 'V', 'A')), "
+               "0))::numeric(19,4) FROM Fournisseur_Client p WHERE p.F_C = %1 AND p.Code = %2)")
+        .arg(cote, code);
+}
+
+// The netted balances: from the shared server functions, or, for balances with tax,
+// the same rule over the documents with tax.
+QString credits(bool ttc) {
+    if (!ttc)
+        return QStringLiteral(
+            "CROSS JOIN LATERAL (SELECT credit_resultat(fc.F_C, fc.Code) AS Credit_Resultat, "
+            "credit_relation(fc.F_C, fc.Code) AS Credit_Relation) c\n");
+    const QString autre =
+        QStringLiteral("(CASE WHEN upper(fc.F_C::text) = 'C' THEN 'F' ELSE 'C' END)::citext");
+    return QStringLiteral(
+               "CROSS JOIN LATERAL (SELECT %1 AS Credit, (CASE WHEN coalesce(fc.Code_Relation, -1) "
+               "NOT IN (-1, 0) THEN %2 END) AS Credit_Relation) c0\n"
+               "CROSS JOIN LATERAL (SELECT (CASE WHEN coalesce(fc.Code_Relation, -1) IN (-1, 0) THEN "
+               "c0.Credit WHEN c0.Credit_Relation IS NULL THEN 0 WHEN c0.Credit >= c0.Credit_Relation "
+               "THEN c0.Credit - c0.Credit_Relation ELSE 0 END)::numeric(19,4) AS Credit_Resultat, "
+               "c0.Credit_Relation) c\n")
+        .arg(creditB1(QStringLiteral("fc.F_C"), QStringLiteral("fc.Code")),
+             creditB1(autre, QStringLiteral("fc.Code_Relation")));
+}
+
+// The columns of both overdue lists; the caller adds its WHERE and ORDER BY.
+QString listeBase(bool ttc) {
+    return QStringLiteral(
+               "SELECT fc.F_C, fc.Code, fc.Nom, fc.Ville, fc.Tel, fc.Mobile, fc.E_mail, fc.Categorie, "
+               "fc.Solde_Initial, "
+               "fc.Solde_Max, fc.Bloque, fc.Code_Relation, fc.Observation_Credit, c.Credit_Resultat, "
+               "c.Credit_Relation, "
+               "rel.Nom::text AS Relation, (current_date - dv.d) AS Dernier_Visite, "
+               "(CASE upper(fc.Categorie::text) WHEN 'PRIX_01' THEN sp.l1 WHEN 'PRIX_02' THEN sp.l2 "
+               "WHEN 'PRIX_03' THEN sp.l3 WHEN 'PRIX_04' THEN sp.l4 WHEN 'PRIX_05' THEN sp.l5 WHEN 'PRIX_06' "
+               "THEN "
+               "sp.l6 "
+               "WHEN 'PRIX_07' THEN sp.l7 WHEN 'PRIX_08' THEN sp.l8 WHEN 'PRIX_09' THEN sp.l9 WHEN 'PRIX_10' "
+               "THEN "
+               "sp.l10 "
+               "END) AS Categorie_Prix, t.Total_Net_Payer\n"
+               "FROM Fournisseur_Client fc\n"
+               "CROSS JOIN (SELECT coalesce(max(p.Nbr_Jours_Credit), 0) AS n, max(p.Libelle_Prix_01::text) "
+               "AS l1, "
+               "max(p.Libelle_Prix_02::text) AS l2, max(p.Libelle_Prix_03::text) AS l3, "
+               "max(p.Libelle_Prix_04::text) AS l4, "
+               "max(p.Libelle_Prix_05::text) AS l5, max(p.Libelle_Prix_06::text) AS l6, "
+               "max(p.Libelle_Prix_07::text) AS l7, "
+               "max(p.Libelle_Prix_08::text) AS l8, max(p.Libelle_Prix_09::text) AS l9, "
+               "max(p.Libelle_Prix_10::text) AS l10 "
+               "FROM Societe_Parametres p) sp\n"
+               "%1"
+               "LEFT JOIN LATERAL (SELECT max(o.Date_Op)::date AS d FROM Operation o "
+               "WHERE o.F_C = fc.F_C AND o.Code = fc.Code AND o.Valide = 1) dv ON true\n"
+               "LEFT JOIN LATERAL (SELECT (coalesce(fc.Solde_Initial, 0) + coalesce(sum(CASE WHEN B1.Op = "
+               "'A' "
+               "THEN -coalesce(B1.Net_a_payer, 0) ELSE coalesce(B1.Net_a_payer, 0) END), 0))::numeric(19,4) "
+               "AS "
+               "Total_Net_Payer "
+               "FROM Operation as B1 WHERE B1.F_C = fc.F_C AND B1.Code = fc.Code AND B1.Valide = 1 AND B1.Op "
+               "IN ('F', 'V', "
+               "'A')) t "
+               "ON true\n"
+               "LEFT JOIN Fournisseur_Client rel ON coalesce(fc.Code_Relation, -1) NOT IN (-1, 0) "
+               "AND rel.F_C = (CASE WHEN upper(fc.F_C::text) = 'C' THEN 'F' ELSE 'C' END)::citext "
+               "AND rel.Code = fc.Code_Relation\n")
+        .arg(credits(ttc));
+}
+
+QString avecTTC(QString sql, const QString& operationTTC) {
+    if (!operationTTC.isEmpty()) sql.replace(QStringLiteral("Operation as B1"), operationTTC);
+    return sql;
 }
 } // namespace
 
-QString TCredit_Requetes::SqlAvecCredit() {
-    return listeBase() +
-           QStringLiteral("WHERE fc.F_C = :F_C1 AND c.Credit_Resultat <> 0 AND (current_date - dv.d) > sp.n\n"
-                          "ORDER BY fc.Nom");
+QString TCredit_Requetes::SqlAvecCredit(const QString& operationTTC) {
+    return avecTTC(
+        listeBase(!operationTTC.isEmpty()) +
+            QStringLiteral("WHERE fc.F_C = :F_C1 AND c.Credit_Resultat <> 0 AND (current_date - dv.d) > "
+                           "sp.n\nORDER BY fc.Nom"),
+        operationTTC);
 }
 
-QString TCredit_Requetes::SqlSansCredit() {
-    return listeBase() +
-           QStringLiteral("WHERE fc.F_C = 'C' AND c.Credit_Resultat > 0 AND (current_date - dv.d) >= sp.n "
-                          "AND t.Total_Net_Payer >= 100000 AND coalesce(fc.Bloque, 0) = 0\n"
-                          "ORDER BY t.Total_Net_Payer DESC");
+QString TCredit_Requetes::SqlSansCredit(const QString& operationTTC) {
+    return avecTTC(
+        listeBase(!operationTTC.isEmpty()) +
+            QStringLiteral("WHERE fc.F_C = 'C' AND c.Credit_Resultat > 0 AND (current_date - dv.d) >= sp.n "
+                           "AND t.Total_Net_Payer >= 100000 AND coalesce(fc.Bloque, 0) = 0\n"
+                           "ORDER BY t.Total_Net_Payer DESC"),
+        operationTTC);
 }
 
 QString TCredit_Requetes::SqlCredit() {

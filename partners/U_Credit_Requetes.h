@@ -16,11 +16,12 @@ namespace korvel::partners {
 class TCredit_Requetes {
 public:
     // Partners of the side :F_C1 whose netted balance is not 0 and whose last validated
-    // document is more than Nbr_Jours_Credit days old, by name.
-    static QString SqlAvecCredit();
+    // document is more than Nbr_Jours_Credit days old, by name. With the documents' table
+    // with tax (the company counts balances with tax), amounts include tax and stamp.
+    static QString SqlAvecCredit(const QString& operationTTC = {});
     // Clients not blocked, owing, at least Nbr_Jours_Credit days without a validated
     // document and whose business reaches 100000, the largest first.
-    static QString SqlSansCredit();
+    static QString SqlSansCredit(const QString& operationTTC = {});
     // Every partner with its own balance, its counterpart's and the netted one, by name.
     static QString SqlCredit();
     // Columns of the lists that the server computes (never written back).

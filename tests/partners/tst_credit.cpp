@@ -4,6 +4,7 @@
 // overdue list window with its credit note written at once.
 #include "data/Module.h"
 #include "data/U_Data1.h"
+#include "data/U_Data1_Prix.h"
 #include "partners/Module.h"
 #include "partners/U_Client_Retard_Credit.h"
 #include "partners/U_Credit.h"
@@ -174,6 +175,28 @@ private slots:
         document(c(), "C", "F", 2, 2, 300, 0, 20);
         const QStringList un = noms(c(), TCredit_Requetes::SqlAvecCredit(), {{"F_C1", "C"}});
         QCOMPARE(un, QStringList{"AVANCE"});
+    }
+
+    // With balances with tax the lists read the documents with tax: 1000 at 19 % paid
+    // by cheque (no stamp) is 1190 owed.
+    void balancesWithTax_data() {
+        QTest::addColumn<bool>("ttc");
+        QTest::addColumn<QString>("credit");
+        QTest::newRow("without tax") << false << "1000.0000";
+        QTest::newRow("with tax") << true << "1190.0000";
+    }
+    void balancesWithTax() {
+        QFETCH(bool, ttc);
+        QFETCH(QString, credit);
+        c().exec("UPDATE Societe_Parametres SET Nbr_Jours_Credit = 10, Taxe_Tva = 19");
+        partenaire(c(), "C", 1, "TTC", 0);
+        document(c(), "C", "F", 1, 1, 1000, 0, 20);
+        c().exec("UPDATE Operation SET Mode_Reglement = 'Cheque'");
+        const QString t = ttc ? data::Operation_TTC_Design() : QString();
+        const db::Result un = c().exec(TCredit_Requetes::SqlAvecCredit(t), {{"F_C1", "C"}});
+        QCOMPARE(un.rowCount(), 1);
+        QCOMPARE(Money::fromVariant(un.value(0, un.columnIndex("credit_resultat"))).toString(4), credit);
+        QCOMPARE(c().exec(TCredit_Requetes::SqlSansCredit(t)).rowCount(), 0);
     }
 
     void smsRecipients_data() {
