@@ -200,23 +200,39 @@ void TF_Client_Retard_Credit::B_SMSClick() {
     }
     sms->show();
     db::Dataset* modeles = data::Data1 ? data::Data1->Message_SMS : nullptr;
+    if (modeles && modeles->connection() && modeles->connection()->isOpen()) {
+        modeles->Close();
+        modeles->Open();
+    }
+    struct Fermer {
+        db::Dataset* m;
+        ~Fermer() {
+            if (m) m->Close();
+        }
+    } fermer{modeles};
+    // Only the template named "Credit" is sent, never the one the list happens to stand on.
     if (!modeles || !modeles->Active() ||
-        !modeles->Locate(QStringLiteral("Name_Grid"), {QStringLiteral("Credit")}, true)) {
+        !modeles->Locate(QStringLiteral("Message1"), {QStringLiteral("Credit")}, true)) {
         ui::ShowMessage(QStringLiteral("Le modèle de message \"Credit\" est introuvable."), this);
         return;
     }
-    const QString fr = modeles->FieldByName(QStringLiteral("Configuration"))->AsString();
-    const QString ar = modeles->FieldByName(QStringLiteral("Configuration_Dorigine"))->AsString();
-    auto* nb = sms->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    const QString fr = modeles->FieldByName(QStringLiteral("Message_FR"))->AsString();
+    const QString ar = modeles->FieldByName(QStringLiteral("Message_AR"))->AsString();
+    // The gateway window's fields, by their names: a text or plain-text field each.
+    auto champ = [](const char* nom) { return sms->findChild<QObject*>(QString::fromLatin1(nom)); };
+    auto ecrire = [](QObject* o, const QString& v) {
+        o->setProperty(o->property("plainText").isValid() ? "plainText" : "text", v);
+    };
+    QObject* nb = champ("Edit2");
     auto* connecte = sms->findChild<QAbstractButton*>(QStringLiteral("B_Connect"));
     auto* envoi = sms->findChild<QAbstractButton*>(QStringLiteral("B_Send_SMS_LAN"));
-    auto* dest = sms->findChild<QLineEdit*>(QStringLiteral("Send_to"));
-    auto* texte = sms->findChild<QPlainTextEdit*>(QStringLiteral("messageToSend"));
+    QObject* dest = champ("Send_to");
+    QObject* texte = champ("messageToSend");
     if (!nb || !connecte || !envoi || !dest || !texte) {
         ui::ShowMessage(QStringLiteral("L'envoi de SMS n'est pas configuré."), this);
         return;
     }
-    nb->setText(QStringLiteral("1"));
+    ecrire(nb, QStringLiteral("1"));
     if (connecte->text() != QLatin1String("Telephone is Connected")) {
         ui::ShowMessage(QStringLiteral("Le Téléphone n'est pas connecté."), this);
         return;
@@ -228,8 +244,8 @@ void TF_Client_Retard_Credit::B_SMSClick() {
             continue;
         try {
             for (const QString& t : {fr, ar}) {
-                texte->setPlainText(t);
-                dest->setText(mobile.trimmed());
+                ecrire(texte, t);
+                ecrire(dest, mobile.trimmed());
                 envoi->click();
             }
         } catch (const std::exception&) {

@@ -19,7 +19,11 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -68,6 +72,48 @@ QStringList noms(db::Connection& c, const QString& sql, const db::Params& p = {}
     return l;
 }
 
+// The SMS gateway window as the reminder drives it: it keeps what it was asked to send.
+class FauxSms : public QWidget {
+public:
+    FauxSms() {
+        Edit2 = enfant<QLineEdit>("Edit2");
+        Send_to = enfant<QLineEdit>("Send_to");
+        messageToSend = enfant<QPlainTextEdit>("messageToSend");
+        B_Connect = enfant<QPushButton>("B_Connect");
+        auto* envoi = enfant<QPushButton>("B_Send_SMS_LAN");
+        connect(envoi, &QPushButton::clicked, this,
+                [this] { envoyes << Send_to->text() + ":" + messageToSend->toPlainText(); });
+    }
+    template <class W> W* enfant(const char* nom) {
+        auto* w = new W(this);
+        w->setObjectName(nom);
+        return w;
+    }
+    QLineEdit *Edit2, *Send_to;
+    QPlainTextEdit* messageToSend;
+    QPushButton* B_Connect;
+    QStringList envoyes;
+};
+QPointer<FauxSms> fauxSms;
+
+// Answers every box, Yes when it asks, and keeps the texts.
+class Reponses : public QObject {
+public:
+    Reponses() {
+        connect(&m_t, &QTimer::timeout, this, [this] {
+            if (QMessageBox* b = ui::shownMessageBox()) {
+                textes << ui::messageText(b);
+                if (!ui::answerMessageBox(b, QMessageBox::Yes)) ui::answerMessageBox(b, QMessageBox::Ok);
+            }
+        });
+        m_t.start(10);
+    }
+    QStringList textes;
+
+private:
+    QTimer m_t;
+};
+
 } // namespace
 
 class TestCredit : public QObject {
@@ -82,6 +128,10 @@ private slots:
         os::setArgumentsForTest({"-selftest"});
         data::registerModule();
         partners::registerModule();
+        ui::registerFormClass("TF_Send_SMS", [](QWidget*) {
+            fauxSms = new FauxSms;
+            return fauxSms.data();
+        });
     }
     void init() { m_db = std::make_unique<test::TestDb>(test::schemaTemplate()); }
     void cleanup() {
@@ -197,6 +247,57 @@ private slots:
         QCOMPARE(un.rowCount(), 1);
         QCOMPARE(Money::fromVariant(un.value(0, un.columnIndex("credit_resultat"))).toString(4), credit);
         QCOMPARE(c().exec(TCredit_Requetes::SqlSansCredit(t)).rowCount(), 0);
+    }
+
+    // The reminder: without the "Credit" template nothing is sent; with the phone away
+    // nothing either; then French and Arabic texts to each owing partner with a mobile.
+    void smsReminder() {
+        c().exec("UPDATE Societe_Parametres SET Nbr_Jours_Credit = 10");
+        c().exec(
+            "INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine) VALUES "
+            "('Message_SMS', 'Fetes', 'Bonne fete', 'عيد سعيد')");
+        partenaire(c(), "C", 1, "DOIT", 0, -1, 0, "0551");
+        partenaire(c(), "C", 2, "PEU", 0, -1, 0, "0552");
+        partenaire(c(), "C", 3, "SANS MOBILE", 0);
+        document(c(), "C", "F", 1, 1, 1500, 0, 40);
+        document(c(), "C", "F", 2, 2, 999, 0, 40);
+        document(c(), "C", "F", 3, 3, 5000, 0, 40);
+        test::useClusterForProgramLogin();
+        if (!Data1) Data1 = new data::TData1(qApp);
+        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
+        std::unique_ptr<QWidget> w(ui::createForm("TF_Client_Retard_Credit"));
+        auto* f = qobject_cast<partners::TF_Client_Retard_Credit*>(w.get());
+        QVERIFY(f);
+        ui::FinishForm(f);
+        f->show();
+        QTRY_VERIFY(f->Fournisseur_Client->Active() && !f->Fournisseur_Client->isExecuting() &&
+                    f->Fournisseur_Client->RecordCount() == 3);
+        {
+            Reponses r;
+            QTest::mouseClick(f->B_SMS, Qt::LeftButton);
+            QCOMPARE(r.textes, (QStringList{"Confirmez L'envoi des Message ?",
+                                            "Le modèle de message \"Credit\" est introuvable."}));
+        }
+        QVERIFY(fauxSms);
+        QCOMPARE(fauxSms->envoyes, QStringList());
+        c().exec(
+            "INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine) VALUES "
+            "('Message_SMS', 'Credit', 'Merci de regler', 'يرجى التسديد')");
+        fauxSms->B_Connect->setText("Telephone is not Connected");
+        {
+            Reponses r;
+            QTest::mouseClick(f->B_SMS, Qt::LeftButton);
+            QCOMPARE(r.textes.last(), QString("Le Téléphone n'est pas connecté."));
+        }
+        QCOMPARE(fauxSms->envoyes, QStringList());
+        fauxSms->B_Connect->setText("Telephone is Connected");
+        {
+            Reponses r;
+            QTest::mouseClick(f->B_SMS, Qt::LeftButton);
+            QCOMPARE(r.textes.last(), QString("Le message a été envoyé avec succès."));
+        }
+        QCOMPARE(fauxSms->Edit2->text(), QString("1"));
+        QCOMPARE(fauxSms->envoyes, (QStringList{"0551:Merci de regler", "0551:يرجى التسديد"}));
     }
 
     void smsRecipients_data() {
