@@ -377,10 +377,20 @@ private slots:
         QTRY_VERIFY(f->Fournisseur_Client->Active() && !f->Fournisseur_Client->isExecuting() &&
                     f->Fournisseur_Client->RecordCount() == 1);
         QCOMPARE(f->Fournisseur_Client->FieldByName("Nom")->AsString(), QString("FRS"));
-        // The note goes to the partner's row at once.
-        QVERIFY(f->G_Client_Avec_Credit->sourceColumn("Observation_Credit") >= 0);
-        f->Fournisseur_Client->setValueAt(
-            0, f->Fournisseur_Client->FieldByName("Observation_Credit")->index(), "rappel le 5");
+        // The note typed in the grid goes to the partner's row at once.
+        QTableView* v = f->G_Client_Avec_Credit->view();
+        int col = -1;
+        for (int i = 0; i < v->model()->columnCount(); ++i)
+            if (v->model()->headerData(i, Qt::Horizontal).toString() == "Observation") col = i;
+        QVERIFY(col >= 0);
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, col));
+        QTest::keyClick(v, Qt::Key_F2);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != v);
+        QTest::keyClicks(QApplication::focusWidget(), "rappel le 5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the editor commits on the next round
+        QTRY_COMPARE(f->Fournisseur_Client->FieldByName("Observation_Credit")->AsString(),
+                     QString("rappel le 5"));
         QCOMPARE(c().scalar("SELECT Observation_Credit FROM Fournisseur_Client WHERE F_C = 'F' AND Code = 3")
                      .toString(),
                  QString("rappel le 5"));
