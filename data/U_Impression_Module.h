@@ -39,6 +39,8 @@ public:
     virtual void Imprission_save_Store(const QString& Etat, const QString& Name1) = 0;
     // Points the label data link (B_Article) at the rows the next labels print.
     virtual void Lier_Etiquettes(db::Dataset* source) = 0;
+    // Which sending the preview offers (Mail_Affectaion) and to whom (E_mail1).
+    virtual void Affecter_Mail(const QString& affectation, const QString& email) = 0;
 };
 
 // nullptr until the print module exists.

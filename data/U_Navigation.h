@@ -20,6 +20,9 @@ struct Navigation {
     std::function<void(int)> ouvrirProduction;
     // Closes the main window's tab just before the active one (after a conversion)
     std::function<void()> fermerOngletPrecedent;
+    // The partner history TF_Historique as a dialog for one partner (F_C, Code); its
+    // "Consulter" opens the chosen document through Appel_Tab
+    std::function<void(const QString&, int)> historiquePartenaire;
 };
 
 Navigation& navigation();

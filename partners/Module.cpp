@@ -1,11 +1,16 @@
 #include "partners/Module.h"
 #include "data/U_Data1_Impression.h"
 #include "data/U_Navigation.h"
+#include "partners/U_Actionner.h"
 #include "partners/U_Ajouter_Fournisseur_Client.h"
+#include "partners/U_Client_Actinner.h"
+#include "partners/U_Client_Retard_Credit.h"
 #include "partners/U_Consultation.h"
+#include "partners/U_Credit.h"
 #include "partners/U_Fidelite.h"
 #include "partners/U_Fidelite_Cartes.h"
 #include "partners/U_Fournisseur_Client.h"
+#include "partners/U_Historique.h"
 #include "partners/U_Info_Fournisseur_Client.h"
 #include "partners/U_Recherche_Fournisseur_Client.h"
 #include "partners/U_Send_Messagerie.h"
@@ -61,6 +66,16 @@ void registerModule() {
         if (avant) avant();
         F_Info_Fournisseur_Client();
         F_Photo_Client();
+    };
+    ui::registerFormClass(QStringLiteral("TF_Historique"), [](QWidget* p) { return new TF_Historique(p); });
+    ui::registerFormClass(QStringLiteral("TF_Credit"), [](QWidget* p) { return new TF_Credit(p); });
+    ui::registerFormClass(QStringLiteral("TF_Client_Retard_Credit"),
+                          [](QWidget* p) { return new TF_Client_Retard_Credit(p); });
+    ui::registerFormClass(QStringLiteral("TF_Client_Actinner"),
+                          [](QWidget* p) { return new TF_Client_Actinner(p); });
+    ui::registerFormClass(QStringLiteral("TF_Actionner"), [](QWidget* p) { return new TF_Actionner(p); });
+    data::navigation().historiquePartenaire = [](const QString& F_C, int Code) {
+        TF_Historique::Ouvrir_Pour(F_C, Code);
     };
 }
 

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
+#include "data/U_Navigation.h"
 #include "partners/U_Fournisseur_Client_Liste.h"
 #include "partners/U_Info_Fournisseur_Client.h"
 #include "partners/U_Recherche_Fournisseur_Client.h"
@@ -360,24 +361,10 @@ void TF_Fournisseur_Client::PhotoClick() {
 void TF_Fournisseur_Client::HistoriqueClick() {
     const auto code = codeCourant();
     if (!code) return;
-    if (!ui::isFormClassRegistered(QStringLiteral("TF_Historique")))
+    // The history opens for this partner and opens the document chosen there.
+    if (!data::navigation().historiquePartenaire)
         return ui::ShowMessage(ecranAbsent(QStringLiteral("TF_Historique")), this);
-    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_Historique"), this));
-    auto* h = qobject_cast<QDialog*>(w.get());
-    if (!h) return ui::ShowMessage(ecranAbsent(QStringLiteral("TF_Historique")), this);
-    h->setProperty("Appel", true);
-    h->setProperty("F_C2", F_C);
-    h->setProperty("Code2", *code);
-    ui::FinishForm(h);
-    if (h->exec() != QDialog::Accepted) return;
-    const QString numero = h->property("Numero").toString();
-    bool ok = false;
-    int num = h->property("Num").toInt(&ok);
-    if (!ok) num = -1;
-    int partenaire = h->property("Code2").toInt(&ok);
-    if (!ok) partenaire = -1;
-    w.reset();
-    data::Data1->Appel_Tab(true, numero.left(2), num, partenaire);
+    data::navigation().historiquePartenaire(F_C, *code);
 }
 
 void TF_Fournisseur_Client::ExcelClick() {

@@ -99,6 +99,10 @@ public:
     // stores R as it (Etat "Save"), or loads the built-in template of that name ("Restor").
     void Imprission_save_Store(const QString& Etat, const QString& Name1) override;
     void Lier_Etiquettes(db::Dataset* source) override;
+    void Affecter_Mail(const QString& affectation, const QString& email) override {
+        Mail_Affectaion = affectation;
+        E_mail1 = email;
+    }
 
     // Print procedures
     void Imprimer_BL_CF_proc();

@@ -38,6 +38,8 @@ void RegisterBuiltSteps() {
         add("Recherche : relue au retour sur son onglet", &Etape_Recherche_relue_au_retour);
         add("Vitesse de recherche", &Etape_Vitesse_de_recherche);
         add("Recherche : un seul cote a la fois", &Etape_Recherche_un_seul_cote);
+        add("Historique detail imprime : prix d'achat (fournisseur) ou de vente (client)",
+            &Etape_Historique_detail_imprime);
     });
 }
 

@@ -48,5 +48,7 @@ void Etape_Dix_prix_ecrans_partenaire();
 void Etape_Recherche_relue_au_retour();
 void Etape_Vitesse_de_recherche();
 void Etape_Recherche_un_seul_cote();
+// The detailed partner history prints purchase prices for a supplier, sale prices for a client.
+void Etape_Historique_detail_imprime();
 
 } // namespace korvel::selftest
