@@ -35,6 +35,11 @@ void RegisterBuiltSteps() {
         add("Aide : raccourcis clavier", &Etape_Aide_raccourcis);
         add("Utilisateurs : le sens de chaque droit en arabe", &Etape_Utilisateurs_droits_arabe);
         add("Requetes des prix : toutes ouvertes", &Etape_Requetes_des_prix);
+        add("Jeu de donnees", &Etape_Jeu_de_donnees);
+        RegisterSelfTestStepIfAbsent(QStringLiteral("Achat avec lot"), &Etape_Achat_avec_lot);
+        RegisterSelfTestStepIfAbsent(QStringLiteral("Production"), &Etape_Production);
+        add("Methode Prix Moyen (comme ZOLI QUIBET)", &Etape_Prix_Moyen_Production);
+        add("Autres ecrans", &Etape_Autres_ecrans_Production);
     });
 }
 

@@ -42,4 +42,13 @@ void Etape_Comptabilite_generale();
 void Etape_Impression_de_tous_les_etats();
 void Etape_Comptabilite_PDF_et_Excel();
 
+struct TExecuter;
+// The production data set, the purchase with a lot, the production order, the
+// production of the average-price scenario and the production screens of "Autres ecrans".
+void Etape_Jeu_de_donnees();
+void Etape_Achat_avec_lot(TExecuter& x);
+void Etape_Production(TExecuter& x);
+void Etape_Prix_Moyen_Production();
+void Etape_Autres_ecrans_Production();
+
 } // namespace korvel::selftest
