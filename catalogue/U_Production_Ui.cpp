@@ -82,6 +82,8 @@ void TF_Production::buildTitre() {
     Valider = new QPushButton(QStringLiteral("Valider (F12)"), P_Titre);
     Valider->setObjectName(QStringLiteral("Valider"));
     Valider->setAutoDefault(false);
+    // Wide enough for both of its captions.
+    Valider->setMinimumWidth(Valider->fontMetrics().horizontalAdvance(QStringLiteral("Modifier (F12)")) + 32);
     Recherche = new QToolButton(P_Titre);
     Recherche->setObjectName(QStringLiteral("Recherche"));
     Recherche->setText(QStringLiteral("Menu"));

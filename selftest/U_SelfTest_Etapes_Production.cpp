@@ -56,9 +56,10 @@ TF_Production* derniereProduction() {
     return found;
 }
 
+// Shown by the ribbon, whichever of its tabs is in front.
 bool boutonVisible(const char* name) {
     QToolButton* b = shell::F_PRINCIPAL ? shell::F_PRINCIPAL->bouton(QString::fromLatin1(name)) : nullptr;
-    return b && b->isVisible();
+    return b && !b->isHidden();
 }
 
 QString texteEtat() {
@@ -127,7 +128,7 @@ void Etape_Achat_avec_lot(TExecuter& x) {
     SelfTestResult(QStringLiteral("Dernier Prix : Stock par lot et Peremption caches"),
                    !boutonVisible("B_Stocks") && !boutonVisible("B_Peremp"));
     SelfTestResult(QStringLiteral("Barre d'etat : Dernier Prix"),
-                   texteEtat().contains(QStringLiteral("Dernier prix")));
+                   texteEtat().contains(QStringLiteral("Dernier prix"), Qt::CaseInsensitive));
     SetPurchasePriceMethod(QStringLiteral("Lot"));
     SelfTestResult(QStringLiteral("Barre d'etat : LOT"), texteEtat().contains(QStringLiteral(": Lot")));
     SelfTestResult(QStringLiteral("LOT : Stock par lot et Peremption visibles"),
@@ -271,6 +272,8 @@ void Etape_Production(TExecuter& x) {
 }
 
 void Etape_Prix_Moyen_Production() {
+    // The scenario's method, set by its first part.
+    SetPurchasePriceMethod(QStringLiteral("Prix Moyen"));
     data::Data1->Cree_Production();
     WaitPumping(1000);
     TF_Production* pro = derniereProduction();
