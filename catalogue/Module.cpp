@@ -37,6 +37,7 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_Commande_Demander"),
                           [](QWidget* p) { return new TF_Commande_Demander(p); });
     ui::registerFormClass(QStringLiteral("TF_Marque"), [](QWidget* p) { return new TF_Marque(p); });
+    registerProduction();
 
     // The article editor and its side windows.
     ui::registerFormClass(QStringLiteral("TF_Ajouter_Article"),

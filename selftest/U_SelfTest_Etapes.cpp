@@ -40,6 +40,11 @@ void RegisterBuiltSteps() {
         add("Recherche : un seul cote a la fois", &Etape_Recherche_un_seul_cote);
         add("Historique detail imprime : prix d'achat (fournisseur) ou de vente (client)",
             &Etape_Historique_detail_imprime);
+        add("Jeu de donnees", &Etape_Jeu_de_donnees);
+        RegisterSelfTestStepIfAbsent(QStringLiteral("Achat avec lot"), &Etape_Achat_avec_lot);
+        RegisterSelfTestStepIfAbsent(QStringLiteral("Production"), &Etape_Production);
+        add("Methode Prix Moyen (comme ZOLI QUIBET)", &Etape_Prix_Moyen_Production);
+        add("Autres ecrans", &Etape_Autres_ecrans_Production);
     });
 }
 

@@ -50,5 +50,13 @@ void Etape_Vitesse_de_recherche();
 void Etape_Recherche_un_seul_cote();
 // The detailed partner history prints purchase prices for a supplier, sale prices for a client.
 void Etape_Historique_detail_imprime();
+struct TExecuter;
+// The production data set, the purchase with a lot, the production order, the
+// production of the average-price scenario and the production screens of "Autres ecrans".
+void Etape_Jeu_de_donnees();
+void Etape_Achat_avec_lot(TExecuter& x);
+void Etape_Production(TExecuter& x);
+void Etape_Prix_Moyen_Production();
+void Etape_Autres_ecrans_Production();
 
 } // namespace korvel::selftest

@@ -116,6 +116,12 @@ QWidget* TabArea::Afficher(const QString& descForm, const Creator& create) {
 
 bool TabArea::requestClose(int index) {
     if (index < 0 || index >= count()) return true;
+    // The screen is asked first (its FormCloseQuery slot, when it has one).
+    if (QWidget* f = formAt(index); f && f->metaObject()->indexOfMethod("FormCloseQuery()") >= 0) {
+        bool ok = true;
+        QMetaObject::invokeMethod(f, "FormCloseQuery", Qt::DirectConnection, Q_RETURN_ARG(bool, ok));
+        if (!ok) return false;
+    }
     if (m_canClose && !m_canClose(index)) return false;
     closeTabDirect(index);
     return true;

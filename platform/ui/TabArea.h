@@ -30,7 +30,7 @@ public:
 
     // The close check of the tab at an index (PAGE_PRCanCloseEx); none: always.
     void setCanClose(std::function<bool(int)> check) { m_canClose = std::move(check); }
-    bool requestClose(int index);   // asks the check; true when the tab closed
+    bool requestClose(int index);   // asks the screen (FormCloseQuery), then the check; true when closed
     void closeTabDirect(int index); // frees the tab without a question
 
 signals:
