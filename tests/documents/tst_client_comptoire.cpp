@@ -526,6 +526,45 @@ private slots:
         QCOMPARE(boxes.text, QString("La carte se passe avant la validation de la vente."));
     }
 
+    // The editor's sale invoice: the same card button, and its loyalty check before validation.
+    void editorLoyalty_data() {
+        QTest::addColumn<bool>("validated");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("validated: the card comes first")
+            << true << "La carte se passe avant la validation de la facture.";
+        QTest::newRow("a discount above the total refuses the validation")
+            << false << "La remise de fidélité dépasse le montant de la vente : annulez-la puis refaites-la.";
+    }
+    void editorLoyalty() {
+        QFETCH(bool, validated);
+        QFETCH(QString, message);
+        const int n = sale(User, 7, 0);
+        line(n, "A01", "1");
+        if (validated)
+            c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", n}});
+        else
+            c().exec("INSERT INTO Fidelite_Utilisation (Num, Code, Points, Montant) VALUES (:n, 7, 100, 500)",
+                     {{"n", n}});
+        TF_Operation::Ouvrir("C", "F", n);
+        const int i = m_w->PAGE_PR->indexOfCaption(TF_Operation::TabCaption("C", "F", n));
+        QVERIFY(i >= 0);
+        auto* f = qobject_cast<TF_Operation*>(m_w->PAGE_PR->formAt(i));
+        QVERIFY(f);
+        QTRY_VERIFY(f->Operation->Active() && !f->Operation->isExecuting() && f->Operation_Lig->Active() &&
+                    !f->Operation_Lig->isExecuting());
+        QVERIFY(f->B_Fidelite_Vente);
+        QCOMPARE(f->B_Fidelite_Vente->text(), QString("Fidélité (Ctrl+F)"));
+        test::BoxWatcher boxes;
+        if (validated)
+            QTest::mouseClick(f->B_Fidelite_Vente, Qt::LeftButton);
+        else
+            f->ValiderClick();
+        QTRY_VERIFY(boxes.count >= 1);
+        QCOMPARE(boxes.text, message);
+        QCOMPARE(c().scalar("SELECT Valide FROM Operation WHERE Op = 'F' AND Num = :n", {{"n", n}}).toInt(),
+                 validated ? 1 : 0);
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("lang");
         QTest::newRow("FR") << "FR";
