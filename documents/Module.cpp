@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Navigation.h"
 #include "documents/U_Calcul_TTC.h"
+#include "documents/U_Client_Comptoire.h"
 #include "documents/U_Facture_de_Routes.h"
 #include "documents/U_Facture_non_Cree.h"
 #include "documents/U_Listes_Controle.h"
@@ -27,6 +28,8 @@ db::Connection& c1() {
 
 void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_Operation"), [](QWidget* p) { return new TF_Operation(p); });
+    ui::registerFormClass(QStringLiteral("TF_Client_Comptoire"),
+                          [](QWidget* p) { return new TF_Client_Comptoire(p); });
     ui::registerFormClass(QStringLiteral("TF_Calcul_TTC"), [](QWidget* p) { return new TF_Calcul_TTC(p); });
     ui::registerFormClass(QStringLiteral("TF_Qte_Code_a_Barre"),
                           [](QWidget* p) { return new TF_Qte_Code_a_Barre(p); });

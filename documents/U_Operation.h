@@ -88,6 +88,7 @@ public:
     // Top bar
     QFrame* UpperPanel;
     QPushButton* Valider;
+    QPushButton* B_Fidelite_Vente = nullptr; // CF only
     QPushButton* Recherche;
     QPushButton* B_SAISIE_AUTO;
     QCheckBox* Rapide2;
@@ -205,6 +206,9 @@ public slots:
     // Validation, life cycle, keys, state display and change notifications
     // (U_Operation_Validation.cpp, U_Operation_Cycle.cpp).
     void ValiderClick();
+    // Loyalty of a sale invoice (U_Operation_Fidelite.cpp).
+    void Placer_Bouton_Fidelite();
+    void B_Fidelite_VenteClick();
     void D_OperationDataChange();
     void DeferredRefreshTick();
     void RefreshLines();

@@ -270,6 +270,8 @@ void TF_Operation::keyPressEvent(QKeyEvent* e) {
         G2->setVisible(!G2->isVisible());
     } else if (ctrl && e->key() == Qt::Key_B) {
         paiement();
+    } else if (ctrl && e->key() == Qt::Key_F && B_Fidelite_Vente) {
+        B_Fidelite_VenteClick();
     } else {
         QWidget::keyPressEvent(e);
         return;

@@ -117,6 +117,7 @@ void TF_Operation::buildUpperPanel() {
         h->addWidget(w);
     h->addStretch(1);
     h->addWidget(Panel5);
+    Placer_Bouton_Fidelite();
     layout()->addWidget(UpperPanel);
 }
 

@@ -1,6 +1,7 @@
 // The editor's "Valider (F12)" / "Modifier (F12)": the validation workflow with the
 // screen's questions, messages, focus and side windows.
 #include "data/U_Data1.h"
+#include "data/U_Fidelite_Lien.h"
 #include "documents/DocumentSession.h"
 #include "documents/U_Notification_Non_Valide_CF.h"
 #include "documents/U_Operation.h"
@@ -94,6 +95,7 @@ public:
         m_f->secPC->setCurrentWidget(prisRetour ? m_f->P_ART : m_f->P_Versement);
         Focaliser(focus, {});
     }
+    bool FideliteAccordee(int Num) override { return data::CheckLoyaltyDiscount(Num, false); }
     void Recalculer() override {
         m_f->afficherEntete();
         m_f->E_Net_a_payerPropertiesChange();

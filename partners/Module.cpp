@@ -1,5 +1,6 @@
 #include "partners/Module.h"
 #include "data/U_Data1_Impression.h"
+#include "data/U_Fidelite_Lien.h"
 #include "data/U_Navigation.h"
 #include "partners/U_Actionner.h"
 #include "partners/U_Ajouter_Fournisseur_Client.h"
@@ -77,6 +78,10 @@ void registerModule() {
     data::navigation().historiquePartenaire = [](const QString& F_C, int Code) {
         TF_Historique::Ouvrir_Pour(F_C, Code);
     };
+    data::LienFidelite& l = data::lienFidelite();
+    l.checkLoyaltyDiscount = [](int num, bool payInFull) { return CheckLoyaltyDiscount(num, payInFull); };
+    l.showLoyaltySale = [](int num, bool comptoir) { return ShowLoyaltySale(num, comptoir); };
+    l.hasActiveLoyaltyCard = [](int code) { return HasActiveLoyaltyCard(code); };
 }
 
 } // namespace korvel::partners

@@ -1,0 +1,181 @@
+#pragma once
+// The counter sale: one open client invoice on the counter client at a time, filled
+// by the article search or a barcode scanner, validated with F12, after which the
+// next sale is ready at once. Lines enter and are checked by the editor's own
+// rules (line entry plan, cell rules, line check) with the counter's policy.
+#include "data/U_DATA_EV.h"
+#include "data/U_Data1_Prix.h"
+#include "documents/DocumentSession.h"
+#include "documents/DocumentSession_Verification.h"
+#include "documents/Lots.h"
+#include "platform/core/Money.h"
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QDateTimeEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+template <typename T> class QFutureWatcher;
+
+namespace korvel::db {
+class Connection;
+class Dataset;
+} // namespace korvel::db
+namespace korvel::ui {
+class Grid;
+}
+
+namespace korvel::documents {
+
+class TOperationRecherche;
+class TVenteComptoir;
+
+class TF_Client_Comptoire : public QWidget, public data::IRefreshable {
+    Q_OBJECT
+public:
+    explicit TF_Client_Comptoire(QWidget* parent = nullptr);
+    ~TF_Client_Comptoire() override;
+
+    static QString TabCaption() { return QStringLiteral("VENTE COMPTOIRE"); }
+
+    QString F_C = QStringLiteral("C");
+    QString Op = QStringLiteral("F");
+    int Num = 0;
+    int sh = 0;
+    bool Code_Barre1 = false;
+    bool FRetourQte = false;
+    QString FMsgQte;
+    QString FTablesDiff;
+
+    // Header.
+    QFrame* Panel2;
+    QFrame* Panel3;
+    QFrame* P_Saisie;
+    QLabel* cxDBLabel2; // the shown number
+    QLabel* L_Date_Op;
+    QLabel* somme; // Net_a_payer, very large
+    QPushButton* Valider;
+    QPushButton* B_Imprimer_CF;
+    QPushButton* B_Ticket;
+    QPushButton* B_Fidelite_Vente;
+    QCheckBox* Rapide2;
+    // Lines and search.
+    ui::Grid* G1; // view Operation_Lig1
+    QTabWidget* secPC;
+    QWidget* Vente;
+    QWidget* Liste_Vente;
+    QLineEdit* Recherche1;
+    QCheckBox* Stock_Null;
+    QCheckBox* Code_Barre;
+    QLineEdit* Top_Ligne;
+    ui::Grid* GG;    // view G_Article
+    ui::Grid* G2;    // view G_Article_OR
+    ui::Grid* G_Lot; // view G_Article_Lot
+    // List of the day's sales.
+    ui::Grid* G_Operation_Grid; // view G_Operation
+    QDateTimeEdit* D1;
+    QDateTimeEdit* D2;
+    QPushButton* OK;
+
+    // Datasets (the header and the lines are the document session's).
+    db::Dataset* Operation;
+    db::Dataset* Operation_Lig;
+    db::Dataset* Fournisseur_Client; // the counter client
+    db::Dataset* Article;
+    db::Dataset* Article_Lot;
+    db::Dataset* Article_OR;
+    db::Dataset* Operation_all;
+
+    TDocumentSession* session() const { return m_session; }
+    TOperationRecherche* recherche() const { return m_recherche.get(); }
+    // The sale is open and the search connection ready.
+    bool pret() const;
+    bool modeLots() const { return m_modeLots; }
+
+    void RefreshFor(const QString& ATable) override;
+
+public slots:
+    void FormShow();
+    void FormDestroy();
+    void ValiderClick();
+    void B_Fidelite_VenteClick();
+    void B_Imprimer_CFClick();
+    void B_TicketClick();
+    void OKClick();
+    void G_OperationDblClick();
+    void Recherche1PropertiesChange();
+    void Recherche1KeyDown(int key);
+    void Code_BarreClick();
+    void StartSearch();
+    void SearchByBarcode(const QString& text);
+    void G_ArticleDblClick();
+    void G_Article_ORDblClick();
+    void G_Article_LotDblClick();
+    void Chargement_Article(const QString& Ref_, korvel::Money Prix_Achat_, const korvel::data::TPrixVente& P,
+                            const QString& Rayon_, int Num_Facture_Achat_, korvel::Money Prix_Vente_);
+    void Operation_Lig1QtePropertiesValidate(const QString& text);
+    void Operation_Lig1Prix_VentePropertiesValidate(const QString& text);
+    void D_OperationDataChange();
+    void DeferredRefreshTick();
+
+signals:
+    // The sale's lines or header were written (tests and the self-test wait on it).
+    void venteChangee();
+    // A new sale is the open one.
+    void venteOuverte(int num);
+    // Every scanned code has been looked up.
+    void scansTermines();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // U_Client_Comptoire_Ui.cpp
+    void buildEntete();
+    void buildLignes();
+    void buildRecherche(QWidget* page);
+    void buildListe(QWidget* page);
+
+    bool rechercheDisponible() const;
+    void scanSuivant();
+    void ouvrirVente(int num);
+    void relire();
+    void ouvrirListe();
+    void ajouterArticle(db::Dataset* source, bool scan);
+    void choisirLotAuto(const QString& ref);
+    QString categorie() const;
+    void focusQte();
+    bool celluleEnEdition() const;
+    void poster();
+    void validerCellule(const QString& column, const QString& text);
+
+    db::Connection* m_c1;
+    bool m_modeLots = false;
+    bool m_detruit = false;
+    bool m_scan = false; // a scanned code is being looked up or added
+    bool m_premiereRecherche = false;
+    bool m_ouverture = false; // the sale's datasets are opening
+    QString m_categorie;      // the counter client's, read before the sale opens
+    QStringList m_scans;      // codes scanned, waiting their turn
+    int m_qteValidateCount = 0;
+    bool m_inQteValidate = false;
+    LotState m_lot;
+    TDocumentSession* m_session = nullptr;
+    std::unique_ptr<TVerificationLignes> m_verification;
+    std::unique_ptr<TVenteComptoir> m_vente;
+    std::unique_ptr<db::Connection> m_searchConn;
+    std::unique_ptr<TOperationRecherche> m_recherche;
+    QFutureWatcher<QString>* m_connexion = nullptr;
+    QTimer* FSearchTimer;
+    QTimer* FPostRefreshTimer;
+};
+
+} // namespace korvel::documents

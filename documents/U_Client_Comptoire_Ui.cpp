@@ -1,0 +1,248 @@
+// The counter sale's panels: the header with the amount to pay, the lines, the
+// article search with its lots and equivalents, and the list of the day's sales.
+#include "documents/U_Client_Comptoire.h"
+#include "platform/ui/Grid.h"
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace korvel::documents {
+
+namespace {
+
+template <typename W> W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+ui::GridColumn* colonne(ui::Grid* g, const QString& name, const QString& field, const QString& caption,
+                        int width = 90, bool argent = false) {
+    ui::GridColumn* c = g->addColumn(name, field, caption);
+    c->setWidth(width);
+    c->setReadOnly(true);
+    if (argent) c->setCurrencyProperties({2, QStringLiteral("### ### ##0.00")});
+    return c;
+}
+
+void prix(ui::Grid* g, const QString& prefix) {
+    for (int i = 1; i <= 10; ++i)
+        colonne(g, prefix + QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
+                QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Prix %1").arg(i),
+                80, true);
+}
+
+} // namespace
+
+void TF_Client_Comptoire::buildEntete() {
+    Panel2 = named(new QFrame(this), "Panel2");
+    Panel2->setAutoFillBackground(true);
+    auto* h = new QHBoxLayout(Panel2);
+    h->setContentsMargins(6, 4, 6, 4);
+    Panel3 = named(new QFrame(Panel2), "Panel3");
+    Panel3->setAutoFillBackground(true);
+    auto* info = new QVBoxLayout(Panel3);
+    info->setContentsMargins(4, 2, 4, 2);
+    cxDBLabel2 = named(new QLabel(Panel3), "cxDBLabel2");
+    L_Date_Op = named(new QLabel(Panel3), "L_Date_Op");
+    QFont f = cxDBLabel2->font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    cxDBLabel2->setFont(f);
+    L_Date_Op->setFont(f);
+    info->addWidget(cxDBLabel2);
+    info->addWidget(L_Date_Op);
+    h->addWidget(Panel3);
+
+    auto* boutons = new QHBoxLayout;
+    Valider = named(new QPushButton(QStringLiteral("Valider (F12)"), Panel2), "Valider");
+    B_Imprimer_CF = named(new QPushButton(QStringLiteral("Imprimer"), Panel2), "B_Imprimer_CF");
+    B_Ticket = named(new QPushButton(QStringLiteral("Ticket"), Panel2), "B_Ticket");
+    B_Fidelite_Vente =
+        named(new QPushButton(QStringLiteral("Fidélité (Ctrl+F)"), Panel2), "B_Fidelite_Vente");
+    Rapide2 = named(new QCheckBox(QStringLiteral("Saisie Rapide    "), Panel2), "Rapide2");
+    for (QPushButton* b : {Valider, B_Imprimer_CF, B_Ticket, B_Fidelite_Vente}) {
+        b->setAutoDefault(false);
+        b->setMinimumHeight(40);
+        b->setFocusPolicy(Qt::NoFocus);
+        boutons->addWidget(b);
+    }
+    // Beside the ticket, as wide as the design asks.
+    B_Fidelite_Vente->setFixedWidth(150);
+    B_Fidelite_Vente->setFlat(true);
+    boutons->addWidget(Rapide2);
+    h->addLayout(boutons);
+    h->addStretch(1);
+
+    P_Saisie = named(new QFrame(Panel2), "P_Saisie");
+    P_Saisie->setAutoFillBackground(true);
+    auto* ps = new QHBoxLayout(P_Saisie);
+    somme = named(new QLabel(P_Saisie), "somme");
+    somme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont g = somme->font();
+    g.setPixelSize(54);
+    g.setBold(true);
+    somme->setFont(g);
+    somme->setMinimumWidth(380);
+    ps->addWidget(somme);
+    h->addWidget(P_Saisie);
+    layout()->addWidget(Panel2);
+}
+
+void TF_Client_Comptoire::buildLignes() {
+    G1 = new ui::Grid(this, QStringLiteral("G1"));
+    G1->view()->setObjectName(QStringLiteral("Operation_Lig1"));
+    const QString L = QStringLiteral("Operation_Lig1");
+    struct C {
+        const char* name;
+        const char* field;
+        const char* caption;
+        int width;
+        bool argent;
+    };
+    static const C lignes[] = {
+        {"Ref", "Ref", "Réf", 110, false},
+        {"Designation", "Designation", "Désignation", 300, false},
+        {"Marque", "Marque", "Marque", 90, false},
+        {"N_Lot", "N_Lot", "N° Lot", 90, false},
+        {"Peremp", "Peremp", "Péremption", 100, false},
+        {"Qte", "Qte", "Qte", 80, true},
+        {"Prix_Vente", "Prix_Vente", "Prix Vente", 100, true},
+        {"Total", "Total_Vente", "Total", 110, true},
+        {"Qte_Stock", "Qte_Stock", "Stock", 80, true},
+        {"Taxe_tva", "Taxe_tva", "TVA", 50, true},
+        {"Prix_Achat", "Prix_Achat", "Prix Achat", 90, true},
+        {"Qte_Retour", "Qte_Retour", "Qte Retour", 70, true},
+        {"Stocker", "Stocker", "Stocker", 50, false},
+    };
+    for (const C& c : lignes)
+        colonne(G1, L + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
+                c.width, c.argent);
+    G1->column(L + "Qte")->setReadOnly(false);
+    G1->column(L + "Prix_Vente")->setReadOnly(false);
+    G1->column(L + "Ref")->setSummary(ui::SummaryKind::Count);
+    G1->column(L + "Total")->setSummary(ui::SummaryKind::Sum, QStringLiteral("### ### ##0.00"));
+    G1->column(L + "Qte")->setSummary(ui::SummaryKind::Sum, QStringLiteral("#########"));
+    G1->column(L + "Stocker")->setSummary(ui::SummaryKind::Sum, QStringLiteral("#########"));
+    G1->column(L + "Qte_Retour")->setSummary(ui::SummaryKind::Sum, QStringLiteral("#########"));
+    G1->setFooterVisible(true);
+    G1->view()->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::DoubleClicked);
+    if (m_modeLots) {
+        // The lot's own stock beside the article's.
+        G1->column(L + "Qte_Stock")->setCaption(QStringLiteral("Stock Total"));
+        ui::GridColumn* sl = colonne(G1, L + "Qte_Stock_Lot", QStringLiteral("Qte_Stock_Lot"),
+                                     QStringLiteral("Stock Lot"), 74, true);
+        G1->setColumnIndex(sl, G1->columnIndex(G1->column(L + "Qte_Stock")) + 1);
+    } else {
+        for (const char* n : {"N_Lot", "Peremp", "Taxe_tva"})
+            G1->column(L + QLatin1String(n))->setVisible(false);
+    }
+}
+
+void TF_Client_Comptoire::buildRecherche(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* barre = new QHBoxLayout;
+    Recherche1 = named(new QLineEdit(page), "Recherche1");
+    Recherche1->setPlaceholderText(QStringLiteral("RECHERCHER..."));
+    QFont f = Recherche1->font();
+    f.setPixelSize(18);
+    Recherche1->setFont(f);
+    Stock_Null = named(new QCheckBox(QStringLiteral("Stock Null"), page), "Stock_Null");
+    Code_Barre = named(new QCheckBox(QStringLiteral("Code Barre"), page), "Code_Barre");
+    Top_Ligne = named(new QLineEdit(QStringLiteral("100"), page), "Top_Ligne");
+    Top_Ligne->setValidator(new QIntValidator(0, 1000000, Top_Ligne));
+    Top_Ligne->setMaximumWidth(70);
+    barre->addWidget(Recherche1, 1);
+    barre->addWidget(Stock_Null);
+    barre->addWidget(Code_Barre);
+    barre->addWidget(Top_Ligne);
+    v->addLayout(barre);
+
+    auto* bas = new QSplitter(Qt::Horizontal, page);
+    bas->setObjectName(QStringLiteral("P_Articles"));
+    GG = new ui::Grid(bas, QStringLiteral("GG"));
+    GG->view()->setObjectName(QStringLiteral("G_Article"));
+    const QString A = QStringLiteral("G_Article");
+    colonne(GG, A + "Ref", QStringLiteral("Ref"), QStringLiteral("Réf"), 110);
+    colonne(GG, A + "Designation", QStringLiteral("Designation"), QStringLiteral("Désignation"), 280);
+    colonne(GG, A + "Marque", QStringLiteral("Marque"), QStringLiteral("Marque"), 90);
+    colonne(GG, A + "Qte", QStringLiteral("Qte"), QStringLiteral("Qte"), 70, true);
+    prix(GG, A);
+    colonne(GG, A + "Prix_Achat", QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat"), 90, true);
+    colonne(GG, A + "Code_Barre", QStringLiteral("Code_Barre"), QStringLiteral("Code Barre"), 120);
+    GG->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    bas->addWidget(GG);
+
+    G_Lot = new ui::Grid(bas, QStringLiteral("G_Lot"));
+    G_Lot->view()->setObjectName(QStringLiteral("G_Article_Lot"));
+    const QString T = QStringLiteral("G_Article_Lot");
+    colonne(G_Lot, T + "N_Lot", QStringLiteral("N_Lot"), QStringLiteral("N° Lot"), 90);
+    colonne(G_Lot, T + "Peremp", QStringLiteral("Peremp"), QStringLiteral("Péremption"), 100);
+    colonne(G_Lot, T + "Qte", QStringLiteral("Qte"), QStringLiteral("Qte"), 70, true);
+    colonne(G_Lot, T + "Prix_Achat", QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat"), 90, true);
+    colonne(G_Lot, T + "Taxe_tva", QStringLiteral("Taxe_tva"), QStringLiteral("TVA"), 50, true);
+    G_Lot->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    G_Lot->setVisible(m_modeLots);
+    bas->addWidget(G_Lot);
+
+    G2 = new ui::Grid(bas, QStringLiteral("G2"));
+    G2->view()->setObjectName(QStringLiteral("G_Article_OR"));
+    const QString O = QStringLiteral("G_Article_OR");
+    colonne(G2, O + "Ref", QStringLiteral("Ref"), QStringLiteral("Réf"), 110);
+    colonne(G2, O + "Designation", QStringLiteral("Designation"), QStringLiteral("Désignation"), 200);
+    colonne(G2, O + "Qte", QStringLiteral("Qte"), QStringLiteral("Qte"), 70, true);
+    prix(G2, O);
+    G2->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    bas->addWidget(G2);
+    bas->setStretchFactor(0, 4);
+    bas->setStretchFactor(1, 2);
+    bas->setStretchFactor(2, 2);
+    v->addWidget(bas, 1);
+}
+
+void TF_Client_Comptoire::buildListe(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    auto* barre = new QHBoxLayout;
+    D1 = named(new QDateTimeEdit(page), "D1");
+    D2 = named(new QDateTimeEdit(page), "D2");
+    for (QDateTimeEdit* d : {D1, D2})
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    OK = named(new QPushButton(QStringLiteral("OK"), page), "OK");
+    OK->setAutoDefault(false);
+    barre->addWidget(new QLabel(QStringLiteral("Date du "), page));
+    barre->addWidget(D1);
+    barre->addWidget(new QLabel(QStringLiteral("Date Au "), page));
+    barre->addWidget(D2);
+    barre->addWidget(OK);
+    barre->addStretch(1);
+    v->addLayout(barre);
+    G_Operation_Grid = new ui::Grid(page, QStringLiteral("G_Operation_Grid"));
+    G_Operation_Grid->view()->setObjectName(QStringLiteral("G_Operation"));
+    const QString P = QStringLiteral("G_Operation");
+    colonne(G_Operation_Grid, P + "Num", QStringLiteral("Num"), QStringLiteral("Num"), 80);
+    colonne(G_Operation_Grid, P + "Date_Op", QStringLiteral("Date_Op"), QStringLiteral("Date"), 150);
+    colonne(G_Operation_Grid, P + "Net_a_payer", QStringLiteral("Net_a_payer"), QStringLiteral("Montant"),
+            120, true)
+        ->setSummary(ui::SummaryKind::Sum, QStringLiteral("### ### ##0.00"));
+    colonne(G_Operation_Grid, P + "utilisateur", QStringLiteral("utilisateur"), QStringLiteral("Utilisateur"),
+            120);
+    colonne(G_Operation_Grid, P + "Valide", QStringLiteral("Valide"), QStringLiteral("Valide"), 50)
+        ->setVisible(false);
+    G_Operation_Grid->column(P + "Num")->setSummary(ui::SummaryKind::Count);
+    G_Operation_Grid->setFooterVisible(true);
+    G_Operation_Grid->setMultiSelect(true);
+    G_Operation_Grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(G_Operation_Grid, 1);
+}
+
+} // namespace korvel::documents

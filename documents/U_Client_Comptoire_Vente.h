@@ -1,0 +1,77 @@
+#pragma once
+// The counter sale without its window: which sale is open, the price column of the
+// counter client, the checks the sale passes before the server validates it, and
+// the empty sale left when the screen closes. Dates are the server's.
+#include "platform/core/Money.h"
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace korvel::db {
+class Connection;
+}
+
+namespace korvel::documents {
+
+// The counter client of every counter sale.
+inline constexpr int CodeComptoir = -2;
+
+// What refuses a counter sale before the server's validation.
+enum class RefusComptoir {
+    Aucun,
+    SansLigne,        // nothing to validate: silently
+    QteInvalide,      // "Validation refusée : ..." + Ref
+    QteZeroNonStocke, // the lines take the focus, no message
+    QteStock,         // "Erreur Qte" on Ref
+};
+
+struct VerificationComptoir {
+    RefusComptoir refus = RefusComptoir::Aucun;
+    QString ref; // the line to show
+    QString message;
+};
+
+class TVenteComptoir {
+public:
+    explicit TVenteComptoir(db::Connection& c) : m_c(c) {}
+
+    // The user's unvalidated counter sale of the server's day, the newest; 0 when none.
+    // A sale that took a card holder's code is still his counter sale.
+    int VenteDuJour(const QString& user) const;
+    // The user's newest unvalidated counter sale of any day; 0 when none.
+    int VenteEnAttente(const QString& user) const;
+    // The sale opened by the screen: today's, else a new client invoice (`creer`).
+    // Its header is put back on the counter client unless its client holds an active
+    // card, and dated by the server's clock.
+    int Ouvrir(const QString& user, const std::function<int()>& creer, bool garderCarte);
+    // The next sale after a validation: the newest waiting one, else a new one;
+    // always on the counter client.
+    int Suivante(const QString& user, const std::function<int()>& creer);
+    // The header of sale `num`: counter client (or kept card holder), server's time.
+    void Preparer(int num, bool garderCarte);
+
+    // The server's day.
+    QDate Aujourdhui() const;
+
+    // The counter client's price column ("Prix_03"); an error the user can read when
+    // its category names none of Prix_01..Prix_10.
+    QString ColonnePrix() const;
+    // The counter client's category.
+    QString Categorie() const;
+    static QString ColonnePrix(const QString& categorie);
+
+    // Steps before the server's validation of an unvalidated sale.
+    VerificationComptoir Verifier(int num, bool valide) const;
+
+    // Deletes the sale when it is unvalidated and has no line; true when deleted.
+    bool SupprimerSiVide(int num);
+
+    static const QString& MsgQteInvalide();
+    static const QString& MsgErreurQte();
+    static const QString& MsgCarteApresValidation();
+
+private:
+    db::Connection& m_c;
+};
+
+} // namespace korvel::documents

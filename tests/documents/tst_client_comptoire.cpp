@@ -1,0 +1,591 @@
+// The counter sale on the real server and real widgets: which sale is open, the
+// checks before validation, a sale typed by a barcode scanner with lots, paid,
+// validated and printed as a ticket, the next sale, the empty sale left at closing,
+// the loyalty button, and the screenshots.
+#include "data/Module.h"
+#include "data/U_Data1.h"
+#include "data/U_Impression_Module.h"
+#include "documents/Module.h"
+#include "documents/U_Client_Comptoire.h"
+#include "documents/U_Client_Comptoire_Vente.h"
+#include "documents/U_Operation.h"
+#include "documents/U_Operation_Recherche.h"
+#include "partners/Module.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/os/CommandLine.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/TabArea.h"
+#include "platform/ui/Translate.h"
+#include "printing/Module.h"
+#include "tests/shell/ShellScreens.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/BoxWatcher.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using namespace korvel;
+using namespace korvel::documents;
+using korvel::data::Data1;
+
+namespace {
+
+const QString User = QStringLiteral("VENDEUR");
+
+// While it lives, runs `act` on each new modal window until it returns true.
+class SurModal {
+public:
+    explicit SurModal(std::function<bool(QWidget*)> act) : m_act(std::move(act)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && w != m_last && m_act(w)) m_timer.stop();
+            m_last = w;
+        });
+        m_timer.start();
+    }
+
+private:
+    std::function<bool(QWidget*)> m_act;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), "fi");
+}
+
+} // namespace
+
+class TestClientComptoire : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<test::TestDb> m_db;
+    std::unique_ptr<shell::TF_PRINCIPAL> m_w;
+
+    db::Connection& c() { return m_db->conn(); }
+
+    void logIn() {
+        test::useClusterForProgramLogin();
+        if (!Data1) Data1 = new data::TData1(qApp);
+        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
+        QVERIFY(Data1->utilisateur->Locate("utilisateur", {User}));
+        m_w = std::make_unique<shell::TF_PRINCIPAL>();
+        shell::F_PRINCIPAL = m_w.get();
+        m_w->LoggedIn = true;
+        m_w->resize(1400, 900);
+        m_w->show();
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    }
+
+    void article(const QString& ref, const QString& des, int qte, const QString& achat, const QString& vente,
+                 const QString& cb) {
+        c().exec("INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Code_Barre, "
+                 "Qte_Vente_Max) VALUES (:r, :d, 'KORV', :q, :a::numeric, :v::numeric, :cb, 1000)",
+                 {{"r", ref}, {"d", des}, {"q", qte}, {"a", achat}, {"v", vente}, {"cb", cb}});
+    }
+
+    void lot(const QString& ref, const QString& n, const QString& peremp, int qte, const QString& achat) {
+        c().exec("INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte) VALUES "
+                 "(:r, :n, :pe::date, :pa::numeric, 0, :q)",
+                 {{"r", ref}, {"n", n}, {"pe", peremp}, {"pa", achat}, {"q", qte}});
+        c().exec("UPDATE Article SET Qte = coalesce(Qte, 0) + :q WHERE Ref = :r", {{"r", ref}, {"q", qte}});
+    }
+
+    int sale(const QString& user, int code, int valide, const QString& date = "localtimestamp") {
+        const int n = c().scalar("SELECT Insert_Operation('C', 'F', :u)", {{"u", user}}).toInt();
+        c().exec(
+            QString("UPDATE Operation SET Code = :c, Date_Op = %1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n")
+                .arg(date),
+            {{"c", code}, {"n", n}});
+        if (valide) {
+            c().exec(
+                "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+                "Stocker) VALUES ('C', 'F', :n, -1, 'A01', 1, 10, 15, 0)",
+                {{"n", n}});
+            c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", n}});
+        }
+        return n;
+    }
+
+    void line(int num, const QString& ref, const QString& qte) {
+        c().exec(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Stocker) SELECT 'C', 'F', :n, -1, Ref, :q::numeric, Prix_Achat, Prix_01, 0 FROM Article "
+            "WHERE Ref = :r",
+            {{"n", num}, {"r", ref}, {"q", qte}});
+    }
+
+    void setLotMode(bool on) {
+        c().exec("UPDATE Societe_Parametres SET methode_prix_achat = :m",
+                 {{"m", on ? QString("Lot") : QString("Dernier Prix")}});
+        Data1->Societe_Parametres->Refresh();
+    }
+
+    // The counter sale as the ribbon opens it, ready for the cashier.
+    TF_Client_Comptoire* open() {
+        // An error while opening is named, not left waiting in its box.
+        test::BoxWatcher boxes;
+        QWidget* w = Data1->Afficher("TF_Client_Comptoire", data::TAffichMode::amPage, m_w->PAGE_PR,
+                                     TF_Client_Comptoire::TabCaption());
+        auto* f = qobject_cast<TF_Client_Comptoire*>(w);
+        if (!f || !QTest::qWaitFor([f] { return f->pret(); }, 20000) || boxes.count) {
+            qWarning("counter sale not ready: %s", qPrintable(boxes.text));
+            return nullptr;
+        }
+        return f;
+    }
+
+    int closeAll() {
+        int n = 0;
+        for (int i = m_w->PAGE_PR->count() - 1; i >= 0; --i, ++n)
+            m_w->PAGE_PR->closeTabDirect(i);
+        return n;
+    }
+
+    QStringList serverLines(int num) {
+        QStringList l;
+        const db::Result r =
+            c().exec("SELECT Ref::text, N_Lot::text, Qte::numeric(10,0)::text, "
+                     "Prix_Vente::numeric(10,2)::text, Stocker "
+                     "FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n ORDER BY Ref, Peremp",
+                     {{"n", num}});
+        for (int i = 0; i < r.rowCount(); ++i)
+            l << QString("%1/%2 %3 x %4 s%5")
+                     .arg(r.value(i, 0).toString(), r.value(i, 1).toString(), r.value(i, 2).toString(),
+                          r.value(i, 3).toString(), r.value(i, 4).toString());
+        return l;
+    }
+
+private slots:
+    void initTestCase() {
+        test::setUpShellScreens(m_dir, true);
+        os::setArgumentsForTest({"-selftest"});
+        data::registerModule();
+        documents::registerModule();
+        partners::registerModule();
+        printing::registerModule();
+        QVERIFY(ui::isFormClassRegistered("TF_Client_Comptoire"));
+    }
+
+    void init() {
+        m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
+        c().exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
+        for (const QString& t : data::TData1::tacheNames())
+            c().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, 1)",
+                     {{"u", User}, {"t", t}});
+        c().exec("UPDATE Fournisseur_Client SET Categorie = 'Prix_01' WHERE F_C = 'C' AND Code = -2");
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 7, 'FIDELE', "
+                 "'Prix_01'), "
+                 "('C', 8, 'ANCIEN', 'Prix_01'), ('C', 9, 'DUPONT', 'Prix_01')");
+        c().exec("INSERT INTO Fidelite_Carte (Code, Num_Carte, Date_Debut, Active) VALUES "
+                 "(7, '2900000007', current_date - 30, 1), (8, '2900000008', current_date - 30, 0)");
+        for (int i = 1; i <= 20; ++i)
+            article(QString("A%1").arg(i, 2, 10, QLatin1Char('0')), QString("ARTICLE %1").arg(i), 100,
+                    QString::number(10 + i), QString::number(20 + i),
+                    QString("61300000%1").arg(i, 2, 10, QLatin1Char('0')));
+        logIn();
+    }
+
+    void cleanup() {
+        if (m_w) closeAll();
+        shell::F_PRINCIPAL = nullptr;
+        m_w.reset();
+        ui::ChangeLanguage("FR");
+        if (Data1) Data1->C1.close();
+        m_db.reset();
+    }
+
+    // The open sale is the user's of the server's day, whatever client it took.
+    void openSale_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("valide");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("reused");
+        QTest::addColumn<int>("codeAfter");
+        QTest::newRow("today's counter sale") << User << -2 << 0 << "localtimestamp" << true << -2;
+        QTest::newRow("taken by a card holder: reopened, the card kept")
+            << User << 7 << 0 << "localtimestamp" << true << 7;
+        QTest::newRow("card since deactivated: back on the counter")
+            << User << 8 << 0 << "localtimestamp" << true << -2;
+        QTest::newRow("another user's") << "AUTRE" << -2 << 0 << "localtimestamp" << false << -2;
+        QTest::newRow("yesterday's by the server's clock")
+            << User << -2 << 0 << "localtimestamp - interval '1 day'" << false << -2;
+        QTest::newRow("validated") << User << -2 << 1 << "localtimestamp" << false << -2;
+        QTest::newRow("an invoice of the editor for a client without a card")
+            << User << 9 << 0 << "localtimestamp" << false << -2;
+    }
+    void openSale() {
+        QFETCH(QString, user);
+        QFETCH(int, code);
+        QFETCH(int, valide);
+        QFETCH(QString, date);
+        QFETCH(bool, reused);
+        QFETCH(int, codeAfter);
+        const int existing = sale(user, code, valide, date);
+        TVenteComptoir v(c());
+        int created = 0;
+        const int num = v.Ouvrir(
+            User, [&] { return created = sale(User, 0, 0); }, true);
+        QCOMPARE(num == existing, reused);
+        QCOMPARE(created != 0, !reused);
+        QCOMPARE(
+            c().scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}})
+                .toInt(),
+            codeAfter);
+        // Dated by the server, today.
+        QVERIFY(
+            c().scalar("SELECT Date_Op::date = current_date FROM Operation WHERE F_C = 'C' AND Op = 'F' AND "
+                       "Num = :n",
+                       {{"n", num}})
+                .toBool());
+        if (valide)
+            QCOMPARE(c().scalar("SELECT Code FROM Operation WHERE Op = 'F' AND Num = :n", {{"n", existing}})
+                         .toInt(),
+                     -2);
+    }
+
+    // After a validation the next sale is the newest waiting one of any day, always on the counter.
+    void nextSale() {
+        const int old = sale(User, 7, 0, "localtimestamp - interval '3 day'");
+        const int older = sale(User, -2, 0, "localtimestamp - interval '5 day'");
+        TVenteComptoir v(c());
+        int created = 0;
+        QCOMPARE(v.Suivante(User, [&] { return created = sale(User, 0, 0); }), old);
+        QCOMPARE(created, 0);
+        QCOMPARE(c().scalar("SELECT Code FROM Operation WHERE Op = 'F' AND Num = :n", {{"n", old}}).toInt(),
+                 -2);
+        c().exec("DELETE FROM Operation WHERE Num IN (:a, :b) AND Op = 'F'", {{"a", old}, {"b", older}});
+        const int n = v.Suivante(User, [&] { return created = sale(User, 0, 0); });
+        QCOMPARE(n, created);
+    }
+
+    void priceColumn_data() {
+        QTest::addColumn<QString>("categorie");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("Prix_03") << "Prix_03"
+                                 << "Prix_03";
+        QTest::newRow("prix_4, blanks around") << "  prix_4 "
+                                               << "Prix_04";
+        QTest::newRow("Prix_10") << "Prix_10"
+                                 << "Prix_10";
+        QTest::newRow("Prix_11 names no column") << "Prix_11"
+                                                 << "";
+        QTest::newRow("a word") << "GROS"
+                                << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void priceColumn() {
+        QFETCH(QString, categorie);
+        QFETCH(QString, column);
+        c().exec("UPDATE Fournisseur_Client SET Categorie = :c WHERE F_C = 'C' AND Code = -2",
+                 {{"c", categorie}});
+        TVenteComptoir v(c());
+        if (!column.isEmpty()) {
+            QCOMPARE(v.ColonnePrix(), column);
+            return;
+        }
+        try {
+            v.ColonnePrix();
+            QFAIL("no error");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.message().contains("ne désigne aucune colonne de prix"), qPrintable(e.message()));
+            QVERIFY(e.message().contains(categorie.trimmed()));
+        }
+    }
+
+    void checks_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("refus");
+        QTest::addColumn<QString>("ref");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no line") << QStringList{} << int(RefusComptoir::SansLigne) << ""
+                                 << "";
+        QTest::newRow("quantity 0 on a line")
+            << QStringList{"A01 2", "A02 0"} << int(RefusComptoir::QteInvalide) << "A02"
+            << "Validation refusée : quantité nulle ou négative sur l'article A02";
+        QTest::newRow("more than the stock")
+            << QStringList{"A01 2", "A03 101"} << int(RefusComptoir::QteStock) << "A03"
+            << "Erreur Qte";
+        QTest::newRow("fine") << QStringList{"A01 2", "A03 100"} << int(RefusComptoir::Aucun) << ""
+                              << "";
+    }
+    void checks() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, refus);
+        QFETCH(QString, ref);
+        QFETCH(QString, message);
+        const int n = sale(User, -2, 0);
+        for (const QString& l : lines)
+            line(n, l.section(' ', 0, 0), l.section(' ', 1, 1));
+        const VerificationComptoir v = TVenteComptoir(c()).Verifier(n, false);
+        QCOMPARE(int(v.refus), refus);
+        QCOMPARE(v.ref, ref);
+        QCOMPARE(v.message, message);
+    }
+
+    // A cashier's sale at scanner speed: 20 articles, two of them with lots, one of
+    // those scanned twice, then paid, validated, printed, and the next sale ready.
+    void scannerSale() {
+        setLotMode(true);
+        // Two lot articles: the first lot of L1 holds one piece only.
+        article("L1", "SIROP LOT", 0, "5", "9", "6139000001");
+        article("L2", "VACCIN LOT", 0, "7", "12", "6139000002");
+        lot("L1", "LA", "2027-01-31", 1, "5");
+        lot("L1", "LB", "2028-06-30", 10, "5");
+        lot("L2", "LC", "2027-03-31", 4, "7");
+        c().exec("DELETE FROM Article WHERE Ref IN ('A19', 'A20')");
+        Data1->Societe_Parametres->Refresh();
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(f->modeLots());
+        const int num = f->Num;
+        QVERIFY(num > 0);
+        QVERIFY(f->G_Lot->isVisible());
+        QTest::mouseClick(f->Code_Barre, Qt::LeftButton);
+        QVERIFY(f->Code_Barre->isChecked());
+        test::BoxWatcher boxes;
+        QSignalSpy done(f, &TF_Client_Comptoire::scansTermines);
+        QStringList codes;
+        for (int i = 1; i <= 18; ++i)
+            codes << QString("61300000%1").arg(i, 2, 10, QLatin1Char('0'));
+        codes << "6139000001"
+              << "6139000002"
+              << "6139000001";
+        // The scanner types each code and Enter without waiting for the screen.
+        for (const QString& cb : codes) {
+            QTest::keyClicks(f->Recherche1, cb);
+            QTest::keyClick(f->Recherche1, Qt::Key_Return);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(done.count() > 0 && f->pret(), qPrintable(boxes.text), 30000);
+        QCOMPARE(boxes.count, 0);
+        QCOMPARE(f->Recherche1->text(), QString());
+        QStringList expected;
+        for (int i = 1; i <= 18; ++i)
+            expected << QString("A%1/_ 1 x %2.00 s0").arg(i, 2, 10, QLatin1Char('0')).arg(20 + i);
+        expected << "L1/LA 1 x 9.00 s0"
+                 << "L1/LB 1 x 9.00 s0"
+                 << "L2/LC 1 x 12.00 s0";
+        expected.sort();
+        QStringList got = serverLines(num);
+        got.sort();
+        QCOMPARE(got, expected);
+        QCOMPARE(f->Operation_Lig->RecordCount(), 21);
+        // 21+...+38 = 531, and 9 + 9 + 12.
+        QCOMPARE(f->somme->text(), QString("561.00"));
+
+        // F12: paid and validated, the next sale ready at once.
+        QSignalSpy next(f, &TF_Client_Comptoire::venteOuverte);
+        QTest::keyClick(f->Recherche1, Qt::Key_F12);
+        QTRY_VERIFY_WITH_TIMEOUT(next.count() > 0 && f->pret(), 20000);
+        const db::Result h = c().exec("SELECT Valide, Versement::numeric(10,2)::text, Code FROM Operation "
+                                      "WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                                      {{"n", num}});
+        QCOMPARE(h.value(0, 0).toInt(), 1);
+        QCOMPARE(h.value(0, 1).toString(), QString("561.00"));
+        QCOMPARE(h.value(0, 2).toInt(), -2);
+        QCOMPARE(c().scalar("SELECT count(*) FROM Operation_Lig WHERE Op = 'F' AND Num = :n AND Stocker = 1",
+                            {{"n", num}})
+                     .toInt(),
+                 21);
+        const db::Result lots = c().exec("SELECT N_Lot::text, Qte::numeric(10,0)::text FROM Article_Lot "
+                                         "WHERE Ref IN ('L1', 'L2') ORDER BY N_Lot");
+        // The first lot is used up and gone; the others lost one piece each.
+        QCOMPARE(lots.rowCount(), 2);
+        QCOMPARE(lots.value(0, 0).toString() + " " + lots.value(0, 1).toString(), QString("LB 9"));
+        QCOMPARE(lots.value(1, 0).toString() + " " + lots.value(1, 1).toString(), QString("LC 3"));
+        QCOMPARE(c().scalar("SELECT Qte::numeric(10,0)::text FROM Article WHERE Ref = 'A05'").toString(),
+                 QString("99"));
+        QVERIFY(f->Num != num);
+        QCOMPARE(f->Operation_Lig->RecordCount(), 0);
+        QCOMPARE(f->Valider->text(), QString("Valider (F12)"));
+        QCOMPARE(c().scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                            {{"n", f->Num}})
+                     .toInt(),
+                 -2);
+
+        // The sale from the day's list, then its ticket to PDF.
+        QTRY_VERIFY(f->Operation_all->Active() && f->Operation_all->Locate("Num", {num}));
+        QSignalSpy reopened(f, &TF_Client_Comptoire::venteOuverte);
+        f->G_OperationDblClick();
+        QTRY_VERIFY(reopened.count() > 0 && f->pret());
+        QCOMPARE(f->Num, num);
+        QCOMPARE(f->Valider->text(), QString("Modifier (F12)"));
+        Data1->Sortie_PDF = true;
+        const QString pdf = QDir(os::dataFolder("captures")).filePath("rapport_direct.pdf");
+        QFile::remove(pdf);
+        SurModal accepte([](QWidget* w) {
+            if (w->objectName() != "F_Ticket") return false;
+            QMetaObject::invokeMethod(static_cast<QDialog*>(w), "accept", Qt::QueuedConnection);
+            return true;
+        });
+        QTest::mouseClick(f->B_Ticket, Qt::LeftButton);
+        Data1->Sortie_PDF = false;
+        QVERIFY(QFile::exists(pdf));
+        const QString text = pdfText(pdf);
+        QFile::remove(pdf);
+        for (int i = 1; i <= 18; ++i)
+            QVERIFY2(text.contains(QString("ARTICLE %1").arg(i)), qPrintable(text));
+        QVERIFY2(text.contains("SIROP LOT") && text.contains("VACCIN LOT"), qPrintable(text));
+        QVERIFY2(text.contains("561.00") || text.contains("561,00"), qPrintable(text));
+    }
+
+    // Validation refusals on the window: nothing moves, the sale stays open.
+    void refusedValidation_data() {
+        QTest::addColumn<QString>("qte");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quantity 0") << "0"
+                                    << "Validation refusée : quantité nulle ou négative sur l'article A01";
+        QTest::newRow("above the stock") << "150"
+                                         << "Erreur Qte";
+    }
+    void refusedValidation() {
+        QFETCH(QString, qte);
+        QFETCH(QString, message);
+        const int n = sale(User, -2, 0);
+        line(n, "A01", qte);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QCOMPARE(f->Num, n);
+        test::BoxWatcher boxes;
+        QTest::keyClick(f->Recherche1, Qt::Key_F12);
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, message);
+        QCOMPARE(c().scalar("SELECT Valide FROM Operation WHERE Op = 'F' AND Num = :n", {{"n", n}}).toInt(),
+                 0);
+        QCOMPARE(f->Num, n);
+        QCOMPARE(f->Operation_Lig->FieldByName("Ref")->AsString(), QString("A01"));
+    }
+
+    // Closing the screen deletes an empty open sale and keeps one with lines.
+    void closing_data() {
+        QTest::addColumn<bool>("withLine");
+        QTest::newRow("empty: deleted") << false;
+        QTest::newRow("with a line: kept") << true;
+    }
+    void closing() {
+        QFETCH(bool, withLine);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        const int n = f->Num;
+        if (withLine) line(n, "A01", "1");
+        QPointer<TF_Client_Comptoire> ferme(f);
+        QCOMPARE(closeAll(), 1);
+        // The tab's page goes with the next deferred deletions.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!ferme);
+        QCOMPARE(
+            c().scalar("SELECT count(*) FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", n}})
+                .toInt(),
+            withLine ? 1 : 0);
+    }
+
+    // The card goes before validation; on an open sale the loyalty window opens.
+    void loyaltyButton() {
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", n}});
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(f->Num != n);
+        QCOMPARE(f->B_Fidelite_Vente->text(), QString("Fidélité (Ctrl+F)"));
+        // An open sale: Ctrl+F opens the sale's card window.
+        bool seen = false;
+        {
+            SurModal ferme([&](QWidget* w) {
+                if (w->windowTitle() != "Carte de fidélité") return false;
+                seen = true;
+                QMetaObject::invokeMethod(static_cast<QDialog*>(w), "reject", Qt::QueuedConnection);
+                return true;
+            });
+            QTest::keyClick(f->Recherche1, Qt::Key_F, Qt::ControlModifier);
+        }
+        QVERIFY(seen);
+        // The validated one from the list refuses the card.
+        QTRY_VERIFY(f->Operation_all->Active() && f->Operation_all->Locate("Num", {n}));
+        QSignalSpy reopened(f, &TF_Client_Comptoire::venteOuverte);
+        f->G_OperationDblClick();
+        QTRY_VERIFY(reopened.count() > 0 && f->pret());
+        test::BoxWatcher boxes;
+        QTest::mouseClick(f->B_Fidelite_Vente, Qt::LeftButton);
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, QString("La carte se passe avant la validation de la vente."));
+    }
+
+    // The editor's sale invoice: the same card button, and its loyalty check before validation.
+    void editorLoyalty_data() {
+        QTest::addColumn<bool>("validated");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("validated: the card comes first")
+            << true << "La carte se passe avant la validation de la facture.";
+        QTest::newRow("a discount above the total refuses the validation")
+            << false << "La remise de fidélité dépasse le montant de la vente : annulez-la puis refaites-la.";
+    }
+    void editorLoyalty() {
+        QFETCH(bool, validated);
+        QFETCH(QString, message);
+        const int n = sale(User, 7, 0);
+        line(n, "A01", "1");
+        if (validated)
+            c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", n}});
+        else
+            c().exec("INSERT INTO Fidelite_Utilisation (Num, Code, Points, Montant) VALUES (:n, 7, 100, 500)",
+                     {{"n", n}});
+        TF_Operation::Ouvrir("C", "F", n);
+        const int i = m_w->PAGE_PR->indexOfCaption(TF_Operation::TabCaption("C", "F", n));
+        QVERIFY(i >= 0);
+        auto* f = qobject_cast<TF_Operation*>(m_w->PAGE_PR->formAt(i));
+        QVERIFY(f);
+        QTRY_VERIFY(f->Operation->Active() && !f->Operation->isExecuting() && f->Operation_Lig->Active() &&
+                    !f->Operation_Lig->isExecuting());
+        QVERIFY(f->B_Fidelite_Vente);
+        QCOMPARE(f->B_Fidelite_Vente->text(), QString("Fidélité (Ctrl+F)"));
+        test::BoxWatcher boxes;
+        if (validated)
+            QTest::mouseClick(f->B_Fidelite_Vente, Qt::LeftButton);
+        else
+            f->ValiderClick();
+        QTRY_VERIFY(boxes.count >= 1);
+        QCOMPARE(boxes.text, message);
+        QCOMPARE(c().scalar("SELECT Valide FROM Operation WHERE Op = 'F' AND Num = :n", {{"n", n}}).toInt(),
+                 validated ? 1 : 0);
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void screenshots() {
+        QFETCH(QString, lang);
+        ui::ChangeLanguage(lang);
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "2");
+        line(n, "A02", "1");
+        line(n, "A03", "3");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QCOMPARE(f->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
+        QCOMPARE(f->Operation_Lig->RecordCount(), 3);
+        QTRY_VERIFY(f->Article->Active() && f->Article->RecordCount() > 0);
+        QTest::qWait(50);
+        test::screenshot(m_w.get(), QString("comptoir_%1").arg(lang));
+    }
+};
+
+KORVEL_TEST_MAIN(TestClientComptoire)
+#include "tst_client_comptoire.moc"
