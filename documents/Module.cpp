@@ -7,6 +7,8 @@
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Observation.h"
 #include "documents/U_Qte_Code_a_Barre.h"
+#include "documents/U_Versement.h"
+#include "documents/U_Versement_Sur_Operation.h"
 #include "platform/ui/FormFactory.h"
 
 namespace korvel::documents {
@@ -30,6 +32,12 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Notification_Non_Valide_CF(c1(), p); });
     ui::registerFormClass(QStringLiteral("TF_Facture_non_Cree"),
                           [](QWidget* p) { return new TF_Facture_non_Cree(c1(), p); });
+    ui::registerFormClass(QStringLiteral("TF_Versement"), [](QWidget* p) { return new TF_Versement(p); });
+    ui::registerFormClass(QStringLiteral("TF_Versement_Sur_Operation"),
+                          [](QWidget* p) { return new TF_Versement_Sur_Operation(p); });
+    data::navigation().appelVersement = [](const QString& F_C, const QString& Op, int Num) {
+        TF_Versement::Ouvrir(F_C, Op, Num);
+    };
     data::navigation().ouvrirOperation = [](const QString& F_C, const QString& Op, int Num) {
         TF_Operation::Ouvrir(F_C, Op, Num);
     };

@@ -42,4 +42,7 @@ void Etape_Comptabilite_generale();
 void Etape_Impression_de_tous_les_etats();
 void Etape_Comptabilite_PDF_et_Excel();
 
+// The cash account of a document's payment: chooser, balances, movements.
+void Etape_Caisse_de_reglement();
+
 } // namespace korvel::selftest
