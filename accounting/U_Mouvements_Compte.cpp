@@ -185,8 +185,15 @@ TFicheMouvements::TFicheMouvements(const QString& compte, QWidget* parent)
     });
     connect(Q_Solde, &db::Dataset::opened, this, &TFicheMouvements::majTotaux);
     for (db::Dataset* ds : {Q, Q_Solde}) {
-        connect(ds, &db::Dataset::openFailed, this,
-                [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
+        connect(ds, &db::Dataset::openFailed, this, [this](const db::DbError& e) {
+            // The cancel of a superseded read can reach the next one: that one is read again.
+            if (e.isCancelled() && m_relectures < 3) {
+                ++m_relectures;
+                AfficherClick();
+                return;
+            }
+            ui::ShowError(e.message(), this);
+        });
     }
     AfficherClick();
 }
@@ -213,6 +220,7 @@ void TFicheMouvements::AfficherClick() {
 
 void TFicheMouvements::majTotaux() {
     if (!Q->Active() || Q->isExecuting() || !Q_Solde->Active() || Q_Solde->isExecuting()) return;
+    m_relectures = 0;
     Money entrees, sorties;
     const db::Field* e = Q->FieldByName(QStringLiteral("Entree"));
     const db::Field* s = Q->FieldByName(QStringLiteral("Sortie"));

@@ -72,6 +72,7 @@ protected:
 
 private:
     void majTotaux();
+    int m_relectures = 0;
 };
 
 // Opens the movements of an account modally (nothing for an empty name or "STOCKS").

@@ -107,8 +107,16 @@ TChoixCaisse::TChoixCaisse(QWidget* owner, db::Dataset* source, bool differe)
     m_comptes->setObjectName(QStringLiteral("Comptes"));
     m_comptes->setSQL(TChoixCaisse_Regles::SqlComptes());
     connect(m_comptes, &db::Dataset::opened, this, &TChoixCaisse::remplir);
-    connect(m_comptes, &db::Dataset::openFailed, this,
-            [this](const db::DbError& e) { ui::ShowError(e.message(), qobject_cast<QWidget*>(parent())); });
+    connect(m_comptes, &db::Dataset::openFailed, this, [this](const db::DbError& e) {
+        FCharge = false;
+        // The cancel of another screen's superseded read can reach this one: read again.
+        if (e.isCancelled() && !m_relu) {
+            m_relu = true;
+            Actualiser();
+            return;
+        }
+        ui::ShowError(e.message(), qobject_cast<QWidget*>(parent()));
+    });
     if (source)
         for (auto sig : {&db::Dataset::dataChanged, &db::Dataset::stateChanged, &db::Dataset::opened})
             connect(source, sig, this, &TChoixCaisse::verifierCle);
@@ -166,6 +174,7 @@ void TChoixCaisse::remplir() {
     }
     m_comptes->Close();
     FCharge = false;
+    m_relu = false;
 }
 
 void TChoixCaisse::ListeChange() {

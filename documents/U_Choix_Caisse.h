@@ -68,6 +68,7 @@ private:
     QString FCle;
     bool FCharge = false;
     bool FDiffere = false;
+    bool m_relu = false;
     db::Dataset* m_comptes = nullptr;
 };
 

@@ -115,12 +115,23 @@ private slots:
                                                                     Money::fromInt(50), Money::fromInt(907)));
         QVERIFY(f.LTotaux->text().contains(QString::fromUtf8("Solde actuel du compte : 907.00")));
         QCOMPARE(f.Grille->view()->objectName(), QStringLiteral("Vue"));
-        for (const QString langue : {"FR", "AR"}) {
-            ui::ChangeLanguage(langue);
-            ui::FinishForm(&f);
-            test::screenshot(&f, "FicheMouvements_" + langue);
+        test::screenshot(&f, "FicheMouvements_FR");
+        ui::ChangeLanguage("AR");
+        {
+            TFicheMouvements ar("BANQUE");
+            ui::FinishForm(&ar);
+            ar.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ar));
+            ar.D1->setDate(QDate(2026, 2, 1));
+            ar.D2->setDate(QDate(2026, 2, 28));
+            QTest::mouseClick(ar.B_Afficher, Qt::LeftButton);
+            QTRY_COMPARE(ar.LTotaux->text(), f.LTotaux->text());
+            QCOMPARE(ar.layoutDirection(), Qt::RightToLeft);
+            test::screenshot(&ar, "FicheMouvements_AR");
         }
+        ui::ChangeLanguage("FR");
         // The printed list holds the same period, with its sums.
+        QTRY_VERIFY(!Data1->C1.isBusy());
         std::unique_ptr<report::Report> r(
             Construire_Rapport_Mouvements("BANQUE", nullptr, QDate(2026, 2, 1), QDate(2026, 2, 28)));
         QCOMPARE(r->objectName(), QStringLiteral("Mouvements du compte BANQUE"));

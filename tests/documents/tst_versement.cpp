@@ -81,6 +81,8 @@ class TestVersement : public QObject {
     db::Connection& c() { return m_db->conn(); }
 
     int document(const QString& fc, const QString& op, int valide, const QString& dateOp = {}) {
+        // What the screens still read on the connection ends first.
+        if (!QTest::qWaitFor([] { return !Data1->C1.isBusy(); }, 10000)) return -1;
         int n = 0;
         Data1->Cree_Operation(false, fc, op, n);
         c().exec("UPDATE Operation SET Code = 1, Valide = :v, Date_Op = coalesce(:d::timestamp, Date_Op) "
@@ -470,6 +472,20 @@ private slots:
                      .toString(),
                  QStringLiteral("Client test>BANQUE>Vente"));
         test::screenshot(&f, "TF_Versement_Sur_Operation_FR");
+        ui::ChangeLanguage("AR");
+        {
+            TF_Versement_Sur_Operation ar;
+            ar.D = ds.get();
+            ui::FinishForm(&ar);
+            ar.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ar));
+            QTRY_VERIFY(ar.Operation->Active() && !ar.Operation->isExecuting());
+            QTRY_COMPARE(ar.Versement1->text(), QStringLiteral("1000.00"));
+            QCOMPARE(ar.layoutDirection(), Qt::RightToLeft);
+            test::screenshot(&ar, "TF_Versement_Sur_Operation_AR");
+            ar.hide();
+        }
+        ui::ChangeLanguage("FR");
         const int p = document("F", "F", 0);
         c().exec("UPDATE Operation SET Compte1 = 'BANQUE', Versement = 300, Valide = 1 WHERE F_C = 'F' AND "
                  "Op = 'F' "
@@ -517,11 +533,17 @@ private slots:
             c().scalar("SELECT De || '>' || Vers FROM V_Compte_Mouvement WHERE Origine = 'Versement client'")
                 .toString(),
             QStringLiteral("Autre client>BANQUE"));
-        for (const QString langue : {"FR", "AR"}) {
-            ui::ChangeLanguage(langue);
-            ui::FinishForm(f.get());
-            test::screenshot(f.get(), "TF_Versement_" + langue);
+        test::screenshot(f.get(), "TF_Versement_FR");
+        ui::ChangeLanguage("AR");
+        {
+            auto ar = versement("C", "V", n);
+            QVERIFY(ar);
+            QCOMPARE(ar->layoutDirection(), Qt::RightToLeft);
+            QCOMPARE(ar->Versement1->text(), QStringLiteral("1000.00"));
+            test::screenshot(ar.get(), "TF_Versement_AR");
+            ar->hide();
         }
+        ui::ChangeLanguage("FR");
         QTest::mouseClick(f->Fermer, Qt::LeftButton);
         QCOMPARE(champ("C", "V", n, "count(*)").toInt(), 1); // a paid payment stays
     }
