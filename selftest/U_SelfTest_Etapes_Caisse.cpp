@@ -122,7 +122,8 @@ void Etape_Caisse_de_reglement() {
     // 4. The editor's chooser.
     documents::TChoixCaisse* ch = vente ? documents::FindCashAccountChooser(vente) : nullptr;
     QComboBox* liste = ch ? ch->Liste : nullptr;
-    SelfTestResult(QStringLiteral("Liste Caisse presente"), liste && liste->isVisible());
+    // Shown on the document, whichever tab is in front (the showing is checked in the payment tab).
+    SelfTestResult(QStringLiteral("Liste Caisse presente"), liste && !liste->isHidden());
     SelfTestResult(QStringLiteral("Liste Caisse : CAISSE affichee, BANQUE proposee, pas STOCKS"),
                    liste && liste->currentText() == QLatin1String("CAISSE") &&
                        liste->findText(QStringLiteral("BANQUE")) >= 0 &&
