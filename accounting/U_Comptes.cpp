@@ -1,4 +1,5 @@
 #include "accounting/U_Comptes.h"
+#include "accounting/U_Mouvements_Compte.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "platform/db/Dataset.h"
@@ -40,6 +41,7 @@ TF_Comptes::TF_Comptes(QWidget* parent) : QDialog(parent) {
     buildGrille();
     buildCredits();
     G_Comptes->setDataset(Liste);
+    HookAccountsGrid(this, Liste);
     connect(Ajoutter, &QPushButton::clicked, this, &TF_Comptes::AjoutterClick);
     connect(Modifier, &QPushButton::clicked, this, &TF_Comptes::ModifierClick);
     connect(Supprimer, &QPushButton::clicked, this, &TF_Comptes::SupprimerClick);

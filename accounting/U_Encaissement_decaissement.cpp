@@ -1,5 +1,6 @@
 #include "accounting/U_Encaissement_decaissement.h"
 #include "accounting/U_Comptes_Liste.h"
+#include "accounting/U_Mouvements_Compte.h"
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -63,6 +64,7 @@ TF_Encaissement_decaissement::TF_Encaissement_decaissement(QWidget* parent) : QD
     G_Etat->setDataset(Etat);
     G_Histo->setDataset(Histo);
     G_Comptes->setDataset(Comptes_Liste);
+    HookAccountsGrid(this, Comptes_Liste);
     // "STOCKS" shows only to those who see the totals.
     Comptes_Liste->setFilter([](db::Dataset& d) {
         return (Data1 && Data1->Afficher_Totaux) ||

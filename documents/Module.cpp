@@ -13,6 +13,8 @@
 #include "documents/U_Recherche_Historique.h"
 #include "documents/U_Recherche_Operation.h"
 #include "documents/U_Recherche_Operation_Num.h"
+#include "documents/U_Versement.h"
+#include "documents/U_Versement_Sur_Operation.h"
 #include "platform/ui/FormFactory.h"
 #include "shell/U_PRINCIPAL_Commandes.h"
 
@@ -67,6 +69,12 @@ void registerModule() {
                                    TF_Facture_de_Routes::PrepareMode(mode);
                                    return new TF_Facture_de_Routes(c1(), owner);
                                });
+    ui::registerFormClass(QStringLiteral("TF_Versement"), [](QWidget* p) { return new TF_Versement(p); });
+    ui::registerFormClass(QStringLiteral("TF_Versement_Sur_Operation"),
+                          [](QWidget* p) { return new TF_Versement_Sur_Operation(p); });
+    data::navigation().appelVersement = [](const QString& F_C, const QString& Op, int Num) {
+        TF_Versement::Ouvrir(F_C, Op, Num);
+    };
     data::navigation().ouvrirOperation = [](const QString& F_C, const QString& Op, int Num) {
         TF_Operation::Ouvrir(F_C, Op, Num);
     };

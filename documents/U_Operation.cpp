@@ -9,6 +9,7 @@
 #include "documents/KindConfig.h"
 #include "documents/LineEntry.h"
 #include "documents/Totals.h"
+#include "documents/U_Choix_Caisse.h"
 #include "documents/U_Operation_Recherche.h"
 #include "documents/U_Operation_Requetes.h"
 #include "platform/core/Abort.h"
@@ -579,6 +580,8 @@ void TF_Operation::FormShow() {
                                                       E_Versement, E_Remise, Taux_Remise, N_Cheque,
                                                       Observation, AAA, AAAA, Nom1->lineEdit()})
         o->installEventFilter(this);
+    // The cash account of the document, beside its payment boxes.
+    PlaceEditorCashAccountChooser(this, P_V, Operation);
     if (!data::Data1 || !data::Data1->C1.isOpen()) return;
     ouvrirDocument();
 }

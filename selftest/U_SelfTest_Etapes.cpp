@@ -45,6 +45,7 @@ void RegisterBuiltSteps() {
         RegisterSelfTestStepIfAbsent(QStringLiteral("Production"), &Etape_Production);
         add("Methode Prix Moyen (comme ZOLI QUIBET)", &Etape_Prix_Moyen_Production);
         add("Autres ecrans", &Etape_Autres_ecrans_Production);
+        add("Caisse de reglement", &Etape_Caisse_de_reglement);
     });
 }
 

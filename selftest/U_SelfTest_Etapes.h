@@ -58,5 +58,7 @@ void Etape_Achat_avec_lot(TExecuter& x);
 void Etape_Production(TExecuter& x);
 void Etape_Prix_Moyen_Production();
 void Etape_Autres_ecrans_Production();
+// The cash account of a document's payment: chooser, balances, movements.
+void Etape_Caisse_de_reglement();
 
 } // namespace korvel::selftest

@@ -1,0 +1,247 @@
+// Step "Caisse de reglement": the cash account that receives a document's payment,
+// chosen in the editor's chooser, and its effect on the account balances, the
+// movements, the accounting balance of 512, the account list and the movements
+// window and print. What depends on screens still to come is logged as not built.
+#include "accounting/U_Comptes.h"
+#include "accounting/U_Mouvements_Compte.h"
+#include "data/U_Data1.h"
+#include "documents/U_Choix_Caisse.h"
+#include "documents/U_Operation.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/report/Report.h"
+#include "platform/ui/FinishForm.h"
+#include "platform/ui/FormFactory.h"
+#include "selftest/U_SelfTest_Captures.h"
+#include "selftest/U_SelfTest_Etapes.h"
+#include "selftest/U_SelfTest_Korvel.h"
+#include "selftest/U_SelfTest_Log.h"
+#include "selftest/U_SelfTest_Outils.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace korvel::selftest {
+
+namespace {
+
+db::Connection& c1() {
+    if (!data::Data1 || !data::Data1->C1.isOpen())
+        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
+    return data::Data1->C1;
+}
+
+Money soldeCompte(const QString& compte) {
+    return Money::fromVariant(SelfTestScalar(
+        QStringLiteral("SELECT coalesce((SELECT Solde_Initial FROM Comptes WHERE Compte1 = :A), 0) + "
+                       "coalesce((SELECT sum(Montant) FROM V_Compte_Mouvement WHERE Compte = :B), 0)"),
+        {{"A", compte}, {"B", compte}}));
+}
+
+// "Solde debit" - "Solde credit" of the account 512 in the balance; 0 without that row.
+Money solde512() {
+    return Money::fromVariant(SelfTestScalar(
+        QStringLiteral("SELECT coalesce((SELECT \"Solde debit\" - \"Solde credit\" FROM "
+                       "P_Compta_Etat_B('2000-01-01', '2099-12-31') WHERE \"Compte\" = '512'), 0)")));
+}
+
+QString texte(const QString& sql, const QVariantHash& p = {}) {
+    return SelfTestScalar(sql, p).toString();
+}
+
+// The last open editor of that document that is showing.
+documents::TF_Operation* editeur(const QString& fc, int num) {
+    documents::TF_Operation* found = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<documents::TF_Operation*>(w))
+            if (f->isVisible() && f->Operation->Active() && !f->Operation->IsEmpty() &&
+                f->Operation->FieldByName(QStringLiteral("F_C"))->AsString() == fc &&
+                f->Operation->FieldByName(QStringLiteral("Op"))->AsString() == QLatin1String("F") &&
+                f->Operation->FieldByName(QStringLiteral("Num"))->AsInteger() == num)
+                found = f;
+    return found;
+}
+
+void choisir(QComboBox* liste, const QString& compte) {
+    liste->setCurrentIndex(liste->findText(compte, Qt::MatchFixedString));
+}
+
+QString champDoc(const QString& col, const QString& fc, int num) {
+    return texte(
+        QStringLiteral("SELECT %1::text FROM Operation WHERE F_C = :F AND Op = 'F' AND Num = :N").arg(col),
+        {{"F", fc}, {"N", num}});
+}
+
+// Brings every tab page between the widget and the editor to front.
+void montrerOnglet(QWidget* w, QWidget* editeur) {
+    for (QWidget* p = w; p && p != editeur; p = p->parentWidget())
+        if (auto* tabs =
+                qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            if (tabs->indexOf(p) >= 0) tabs->setCurrentWidget(p);
+}
+
+Money soldeListe(db::Dataset* liste, const QString& compte) {
+    if (!liste || !liste->Active() || !liste->Locate(QStringLiteral("compte"), {compte}, true))
+        return Money::fromInt(-1);
+    return liste->FieldByName(QStringLiteral("solde"))->AsMoney();
+}
+
+} // namespace
+
+void Etape_Caisse_de_reglement() {
+    db::Connection& c = c1();
+    // 1. The shared rows and the balances as they are.
+    c.exec(QStringLiteral("INSERT INTO Comptes (Compte1, Type1, Date_creation, Solde_Initial) "
+                          "SELECT 'BANQUE', 'Banque', '2000-01-01', 0 WHERE NOT EXISTS "
+                          "(SELECT 1 FROM Comptes WHERE Compte1 = 'BANQUE')"));
+    c.exec(
+        QStringLiteral("INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'C', 1, 'Client test' "
+                       "WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client WHERE F_C = 'C' AND Code = 1)"));
+    c.exec(
+        QStringLiteral("INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'F', 1, 'Fournisseur test' "
+                       "WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client WHERE F_C = 'F' AND Code = 1)"));
+    const Money banque0 = soldeCompte(QStringLiteral("BANQUE"));
+    const Money caisse0 = soldeCompte(QStringLiteral("CAISSE"));
+    const Money s5120 = solde512();
+    const QString client =
+        texte(QStringLiteral("SELECT Nom::text FROM Fournisseur_Client WHERE F_C = 'C' AND Code = 1"));
+
+    // 2-3. A new sale, on CAISSE.
+    int N = 0;
+    data::Data1->Cree_Operation(true, QStringLiteral("C"), QStringLiteral("F"), N);
+    WaitPumping(1500);
+    documents::TF_Operation* vente = editeur(QStringLiteral("C"), N);
+    SelfTestResult(QStringLiteral("Vente ouverte"), vente != nullptr);
+    SelfTestResult(QStringLiteral("Nouvelle piece : CAISSE par defaut"),
+                   champDoc(QStringLiteral("coalesce(Compte1, 'CAISSE')"), QStringLiteral("C"), N) ==
+                       QLatin1String("CAISSE"));
+
+    // 4. The editor's chooser.
+    documents::TChoixCaisse* ch = vente ? documents::FindCashAccountChooser(vente) : nullptr;
+    QComboBox* liste = ch ? ch->Liste : nullptr;
+    // Shown on the document, whichever tab is in front (the showing is checked in the payment tab).
+    SelfTestResult(QStringLiteral("Liste Caisse presente"), liste && !liste->isHidden());
+    SelfTestResult(QStringLiteral("Liste Caisse : CAISSE affichee, BANQUE proposee, pas STOCKS"),
+                   liste && liste->currentText() == QLatin1String("CAISSE") &&
+                       liste->findText(QStringLiteral("BANQUE")) >= 0 &&
+                       liste->findText(QStringLiteral("STOCKS")) < 0);
+    if (!liste) return;
+
+    // 5-6. BANQUE gives a transfer, CAISSE cash, in the base and on the screen.
+    auto modeEcran = [vente] {
+        const db::Field* f = vente->Operation->FindField(QStringLiteral("Mode_Reglement"));
+        return f ? f->AsString() : QString();
+    };
+    choisir(liste, QStringLiteral("BANQUE"));
+    WaitPumping(500);
+    SelfTestResult(QStringLiteral("Choix BANQUE enregistre"),
+                   champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE"));
+    SelfTestResult(QStringLiteral("BANQUE : mode de reglement = Virement (base et ecran)"),
+                   champDoc(QStringLiteral("Mode_Reglement"), QStringLiteral("C"), N) ==
+                           QLatin1String("Virement") &&
+                       modeEcran() == QLatin1String("Virement"));
+    choisir(liste, QStringLiteral("CAISSE"));
+    WaitPumping(500);
+    SelfTestResult(QStringLiteral("CAISSE : mode de reglement = Espece (base et ecran)"),
+                   champDoc(QStringLiteral("Mode_Reglement"), QStringLiteral("C"), N) ==
+                           QLatin1String("Espece") &&
+                       modeEcran() == QLatin1String("Espece"));
+
+    // 7-8. Paid 1000 into BANQUE and validated.
+    choisir(liste, QStringLiteral("BANQUE"));
+    WaitPumping(500);
+    c.exec(QStringLiteral(
+               "UPDATE Operation SET Code = 1, Versement = 1000, Valide = 1 WHERE F_C = 'C' AND Op = 'F' "
+               "AND Num = :N"),
+           {{"N", N}});
+    const Money mille = Money::fromInt(1000);
+    SelfTestResult(QStringLiteral("Solde BANQUE + 1000"),
+                   soldeCompte(QStringLiteral("BANQUE")) == banque0 + mille);
+    SelfTestResult(QStringLiteral("Solde CAISSE inchange"), soldeCompte(QStringLiteral("CAISSE")) == caisse0);
+    SelfTestResult(
+        QStringLiteral("Mouvement : du client vers BANQUE"),
+        texte(QStringLiteral("SELECT De || '>' || Vers FROM V_Compte_Mouvement WHERE Compte = 'BANQUE' "
+                             "AND Origine = 'Vente' AND Montant = 1000 LIMIT 1")) ==
+            client + QStringLiteral(">BANQUE"));
+    SelfTestResult(QStringLiteral("Comptabilite : 512 + 1000"), solde512() == s5120 + mille);
+    SelfTestResult(QStringLiteral("F_Caisse = BANQUE"), texte(QStringLiteral("SELECT F_Caisse('C', 'F', :N)"),
+                                                              {{"N", N}}) == QLatin1String("BANQUE"));
+
+    // 9. A validated document keeps its account.
+    FermerMessage(1, 1);
+    choisir(liste, QStringLiteral("CAISSE"));
+    WaitPumping(1500);
+    SelfTestResult(QStringLiteral("Piece validee : caisse non changee"),
+                   champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE"));
+
+    // 10. The chooser on screen in the payment tab.
+    auto* panel4 = vente->findChild<QWidget*>(QStringLiteral("Panel4"));
+    if (panel4) montrerOnglet(panel4, vente);
+    WaitPumping(900);
+    SelfTestResult(QStringLiteral("Facture : la liste Caisse est a l'ecran dans l'onglet Versement"),
+                   liste->isVisible() && liste->parentWidget() &&
+                       liste->geometry().bottom() <= liste->parentWidget()->contentsRect().bottom() + 1 &&
+                       panel4 && panel4->isVisible());
+    CaptureGuidePhoto(QStringLiteral("caisse_vente"), MainWindow());
+
+    // 11. A purchase paid 300 from BANQUE.
+    int P = 0;
+    data::Data1->Cree_Operation(true, QStringLiteral("F"), QStringLiteral("F"), P);
+    WaitPumping(1200);
+    c.exec(QStringLiteral("UPDATE Operation SET Compte1 = 'BANQUE', Code = 1, Versement = 300, Valide = 1 "
+                          "WHERE F_C = 'F' AND Op = 'F' AND Num = :N"),
+           {{"N", P}});
+    SelfTestResult(QStringLiteral("Achat : BANQUE - 300"),
+                   soldeCompte(QStringLiteral("BANQUE")) == banque0 + Money::fromInt(700));
+    SelfTestResult(
+        QStringLiteral("Mouvement : de BANQUE vers le fournisseur"),
+        texte(QStringLiteral("SELECT De FROM V_Compte_Mouvement WHERE Origine = 'Achat' AND Montant = -300 "
+                             "LIMIT 1")) == QLatin1String("BANQUE"));
+
+    // 12. The account list shows the same balances.
+    {
+        std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_Comptes")));
+        auto* comptes = qobject_cast<accounting::TF_Comptes*>(w.get());
+        if (comptes) {
+            ui::FinishForm(comptes);
+            comptes->show();
+            WaitPumping(1200);
+        }
+        db::Dataset* q = comptes ? comptes->Liste : nullptr;
+        SelfTestResult(QStringLiteral("Les Comptes : solde BANQUE"),
+                       soldeListe(q, QStringLiteral("BANQUE")) == soldeCompte(QStringLiteral("BANQUE")));
+        SelfTestResult(QStringLiteral("Les Comptes : solde CAISSE"),
+                       soldeListe(q, QStringLiteral("CAISSE")) == soldeCompte(QStringLiteral("CAISSE")));
+    }
+
+    // 13. The movements window, photographed and closed from a timer of the main thread.
+    QTimer::singleShot(2500, qApp, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            CaptureGuidePhoto(QStringLiteral("caisse_mouvements"), m);
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+        }
+    });
+    accounting::OpenAccountMovements(QStringLiteral("BANQUE"));
+
+    // 14. Its print.
+    {
+        std::unique_ptr<report::Report> r(accounting::Construire_Rapport_Mouvements(
+            QStringLiteral("BANQUE"), nullptr, QDate(2000, 1, 1), QDate(2099, 1, 1)));
+        r->silentMode = true;
+        const bool ok = r->prepare();
+        SelfTestResult(QStringLiteral("Impression des mouvements preparee"),
+                       ok && r->preparedPageCount() >= 1);
+    }
+
+    // 15-18. The periodic statement, the template checks and the search and history
+    // screens come with their own screens.
+    for (const char* absent : {"TF_Etat_Periodique", "TF_Recherche_Operation"})
+        if (!ui::isFormClassRegistered(QString::fromLatin1(absent)))
+            SelfTestLog(QStringLiteral("  ") + QString::fromLatin1(absent) +
+                        QStringLiteral(" : non construit"));
+}
+
+} // namespace korvel::selftest
