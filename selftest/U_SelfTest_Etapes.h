@@ -42,4 +42,8 @@ void Etape_Comptabilite_generale();
 void Etape_Impression_de_tous_les_etats();
 void Etape_Comptabilite_PDF_et_Excel();
 
+// The lot method: a sale typed on its lots, then printed (road invoice, styles,
+// template, special invoice).
+void Etape_Methode_Lot();
+
 } // namespace korvel::selftest
