@@ -66,7 +66,7 @@ class CelluleDelegate : public QStyledItemDelegate {
 public:
     CelluleDelegate(QAbstractItemDelegate* inner, ui::Grid* grid, QObject* filtre,
                     std::function<bool(const QString&)> checked,
-                    std::function<void(const QString&, const QString&)> validate)
+                    std::function<void(const QString&, const QString&, int)> validate)
         : QStyledItemDelegate(grid), m_inner(inner), m_grid(grid), m_filtre(filtre),
           m_checked(std::move(checked)), m_validate(std::move(validate)) {}
 
@@ -97,9 +97,9 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override {
         if (auto* e = qobject_cast<QLineEdit*>(editor); e && m_checked(columnOf(i))) {
-            const QString col = columnOf(i), text = e->text();
-            // Checked and written once the editor is gone: a refusal may show a message.
-            QTimer::singleShot(0, m_grid, [v = m_validate, col, text] { v(col, text); });
+            // The dataset row of the edited cell, not the dataset's current row: code may
+            // have moved that one while the cell was open.
+            m_validate(columnOf(i), e->text(), m_grid->datasetRowOfShown(i.row()));
             return;
         }
         m_inner->setModelData(editor, m, i);
@@ -119,7 +119,7 @@ private:
     ui::Grid* m_grid;
     QObject* m_filtre;
     std::function<bool(const QString&)> m_checked;
-    std::function<void(const QString&, const QString&)> m_validate;
+    std::function<void(const QString&, const QString&, int)> m_validate;
 };
 
 QVariantHash fieldsOf(const db::Dataset& ds) {
@@ -133,15 +133,24 @@ DocLine ligneCourante(const db::Dataset& ds) {
     return DocLine::fromFields(fieldsOf(ds));
 }
 
+DocLine ligneA(const db::Dataset& ds, int r) {
+    QVariantHash h;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        h.insert(ds.Fields(i)->FieldName(), ds.valueAt(r, i));
+    return DocLine::fromFields(h);
+}
+
+// The same line: its whole key, the origin invoice included.
+bool memeLigne(const DocLine& a, const DocLine& b) {
+    return a.Ref == b.Ref && a.Num_Achat_Vente == b.Num_Achat_Vente && a.N_Lot == b.N_Lot &&
+           a.Peremp == b.Peremp && a.Taxe_tva == b.Taxe_tva && a.Prix_Achat == b.Prix_Achat;
+}
+
 std::vector<DocLine> lignes(db::Dataset& ds) {
     std::vector<DocLine> out;
     if (!ds.Active()) return out;
-    for (int r = 0; r < ds.RecordCount(); ++r) {
-        QVariantHash h;
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            h.insert(ds.Fields(i)->FieldName(), ds.valueAt(r, i));
-        out.push_back(DocLine::fromFields(h));
-    }
+    for (int r = 0; r < ds.RecordCount(); ++r)
+        out.push_back(ligneA(ds, r));
     return out;
 }
 
@@ -242,7 +251,12 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     G_Operation_ModificationGrid->setDataset(Operation_Modification);
     G1->view()->setItemDelegate(new CelluleDelegate(
         G1->view()->itemDelegate(), G1, this, [this](const QString& c) { return celluleVerifiee(c); },
-        [this](const QString& c, const QString& t) { validerCellule(c, t); }));
+        [this](const QString& c, const QString& t, int row) {
+            if (row < 0 || row >= Operation_Lig->RecordCount()) return;
+            const DocLine editee = ligneA(*Operation_Lig, row);
+            // Checked and written once the editor is gone: a refusal may show a message.
+            QTimer::singleShot(0, G1, [this, c, t, editee] { validerCellule(c, t, editee); });
+        }));
 
     FSearchTimer = new QTimer(this);
     FSearchTimer->setSingleShot(true);
@@ -553,6 +567,11 @@ void TF_Operation::showEvent(QShowEvent* e) {
 void TF_Operation::FormShow() {
     F_C = F_COf(FOpMode);
     Op = OpOf(FOpMode);
+    // The ribbon keeps its groups only with the fixed menu; an unfolded one folds again.
+    if (shell::F_PRINCIPAL && data::Data1 && data::Data1->Societe_Parametres->Active() &&
+        !data::Data1->Societe_Parametres->IsEmpty())
+        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Menu_Fixe")))
+            shell::F_PRINCIPAL->AppliquerMenuFixe(f->AsInteger() == 1);
     // The tab caption is the document's identity.
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* tabs = qobject_cast<ui::TabArea*>(w)) {
@@ -824,8 +843,17 @@ bool TF_Operation::celluleVerifiee(const QString& column) const {
     return vente.contains(column);
 }
 
-void TF_Operation::validerCellule(const QString& column, const QString& text) {
+void TF_Operation::validerCellule(const QString& column, const QString& text, const DocLine& editee) {
     if (!Operation_Lig->Active() || Operation_Lig->IsEmpty()) return;
+    // The typed value goes to the line whose cell was open, wherever the current row
+    // went meanwhile; a line gone meanwhile takes nothing.
+    if (!memeLigne(ligneCourante(*Operation_Lig), editee)) {
+        int at = -1;
+        for (int r = 0; r < Operation_Lig->RecordCount() && at < 0; ++r)
+            if (memeLigne(ligneA(*Operation_Lig, r), editee)) at = r;
+        if (at < 0) return;
+        Operation_Lig->setRecNo(at + 1);
+    }
     const DocLine l = ligneCourante(*Operation_Lig);
     OptMoney value;
     if (column != kL + "Rayon" && !text.trimmed().isEmpty()) {

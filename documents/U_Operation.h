@@ -215,6 +215,12 @@ public slots:
     void Refresh1Click();
     void ApplyPartnerPriceLevel();
     void OperationAfterPost();
+    // The whole days since the partner's last validated document.
+    void D_Dernier_VisiteDataChange();
+    // The side panel at the golden section, on its Articles page.
+    void Button1Click();
+    // "Bénéfice": shows or hides the profit of the document.
+    void Bnfice1Click();
     // Ctrl+V / Shift+Insert in the partner box: true when the paste was the box's own.
     bool Nom1Coller(const QString& texte);
     // The tables waiting for the cell being typed to be left.
@@ -294,7 +300,7 @@ private:
     void afficherEntete();
     void relireEntete();
     void focusQuantite();
-    void validerCellule(const QString& column, const QString& text);
+    void validerCellule(const QString& column, const QString& text, const DocLine& editee);
     void ligneEcrite();
     static bool lireModeLots();
     bool celluleVerifiee(const QString& column) const;

@@ -123,6 +123,7 @@ void TF_Operation::connecterCommandes() {
     brancher("SupprimerBon1", &TF_Operation::SupprimerBon1Click);
     brancher("Grouper1", &TF_Operation::Grouper1Click);
     brancher("GrouperAvecPhoto1", &TF_Operation::GrouperAvecPhoto1Click);
+    brancher("Bnfice1", &TF_Operation::Bnfice1Click);
     connect(B_SAISIE_AUTO, &QPushButton::clicked, this, &TF_Operation::B_SAISIE_AUTOClick);
     // The saved sites hang under the image search of the article menu.
     if (auto* a = findChild<QAction*>(QStringLiteral("RechrcheSites1"))) {

@@ -25,9 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <cmath>
 
 namespace korvel::documents {
 
@@ -69,6 +71,7 @@ void TF_Operation::initCycle() {
     connect(FPostRefreshTimer, &QTimer::timeout, this, &TF_Operation::DeferredRefreshTick);
     Valider->setShortcut(QKeySequence());
     connect(Valider, &QPushButton::clicked, this, &TF_Operation::ValiderClick);
+    connect(Button1, &QPushButton::clicked, this, &TF_Operation::Button1Click);
     connect(Operation, &db::Dataset::opened, this, &TF_Operation::D_OperationDataChange);
     connect(Operation, &db::Dataset::dataChanged, this, &TF_Operation::D_OperationDataChange);
     connect(Operation, &db::Dataset::rowChanged, this, &TF_Operation::D_OperationDataChange);
@@ -104,6 +107,7 @@ void TF_Operation::D_OperationDataChange() {
         setPalette(p);
         setAutoFillBackground(true);
     }
+    if (FOpMode == omCF || FOpMode == omCC || FOpMode == omCP) D_Dernier_VisiteDataChange();
     P_1->setEnabled(!valide);
     if (FOpMode != omFC) Nom1->setEnabled(!valide);
     // Returns choose their partner before their first line.
@@ -155,6 +159,8 @@ void TF_Operation::droitsAffichage() {
     if (!data::Data1) return;
     const data::TData1& d = *data::Data1;
     Affiche_Benefice->setVisible(d.Affiche_Benefice && Affiche_Benefice->isVisibleTo(this));
+    if (FOpMode == omCF || FOpMode == omCA || FOpMode == omCC || FOpMode == omCP)
+        if (auto* a = findChild<QAction*>(QStringLiteral("Bnfice1"))) a->setVisible(d.Affiche_Benefice);
     for (const char* n : {"ExportExcel1", "ExportExcel2"})
         if (auto* a = findChild<QAction*>(QString::fromLatin1(n)))
             a->setVisible(d.Export_XLS && a->isVisible());
@@ -269,6 +275,9 @@ void TF_Operation::keyPressEvent(QKeyEvent* e) {
         if (data::Data1) data::Data1->G2_Ref_OR = !data::Data1->G2_Ref_OR;
         G2->setVisible(!G2->isVisible());
     } else if (ctrl && e->key() == Qt::Key_B) {
+        if (FOpMode == omCF || FOpMode == omCA)
+            if (QAction* a = findChild<QAction*>(QStringLiteral("Bnfice1")); a && a->isVisible())
+                Bnfice1Click();
         paiement();
     } else if (ctrl && e->key() == Qt::Key_F && B_Fidelite_Vente) {
         B_Fidelite_VenteClick();
@@ -277,6 +286,40 @@ void TF_Operation::keyPressEvent(QKeyEvent* e) {
         return;
     }
     e->accept();
+}
+
+void TF_Operation::D_Dernier_VisiteDataChange() {
+    db::Field* f = Operation->Active() && !Operation->IsEmpty()
+                       ? Operation->FindField(QStringLiteral("Dernier_Visite"))
+                       : nullptr;
+    const QVariant jours = f ? f->Value() : QVariant();
+    E_Dernier_Visite->setText(jours.isNull() ? QString() : QString::number(jours.toInt()));
+    // A client unseen for more than eight days stands out; otherwise the form's colour.
+    const ui::GridStyle* ancien = !jours.isNull() && jours.toInt() > 8
+                                      ? ui::sharedGridStyle(QStringLiteral("Style_Etat_Non_Valider"))
+                                      : nullptr;
+    E_Dernier_Visite->setAutoFillBackground(ancien != nullptr);
+    QPalette p = palette();
+    if (ancien && ancien->background.isValid()) p.setColor(QPalette::Window, ancien->background);
+    E_Dernier_Visite->setPalette(p);
+}
+
+void TF_Operation::Button1Click() {
+    // The side panel takes the smaller golden section of the body, the lines the larger.
+    if (auto* corps = findChild<QSplitter*>(QStringLiteral("P_Corps"))) {
+        const QList<int> tailles = corps->sizes();
+        int total = 0;
+        for (int t : tailles)
+            total += t;
+        const int petit = int(std::llround(total - total / data::Get_Golden_Ratio_Derect()));
+        corps->setSizes({total - petit, petit});
+    }
+    secPC->setCurrentWidget(P_ART);
+    PPP2->setCurrentIndex(0);
+}
+
+void TF_Operation::Bnfice1Click() {
+    Affiche_Benefice->setVisible(Affiche_Benefice->isHidden());
 }
 
 // ---- Change notifications ----
@@ -356,6 +399,13 @@ void TF_Operation::DeferredRefreshTick() {
 
 void TF_Operation::RefreshLines() {
     if (!Operation_Lig->Active() || data::TDATA_EV::IsBeingEdited(Operation_Lig)) return;
+    // A reload would close the open cell and lose what is typed: it waits for the edit to end.
+    if (celluleEnEdition()) {
+        if (!FTablesDiff.contains(QStringLiteral(";Operation_Lig;"), Qt::CaseInsensitive))
+            FTablesDiff += QStringLiteral(";Operation_Lig;");
+        FPostRefreshTimer->start();
+        return;
+    }
     Operation_Lig->DisableControls();
     struct Fin {
         db::Dataset* d;

@@ -46,6 +46,7 @@ void RegisterBuiltSteps() {
         add("Methode Prix Moyen (comme ZOLI QUIBET)", &Etape_Prix_Moyen_Production);
         add("Autres ecrans", &Etape_Autres_ecrans_Production);
         add("Caisse de reglement", &Etape_Caisse_de_reglement);
+        add("Methode Lot : une ligne par lot, comme ZOLI TOLVANE", &Etape_Methode_Lot);
     });
 }
 

@@ -14,6 +14,8 @@
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridStyles.h"
+#include "platform/ui/Ribbon.h"
 #include "platform/ui/TabArea.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
@@ -27,6 +29,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -290,6 +294,72 @@ private slots:
         QTRY_VERIFY(f->Recherche1->hasFocus());
     }
 
+    // "Bénéfice" (Ctrl+B on sale invoices and client returns, with the right) shows and
+    // hides the profit; the same key goes to the payment on every kind.
+    void benefitKey_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("toggles");
+        QTest::newRow("CF with the right") << "CF" << true << true;
+        QTest::newRow("CF without the right") << "CF" << false << false;
+        QTest::newRow("CA with the right") << "CA" << true << true;
+        QTest::newRow("CC: the item has no key") << "CC" << true << false;
+    }
+    void benefitKey() {
+        QFETCH(QString, kind);
+        QFETCH(bool, right);
+        QFETCH(bool, toggles);
+        struct Droit {
+            bool avant = Data1->Affiche_Benefice;
+            ~Droit() { Data1->Affiche_Benefice = avant; }
+        } droit;
+        Data1->Affiche_Benefice = right;
+        const int num = document(kind.left(1), kind.mid(1));
+        TF_Operation* f = open(kind.left(1), kind.mid(1), num);
+        QVERIFY(f);
+        auto* item = f->findChild<QAction*>("Bnfice1");
+        QVERIFY(item);
+        QCOMPARE(item->isVisible(), right);
+        const bool avant = f->Affiche_Benefice->isHidden();
+        f->G1->view()->setFocus();
+        QTest::keyClick(f->G1->view(), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(f->Affiche_Benefice->isHidden(), toggles ? !avant : avant);
+        QCOMPARE(f->secPC->currentWidget(), f->P_Versement);
+        QTest::keyClick(f->secPC, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(f->Affiche_Benefice->isHidden(), avant);
+        // The menu item itself, where it shows.
+        if (right) {
+            item->trigger();
+            QCOMPARE(f->Affiche_Benefice->isHidden(), !avant);
+        }
+    }
+
+    // On a supplier return Enter in the search box goes on to the next control, as
+    // Tab does; on a sale invoice the search box keeps it (a scanned code ends with it).
+    void enterInTheSearchBox_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("movesOn");
+        QTest::newRow("FA") << "FA" << true;
+        QTest::newRow("CF") << "CF" << false;
+    }
+    void enterInTheSearchBox() {
+        QFETCH(QString, kind);
+        QFETCH(bool, movesOn);
+        const int num = document(kind.left(1), kind.mid(1));
+        TF_Operation* f = open(kind.left(1), kind.mid(1), num);
+        QVERIFY(f);
+        f->secPC->setCurrentWidget(f->P_ART);
+        f->Recherche1->setFocus();
+        QTRY_VERIFY(f->Recherche1->hasFocus());
+        QTest::keyClick(f->Recherche1, Qt::Key_Return);
+        if (movesOn)
+            QTRY_VERIFY(!f->Recherche1->hasFocus());
+        else {
+            QTest::qWait(100);
+            QVERIFY(f->Recherche1->hasFocus());
+        }
+    }
+
     // Another workstation sells the article of a line being typed here: five notices
     // give one reload of the lines, 60 ms after the cell is left, and the typing is
     // never disturbed; the line then shows the new stock.
@@ -351,6 +421,127 @@ private slots:
         QCOMPARE(reloads, 1);
         QCOMPARE(f->Operation_Lig->FieldByName("Qte_Stock")->AsMoney().toString(0), QString("1"));
         QCOMPARE(f->Operation_Lig->FieldByName("Designation")->AsString(), QString("BOULON 3"));
+    }
+
+    // The days since the client's last validated document; more than eight stand out.
+    void lastVisit_data() {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("standsOut");
+        QTest::newRow("3 days") << 3 << false;
+        QTest::newRow("8 days") << 8 << false;
+        QTest::newRow("9 days") << 9 << true;
+    }
+    void lastVisit() {
+        QFETCH(int, days);
+        QFETCH(bool, standsOut);
+        const int old = document("C", "F", {"A1=1"});
+        m_db->conn().exec("SELECT Validation('C', 'F', :n)", {{"n", old}});
+        m_db->conn().exec("UPDATE Operation SET Date_Op = current_date - :d::integer WHERE F_C = 'C' AND "
+                          "Op = 'F' AND Num = :n",
+                          {{"d", days}, {"n", old}});
+        const int num = document("C", "F");
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QTRY_COMPARE(f->E_Dernier_Visite->text(), QString::number(days));
+        const QColor alerte = ui::sharedGridStyle("Style_Etat_Non_Valider")->background;
+        QCOMPARE(f->E_Dernier_Visite->autoFillBackground(), standsOut);
+        QCOMPARE(f->E_Dernier_Visite->palette().color(QPalette::Window) == alerte, standsOut);
+    }
+
+    // The header's button gives the side panel the smaller golden section, on its
+    // Articles page.
+    void goldenSidePanel() {
+        const int num = document("C", "F");
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        f->secPC->setCurrentWidget(f->P_Historque);
+        auto* corps = f->findChild<QSplitter*>("P_Corps");
+        QVERIFY(corps);
+        // Tall enough for the panel's smaller section to hold its payment page.
+        m_w->resize(1400, 1800);
+        QTRY_VERIFY(corps->height() > 1300);
+        corps->setSizes({100, 1000});
+        QTest::mouseClick(f->Button1, Qt::LeftButton);
+        const QList<int> s = corps->sizes();
+        const int total = s.value(0) + s.value(1);
+        const int expected = qRound(total - total / 1.6180339887498948482);
+        QVERIFY2(qAbs(s.value(1) - expected) <= 1,
+                 qPrintable(QString("%1 / %2, expected %3").arg(s.value(0)).arg(s.value(1)).arg(expected)));
+        QVERIFY(s.value(0) > s.value(1));
+        QCOMPARE(f->secPC->currentWidget(), f->P_ART);
+    }
+
+    // Opening a document shows the ribbon's groups with the fixed menu, and folds a
+    // ribbon unfolded by hand without it.
+    void ribbonOnOpening_data() {
+        QTest::addColumn<int>("menuFixe");
+        QTest::newRow("fixed menu") << 1;
+        QTest::newRow("folding menu") << 0;
+    }
+    void ribbonOnOpening() {
+        QFETCH(int, menuFixe);
+        m_db->conn().exec("UPDATE societe_parametres SET menu_fixe = :m", {{"m", menuFixe}});
+        Data1->Societe_Parametres->Refresh();
+        m_w->AppliquerMenuFixe(menuFixe == 1);
+        emit m_w->dxRibbon1->tabBar()->tabBarClicked(0);
+        QVERIFY(m_w->dxRibbon1->groupsShown());
+        const int num = document("C", "F");
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QCOMPARE(m_w->dxRibbon1->groupsShown(), menuFixe == 1);
+    }
+
+    // A quantity typed in a line's cell goes to that line, even when code moved the
+    // dataset's current row while the cell was open, or read the lines again with
+    // another workstation's line among them.
+    void typedQuantityStaysOnItsLine_data() {
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("current row moved by code") << false;
+        QTest::newRow("lines read again") << true;
+    }
+    void typedQuantityStaysOnItsLine() {
+        QFETCH(bool, reload);
+        const int num = document("C", "F", {"A1=1", "A2=1"});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QCOMPARE(f->Operation_Lig->RecordCount(), 2);
+        f->Operation_Lig->setRecNo(1);
+        const QString typed = f->Operation_Lig->FieldByName("Ref")->AsString();
+        const QString other = typed == "A1" ? "A2" : "A1";
+        QLineEdit* e = editQuantity(f, 0, "2");
+        QVERIFY(e);
+        if (reload) {
+            // A line that sorts before the others, written by another workstation.
+            m_db->conn().exec("INSERT INTO Article (Ref, Designation, Qte, Prix_Achat, Prix_01) VALUES "
+                              "('0A', 'AGRAFE', 50, 1, 2)");
+            m_db->conn().exec(
+                "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                "Prix_Vente, Stocker) VALUES ('C', 'F', :n, -1, '0A', 1, 1, 2, 0)",
+                {{"n", num}});
+            // The reload waits for the cell: what is typed stays.
+            f->RefreshLines();
+            QCOMPARE(f->Operation_Lig->RecordCount(), 2);
+            QVERIFY(e->isVisible());
+            QCOMPARE(e->text(), QString("2"));
+        }
+        // The current row goes to another line while the cell is still open.
+        QPointer<QLineEdit> cell(e);
+        QVERIFY(f->Operation_Lig->Locate("Ref", {other}));
+        // The grid following the move closes the cell and hands its text over; otherwise Enter does.
+        if (cell && cell->isVisible()) QTest::keyClick(cell, Qt::Key_Return);
+        auto qte = [this, num](const QString& ref) {
+            return m_db->conn()
+                .scalar("SELECT Qte::int FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n "
+                        "AND Ref = :r",
+                        {{"n", num}, {"r", ref}})
+                .toInt();
+        };
+        QTRY_COMPARE(qte(typed), 2);
+        QCOMPARE(qte(other), 1);
+        if (reload) {
+            QCOMPARE(qte("0A"), 1);
+            QTRY_COMPARE(f->Operation_Lig->RecordCount(), 3);
+        }
     }
 
     // A client at a price level sees that level's price only and, up to the fourth,
