@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimeZone>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <libpq-fe.h>
@@ -241,6 +242,33 @@ void Connection::ensureOpen() const {
     if (m_async) throw DbError(QStringLiteral("Une requête est déjà en cours sur cette connexion"));
 }
 
+void Connection::finishPendingAsync() {
+    // A statement the program must run now waits for the read under way instead of
+    // failing; that read's result still reaches its receivers, from the event loop.
+    if (!m_conn || !m_async) return;
+    const quint64 id = m_asyncId;
+    const QString sql = m_asyncSql;
+    const ResultForm form = m_asyncForm;
+    m_async = false;
+    m_asyncId = 0;
+    std::optional<Result> r;
+    std::optional<DbError> error;
+    try {
+        r = collect(0, sql, form);
+    } catch (const DbError& e) {
+        error = e;
+    }
+    QTimer::singleShot(0, this, [this, id, r = std::move(r), error = std::move(error)] {
+        if (r) {
+            emit asyncFinished(id, *r);
+            emit finished(*r);
+        } else {
+            emit asyncFailed(id, *error);
+            emit failed(*error);
+        }
+    });
+}
+
 CancelHandle Connection::cancelHandle() const {
     CancelHandle h;
     h.m_state = m_cancel;
@@ -302,6 +330,7 @@ template <class Run> Result Connection::withRecovery(const Run& run) {
 }
 
 Result Connection::exec(const QString& sql, const Params& params, int timeoutMs, ResultForm form) {
+    finishPendingAsync();
     return withRecovery([&] {
         ensureOpen();
         sendNamed(sql, params);
@@ -316,6 +345,7 @@ QVariant Connection::scalar(const QString& sql, const Params& params, int timeou
 }
 
 Result Connection::execSimple(const QString& sql, int timeoutMs) {
+    finishPendingAsync();
     return withRecovery([&] {
         ensureOpen();
         refuseNul(sql);

@@ -131,6 +131,7 @@ private:
     [[noreturn]] void throwConnError(const QString& sql);
     void onSocketReadable();
     void ensureOpen() const;
+    void finishPendingAsync();
     void dispatchNotifies();
     template <class Run> Result withRecovery(const Run& run);
 

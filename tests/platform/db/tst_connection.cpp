@@ -218,8 +218,12 @@ private slots:
         QSignalSpy done(&c, &Connection::finished);
         c.execAsync("SELECT :x::int * 2", {{"x", 21}});
         QVERIFY(c.isBusy());
-        QVERIFY_THROWS_EXCEPTION(DbError, c.exec("SELECT 1"));
+        // A statement asked meanwhile waits for the read; the read's result still arrives.
+        QCOMPARE(c.scalar("SELECT 1").toInt(), 1);
+        QVERIFY(!c.isBusy());
+        QCOMPARE(done.count(), 0);
         QVERIFY(done.wait(5000));
+        QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).value<Result>().value(0, 0).toInt(), 42);
         QSignalSpy failed(&c, &Connection::failed);
         c.execAsync("SELECT pg_sleep(10)");
