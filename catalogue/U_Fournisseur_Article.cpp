@@ -106,6 +106,8 @@ TF_Fournisseur_Article::TF_Fournisseur_Article(QWidget* parent) : QWidget(parent
 
 TF_Fournisseur_Article::~TF_Fournisseur_Article() {
     // The grids and their lists go before the connection they read on.
+    for (db::Dataset* d : {Tous, Facture_1, Fournisseur_Client})
+        d->disconnect(this);
     delete G_Tous;
     delete G_Facture;
     delete Tous;

@@ -159,7 +159,8 @@ TF_Liste_Inventaire::TF_Liste_Inventaire(QWidget* parent) : QWidget(parent) {
     connect(Article, &db::Dataset::openFailed, this, [this](const db::DbError& e) {
         FSearching = false;
         FBusy = false;
-        if (FSearchAborted) {
+        // A search given up for a newer one, or for the screen's closing, ends silently.
+        if (FSearchAborted || e.isCancelled()) {
             FSearchAborted = false;
             return;
         }
@@ -179,7 +180,10 @@ TF_Liste_Inventaire::TF_Liste_Inventaire(QWidget* parent) : QWidget(parent) {
 }
 
 TF_Liste_Inventaire::~TF_Liste_Inventaire() {
-    // The grids and their lists go before the connection they read on.
+    // The grids and their lists go before the connection they read on; what they were
+    // reading is given up without a word.
+    for (db::Dataset* d : {Article, Liste_Inventaire_Lig, Liste_Inventaire})
+        d->disconnect(this);
     delete G_Article;
     delete G_Liste_Inventaire_Lig;
     delete G_Liste_Inventaire;
@@ -486,7 +490,8 @@ void TF_Liste_Inventaire::Relire() {
     m_datepVoulu = DatepCourant();
     Liste_Inventaire->OpenAsync();
     if (Liste_Inventaire_Lig->Active()) Liste_Inventaire_Lig->OpenAsync();
-    if (Article->Active() && !FSearching && !Article->isEditing()) {
+    // A search under way gives way to this reading of the same list.
+    if (Article->Active() && !Article->isEditing()) {
         FBusy = FSearching = true;
         Article->OpenAsync();
     }

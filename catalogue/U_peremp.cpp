@@ -55,6 +55,8 @@ TF_peremp::TF_peremp(QWidget* parent) : QDialog(parent) {
 
 TF_peremp::~TF_peremp() {
     // The grids and their lists go before the connection they read on.
+    for (db::Dataset* d : {LOT_peremp, LOT_peremp_3})
+        d->disconnect(this);
     delete G_peremp;
     delete G_peremp_3;
     delete LOT_peremp;

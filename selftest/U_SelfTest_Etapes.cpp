@@ -35,8 +35,8 @@ void RegisterBuiltSteps() {
         add("Aide : raccourcis clavier", &Etape_Aide_raccourcis);
         add("Utilisateurs : le sens de chaque droit en arabe", &Etape_Utilisateurs_droits_arabe);
         add("Requetes des prix : toutes ouvertes", &Etape_Requetes_des_prix);
-        add("Methode Lot : inventaire d'un lot", &Etape_Inventaire_lot);
-        add("Autres ecrans : listes de peremption", &Etape_Peremption);
+        add("Methode Lot : une ligne par lot, comme ZOLI TOLVANE", &Etape_Inventaire_lot);
+        add("Autres ecrans", &Etape_Peremption);
     });
 }
 

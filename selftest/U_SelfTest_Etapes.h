@@ -42,7 +42,8 @@ void Etape_Comptabilite_generale();
 void Etape_Impression_de_tous_les_etats();
 void Etape_Comptabilite_PDF_et_Excel();
 
-// The inventory count of one lot, and the expiry lists.
+// The inventory count of one lot (section C of the lot-method step) and the expiry
+// lists of the secondary screens' step: parts of steps that others complete.
 void Etape_Inventaire_lot();
 void Etape_Peremption();
 

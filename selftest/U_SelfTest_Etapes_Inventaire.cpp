@@ -31,22 +31,34 @@ db::Connection& c1() {
     return data::Data1->C1;
 }
 
-// ST_L with the two lots the scenario leaves before the count: LL1 8, LL2 3.
+// ST_L with the two lots the scenario leaves before the count: LL1 8 and LL2. Alone,
+// the step buys them as the scenario does and sells 2 of LL1 away.
 void LotsDeDepart() {
     db::Connection& c = c1();
-    c.exec(QStringLiteral("INSERT INTO Article (Ref, Designation, Qte, Prix_Achat, Prix_01, Bloque, "
-                          "Bloque_1, Bloque_2, Bloque_3, "
-                          "Bloque_4) SELECT 'ST_L', 'ST lot', 0, 0, 500, 0, 0, 0, 0, 0 "
-                          "WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref = 'ST_L')"));
-    if (LotStock(QStringLiteral("ST_L"), QStringLiteral("LL1")) > Money() &&
+    if (SelfTestScalar(QStringLiteral("SELECT count(*) FROM Article WHERE Ref='ST_L'")).toInt() == 0) {
+        c.exec(QStringLiteral(
+            "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat, Prix_01, Bloque, Bloque_1, Bloque_2, "
+            "Bloque_3, Bloque_4) VALUES ('ST_L', 'ST lot', 0, 0, 500, 0, 0, 0, 0, 0)"));
+        int n = 0;
+        data::Data1->Cree_Operation_Seque(QStringLiteral("F"), QStringLiteral("F"), n);
+        c.exec(QStringLiteral(
+                   "INSERT INTO Operation_Lig (F_C,Op,Num,Num_Achat_Vente,Ref,Qte,Prix_Achat,Prix_Vente,"
+                   "Stocker,N_Lot,Peremp,Taxe_tva) VALUES "
+                   "('F','F',:n,-1,'ST_L',10,100,0,0,'LL1','20300101',0), "
+                   "('F','F',:n,-1,'ST_L',10,200,0,0,'LL2','20310101',19)"),
+               {{QStringLiteral("n"), n}});
+        data::Data1->Validation(QStringLiteral("F"), QStringLiteral("F"), n);
+    }
+    if (LotStock(QStringLiteral("ST_L"), QStringLiteral("LL1")) == Money::fromInt(8) &&
         LotStock(QStringLiteral("ST_L"), QStringLiteral("LL2")) > Money())
         return;
     db::Transaction t(c);
-    c.exec(QStringLiteral("DELETE FROM Article_Lot WHERE Ref = 'ST_L'"));
+    c.exec(QStringLiteral("DELETE FROM Article_Lot WHERE Ref = 'ST_L' AND N_Lot IN ('LL1', 'LL2')"));
     c.exec(QStringLiteral("INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte) VALUES "
                           "('ST_L', 'LL1', DATE '2030-01-01', 100, 0, 8), "
-                          "('ST_L', 'LL2', DATE '2031-01-01', 200, 19, 3)"));
-    c.exec(QStringLiteral("UPDATE Article SET Qte = 11 WHERE Ref = 'ST_L'"));
+                          "('ST_L', 'LL2', DATE '2031-01-01', 200, 19, 10)"));
+    c.exec(QStringLiteral("UPDATE Article SET Qte = (SELECT sum(Qte) FROM Article_Lot WHERE Ref = 'ST_L') "
+                          "WHERE Ref = 'ST_L'"));
     t.commit();
 }
 
