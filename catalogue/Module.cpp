@@ -7,12 +7,20 @@
 #include "catalogue/U_Charger_Autre_Photos.h"
 #include "catalogue/U_Commande_Qte_Min.h"
 #include "catalogue/U_Derniere_Entree.h"
+#include "catalogue/U_Fournisseur_Article.h"
 #include "catalogue/U_Historique_Modification_Article.h"
 #include "catalogue/U_Info_Article.h"
+#include "catalogue/U_Liste_Inventaire.h"
+#include "catalogue/U_Liste_stocks.h"
 #include "catalogue/U_Marque.h"
 #include "catalogue/U_Photo_Article.h"
 #include "catalogue/U_Prix_ACHAT.h"
+#include "catalogue/U_Reglage_Rayon.h"
+#include "catalogue/U_Rupture.h"
+#include "catalogue/U_Saisie_Inventaire.h"
 #include "catalogue/U_Sites_Recherche.h"
+#include "catalogue/U_Stocks.h"
+#include "catalogue/U_peremp.h"
 #include "data/U_Navigation.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
@@ -38,6 +46,21 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Commande_Demander(p); });
     ui::registerFormClass(QStringLiteral("TF_Marque"), [](QWidget* p) { return new TF_Marque(p); });
     registerProduction();
+
+    // Inventory and the stock lists.
+    ui::registerFormClass(QStringLiteral("TF_Liste_Inventaire"),
+                          [](QWidget* p) { return new TF_Liste_Inventaire(p); });
+    ui::registerFormClass(QStringLiteral("TF_Saisie_Inventaire"),
+                          [](QWidget* p) { return new TF_Saisie_Inventaire(p); });
+    ui::registerFormClass(QStringLiteral("TF_Stocks"), [](QWidget* p) { return new TF_Stocks(p); });
+    ui::registerFormClass(QStringLiteral("TF_Liste_stocks"),
+                          [](QWidget* p) { return new TF_Liste_stocks(p); });
+    ui::registerFormClass(QStringLiteral("TF_peremp"), [](QWidget* p) { return new TF_peremp(p); });
+    ui::registerFormClass(QStringLiteral("TF_Rupture"), [](QWidget* p) { return new TF_Rupture(p); });
+    ui::registerFormClass(QStringLiteral("TF_Fournisseur_Article"),
+                          [](QWidget* p) { return new TF_Fournisseur_Article(p); });
+    ui::registerFormClass(QStringLiteral("TF_Reglage_Rayon"),
+                          [](QWidget* p) { return new TF_Reglage_Rayon(p); });
 
     // The article editor and its side windows.
     ui::registerFormClass(QStringLiteral("TF_Ajouter_Article"),

@@ -63,5 +63,9 @@ void Etape_Caisse_de_reglement();
 // The lot method: a sale typed on its lots, then printed (road invoice, styles,
 // template, special invoice).
 void Etape_Methode_Lot();
+// The inventory count of one lot (section C of the lot-method step) and the expiry
+// lists of the secondary screens' step: parts of steps that others complete.
+void Etape_Inventaire_lot();
+void Etape_Peremption();
 
 } // namespace korvel::selftest

@@ -492,7 +492,9 @@ void Etape_Methode_Lot() {
     const int n = venteAvecLots();
     // Its printing.
     if (n > 0) impressionFacture(n);
-    // The purchases, returns, lists, inventory, counter and settings come next.
+    // The inventory by lot.
+    Etape_Inventaire_lot();
+    // The purchases, returns, lists, counter and settings come next.
 }
 
 } // namespace korvel::selftest

@@ -1,0 +1,245 @@
+#include "catalogue/U_Fournisseur_Article.h"
+#include "catalogue/U_Fournisseur_Article_Regles.h"
+#include "catalogue/U_Lecture.h"
+#include "data/U_Data1.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace korvel::catalogue {
+
+namespace {
+
+db::Connection* c1() {
+    return data::Data1 ? &data::Data1->C1 : nullptr;
+}
+
+QString texte(const db::Dataset* d, const char* champ) {
+    if (!d->Active() || d->IsEmpty()) return {};
+    return d->FieldByName(QString::fromLatin1(champ))->AsString().trimmed();
+}
+
+void ouvrir(db::Dataset* d, const db::QueryPart& q) {
+    if (d->isEditing()) d->Cancel();
+    if (q.sql != d->SQL()) d->setSQL(q.sql);
+    for (const auto& [name, value] : q.params)
+        if (d->hasParam(name)) d->ParamByName(name).setValue(value);
+    d->OpenAsync();
+}
+
+} // namespace
+
+TF_Fournisseur_Article::TF_Fournisseur_Article(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("F_Fournisseur_Article"));
+    setWindowTitle(QStringLiteral("Fournisseur Articles"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    Fournisseur_Client = new db::Dataset(this, c1());
+    Fournisseur_Client->setObjectName(QStringLiteral("Fournisseur_Client"));
+    Fournisseur_Client->setSQL(
+        QStringLiteral("SELECT F_C, Code, Nom FROM Fournisseur_Client WHERE F_C = 'F' ORDER BY Nom, Code"));
+    Tous = new db::Dataset(this, c1());
+    Tous->setObjectName(QStringLiteral("Tous"));
+    Facture_1 = new db::Dataset(this, c1());
+    Facture_1->setObjectName(QStringLiteral("Facture_1"));
+    // Rows are written by their own statements: the mapping and the quantity.
+    for (db::Dataset* d : {Tous, Facture_1}) {
+        d->setUpdateTable(QStringLiteral("Fournisseur_Article"));
+        d->setKeyFields(QStringLiteral("F_C;Code;Ref_Four"));
+        d->setReadOnlyFields(
+            QStringLiteral("F_C;Code;Ref_Four;Date_Arivage;Designation_Four;Marque_Four;Qte_Four;"
+                           "Prix_Achat_Four;Ref_OR_Four"));
+        d->BeforePost = [this](db::Dataset& ds) { ecrireLigne(ds); };
+        d->AfterPost = [this](db::Dataset&) {
+            QTimer::singleShot(0, this, [this] {
+                RechercherTous();
+                RechercherFacture();
+            });
+        };
+    }
+
+    PC = new QTabWidget(this);
+    PC->setObjectName(QStringLiteral("PC"));
+    lay->addWidget(PC);
+    buildTous();
+    buildCharger();
+    buildMenu();
+    PC->addTab(TS_Tous, QStringLiteral("Tous"));
+    PC->addTab(TS_Charger, QStringLiteral("Charger Arrivage"));
+    PC->setCurrentWidget(TS_Charger);
+    G_Tous->setDataset(Tous);
+    G_Facture->setDataset(Facture_1);
+
+    connect(Fournisseur_Client, &db::Dataset::opened, this, [this] {
+        const QSignalBlocker b(Nom1);
+        Nom1->clear();
+        for (Fournisseur_Client->First(); !Fournisseur_Client->Eof(); Fournisseur_Client->Next())
+            Nom1->addItem(Fournisseur_Client->FieldByName(QStringLiteral("Code"))->AsString() +
+                              QStringLiteral("  ") +
+                              Fournisseur_Client->FieldByName(QStringLiteral("Nom"))->AsString(),
+                          Fournisseur_Client->FieldByName(QStringLiteral("Code"))->AsInteger());
+        Nom1->setCurrentIndex(-1);
+    });
+    connect(Nom1, &QComboBox::activated, this, [this] { OK->setFocus(); });
+    connect(OK, &QPushButton::clicked, this, &TF_Fournisseur_Article::OKClick);
+    connect(PERLION, &QPushButton::clicked, this, &TF_Fournisseur_Article::PERLIONClick);
+    connect(Vider, &QPushButton::clicked, this, &TF_Fournisseur_Article::ViderClick);
+    connect(Recherche1, &QLineEdit::textChanged, this, &TF_Fournisseur_Article::RechercherTous);
+    connect(Stock_Null, &QCheckBox::clicked, this, &TF_Fournisseur_Article::RechercherTous);
+    connect(Top_Ligne, &QLineEdit::textChanged, this, &TF_Fournisseur_Article::Top_LigneChange);
+    connect(Recherche2, &QLineEdit::textChanged, this, &TF_Fournisseur_Article::RechercherFacture);
+    connect(Stock_Null2, &QCheckBox::clicked, this, &TF_Fournisseur_Article::RechercherFacture);
+}
+
+TF_Fournisseur_Article::~TF_Fournisseur_Article() {
+    // The grids and their lists go before the connection they read on.
+    for (db::Dataset* d : {Tous, Facture_1, Fournisseur_Client})
+        d->disconnect(this);
+    delete G_Tous;
+    delete G_Facture;
+    delete Tous;
+    delete Facture_1;
+    delete Fournisseur_Client;
+}
+
+void TF_Fournisseur_Article::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous() && !m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TF_Fournisseur_Article::FormShow() {
+    if (!c1() || !c1()->isOpen()) return;
+    const db::Dataset& par = *data::Data1->Societe_Parametres;
+    const db::Field* top =
+        par.Active() && !par.IsEmpty() ? par.FindField(QStringLiteral("TOP_Ligne")) : nullptr;
+    m_lecture = ConnexionLecture();
+    for (db::Dataset* d : {Fournisseur_Client, Tous, Facture_1})
+        d->setConnection(m_lecture.get());
+    Fournisseur_Client->OpenAsync();
+    // Setting the limit runs the first search of "Tous".
+    Top_Ligne->setText(QString::number(top && !top->IsNull() ? top->AsLargeInt() : 0));
+    for (QAction* a : GG_Menu->actions())
+        if (a->objectName() == QLatin1String("Exporter_Excel")) a->setEnabled(data::Data1->Export_XLS);
+}
+
+int TF_Fournisseur_Article::CodeChoisi() const {
+    return Nom1->currentIndex() < 0 ? -1 : Nom1->currentData().toInt();
+}
+
+void TF_Fournisseur_Article::Top_LigneChange() {
+    if (Top_Ligne->text().isEmpty()) {
+        Top_Ligne->setText(QStringLiteral("0"));
+        Top_Ligne->selectAll();
+        return;
+    }
+    RechercherTous();
+}
+
+void TF_Fournisseur_Article::RechercherTous() {
+    if (!m_lecture || !m_lecture->isOpen()) return;
+    ouvrir(Tous, TFournisseur_Article::SqlTous(Recherche1->text(), Top_Ligne->text().toLongLong(),
+                                               Stock_Null->isChecked()));
+}
+
+void TF_Fournisseur_Article::RechercherFacture() {
+    if (!m_lecture || !m_lecture->isOpen() || CodeChoisi() < 0) return;
+    db::QueryPart q = TFournisseur_Article::SqlFacture_1(Recherche2->text(), Stock_Null2->isChecked());
+    q.params.append({QStringLiteral("F_C"), QStringLiteral("F")});
+    q.params.append({QStringLiteral("Code"), CodeChoisi()});
+    ouvrir(Facture_1, q);
+}
+
+void TF_Fournisseur_Article::OKClick() {
+    RechercherFacture();
+}
+
+void TF_Fournisseur_Article::PERLIONClick() {
+    if (CodeChoisi() < 0) {
+        ui::ShowMessage(QStringLiteral("Veuillez sélectionner un Fournisseur !"), this);
+        Nom1->setFocus();
+        return;
+    }
+    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_PERLION"), this));
+    if (auto* d = qobject_cast<QDialog*>(w.get())) {
+        d->setProperty("Table_Cible", QStringLiteral("Fournisseur_Article"));
+        d->setProperty("Code_", CodeChoisi());
+        ui::FinishForm(d);
+        if (d->exec() == QDialog::Accepted) RechercherFacture();
+    }
+    RechercherTous();
+}
+
+void TF_Fournisseur_Article::ViderClick() {
+    if (CodeChoisi() < 0 || !c1()) return;
+    if (!ui::Confirm(QStringLiteral("Supprimer TOUTES les lignes en attente, pour cet Fournisseur ?"),
+                     QStringLiteral("Confirmation"), this))
+        return;
+    TFournisseur_Article::Vider(*c1(), QStringLiteral("F"), CodeChoisi());
+    RechercherFacture();
+    RechercherTous();
+}
+
+void TF_Fournisseur_Article::ecrireLigne(db::Dataset& d) {
+    const QString f_c = d.FieldByName(QStringLiteral("F_C"))->OldValue().toString();
+    const int code = d.FieldByName(QStringLiteral("Code"))->OldValue().toInt();
+    const QString refFour = d.FieldByName(QStringLiteral("Ref_Four"))->OldValue().toString();
+    if (const db::Field* r = d.FindField(QStringLiteral("Ref1")); r && r->Value() != r->OldValue())
+        TFournisseur_Article::Associer(*c1(), f_c, code, refFour, r->AsString());
+    const db::Field* q = d.FieldByName(QStringLiteral("Qte_Four"));
+    if (Money::fromVariant(q->Value()) != Money::fromVariant(q->OldValue()))
+        TFournisseur_Article::EcrireQte(*c1(), f_c, code, refFour, Money::fromVariant(q->Value()));
+}
+
+void TF_Fournisseur_Article::CommanderClick() {
+    // Only a row matched to an article (its purchase price shows) is ordered.
+    if (!Tous->Active() || Tous->IsEmpty() || Tous->FieldByName(QStringLiteral("Prix_Achat_Stock"))->IsNull())
+        return;
+    const QString ref = texte(Tous, "Ref1").isEmpty() ? texte(Tous, "Ref_Four") : texte(Tous, "Ref1");
+    data::Data1->Commander_Qte(ref, Tous->FieldByName(QStringLiteral("Code"))->AsString(), true);
+}
+
+void TF_Fournisseur_Article::Ajouter_Modifier_ArticleClick() {
+    if (!Tous->Active() || Tous->IsEmpty()) return;
+    if (!texte(Tous, "Ref2").isEmpty())
+        data::Data1->Ajouter_Modifier_Article(false, texte(Tous, "Ref2"));
+    else
+        data::Data1->Ajouter_Modifier_Article(true, texte(Tous, "Ref_Four"), texte(Tous, "Designation_Four"),
+                                              texte(Tous, "Marque_Four"), texte(Tous, "Ref_OR_Four"));
+    RechercherTous();
+}
+
+void TF_Fournisseur_Article::ExporterClick() {
+    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_T_EXEL"), this));
+    if (w)
+        QMetaObject::invokeMethod(w.get(), "sam_ExportGridToXLSX",
+                                  Q_ARG(QString, QStringLiteral("Arivage_Tous")),
+                                  Q_ARG(korvel::ui::Grid*, G_Tous));
+}
+
+void TF_Fournisseur_Article::RefreshFor(const QString& ATable) {
+    // Read again without waiting; the rows shown stay until the new ones arrive.
+    if (ATable.compare(QLatin1String("Fournisseur_Client"), Qt::CaseInsensitive) == 0) {
+        if (Fournisseur_Client->Active()) Fournisseur_Client->OpenAsync();
+    } else if (ATable.compare(QLatin1String("Fournisseur_Article"), Qt::CaseInsensitive) == 0) {
+        if (Tous->Active()) Tous->OpenAsync();
+        if (Facture_1->Active()) Facture_1->OpenAsync();
+    }
+}
+
+} // namespace korvel::catalogue

@@ -1,0 +1,43 @@
+#pragma once
+// The stock list with its value (TF_Liste_stocks, tab "Liste de stocks"): the
+// articles in stock by designation; "Transfert" exports it.
+#include "data/U_DATA_EV.h"
+#include "platform/ui/FinishForm.h"
+#include <QWidget>
+
+class QPushButton;
+
+namespace korvel::db {
+class Dataset;
+}
+namespace korvel::ui {
+class Grid;
+}
+
+namespace korvel::catalogue {
+
+class TF_Liste_stocks : public QWidget, public data::IRefreshable, public ui::IEnterAsTab {
+    Q_OBJECT
+public:
+    explicit TF_Liste_stocks(QWidget* parent = nullptr);
+
+    db::Dataset* Q_Stocks;
+    ui::Grid* G_Liste_stocks;
+    QPushButton* Transfert;
+
+    void RefreshFor(const QString& ATable) override;
+
+public slots:
+    void FormShow();
+    void TransfertClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildGrille();
+    void buildBas();
+    bool m_shown = false;
+};
+
+} // namespace korvel::catalogue

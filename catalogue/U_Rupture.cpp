@@ -1,0 +1,97 @@
+#include "catalogue/U_Rupture.h"
+#include "catalogue/U_Stocks_Listes.h"
+#include "data/U_Data1.h"
+#include "data/U_Recherche.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridServerModel.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace korvel::catalogue {
+
+TF_Rupture::TF_Rupture(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("F_Rupture"));
+    setWindowTitle(QStringLiteral("Rupture D'Article"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    buildOutils();
+    buildGrille();
+    connect(Recherche, &QLineEdit::textChanged, this, &TF_Rupture::Reconstruire);
+    connect(Recherche, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString u = t.toUpper();
+        if (u != t) {
+            const int pos = Recherche->cursorPosition();
+            Recherche->setText(u);
+            Recherche->setCursorPosition(pos);
+        }
+    });
+    connect(Radion, &QComboBox::currentIndexChanged, this, &TF_Rupture::Reconstruire);
+    connect(Excel, &QPushButton::clicked, this, &TF_Rupture::ExcelClick);
+    Recherche->installEventFilter(this);
+    G_Rupture->view()->installEventFilter(this);
+}
+
+void TF_Rupture::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous() && !m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TF_Rupture::FormShow() {
+    if (data::Data1) Excel->setVisible(data::Data1->Export_XLS);
+    Reconstruire();
+    Recherche->setFocus();
+}
+
+void TF_Rupture::Reconstruire() {
+    if (!data::Data1 || !data::Data1->C1.isOpen()) return;
+    const data::ConditionRecherche q =
+        data::REch_SERVER(Recherche->text(), TStocks_Listes::SqlRupture(Radion->currentIndex()),
+                          QStringLiteral("T"), true, 50000000, data::Data1->Filter_Article_user);
+    G_Rupture->setServerQuery(&data::Data1->C1, q.sql, q.params, QStringLiteral("Ref"));
+}
+
+void TF_Rupture::RefreshFor(const QString& ATable) {
+    if (ATable.compare(QLatin1String("Article"), Qt::CaseInsensitive) == 0 ||
+        ATable.compare(QLatin1String("Operation"), Qt::CaseInsensitive) == 0)
+        Reconstruire();
+}
+
+void TF_Rupture::ExcelClick() {
+    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_T_EXEL"), this));
+    if (w)
+        QMetaObject::invokeMethod(w.get(), "sam_ExportGridToXLSX",
+                                  Q_ARG(QString, QStringLiteral("Stock_Rupture")),
+                                  Q_ARG(korvel::ui::Grid*, G_Rupture));
+}
+
+bool TF_Rupture::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (o == Recherche && k == Qt::Key_Escape) {
+            Recherche->clear();
+            return true;
+        }
+        if (o == Recherche && k == Qt::Key_Down) {
+            G_Rupture->view()->setFocus();
+            return true;
+        }
+        if (o == G_Rupture->view() && k == Qt::Key_Escape) {
+            Recherche->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace korvel::catalogue

@@ -1,0 +1,37 @@
+#pragma once
+// The stock lists without their windows: the statements of the stock per lot, the
+// stock list, the expiry lists and the shortage list, and the writes they allow.
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+namespace korvel::catalogue {
+
+class TStocks_Listes {
+public:
+    // Every lot with its designation and Total_Achat = Qte x Prix_Achat.
+    static QString SqlStocks();
+    // The articles with stock, by designation, with their value.
+    static QString SqlListeStocks();
+    // Lots expired by today (server date), never a lot without expiry.
+    static QString SqlPerimes();
+    // Lots expiring before now plus :Mois months (the expired ones too).
+    static QString SqlBientotPerimes();
+    // The shortage conditions, by the index of the choice "Radion":
+    // 0 "Stock Min Null", 1 "Stock Min", 2 "Stock Zéro".
+    static QString ConditionRupture(int choix);
+    static QString SqlRupture(int choix);
+    // Writes the expiry horizon of the company.
+    static void EcrireMoisPerem(db::Connection& c, int mois);
+    // A lot's sale prices of the levels given (1 to 10; no value clears a level),
+    // through the lot price procedure; refused without the right to change prices.
+    static void EcrirePrixLot(db::Connection& c, bool modifierLesPrix, const QString& ref,
+                              const QString& n_lot, const QDate& peremp, const Money& prixAchat,
+                              const Money& tva, const QMap<int, std::optional<Money>>& prix);
+};
+
+} // namespace korvel::catalogue
