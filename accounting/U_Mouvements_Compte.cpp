@@ -95,7 +95,7 @@ bool TMouvements_Compte::AMouvements(const QString& compte) {
 
 TFicheMouvements::TFicheMouvements(const QString& compte, QWidget* parent)
     : QDialog(parent), FCompte(compte) {
-    setObjectName(QStringLiteral("FicheMouvements"));
+    setObjectName(QStringLiteral("F_FicheMouvements"));
     setWindowTitle(QStringLiteral("Mouvements du compte ") + compte);
     resize(1380, 720);
     QFont f(QStringLiteral("Arial"));

@@ -111,8 +111,8 @@ void Etape_Historique_detail_imprime() {
         SelfTestResult(QStringLiteral("Historique detail ") + cote +
                            QStringLiteral(" : colonne Prix imprimee = ") + QString::fromLatin1(k.colonne) +
                            QStringLiteral(" (") + joint + QStringLiteral(")"),
-                       !joint.isEmpty() && joint.contains(QString::fromLatin1(k.valeur)) &&
-                           !joint.contains(QString::fromLatin1(k.autre)));
+                       textes.contains(QString::fromLatin1(k.valeur) + QStringLiteral(".00")) &&
+                           !textes.contains(QString::fromLatin1(k.autre) + QStringLiteral(".00")));
         f.reset();
     }
 }
