@@ -848,16 +848,14 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
 
 // ---- Validation and the next sale ----
 
+// A line that cannot be written stops what follows, with its error shown.
 void TF_Client_Comptoire::poster() {
-    try {
-        if (celluleEnEdition()) {
-            G1->view()->setFocus();
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-        m_session->PosterLigne(TSourceLigne::Saisie);
-        if (Operation->isEditing()) Operation->Post();
-    } catch (...) {
+    if (celluleEnEdition()) {
+        G1->view()->setFocus();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    m_session->PosterLigne(TSourceLigne::Saisie);
+    if (Operation->isEditing()) Operation->Post();
 }
 
 void TF_Client_Comptoire::ValiderClick() {

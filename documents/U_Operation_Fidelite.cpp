@@ -31,11 +31,8 @@ void TF_Operation::B_Fidelite_VenteClick() {
         return;
     }
     // What is typed goes to the server first: the window reads the sale there.
-    try {
-        m_session->PosterLigne(TSourceLigne::Saisie);
-        if (Operation->isEditing()) Operation->Post();
-    } catch (...) {
-    }
+    m_session->PosterLigne(TSourceLigne::Saisie);
+    if (Operation->isEditing()) Operation->Post();
     if (!data::ShowLoyaltySale(Num, false)) return;
     m_session->RelireLignes();
     relireEntete();
