@@ -253,7 +253,7 @@ void TF_Article::FormShow() {
 void TF_Article::Recherche1Change() {
     if (Code_Barre1) return;
     // A running search gives way at once; the next one waits for the typing to pause.
-    if (m_enCours && G_Article->serverModel() && m_lecture) m_lecture->cancelAsync();
+    if (m_enCours && G_Article->serverModel() && m_lecture) m_lecture->cancelAsync(m_lecture->asyncRequest());
     FSearchTimer->start();
 }
 

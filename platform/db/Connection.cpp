@@ -2,12 +2,15 @@
 #include "platform/core/Money.h"
 #include "platform/db/SqlLexer.h"
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimeZone>
 #include <QTimer>
+#include <QtConcurrent>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <poll.h>
@@ -29,6 +32,13 @@ bool CancelHandle::cancel() const {
     char err[256];
     return PQcancel(m_state->cancel, err, sizeof err) == 1;
 }
+
+// Cancels sent from worker threads that have not yet reached the server.
+struct Connection::CancelGate {
+    mutable std::mutex mutex;
+    std::condition_variable settled;
+    int inFlight = 0;
+};
 
 namespace {
 
@@ -146,7 +156,7 @@ ParamText toParam(const QVariant& v, const QString& name) {
 
 } // namespace
 
-Connection::Connection(QObject* parent) : QObject(parent) {
+Connection::Connection(QObject* parent) : QObject(parent), m_gate(std::make_shared<CancelGate>()) {
     korvel::registerCoreMetaTypes();
     qRegisterMetaType<korvel::db::Result>();
 }
@@ -240,6 +250,18 @@ int Connection::backendPid() const {
 void Connection::ensureOpen() const {
     if (!m_conn) throw DbError(QStringLiteral("Connexion fermée"), QStringLiteral("08003"), {}, {}, true);
     if (m_async) throw DbError(QStringLiteral("Une requête est déjà en cours sur cette connexion"));
+    waitForCancels();
+}
+
+void Connection::waitForCancels() const {
+    std::unique_lock<std::mutex> lock(m_gate->mutex);
+    m_gate->settled.wait(lock, [this] { return m_gate->inFlight == 0; });
+}
+
+bool Connection::isBusy() const {
+    if (m_async) return true;
+    std::lock_guard<std::mutex> lock(m_gate->mutex);
+    return m_gate->inFlight > 0;
 }
 
 void Connection::finishPendingAsync() {
@@ -505,8 +527,27 @@ quint64 Connection::execAsync(const QString& sql, const Params& params, ResultFo
     return m_asyncId;
 }
 
-void Connection::cancelAsync() {
-    if (m_async) cancelHandle().cancel();
+bool Connection::cancelAsync(quint64 request) {
+    if (!m_async || request == 0 || request != m_asyncId) return false;
+    {
+        std::lock_guard<std::mutex> lock(m_gate->mutex);
+        ++m_gate->inFlight;
+    }
+    // The cancel opens a connection of its own to the server: never on the UI thread.
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (!isBusy()) emit idle();
+    });
+    watcher->setFuture(QtConcurrent::run([h = cancelHandle(), gate = m_gate] {
+        h.cancel();
+        {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            --gate->inFlight;
+        }
+        gate->settled.notify_all();
+    }));
+    return true;
 }
 
 void Connection::onSocketReadable() {

@@ -86,9 +86,14 @@ public:
     // The result or error arrives through finished()/failed(), and with the request's
     // number (returned here) through asyncFinished()/asyncFailed(). Cancel with cancelAsync().
     quint64 execAsync(const QString& sql, const Params& params = {}, ResultForm form = ResultForm::Values);
-    bool isBusy() const { return m_async; }
+    // A request runs, or a cancel has not yet reached the server.
+    bool isBusy() const;
     quint64 asyncRequest() const { return m_asyncId; } // 0 when none is running
-    void cancelAsync();
+    // Cancels the asynchronous request `request` when it is still the one running; false
+    // otherwise. The cancel is sent from another thread, and nothing else goes out on this
+    // connection until it has reached the server: a cancel that comes after its request
+    // ended would otherwise stop the next statement. idle() follows once it has.
+    bool cancelAsync(quint64 request);
 
     // LISTEN on a channel (lower case); notifications come through notification().
     void listen(const QString& channel);
@@ -124,6 +129,7 @@ signals:
     void failed(const korvel::db::DbError& error);
     void asyncFinished(quint64 request, const korvel::db::Result& result);
     void asyncFailed(quint64 request, const korvel::db::DbError& error);
+    void idle(); // the cancels sent have reached the server and no request runs
 
 private:
     void sendNamed(const QString& sql, const Params& params);
@@ -132,6 +138,7 @@ private:
     void onSocketReadable();
     void ensureOpen() const;
     void finishPendingAsync();
+    void waitForCancels() const;
     void dispatchNotifies();
     template <class Run> Result withRecovery(const Run& run);
 
@@ -145,6 +152,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QStringList m_notices;
     std::shared_ptr<CancelHandle::State> m_cancel;
+    struct CancelGate;
+    std::shared_ptr<CancelGate> m_gate;
     std::optional<bool> m_codePointOrder;
     RecoverHandler m_recover;
 };

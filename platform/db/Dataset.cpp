@@ -2,7 +2,6 @@
 #include "platform/db/DatasetInternal.h"
 #include <QMutex>
 #include <QRegularExpression>
-#include <QtConcurrent>
 
 namespace korvel::db {
 
@@ -52,10 +51,8 @@ Dataset::Dataset(QObject* parent, Connection* conn) : QObject(parent), m_conn(co
 
 Dataset::~Dataset() {
     // A request still running goes on without anyone to read it: the server stops it.
-    if (m_asyncRequest != 0 && !m_asyncCancelSent && m_asyncHooked) {
-        const CancelHandle h = m_asyncHooked->cancelHandle();
-        (void)QtConcurrent::run([h] { h.cancel(); });
-    }
+    if (m_asyncRequest != 0 && !m_asyncCancelSent && m_asyncHooked)
+        m_asyncHooked->cancelAsync(m_asyncRequest);
     if (m_master) m_master->m_details.removeAll(this);
     for (Dataset* d : m_details)
         if (d->m_master == this) d->m_master = nullptr;

@@ -294,7 +294,6 @@ private:
     std::optional<PendingOpen> m_pendingOpen;
     quint64 m_asyncRequest = 0;     // the connection's number of this dataset's request
     bool m_asyncCancelSent = false; // the running request is superseded
-    int m_cancelsInFlight = 0;      // cancel requests not yet delivered to the server
     QPointer<Connection> m_asyncHooked;
     int m_supersededOpens = 0, m_cancelledOnServer = 0;
     bool m_memory = false;

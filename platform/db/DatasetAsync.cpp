@@ -1,6 +1,4 @@
 #include "platform/db/Dataset.h"
-#include <QFutureWatcher>
-#include <QtConcurrent>
 
 // Opening without waiting: the query runs on the connection's asynchronous execution
 // and its rows are taken when they arrive. The latest request wins: one the server is
@@ -16,6 +14,7 @@ void Dataset::OpenAsync() {
         if (m_asyncHooked) disconnect(m_asyncHooked, nullptr, this, nullptr);
         connect(m_conn, &Connection::asyncFinished, this, &Dataset::asyncArrived);
         connect(m_conn, &Connection::asyncFailed, this, &Dataset::asyncRefused);
+        connect(m_conn, &Connection::idle, this, &Dataset::sendPendingOpen);
         m_asyncHooked = m_conn;
     }
     if (m_pendingOpen) ++m_supersededOpens; // never sent: nothing to cancel
@@ -34,23 +33,15 @@ void Dataset::CancelOpen() {
 
 void Dataset::cancelRunningOpen() {
     if (m_asyncRequest == 0 || m_asyncCancelSent || !m_asyncHooked) return;
+    // Superseded whether or not the server still runs it: its rows are dropped when
+    // they come. The connection holds every statement back until the cancel is there.
     m_asyncCancelSent = true;
-    // The cancel request is a connection of its own to the server: never on the UI
-    // thread. The next request waits for it, so that it cannot cancel that one instead.
-    const CancelHandle h = m_asyncHooked->cancelHandle();
-    ++m_cancelsInFlight;
-    auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
-        --m_cancelsInFlight;
-        watcher->deleteLater();
-        sendPendingOpen();
-    });
-    watcher->setFuture(QtConcurrent::run([h] { h.cancel(); }));
+    m_asyncHooked->cancelAsync(m_asyncRequest);
 }
 
 void Dataset::sendPendingOpen() {
     // Another screen's request may hold the connection: this one goes when it is free.
-    if (!m_pendingOpen || !m_conn || m_asyncRequest != 0 || m_cancelsInFlight > 0 || m_conn->isBusy()) return;
+    if (!m_pendingOpen || !m_conn || m_asyncRequest != 0 || m_conn->isBusy()) return;
     const PendingOpen req = *m_pendingOpen;
     m_pendingOpen.reset();
     m_asyncCancelSent = false;

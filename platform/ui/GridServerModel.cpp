@@ -64,15 +64,20 @@ QHash<QString, QString> spellingsOf(const QString& sql) {
 GridServerModel::GridServerModel(db::Connection* conn, QObject* parent)
     : QAbstractTableModel(parent), m_conn(conn) {
     if (conn) {
-        connect(conn, &db::Connection::finished, this, &GridServerModel::onFinished);
-        connect(conn, &db::Connection::failed, this, &GridServerModel::onFailed);
+        // By request number: another reader's result may be handed out after this one was sent.
+        connect(conn, &db::Connection::asyncFinished, this, [this](quint64 id, const db::Result& r) {
+            if (m_inFlight && id == m_requestId) onFinished(r);
+        });
+        connect(conn, &db::Connection::asyncFailed, this, [this](quint64 id, const db::DbError& e) {
+            if (m_inFlight && id == m_requestId) onFailed(e);
+        });
     }
 }
 
 GridServerModel::~GridServerModel() {
     if (m_conn) {
         disconnect(m_conn, nullptr, this, nullptr);
-        if (m_inFlight) m_conn->cancelAsync();
+        if (m_inFlight) m_conn->cancelAsync(m_requestId);
     }
 }
 
@@ -251,7 +256,7 @@ void GridServerModel::newGeneration(bool keepCurrent) {
     ++m_generation;
     m_queue.clear();
     m_wanted.clear();
-    if (m_inFlight && m_conn) m_conn->cancelAsync();
+    if (m_inFlight && m_conn) m_conn->cancelAsync(m_requestId);
     m_keep.reset();
     m_movedSinceKeep = false;
     m_awaitingFirst = true;
@@ -357,7 +362,7 @@ void GridServerModel::send(const Request& r) {
     m_lastParams = p;
     m_inFlight = r;
     try {
-        m_conn->execAsync(sql, p);
+        m_requestId = m_conn->execAsync(sql, p);
     } catch (const db::DbError& e) {
         m_inFlight.reset();
         emit failed(e);

@@ -163,6 +163,7 @@ private:
     mutable bool m_pumpQueued = false;
     std::deque<Request> m_queue;
     std::optional<Request> m_inFlight;
+    quint64 m_requestId = 0; // the connection's number of m_inFlight
     bool m_cancelled = false;
     QString m_lastSql;
     db::Params m_lastParams;

@@ -226,13 +226,50 @@ private slots:
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).value<Result>().value(0, 0).toInt(), 42);
         QSignalSpy failed(&c, &Connection::failed);
-        c.execAsync("SELECT pg_sleep(10)");
+        const quint64 sleeping = c.execAsync("SELECT pg_sleep(10)");
         QTest::qWait(100);
-        c.cancelAsync();
+        QVERIFY(!c.cancelAsync(sleeping + 1)); // not the one running: nothing is cancelled
+        QVERIFY(c.cancelAsync(sleeping));
         QVERIFY(failed.wait(5000));
         QVERIFY(failed.at(0).at(0).value<DbError>().isCancelled());
         c.execSimple("DO $$ BEGIN RAISE NOTICE 'bonjour'; END $$");
         QCOMPARE(c.takeNotices(), QStringList{"bonjour"});
+    }
+
+    // A read that ended on the server before its cancel got there: the cancel must not
+    // stop the statements that follow, sent at once, waiting or not.
+    void lateCancelSparesTheNextStatement_data() {
+        QTest::addColumn<bool>("nextIsAsync");
+        QTest::newRow("exec") << false;
+        QTest::newRow("execAsync") << true;
+    }
+    void lateCancelSparesTheNextStatement() {
+        QFETCH(bool, nextIsAsync);
+        TestDb db;
+        auto& c = db.conn();
+        for (int round = 0; round < 5; ++round) {
+            const quint64 quick = c.execAsync("SELECT 1");
+            // The server has answered; the answer waits unread in the socket.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            QVERIFY(c.cancelAsync(quick));
+            QVERIFY(c.isBusy());
+            const QString next = QStringLiteral("SELECT pg_sleep(0.3), %1").arg(round);
+            if (!nextIsAsync) {
+                QCOMPARE(c.exec(next).value(0, 1).toInt(), round);
+            } else {
+                QSignalSpy done(&c, &Connection::asyncFinished);
+                QSignalSpy failed(&c, &Connection::asyncFailed);
+                QSignalSpy idle(&c, &Connection::idle);
+                QTRY_VERIFY_WITH_TIMEOUT(!c.isBusy(), 10000); // the first read's answer, then the cancel
+                QVERIFY(idle.count() >= 1);
+                const quint64 slow = c.execAsync(next);
+                QTRY_VERIFY_WITH_TIMEOUT(done.count() + failed.count() >= 2, 10000);
+                QCOMPARE(failed.count(), 0);
+                QCOMPARE(done.last().at(0).toULongLong(), slow);
+                QCOMPARE(done.last().at(1).value<Result>().value(0, 1).toInt(), round);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!c.isBusy(), 10000);
+        }
     }
 };
 
