@@ -10,6 +10,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/DocumentSession_Verification.h"
 #include "documents/LineEntry.h"
+#include "documents/U_Operation_Recherche.h"
 #include "documents/U_Operation_Requetes.h"
 #include "tests/documents/RoundTrips.h"
 #include "tests/support/SchemaTemplate.h"
@@ -113,7 +114,7 @@ void BM_ScanToLine(benchmark::State& state) {
     Base& b = base();
     auto& c = b.db.conn();
     const QString sql = data::TSmartSearch::SQLRecherche(Requetes::Q_Rech(omCF), false) +
-                        QStringLiteral(" WHERE A.Code_Barre = :cb LIMIT 2");
+                        TOperationRecherche::FiltreCodeBarre();
     const db::Result codes = c.exec("SELECT Code_Barre FROM Article WHERE Code_Barre IS NOT NULL AND Qte > 0 "
                                     "ORDER BY Ref LIMIT 50 OFFSET 1000");
     std::vector<double> t;

@@ -44,8 +44,13 @@ qint64 TOperationRecherche::RunArticleSearch(const QString& text, qint64 topRows
 qint64 TOperationRecherche::SearchByBarcode(const QString& text) {
     const QString cb = text.trimmed();
     if (cb.isEmpty()) return 0;
-    return lancer(m_base + QStringLiteral(" WHERE A.Code_Barre = :cb LIMIT 2"), {{QStringLiteral("cb"), cb}},
-                  true);
+    return lancer(m_base + FiltreCodeBarre(), {{QStringLiteral("cb"), cb}}, true);
+}
+
+QString TOperationRecherche::FiltreCodeBarre() {
+    // Letter case and blanks aside, as the index tells barcodes apart.
+    return QStringLiteral(" WHERE lower(btrim(A.Code_Barre::text)) = lower(btrim(:cb)) "
+                          "AND btrim(A.Code_Barre::text) <> '' LIMIT 2");
 }
 
 qint64 TOperationRecherche::lancer(const QString& sql, const db::Params& params, bool barcode) {

@@ -41,6 +41,9 @@ public:
     qint64 RunArticleSearch(const QString& text, qint64 topRows, bool includeZeroStock);
     // The article whose barcode is `text` (two rows at most are read).
     qint64 SearchByBarcode(const QString& text);
+    // What SearchByBarcode appends to the search's base query, with the parameter :cb:
+    // written as the barcodes' unique index is, so that one scan reads one index entry.
+    static QString FiltreCodeBarre();
     // Gives up the running search.
     void Abandonner();
 

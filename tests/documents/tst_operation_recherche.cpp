@@ -47,7 +47,7 @@ private slots:
         m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
         db::Connection& c = m_db->conn();
         article(c, "V1", "VIS 6MM", 10, "111");
-        article(c, "V2", "VIS 8MM", 0, "222");
+        article(c, "V2", "VIS 8MM", 0, "Ab222");
         article(c, "B1", "BOULON 8MM", 5, "333");
         // One code on two articles, as a database of an older release may hold them.
         c.exec("DROP INDEX IF EXISTS ux_article_code_barre");
@@ -165,6 +165,7 @@ private slots:
         QTest::addColumn<bool>("matched");
         QTest::newRow("one article") << "333" << 1 << true;
         QTest::newRow("blanks around") << "  111 " << 1 << true;
+        QTest::newRow("letter case") << "aB222" << 1 << true;
         QTest::newRow("two articles") << "444" << 2 << false;
         QTest::newRow("none") << "999" << 0 << false;
     }
