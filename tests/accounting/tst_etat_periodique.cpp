@@ -7,6 +7,7 @@
 #include "accounting/U_Etat_Periodique.h"
 #include "accounting/U_Etat_Periodique_Requetes.h"
 #include "data/Module.h"
+#include "data/U_Compta_Lien.h"
 #include "data/U_Data1.h"
 #include "documents/Module.h"
 #include "platform/db/Dataset.h"
@@ -21,11 +22,13 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace korvel;
@@ -252,6 +255,37 @@ private slots:
         QCOMPARE(f->CF->FieldByName("Net_a_payer")->AsMoney().toString(2), QStringLiteral("1190.00"));
         QCOMPARE(f->CF->FieldByName("Versement")->AsMoney().toString(2), QStringLiteral("1000.00"));
         QCOMPARE(f->CF->FieldByName("Caisse")->AsString(), QStringLiteral("BANQUE"));
+    }
+
+    // The ribbon button shows the single instance modally; Escape closes it, and the
+    // next click shows the same window with the ticks it had.
+    void boutonDuRuban() {
+        QPointer<QWidget> vu;
+        auto fermer = [&vu] {
+            QTimer* t = new QTimer;
+            t->setInterval(20);
+            QObject::connect(t, &QTimer::timeout, [t, &vu] {
+                if (auto* w = qobject_cast<TF_Etat_Periodique*>(QApplication::activeModalWidget())) {
+                    vu = w;
+                    QTest::keyClick(w, Qt::Key_Escape);
+                    t->deleteLater();
+                }
+            });
+            t->start();
+        };
+        fermer();
+        QVERIFY(data::ouvrirCompta()("B_Etat_Periodique"));
+        QVERIFY(vu);
+        QCOMPARE(vu.data(), F_Etat_Periodique.data());
+        QVERIFY(!vu->isVisible());
+        F_Etat_Periodique->CH->item(0)->setCheckState(Qt::Unchecked);
+        QPointer<QWidget> premier = vu;
+        vu = nullptr;
+        fermer();
+        QVERIFY(data::ouvrirCompta()("B_Etat_Periodique"));
+        QCOMPARE(vu.data(), premier.data());
+        QCOMPARE(F_Etat_Periodique->CH->item(0)->checkState(), Qt::Unchecked);
+        delete F_Etat_Periodique.data();
     }
 
     // One instance serves every use.
