@@ -3,6 +3,7 @@
 #include "accounting/U_Comptabilite.h"
 #include "accounting/U_Comptes.h"
 #include "accounting/U_Encaissement_decaissement.h"
+#include "accounting/U_Etat_Periodique.h"
 #include "accounting/U_Etats_Periode.h"
 #include "accounting/U_JOURNAL.h"
 #include "accounting/U_Jounales.h"
@@ -28,6 +29,10 @@ bool ouvrirDepuisRuban(const QString& bouton) {
         {"B_JOURNAL_AVOIR_ACHATS", TComptaTab::ctJournalAA},
         {"B_BALANCE_DES_STOCKS", TComptaTab::ctBalance},
     };
+    if (bouton == QLatin1String("B_Etat_Periodique")) {
+        TF_Etat_Periodique::Ouvrir();
+        return true;
+    }
     if (bouton == QLatin1String("B_Jounales")) {
         TF_Jounales::Ouvrir();
         return true;
@@ -63,6 +68,8 @@ void registerModule() {
                           [](QWidget* p) { return new TF_COMPTABILITE_Articles(p); });
     ui::registerFormClass(QStringLiteral("TF_BALANCE_DES_STOCKS"),
                           [](QWidget* p) { return new TF_BALANCE_DES_STOCKS(p); });
+    ui::registerFormClass(QStringLiteral("TF_Etat_Periodique"),
+                          [](QWidget* p) { return new TF_Etat_Periodique(p); });
     data::ouvrirCompta() = ouvrirDepuisRuban;
 }
 

@@ -1,6 +1,8 @@
 #include "documents/Module.h"
 #include "data/U_Data1.h"
+#include "data/U_Data1_Impression.h"
 #include "data/U_Navigation.h"
+#include "documents/U_Caisse_Rapport.h"
 #include "documents/U_Calcul_TTC.h"
 #include "documents/U_Client_Comptoire.h"
 #include "documents/U_Facture_de_Routes.h"
@@ -29,6 +31,7 @@ db::Connection& c1() {
 } // namespace
 
 void registerModule() {
+    data::printModuleLink().ajouterCaisse = [](report::Report& r) { Ajouter_Caisse_Au_Rapport(&r); };
     ui::registerFormClass(QStringLiteral("TF_Operation"), [](QWidget* p) { return new TF_Operation(p); });
     ui::registerFormClass(QStringLiteral("TF_Client_Comptoire"),
                           [](QWidget* p) { return new TF_Client_Comptoire(p); });

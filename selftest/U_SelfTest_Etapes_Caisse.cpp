@@ -1,25 +1,33 @@
 // Step "Caisse de reglement": the cash account that receives a document's payment,
 // chosen in the editor's chooser, and its effect on the account balances, the
-// movements, the accounting balance of 512, the account list and the movements
-// window and print. What depends on screens still to come is logged as not built.
+// movements, the accounting balance of 512, the account list, the movements window
+// and print, the periodic statement, the template checks and the document search.
+#include "accounting/U_Compta_Date.h"
 #include "accounting/U_Comptes.h"
+#include "accounting/U_Etat_Periodique.h"
 #include "accounting/U_Mouvements_Compte.h"
 #include "data/U_Data1.h"
 #include "documents/U_Choix_Caisse.h"
 #include "documents/U_Operation.h"
+#include "documents/U_Recherche_Operation.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
+#include "printing/U_Data_Imprission.h"
+#include "printing/U_Impression_Sure.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Etapes.h"
+#include "selftest/U_SelfTest_Guide.h"
 #include "selftest/U_SelfTest_Korvel.h"
 #include "selftest/U_SelfTest_Log.h"
 #include "selftest/U_SelfTest_Outils.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -87,6 +95,41 @@ Money soldeListe(db::Dataset* liste, const QString& compte) {
     if (!liste || !liste->Active() || !liste->Locate(QStringLiteral("compte"), {compte}, true))
         return Money::fromInt(-1);
     return liste->FieldByName(QStringLiteral("solde"))->AsMoney();
+}
+
+// BANQUE's row of a per-account total; -1 without it.
+Money montantCompte(db::Dataset* d, const QString& champ) {
+    if (!d->Active() || !d->Locate(QStringLiteral("Mode_Reglement"), {QStringLiteral("BANQUE")}, true))
+        return Money::fromInt(-1);
+    return d->FieldByName(champ)->AsMoney();
+}
+
+// Today's change of the balance of BANQUE.
+Money mouvementsDuJour() {
+    const QDate d = QDate::currentDate();
+    return Money::fromVariant(SelfTestScalar(
+        QStringLiteral("SELECT coalesce(sum(Montant), 0) FROM V_Compte_Mouvement WHERE Compte = 'BANQUE' "
+                       "AND Date_Op >= :D1 AND Date_Op < :D2"),
+        {{"D1", QDateTime(d, QTime(0, 0))}, {"D2", QDateTime(d.addDays(1), QTime(0, 0))}}));
+}
+
+// Shows the statement, ticks every kind, today for both dates, and presses OK with the
+// PDF output (off again whatever happens); the file is removed first when given.
+void imprimerEtat(accounting::TF_Etat_Periodique* etat, const QString& logAffiche,
+                  const QString& logImpression, const QString* pdf) {
+    etat->show();
+    WaitPumping(600);
+    if (!logAffiche.isEmpty()) SelfTestLog(logAffiche);
+    etat->CocherTout(true);
+    etat->D1->setDate(QDate::currentDate());
+    etat->D2->setDate(QDate::currentDate());
+    if (pdf) QFile::remove(*pdf);
+    struct Drapeau {
+        Drapeau() { data::Data1->Sortie_PDF = true; }
+        ~Drapeau() { data::Data1->Sortie_PDF = false; }
+    } drapeau;
+    SelfTestLog(logImpression);
+    etat->ValiderClick();
 }
 
 } // namespace
@@ -236,12 +279,74 @@ void Etape_Caisse_de_reglement() {
                        ok && r->preparedPageCount() >= 1);
     }
 
-    // 15-18. The periodic statement, the template checks and the search and history
-    // screens come with their own screens.
-    for (const char* absent : {"TF_Etat_Periodique", "TF_Recherche_Operation"})
-        if (!ui::isFormClassRegistered(QString::fromLatin1(absent)))
-            SelfTestLog(QStringLiteral("  ") + QString::fromLatin1(absent) +
-                        QStringLiteral(" : non construit"));
+    // 15. The periodic statement of the day shows the sale's account and counts the purchase.
+    SelfTestLog(QStringLiteral("  etat : creation"));
+    FermerMessage(1, 3);
+    accounting::TF_Etat_Periodique* etat = accounting::TF_Etat_Periodique::Instance();
+    SelfTestLog(QStringLiteral("  etat : cree"));
+    imprimerEtat(etat, QStringLiteral("  etat : affiche"), QStringLiteral("  etat : impression"), nullptr);
+    SelfTestLog(QStringLiteral("  etat : imprime"));
+    WaitPumping(800);
+    SelfTestResult(QStringLiteral("Etat periodique : vente avec sa caisse"),
+                   etat->CF->Active() && etat->CF->FindField(QStringLiteral("Caisse")) &&
+                       etat->CF->Locate(QStringLiteral("Caisse"), {QStringLiteral("BANQUE")}, true));
+    SelfTestResult(QStringLiteral("Etat periodique : total BANQUE = mouvements du jour"),
+                   montantCompte(etat->Q_all, QStringLiteral("Total_Versement")) == mouvementsDuJour());
+    SelfTestResult(QStringLiteral("Etat periodique : les achats sont comptes"),
+                   montantCompte(etat->Q_Achat, QStringLiteral("Versement")) == Money::fromInt(-300));
+    etat->hide();
+
+    // 16. The built-in templates and the working report refer only to what exists.
+    printing::TData_Imprission* dm = printing::Data_Imprission;
+    if (!dm) throw db::DbError(QStringLiteral("Module d'impression absent"));
+    QString casses;
+    if (printing::CheckReportExpressions(*dm->R_)) casses += QStringLiteral(" R");
+    for (const QString& nom : printing::TData_Imprission::NomsModeles())
+        if (report::Report* m = dm->Modele(nom); m && printing::CheckReportExpressions(*m))
+            casses += QStringLiteral(" ") + nom;
+    SelfTestResult(QStringLiteral("Impression : modeles d'origine sains") + casses, casses.isEmpty());
+
+    // 17. A stored template broken by hand still prints, and is set aside.
+    SelfTestLog(QStringLiteral("  modele casse"));
+    const QString modele = QStringLiteral("R_Etat_Periodique");
+    dm->Imprission_save_Store(QStringLiteral("Store"), modele);
+    SelfTestLog(QStringLiteral("  casse 1 : charge"));
+    report::Report& R = *dm->R_;
+    R.deleteObject(QStringLiteral("D11"));
+    SelfTestLog(QStringLiteral("  casse 2 : objet retire"));
+    if (report::Band* titre = R.findBand(QStringLiteral("ReportTitle1"))) {
+        report::View* v = R.createView(titre, report::ViewKind::Memo, R.uniqueName(QStringLiteral("Memo")));
+        v->Text = QStringLiteral("[B_FF.\"Champ_Supprime\"] [Objet_Disparu.Text]");
+    }
+    dm->Imprission_save_Store(QStringLiteral("Save"), modele);
+    SelfTestLog(QStringLiteral("  casse 3 : modele enregistre"));
+    SelfTestLog(QStringLiteral("  casse 4 : fiche"));
+    const QString pdf = QDir(CapturesFolder()).filePath(QStringLiteral("rapport_direct.pdf"));
+    imprimerEtat(etat, QString(), QStringLiteral("  casse 5 : impression"), &pdf);
+    SelfTestLog(QStringLiteral("  casse 6 : fait"));
+    SelfTestResult(QStringLiteral("Modele casse : imprime quand meme"), QFile::exists(pdf));
+    SelfTestResult(QStringLiteral("Modele casse : garde sous _ANCIEN"),
+                   SelfTestScalar(QStringLiteral("SELECT count(*) FROM Sauvgarde_Grid WHERE Name_Grid = :N"),
+                                  {{"N", modele + printing::kSuffixAncien}})
+                           .toInt() == 1);
+    etat->hide();
+    FermerMessage(1, 0);
+
+    // 18. The document search lists the account of each document; the photos of the
+    // screens that take payments.
+    Guide_Voir(QStringLiteral("B_Recherche"), QStringLiteral("caisse_recherche"));
+    auto* recherche = qobject_cast<documents::TF_Recherche_Operation*>(
+        FindOpenForm(QStringLiteral("TF_Recherche_Operation")));
+    for (int i = 0;
+         i < 100 && recherche && (!recherche->Operation->Active() || recherche->Operation->isExecuting());
+         ++i)
+        WaitPumping(100);
+    SelfTestResult(QStringLiteral("Recherche : champ Caisse"),
+                   recherche && recherche->Operation->Active() &&
+                       recherche->Operation->FindField(QStringLiteral("Caisse")));
+    Guide_Voir(QStringLiteral("B_Historique"), QStringLiteral("caisse_historique"));
+    Guide_Voir(QStringLiteral("B_N_Client_V"), QStringLiteral("caisse_versement"));
+    Guide_Voir(QStringLiteral("B_Vente_Comptoire"), QStringLiteral("caisse_comptoir"));
 }
 
 } // namespace korvel::selftest
