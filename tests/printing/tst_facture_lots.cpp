@@ -253,6 +253,42 @@ private slots:
                  0);
     }
 
+    // A style chosen in the preview of a second invoice restyles that invoice, not the
+    // first one the working report printed.
+    void previewRestylesTheDocumentPrinted() {
+        Poste p;
+        imprimer(*p.m, &TData_Imprission::Imprimer_fact_route_proc, "premiere");
+        QVERIFY(texte(*p.m->R_, "TTC").contains("2 500.00"));
+        const int autre = fixture::document(p.c(), "C", "F", 1);
+        p.c().exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                   "Prix_Vente, Stocker, N_Lot, Peremp, Taxe_tva) VALUES "
+                   "('C', 'F', :n, -1, 'ST_L', 1, 200, 500, 0, 'LL2', '2031-01-01', 19)",
+                   {{"n", autre}});
+        p.m->Operation_->Close();
+        p.m->Preparer_Operation("C", "F", autre);
+        p.m->Operation_->Open();
+        p.dlg->Num_Facture->setText(QString::number(autre));
+        const QString pdf = m_dir.filePath("seconde.pdf");
+        bool choisi = false;
+        {
+            SurApercus apercu([&](report::ReportPreview* pv) {
+                QComboBox* combo = nullptr;
+                QTest::qWaitFor([&] { return (combo = pv->findChild<QComboBox*>("Choix_Style_Apercu")); },
+                                5000);
+                if (!combo) return;
+                combo->setCurrentIndex(combo->currentIndex() == 3 ? 6 : 3);
+                choisi = true;
+                pv->exportPdfTo(pdf);
+            });
+            p.m->Imprimer_fact_route_proc();
+        }
+        QVERIFY(choisi);
+        QCOMPARE(texte(*p.m->R_, "TTC"), QString("500.00"));
+        QCOMPARE(texte(*p.m->R_, "TVA_xx"), QString("79.83"));
+        const QString imprime = pdfText(pdf);
+        QVERIFY2(imprime.contains("79.83") && !imprime.contains("2 500.00"), qPrintable(imprime));
+    }
+
     // A road-invoice template of an older database, without the VAT column: read there,
     // copied here, set aside under _ANCIEN at the next print, which uses the built-in
     // template, scaled onto A5 when asked.
