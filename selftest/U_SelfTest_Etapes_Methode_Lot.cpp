@@ -2,7 +2,8 @@
 // sale invoice typed by keyboard through the article list and the lot grid, each line
 // on its lot with that lot's price and VAT, validated on the chosen lots; then that
 // invoice printed as a road invoice, in every print style, through the preview's style
-// chooser, with its template stored again, and as the special invoice.
+// chooser, with its template stored again, with an older database's template when
+// there is one, and as the special invoice.
 #include "data/U_Data1.h"
 #include "data/U_Layouts.h"
 #include "documents/Commandes.h"
