@@ -1035,9 +1035,12 @@ void TF_Operation::Mode_Reglement_PropertiesChange() {
     if (data::Data1 && data::Data1->Societe_Parametres->Active())
         if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva")))
             tva = f->AsMoney();
-    const data::TTotauxTTC t =
-        data::TTC(NetFacturation(FOpMode, h), h.Remise, tva, Mode_Reglement_->currentText(),
-                  Operation->FieldByName("Date_Op")->AsDateTime());
+    const QString mode = Mode_Reglement_->currentText();
+    const QDateTime date = Operation->FieldByName("Date_Op")->AsDateTime();
+    // A document priced by lot carries the VAT of each lot; the company rate otherwise.
+    data::TTotauxTTC t;
+    if (!data::TTC_Lot(*Operation->connection(), F_C, Op, Num, h.Remise, mode, date, t))
+        t = data::TTC(NetFacturation(FOpMode, h), h.Remise, tva, mode, date);
     C_HT->setText(t.HT.toString(2));
     C_Remise->setText(t.Remise1.toString(2));
     C_TVA->setText(t.TVA.toString(2));

@@ -491,7 +491,16 @@ void facture(TData_Imprission& m, const std::function<void(TImpressionFacture&)>
             ordre = TF_Imprimer::Ordres().at(dlg->LOK_Order->currentIndex()).second;
         return ChargerFactureDocument(*c, m.F_C1(), m.Op1(), m.Num1(), ordre);
     };
-    p.imprimer = [](report::Report& r, bool direct, const QString& model) {
+    p.imprimer = [&m](report::Report& r, bool direct, const QString& model) {
+        // The module's lists are the ones the printed rows were filled from.
+        const TFactureContexte& ctx = factureContexte();
+        m.s1 = ctx.s1;
+        m.s2 = ctx.s2;
+        m.s3 = ctx.s3;
+        m.s4 = ctx.s4;
+        m.s5 = ctx.s5;
+        m.s6 = ctx.s6;
+        m.s7 = ctx.s7;
         data::Data1->Imprission_Name = kModeleFactureRoute;
         data::Data1->Imprimer_model_ALL(r, direct, model);
     };

@@ -984,7 +984,10 @@ int ResolveDocumentStyle(const QString& templateName) {
 void ApplyStyleToReport(Report& report, int style) {
     StyleState& st = styleState();
     StyleState::Kept* k = st.find(&report);
-    if (!st.Rechargement_Style && k && k->templateName != st.Modele_Courant) {
+    // A report loaded again since its last styling holds another document's values: the
+    // copy is taken anew, so that a style chosen in the preview shows this document.
+    if (!st.Rechargement_Style && k &&
+        (k->templateName != st.Modele_Courant || k->styled != report.toXml())) {
         st.kept.removeIf([&](const StyleState::Kept& x) { return x.report == &report; });
         k = nullptr;
     }
@@ -995,12 +998,15 @@ void ApplyStyleToReport(Report& report, int style) {
     k->templateName = st.Modele_Courant;
     k->applied = style;
     if (!st.Modele_Courant.isEmpty()) report.templateName = st.Modele_Courant;
-    if (style <= 0 || style >= kNombreStyles) return;
-    const TDefStyle& s = DefStyle(style);
-    for (int i = 0; i < report.pageCount(); ++i) {
-        Styler styler(report, *report.page(i), s);
-        styler.run();
+    if (style > 0 && style < kNombreStyles) {
+        const TDefStyle& s = DefStyle(style);
+        for (int i = 0; i < report.pageCount(); ++i) {
+            Styler styler(report, *report.page(i), s);
+            styler.run();
+        }
     }
+    // Styling may have dropped entries of closed reports: looked up again.
+    if (StyleState::Kept* fin = st.find(&report)) fin->styled = report.toXml();
 }
 
 QString ModeleVierge(const Report& report) {

@@ -86,6 +86,7 @@ struct StyleState {
         QString xml;          // Modeles_Vierges: the report as loaded, unstyled
         QString templateName; // Noms_Modeles
         int applied = -1;     // Styles_Appliques
+        QString styled;       // the report as the last styling left it
     };
     QList<Kept> kept;
     Kept* find(const report::Report* r);

@@ -102,7 +102,9 @@ void AjouterChoixStyleApercus() {
             "Style d'impression de ce document : l'aperçu change tout de suite, le choix est gardé"));
         preview->toolBar()->addWidget(combo);
         QPointer<ReportPreview> p(preview);
-        QObject::connect(combo, &QComboBox::activated, preview, [p](int index) { choisirStyle(p, index); });
+        // Any change of the selection restyles, by the mouse, the keys or the program.
+        QObject::connect(combo, &QComboBox::currentIndexChanged, preview,
+                         [p](int index) { choisirStyle(p, index); });
     }
 }
 

@@ -303,12 +303,14 @@ void CaptureGuidePhoto(const QString& name, QWidget* window) {
 }
 
 QRgb StyleTint(QRgb c) {
+    // As the print styles tint: 255 - round(0.18 x (255 - c)), the rounding on the part
+    // taken away, a half going to the even value.
     auto channel = [](int v) {
-        const int n = 25500 - 18 * (255 - v); // hundredths
+        const int n = 18 * (255 - v); // hundredths
         int q = n / 100;
         const int r = n % 100;
         if (r > 50 || (r == 50 && (q % 2) == 1)) ++q;
-        return q;
+        return 255 - q;
     };
     return qRgb(channel(qRed(c)), channel(qGreen(c)), channel(qBlue(c)));
 }

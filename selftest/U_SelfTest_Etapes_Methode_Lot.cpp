@@ -2,7 +2,8 @@
 // sale invoice typed by keyboard through the article list and the lot grid, each line
 // on its lot with that lot's price and VAT, validated on the chosen lots; then that
 // invoice printed as a road invoice, in every print style, through the preview's style
-// chooser, with its template stored again, and as the special invoice.
+// chooser, with its template stored again, with an older database's template when
+// there is one, and as the special invoice.
 #include "data/U_Data1.h"
 #include "data/U_Layouts.h"
 #include "documents/Commandes.h"
@@ -19,6 +20,7 @@
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Facture_Route.h"
 #include "printing/U_Imprimer.h"
+#include "printing/U_Modele_Ancien.h"
 #include "printing/U_Style_Impression.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Etapes.h"
@@ -273,6 +275,16 @@ int venteAvecLots() {
 
     // 9. The totals on the screen.
     f->Mode_Reglement_PropertiesChange();
+    {
+        const Money tva = Money::tryParse(f->C_TVA->text()).value_or(Money::fromInt(-1));
+        const Money ht = Money::tryParse(f->C_HT->text()).value_or(Money::fromInt(-1));
+        SelfTestLog(QStringLiteral("  ecran : C_HT=") + f->C_HT->text() + QStringLiteral(" C_TVA=") +
+                    f->C_TVA->text());
+        SelfTestResult(QStringLiteral("Lot : TVA a l'ecran, celle de chaque lot"),
+                       tva == Money::parse("239.50"));
+        SelfTestResult(QStringLiteral("Lot : net a l'ecran = prix de la facture"),
+                       ht + tva == Money::fromInt(2500));
+    }
     CaptureControlToFile(MainWindow(), QStringLiteral("12_vente_lots"));
 
     // 10. Validated on the chosen lots.
@@ -370,12 +382,67 @@ void factureSpeciale(TData_Imprission& m, printing::TF_Imprimer& dlg) {
     const bool ok =
         imprimer(m, QStringLiteral("facture_speciale"), &TData_Imprission::Imprimer_facture_speciale_proc);
     SelfTestResult(QStringLiteral("Facture speciale : imprimee sans erreur"), ok);
+    SelfTestResult(QStringLiteral("Facture speciale : TVA de la fiche article sur chaque ligne"),
+                   m.s7.contains(QStringLiteral("9%")) && !m.s7.contains(QStringLiteral("19%")) &&
+                       !m.s7.contains(QStringLiteral("0%")));
     SelfTestResult(QStringLiteral("Facture speciale : montant de la TVA"),
                    texteRapport(*m.R_, "TVA_xx").contains(QStringLiteral("206.42")));
     SelfTestResult(QStringLiteral("Facture speciale : total hors taxes"),
                    texteRapport(*m.R_, "HT").contains(QStringLiteral("2 293.58")));
     SelfTestResult(QStringLiteral("Facture speciale : total = prix"),
                    texteRapport(*m.R_, "TTC").contains(QStringLiteral("2 500.00")));
+}
+
+// The road-invoice template of the older database ZOLI_QUIBET, when it is on the server
+// and has no VAT column, copied over this one's and printed on A5.
+void ancienModele(TData_Imprission& m) {
+    const QString base = QStringLiteral("ZOLI_QUIBET");
+    const std::optional<QString> nom = printing::Base_Du_Serveur(c1(), base);
+    if (!nom) {
+        SelfTestLog(QStringLiteral("  ancien modele : pas de base ZOLI_QUIBET sur le serveur"));
+        return;
+    }
+    std::optional<printing::TModeleStocke> modele;
+    try {
+        modele = printing::Modele_Sans_TVA_Autre_Base(c1(), *nom, printing::kModeleFactureRoute);
+    } catch (const db::DbError& e) {
+        SelfTestLog(QStringLiteral("  ancien modele : base ZOLI_QUIBET illisible : ") + e.message());
+        return;
+    }
+    if (!modele) {
+        SelfTestLog(QStringLiteral("  ancien modele : le modele de ZOLI_QUIBET a deja sa colonne TVA"));
+        return;
+    }
+    printing::Copier_Modele(c1(), printing::kModeleFactureRoute, *modele);
+    bool sansFeuille = true;
+    for (const auto& p : m.R_->pages())
+        if (p->printOnSheet != 0) sansFeuille = false;
+    SelfTestResult(QStringLiteral("Format : A4 par defaut"), sansFeuille);
+    SelfTestResult(QStringLiteral("Format : tickets et codes barres sans choix"),
+                   data::TData1::Format_Au_Choix(printing::kModeleFactureRoute) &&
+                       !data::TData1::Format_Au_Choix(QStringLiteral("R_Client_Ticket")) &&
+                       !data::TData1::Format_Au_Choix(QStringLiteral("R_BARRE_CODE_Roul")));
+    bool ok = false;
+    {
+        struct A4 {
+            ~A4() { data::Data1->Format_A5 = false; }
+        } a4;
+        data::Data1->Format_A5 = true;
+        ok =
+            imprimer(m, QStringLiteral("facture_ancien_modele"), &TData_Imprission::Imprimer_fact_route_proc);
+        bool a5 = m.R_->pageCount() > 0;
+        for (const auto& p : m.R_->pages())
+            if (p->printMode != report::PrintMode::Scale || p->printOnSheet != 11) a5 = false;
+        SelfTestResult(QStringLiteral("Format : A5 applique a l'impression"), a5);
+    }
+    SelfTestResult(QStringLiteral("Facture de route : ancien modele, imprime sans erreur"), ok);
+    const report::Band* b = m.R_->findBand(QStringLiteral("MasterData1"));
+    SelfTestResult(QStringLiteral("Facture de route : ancien modele, remplace par le rapport ordinaire"),
+                   TvaColumnBetween(*m.R_) && b && b->datasetName == QLatin1String("B_Operation_Lig"));
+    SelfTestResult(QStringLiteral("Facture de route : ancien modele, garde sous _ANCIEN"),
+                   compteModele(printing::kModeleFactureRoute + QStringLiteral("_ANCIEN"),
+                                QStringLiteral(" AND position('[L_TVA]' in Configuration) = 0")) == 1);
+    restaurerFactureRoute(m);
 }
 
 void impressionFacture(int n) {
@@ -410,6 +477,11 @@ void impressionFacture(int n) {
                 QString::number(m.StringDS->recordCount()));
     SelfTestResult(QStringLiteral("Lot : facture imprimee, TVA de chaque lot"),
                    texteRapport(*m.R_, "TVA_xx").contains(QStringLiteral("239.50")));
+    SelfTestResult(QStringLiteral("Facture de route : colonne TVA, TVA particuliere de chaque ligne"),
+                   m.R_->findView(QStringLiteral("Taxe_Tva")) && m.s7.contains(QStringLiteral("19%")) &&
+                       m.s7.contains(QStringLiteral("0%")));
+    SelfTestResult(QStringLiteral("Facture de route : colonne TVA entre le prix et le montant"),
+                   TvaColumnBetween(*m.R_));
     SelfTestResult(QStringLiteral("Facture de route : A4"),
                    m.R_->pageCount() > 0 && std::abs(m.R_->page(0)->paperHeight - 297.0) <= 0.01);
 
@@ -438,14 +510,34 @@ void impressionFacture(int n) {
             m.Imprimer_fact_route_proc();
             WaitPumping(300);
         }
+        SelfTestLog(QStringLiteral("  apercu : pages %1 bandeau %2, puis pages %3 bandeau %4")
+                        .arg(s.pagesStyle1)
+                        .arg(int(s.bannerStyle1))
+                        .arg(s.pagesStyle2)
+                        .arg(int(s.bannerStyle2)));
         SelfTestResult(QStringLiteral("Apercu : liste des styles dans la barre"), s.styleChooserFound);
+        SelfTestResult(QStringLiteral("Apercu : passe a Moderne, apercu refait avec le bandeau"),
+                       s.pagesStyle1 > 0 && s.bannerStyle1);
         SelfTestResult(QStringLiteral("Apercu : passe a Epure, bandeau retire (repart du modele)"),
                        s.pagesStyle2 > 0 && !s.bannerStyle2);
         SelfTestResult(QStringLiteral("Apercu : sans erreur ") + s.styleErrorText.trimmed(),
                        s.styleErrorText.trimmed().isEmpty());
+        SelfTestResult(QStringLiteral("Apercu : choix garde pour ce document"),
+                       printing::Style_Document_Ou_Defaut(cle) == 2);
     }
 
     // 6. Kept for the logged-in user only.
+    {
+        const QString user = data::Data1->currentUser().trimmed();
+        SelfTestResult(
+            QStringLiteral("Style d'impression : garde pour l'utilisateur connecte (") + user +
+                QLatin1Char(')'),
+            SelfTestScalar(QStringLiteral("SELECT COUNT(*) FROM Sauvgarde_Grid WHERE Forme = :f AND "
+                                          "Name_Grid = :n AND Configuration::text = '2'"),
+                           {{QStringLiteral("f"), printing::kFormeStyle},
+                            {QStringLiteral("n"), cle + QLatin1Char('@') + user}})
+                    .toInt() == 1);
+    }
     SelfTestResult(QStringLiteral("Style d'impression : un autre utilisateur ne le voit pas"),
                    SelfTestScalar(QStringLiteral("SELECT COUNT(*) FROM Sauvgarde_Grid WHERE Forme = :f AND "
                                                  "Name_Grid = :n"),
@@ -469,13 +561,7 @@ void impressionFacture(int n) {
                                                "position('[L_TVA]' in Configuration_Dorigine) > 0")) == 1);
 
     // 8. An old template from another database: only where that database is on the server.
-    if (SelfTestScalar(
-            QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE upper(datname) = 'ZOLI_QUIBET'"))
-            .toInt() == 0)
-        SelfTestLog(QStringLiteral("  ancien modele : pas de base ZOLI_QUIBET sur le serveur"));
-    else
-        SelfTestLog(
-            QStringLiteral("  ancien modele : base ZOLI_QUIBET presente, sa copie n'est pas lue ici"));
+    ancienModele(m);
 
     // 9. The total.
     SelfTestResult(QStringLiteral("Lot : facture imprimee, total = prix"),

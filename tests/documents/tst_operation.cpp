@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -616,6 +617,59 @@ private slots:
                              {{"n", num}})
                      .toString(),
                  QString());
+    }
+
+    // The invoice figures of the payment tab: a document priced by lot shows the VAT of
+    // each lot (its prices hold it); otherwise the company rate is added to the net.
+    void invoiceFigures_data() {
+        QTest::addColumn<bool>("lots");
+        QTest::addColumn<QString>("ht");
+        QTest::addColumn<QString>("tva");
+        QTest::addColumn<QString>("ttc");
+        QTest::newRow("par lot") << true << "2260.50"
+                                 << "239.50"
+                                 << "2500.00";
+        QTest::newRow("taux de la societe") << false << "2500.00"
+                                            << "475.00"
+                                            << "2975.00";
+    }
+    void invoiceFigures() {
+        QFETCH(bool, lots);
+        QFETCH(QString, ht);
+        QFETCH(QString, tva);
+        QFETCH(QString, ttc);
+        db::Connection& c = m_db->conn();
+        c.exec("UPDATE Societe_Parametres SET Taxe_Tva = 19");
+        setLotMode(lots);
+        article(c, "ST_L", "ST LOT", 10, "100", "500", "555");
+        const int num = document("C", "F");
+        c.exec("UPDATE Operation SET Code = 1, Mode_Reglement = 'Espece' WHERE F_C = 'C' AND Op = 'F' AND "
+               "Num = :n",
+               {{"n", num}});
+        // 1500 at 19 % and 1000 at 0 %.
+        c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+               "Stocker, N_Lot, Peremp, Taxe_tva) VALUES "
+               "('C', 'F', :n, -1, 'ST_L', 3, 200, 500, 0, 'LL2', '2031-01-01', 19), "
+               "('C', 'F', :n, -1, 'ST_L', 2, 100, 500, 0, 'LL1', '2030-01-01', 0)",
+               {{"n", num}});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QTabBar* onglets = f->secPC->tabBar();
+        QTest::mouseClick(onglets, Qt::LeftButton, {},
+                          onglets->tabRect(f->secPC->indexOf(f->P_Versement)).center());
+        QTRY_VERIFY(f->Mode_Reglement_->isVisible());
+        // A payment without stamp duty, chosen with the keys.
+        f->Mode_Reglement_->setFocus();
+        for (int i = 0; i < 10 && f->Mode_Reglement_->currentText() != "Cheque"; ++i)
+            QTest::keyClick(f->Mode_Reglement_, Qt::Key_Down);
+        QCOMPARE(f->Mode_Reglement_->currentText(), QString("Cheque"));
+        QTabBar* pages = f->PPP2->tabBar();
+        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(1).center());
+        QTRY_VERIFY(f->C_TVA->isVisible());
+        QTRY_COMPARE(f->C_TVA->text(), tva);
+        QCOMPARE(f->C_HT->text(), ht);
+        QCOMPARE(f->C_Timbre->text(), QString("0.00"));
+        QCOMPARE(f->C_TTC->text(), ttc);
     }
 
     void screenshots_data() {

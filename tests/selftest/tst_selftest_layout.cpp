@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "printing/U_Style_Impression.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Log.h"
 #include "tests/support/AppTestMain.h"
@@ -263,7 +264,9 @@ private slots:
     }
 
     void styleTint() {
-        QCOMPARE(StyleTint(qRgb(30, 58, 112)), qRgb(214, 220, 229));
+        // The tint the print styles give their banner: 255 - round(40.5) = 215 for red 30.
+        QCOMPARE(StyleTint(qRgb(30, 58, 112)), qRgb(215, 220, 229));
+        QCOMPARE(StyleTint(qRgb(30, 58, 112)), printing::Teinte_Claire(QColor(30, 58, 112)).rgb());
         QCOMPARE(StyleTint(qRgb(255, 255, 255)), qRgb(255, 255, 255));
         QCOMPARE(StyleTint(qRgb(0, 0, 0)), qRgb(209, 209, 209));
     }
@@ -272,9 +275,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRgb>("colour");
         QTest::addColumn<bool>("banner");
-        QTest::newRow("lower-case name") << "style_bandeau" << qRgb(214, 220, 229) << true;
-        QTest::newRow("other colour") << "Style_Bandeau" << qRgb(215, 220, 229) << false;
-        QTest::newRow("other name") << "Bandeau" << qRgb(214, 220, 229) << false;
+        QTest::newRow("lower-case name") << "style_bandeau" << qRgb(215, 220, 229) << true;
+        QTest::newRow("other colour") << "Style_Bandeau" << qRgb(214, 220, 229) << false;
+        QTest::newRow("other name") << "Bandeau" << qRgb(215, 220, 229) << false;
     }
     void styleBanner() {
         QFETCH(QString, name);
