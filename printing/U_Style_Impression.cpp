@@ -992,7 +992,7 @@ void ApplyStyleToReport(Report& report, int style) {
         k = nullptr;
     }
     if (!k) {
-        st.kept.append(StyleState::Kept{&report, report.toXml(), {}, -1});
+        st.kept.append(StyleState::Kept{&report, report.toXml(), {}, -1, {}});
         k = &st.kept.last();
     }
     k->templateName = st.Modele_Courant;

@@ -220,8 +220,8 @@ private slots:
         {
             SurApercus apercu([&](report::ReportPreview* pv) {
                 QComboBox* combo = nullptr;
-                QTest::qWaitFor([&] { return (combo = pv->findChild<QComboBox*>("Choix_Style_Apercu")); },
-                                5000);
+                (void)QTest::qWaitFor(
+                    [&] { return (combo = pv->findChild<QComboBox*>("Choix_Style_Apercu")); }, 5000);
                 trouve = combo != nullptr;
                 if (!combo) return;
                 report::Report* r = pv->report();
@@ -273,8 +273,8 @@ private slots:
         {
             SurApercus apercu([&](report::ReportPreview* pv) {
                 QComboBox* combo = nullptr;
-                QTest::qWaitFor([&] { return (combo = pv->findChild<QComboBox*>("Choix_Style_Apercu")); },
-                                5000);
+                (void)QTest::qWaitFor(
+                    [&] { return (combo = pv->findChild<QComboBox*>("Choix_Style_Apercu")); }, 5000);
                 if (!combo) return;
                 combo->setCurrentIndex(combo->currentIndex() == 3 ? 6 : 3);
                 choisi = true;
