@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,8 +62,17 @@ int main(int argc, char* argv[]) {
     }
     // Settings and files keyed by the application name stay apart per test,
     // as they were when each test was a program of its own.
-    if (const char* name = std::getenv("KORVEL_TEST_NAME"); name && *name)
+    if (const char* name = std::getenv("KORVEL_TEST_NAME"); name && *name) {
         QCoreApplication::setApplicationName(QString::fromLocal8Bit(name));
+        // So are the files the program writes beside itself (captures, PDFs, backups):
+        // the tests of one folder run side by side and share one program folder.
+        if (!std::getenv("KORVEL_DATA_ROOT")) {
+            std::error_code ec;
+            const auto root = std::filesystem::absolute(argv[0], ec).parent_path() / "data" / name;
+            std::filesystem::create_directories(root, ec);
+            if (!ec) setenv("KORVEL_DATA_ROOT", root.c_str(), 1);
+        }
+    }
     std::vector<char*> args(argv, argv + argc);
     args.erase(args.begin() + 1);
     args.push_back(nullptr);
