@@ -3,6 +3,7 @@
 #include "data/U_Navigation.h"
 #include "documents/U_Calcul_TTC.h"
 #include "documents/U_Client_Comptoire.h"
+#include "documents/U_Facture_Route_Info.h"
 #include "documents/U_Facture_de_Routes.h"
 #include "documents/U_Facture_non_Cree.h"
 #include "documents/U_Listes_Controle.h"
@@ -47,6 +48,8 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_Verifier"), [](QWidget* p) { return new TF_Verifier(c1(), p); });
     ui::registerFormClass(QStringLiteral("TF_Recherche_Operation_Num"),
                           [](QWidget* p) { return new TF_Recherche_Operation_Num(c1(), p); });
+    ui::registerFormClass(QStringLiteral("TF_Facture_Route_Info"),
+                          [](QWidget* p) { return new TF_Facture_Route_Info(p); });
     ui::registerFormClass(QStringLiteral("TF_Facture_de_Routes"),
                           [](QWidget* p) { return new TF_Facture_de_Routes(c1(), p); });
     ui::registerFormClass(QStringLiteral("TF_Vente_Non_Livre"),
