@@ -246,6 +246,49 @@ private slots:
         QCOMPARE(t.HT, Money::parse("21") * Money::fromInt(articles));
     }
 
+    // The road-invoice template's line band reads the row lists for a grouped invoice; a
+    // cell reading the document's lines prints nothing; a template already on the lists
+    // is left as it is.
+    void modele() {
+        using namespace korvel::report;
+        Report r;
+        Page* page = r.addPage(std::make_unique<Page>("Page1"));
+        Band* lignes = page->addBand(std::make_unique<Band>(BandKind::MasterData, "MasterData1"));
+        lignes->datasetName = "b_operation_lig";
+        Band* vide = page->addBand(std::make_unique<Band>(BandKind::MasterData, "DetailData_Vide"));
+        vide->datasetName = "StringDS";
+        Band* titre = page->addBand(std::make_unique<Band>(BandKind::ReportTitle, "ReportTitle1"));
+        const auto memo = [&r](Band* b, const char* nom, const char* texte) {
+            r.createView(b, ViewKind::Memo, nom)->Text = texte;
+        };
+        memo(lignes, "num", "[Line#]");
+        memo(lignes, "Ref", "[B_Operation_Lig.\"Ref\"]");
+        memo(lignes, "Desination", "[B_Operation_Lig.\"Designation\"]");
+        memo(lignes, "Qte", "[B_Operation_Lig.\"Qte\"]");
+        memo(lignes, "Prix_Vente", "[L_Prix]");
+        memo(lignes, "Taxe_Tva", "[L_TVA]");
+        memo(lignes, "Montant", "[L_Montant]");
+        memo(lignes, "Marque", "[B_Operation_Lig.\"Marque\"]");
+        memo(lignes, "Libelle", "Pièce");
+        memo(titre, "Client", "[B_Operation_Lig.\"Ref\"]");
+        printing::Adapter_Modele_Groupe(r);
+        QCOMPARE(lignes->datasetName, QString("StringDS"));
+        QVERIFY(lignes->Visible);
+        QVERIFY(!vide->Visible);
+        QStringList textes;
+        for (const char* n : {"num", "Ref", "Desination", "Qte", "Prix_Vente", "Taxe_Tva", "Montant",
+                              "Marque", "Libelle", "Client"})
+            textes << r.findView(QString::fromLatin1(n))->Text;
+        QCOMPARE(textes,
+                 (QStringList{"[num]", "[Ref]", "[Desination]", "[QTE]", "[Prix_Vente]", "[Taxe_Tva]",
+                              "[Montant]", "", QString::fromUtf8("Pièce"), "[B_Operation_Lig.\"Ref\"]"}));
+        // Once on the lists, a second pass changes nothing.
+        vide->Visible = true;
+        printing::Adapter_Modele_Groupe(r);
+        QVERIFY(vide->Visible);
+        QCOMPARE(r.findView("Ref")->Text, QString("[Ref]"));
+    }
+
     void totaux_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QDate>("date");
