@@ -2,10 +2,14 @@
 // The print module as the lower layers reach it (the document screens, the main
 // window): the printing layer implements it and registers its creator at start-up.
 // The main window creates it once, shortly after it is first shown.
+#include "platform/core/Money.h"
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 
 class QMenu;
+class QWidget;
 
 namespace korvel::db {
 class Dataset;
@@ -15,6 +19,25 @@ class Report;
 }
 
 namespace korvel::data {
+
+// One article of a grouped road invoice: the quantities of the grouped documents
+// summed, priced at the article's first level less the road-invoice reduction.
+struct TLigne_Route_Groupee {
+    QString Ref, Designation;
+    Money Prix_Vente, Qte, Montant;
+};
+
+// A road invoice printed for several validated client documents, as the details
+// dialog gave it; nothing of it is written to the database.
+struct TFacture_Route_Groupee {
+    QString F_C = QStringLiteral("C");
+    QList<TLigne_Route_Groupee> lignes;
+    Money Remise; // the discounts of the grouped documents
+    QString Num_Facture;
+    QDate Date_Facture;
+    QString Date_Affichee; // the date as the dialog shows it
+    QString Mode_Reglement;
+};
 
 class IData_Imprission {
 public:
@@ -41,6 +64,9 @@ public:
     virtual void Lier_Etiquettes(db::Dataset* source) = 0;
     // Which sending the preview offers (Mail_Affectaion) and to whom (E_mail1).
     virtual void Affecter_Mail(const QString& affectation, const QString& email) = 0;
+    // Prints the grouped road invoice for the partner the user then chooses (owner: the
+    // chooser's parent); nothing prints when the chooser is cancelled.
+    virtual void Imprimer_Facture_Route_Groupee(const TFacture_Route_Groupee& f, QWidget* owner) = 0;
 };
 
 // nullptr until the print module exists.

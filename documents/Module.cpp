@@ -5,6 +5,7 @@
 #include "documents/U_Caisse_Rapport.h"
 #include "documents/U_Calcul_TTC.h"
 #include "documents/U_Client_Comptoire.h"
+#include "documents/U_Facture_Route_Info.h"
 #include "documents/U_Facture_de_Routes.h"
 #include "documents/U_Facture_non_Cree.h"
 #include "documents/U_Listes_Controle.h"
@@ -50,6 +51,8 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_Verifier"), [](QWidget* p) { return new TF_Verifier(c1(), p); });
     ui::registerFormClass(QStringLiteral("TF_Recherche_Operation_Num"),
                           [](QWidget* p) { return new TF_Recherche_Operation_Num(c1(), p); });
+    ui::registerFormClass(QStringLiteral("TF_Facture_Route_Info"),
+                          [](QWidget* p) { return new TF_Facture_Route_Info(p); });
     ui::registerFormClass(QStringLiteral("TF_Facture_de_Routes"),
                           [](QWidget* p) { return new TF_Facture_de_Routes(c1(), p); });
     ui::registerFormClass(QStringLiteral("TF_Vente_Non_Livre"),

@@ -5,10 +5,12 @@
 #include "data/U_MainWindowLink.h"
 #include "documents/Commandes.h"
 #include "documents/DocKind.h"
+#include "documents/U_Facture_Route_Info.h"
 #include "documents/U_Recherche_Operation_Actions.h"
 #include "documents/U_Recherche_Operation_Requete.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
@@ -612,8 +614,18 @@ void TF_Recherche_Operation::Grouper_RouteClick() {
         ui::ShowMessage(v.message, this);
         Abort();
     }
+    QString fc, op;
+    int num = -1;
+    if (!courant(fc, op, num)) return;
+    data::Creer_Module_Impression();
+    data::IData_Imprission* p = data::Data_Imprission_Lien();
+    if (!p) return ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TData_Imprission")), this);
+    p->Preparer_Operation(fc, op, num);
     const int iNum = Operation->FieldByName(QStringLiteral("Num"))->index();
     const int iVal = Operation->FieldByName(QStringLiteral("Valide"))->index();
+    const int iRemise = Operation->FieldByName(QStringLiteral("Remise"))->index();
+    data::TFacture_Route_Groupee f;
+    f.F_C = fc;
     QList<int> nums;
     for (int r : G1->selectedRows()) {
         if (Operation->valueAt(r, iVal).toInt() != 1) {
@@ -624,18 +636,25 @@ void TF_Recherche_Operation::Grouper_RouteClick() {
             Abort();
         }
         nums << Operation->valueAt(r, iNum).toInt();
+        const QVariant remise = Operation->valueAt(r, iRemise);
+        if (!remise.isNull()) f.Remise += Money::fromVariant(remise);
     }
     if (nums.isEmpty()) {
         ui::ShowMessage(QStringLiteral("Sélectionner les factures"), this);
         Abort();
     }
-    // The road-invoice details dialog and its print belong to the print module.
-    std::unique_ptr<QDialog> d = DialogueParNom(QStringLiteral("TF_Facture_Route_Info"), this);
-    if (!d) return;
-    d->setProperty("Num_Facture", Operation->FieldByName(QStringLiteral("Num_Fact"))->AsString());
-    d->setProperty("Date_Facture", Operation->FieldByName(QStringLiteral("Date_Op"))->AsDateTime());
-    if (d->exec() != QDialog::Accepted) return;
-    ui::ShowMessage(MessageEcranAbsent(QStringLiteral("R_Facture_Route")), this);
+    // The kind of the selection, one for all rows.
+    f.lignes = actions().Lignes_Route(v.type.mid(1, 1), nums);
+    TF_Facture_Route_Info d(this);
+    ui::FinishForm(&d);
+    d.Num_Facture->setText(Operation->FieldByName(QStringLiteral("Num_Fact"))->AsString());
+    d.Date_Facture->setDate(Operation->FieldByName(QStringLiteral("Date_Op"))->AsDateTime().date());
+    if (d.exec() != QDialog::Accepted) return;
+    f.Num_Facture = d.Num_Facture->text();
+    f.Date_Facture = d.Date_Facture->date();
+    f.Date_Affichee = d.Date_Facture->text();
+    f.Mode_Reglement = d.mode_reglement1->currentText();
+    p->Imprimer_Facture_Route_Groupee(f, this);
 }
 
 void TF_Recherche_Operation::Transfert_CommandeClick() {

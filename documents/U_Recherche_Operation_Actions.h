@@ -2,6 +2,7 @@
 // The writes of the document search, each one transaction on the given connection,
 // retried after a deadlock: merging, order transfer, deleting unvalidated orders,
 // delivered and checked marks. Also the lines of the grouped road invoice.
+#include "data/U_Impression_Module.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include <QList>
@@ -35,10 +36,7 @@ public:
     bool Hors_Limite(const QString& F_C, const QString& Op, int num);
 
     // One line of the grouped road invoice.
-    struct Ligne_Route {
-        QString Ref, Designation;
-        Money Prix_Vente, Qte, Montant;
-    };
+    using Ligne_Route = data::TLigne_Route_Groupee;
     // The articles of the client documents of that Op, priced at their first price
     // level less the company's road-invoice reduction.
     QList<Ligne_Route> Lignes_Route(const QString& Op, const QList<int>& nums);

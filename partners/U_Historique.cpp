@@ -143,12 +143,12 @@ TF_Historique::TF_Historique(QWidget* parent) : QDialog(parent) {
                 [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     Fournisseur_Client->AfterOpen = [this](db::Dataset& d) {
         const QSignalBlocker b(Nom1);
-        const int garde = CodePartenaire();
+        const QVariant garde = PartenaireChoisi() ? QVariant(CodePartenaire()) : QVariant();
         Nom1->clear();
         for (d.First(); !d.Eof(); d.Next())
             Nom1->addItem(d.FieldByName(QStringLiteral("Code_Nom"))->AsString(),
                           d.FieldByName(QStringLiteral("Code"))->AsInteger());
-        Nom1->setCurrentIndex(Nom1->findData(garde));
+        Nom1->setCurrentIndex(garde.isValid() ? Nom1->findData(garde) : -1);
         if (Nom1->currentIndex() < 0) Nom1->setEditText(QString());
     };
 }
@@ -194,10 +194,12 @@ void TF_Historique::FormShow() {
     Nom1->setFocus();
 }
 
+bool TF_Historique::PartenaireChoisi() const {
+    return Nom1->currentIndex() >= 0 && Nom1->currentData().isValid();
+}
+
 int TF_Historique::CodePartenaire() const {
-    if (Nom1->currentIndex() < 0) return -1;
-    const QVariant v = Nom1->currentData();
-    return v.isValid() ? v.toInt() : -1;
+    return PartenaireChoisi() ? Nom1->currentData().toInt() : -1;
 }
 
 void TF_Historique::setCodePartenaire(int code) {
@@ -254,8 +256,9 @@ bool TF_Historique::preparer() {
     PC->setCurrentIndex(0);
     Historique->CancelOpen();
     Historique->Close();
+    // Partner codes may be negative (the counter's client): only an empty box is no partner.
+    if (!PartenaireChoisi() || !Historique->connection()) return false;
     const int code = CodePartenaire();
-    if (code < 0 || !Historique->connection()) return false;
     int relation = -1;
     if (Fournisseur_Client->Active() && Fournisseur_Client->Locate(QStringLiteral("Code"), {code})) {
         const db::Field* r = Fournisseur_Client->FieldByName(QStringLiteral("Code_Relation"));

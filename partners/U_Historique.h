@@ -71,7 +71,8 @@ public:
     ui::Grid* G_Detail;
 
     void RefreshFor(const QString& ATable) override;
-    // The partner's code chosen in Nom1; -1 when none.
+    // Whether a partner is chosen in Nom1, and its code (-1 when none; codes may be negative).
+    bool PartenaireChoisi() const;
     int CodePartenaire() const;
     void setCodePartenaire(int code);
 

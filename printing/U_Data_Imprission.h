@@ -103,6 +103,8 @@ public:
         Mail_Affectaion = affectation;
         E_mail1 = email;
     }
+    // The road invoice of several client documents (U_Facture_Route_Groupee.cpp).
+    void Imprimer_Facture_Route_Groupee(const data::TFacture_Route_Groupee& f, QWidget* owner) override;
 
     // Print procedures
     void Imprimer_BL_CF_proc();

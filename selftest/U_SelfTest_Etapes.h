@@ -50,6 +50,8 @@ void Etape_Vitesse_de_recherche();
 void Etape_Recherche_un_seul_cote();
 // The detailed partner history prints purchase prices for a supplier, sale prices for a client.
 void Etape_Historique_detail_imprime();
+// The partner history as a hidden tab: no query, then one re-read on its return.
+void Etape_Historique_relu_au_retour();
 struct TExecuter;
 // The production data set, the purchase with a lot, the production order, the
 // production of the average-price scenario and the production screens of "Autres ecrans".

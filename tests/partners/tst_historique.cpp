@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
 
@@ -294,6 +295,44 @@ private slots:
         QVERIFY(pret(f->Historique));
         QCOMPARE(g->shownRowCount(), 11);
         QCOMPARE(Money::fromVariant(f->Historique->FieldByName("Solde")->Value()), Money::fromInt(-340));
+    }
+
+    // A negative code is a partner like any other (the counter's client): OK reads its
+    // statement and its drafts; an empty box reads nothing.
+    void codeNegatif() {
+        test::BoxWatcher boites;
+        test::useClusterForProgramLogin();
+        if (!Data1) Data1 = new data::TData1(qApp);
+        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
+        Data1->B_Clients = true;
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('C', -2, 'COMPTOIR') "
+                 "ON CONFLICT DO NOTHING");
+        document(c(), "C", "F", 50, -2, le(3, 9), 120, 0);
+        document(c(), "C", "F", 51, -2, le(3, 9, 10), 80, 0, 0);
+        auto f = ouvrir();
+        QVERIFY(f);
+        f->D1->setDate(QDate(2000, 1, 1));
+        f->D2->setDate(QDate(2026, 3, 10));
+        QVERIFY(!f->PartenaireChoisi());
+        QTest::mouseClick(f->OK, Qt::LeftButton);
+        QVERIFY(!f->Historique->Active() && !f->Historique->isExecuting());
+        f->setCodePartenaire(-2);
+        QVERIFY(f->PartenaireChoisi());
+        QCOMPARE(f->CodePartenaire(), -2);
+        QTest::mouseClick(f->OK, Qt::LeftButton);
+        QVERIFY(pret(f->Historique));
+        QVERIFY(pret(f->Operation_Non_Valide));
+        QVERIFY2(boites.count == 0, qPrintable(boites.text));
+        QStringList numeros;
+        for (int r = 0; r < f->Historique->RecordCount(); ++r)
+            numeros << f->Historique->valueAt(r, f->Historique->FieldByName("Numero")->index()).toString();
+        QVERIFY2(numeros.filter(QRegularExpression("\\b50$")).size() == 1, qPrintable(numeros.join('|')));
+        QVERIFY2(numeros.filter(QRegularExpression("\\b51$")).isEmpty(), qPrintable(numeros.join('|')));
+        QCOMPARE(f->Operation_Non_Valide->RecordCount(), 1);
+        QCOMPARE(f->Operation_Non_Valide->FieldByName("Num")->AsInteger(), 51);
+        // The partners read again keep the chosen one.
+        f->Fournisseur_Client->Open();
+        QCOMPARE(f->CodePartenaire(), -2);
     }
 
     // Opened for one partner (the partner list, the credit follow-up): it runs at once,

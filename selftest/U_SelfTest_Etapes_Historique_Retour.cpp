@@ -1,0 +1,147 @@
+// The partner history as a tab: a change notification while its tab is hidden runs
+// no query; the history reads again once when its tab comes back.
+#include "data/U_Data1.h"
+#include "data/U_MainWindowLink.h"
+#include "partners/U_Historique.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/TabArea.h"
+#include "selftest/U_SelfTest_Captures.h"
+#include "selftest/U_SelfTest_Etapes.h"
+#include "selftest/U_SelfTest_Korvel.h"
+#include "selftest/U_SelfTest_Log.h"
+#include "selftest/U_SelfTest_Outils.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <functional>
+
+namespace korvel::selftest {
+
+using partners::TF_Historique;
+
+namespace {
+
+QTabWidget* onglets() {
+    data::IMainWindowLink* link = data::mainWindowLink();
+    return link ? link->PAGE_PR() : nullptr;
+}
+
+// The tab page that holds the widget, or none.
+QWidget* ongletDe(QWidget* w) {
+    QTabWidget* p = onglets();
+    if (!p || !w) return nullptr;
+    for (int i = 0; i < p->count(); ++i)
+        if (p->widget(i) == w || p->widget(i)->isAncestorOf(w)) return p->widget(i);
+    return nullptr;
+}
+
+void activerOnglet(QWidget* page) {
+    if (QTabWidget* p = onglets(); p && page) p->setCurrentWidget(page);
+}
+
+bool attendreQue(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < ms)
+        WaitPumping(20);
+    return condition();
+}
+
+bool lu(const db::Dataset* d) {
+    return d->Active() && !d->isExecuting();
+}
+
+// The unvalidated client invoice N is in the list as it stands.
+bool trouve(const db::Dataset* d, int num) {
+    if (!d->Active()) return false;
+    const int i = d->FieldByName(QStringLiteral("Num"))->index();
+    const int f = d->FieldByName(QStringLiteral("F_C"))->index();
+    const int o = d->FieldByName(QStringLiteral("Op"))->index();
+    for (int r = 0; r < d->RecordCount(); ++r)
+        if (d->valueAt(r, i).toInt() == num && d->valueAt(r, f).toString() == QLatin1String("C") &&
+            d->valueAt(r, o).toString() == QLatin1String("F"))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Etape_Historique_relu_au_retour() {
+    auto* tabs = qobject_cast<ui::TabArea*>(onglets());
+    if (tabs)
+        data::Data1->Afficher(QStringLiteral("TF_Historique"), data::TAffichMode::amPage, tabs,
+                              QStringLiteral("Historique"));
+    WaitPumping(800);
+    auto* f = qobject_cast<TF_Historique*>(FindOpenForm(QStringLiteral("TF_Historique")));
+    QWidget* page = ongletDe(f);
+    SelfTestResult(QStringLiteral("Historique : ouvert en onglet"), f && page);
+    if (!f || !page) return;
+
+    const int code =
+        SelfTestScalar(QStringLiteral("SELECT MIN(Code) FROM Fournisseur_Client WHERE F_C = 'C'")).toInt();
+    // The partner box fills once the partners are read.
+    attendreQue([&] { return f->Nom1->findData(code) >= 0; }, 5000);
+    f->setCodePartenaire(code);
+    WaitPumping(300);
+    f->OKClick();
+    WaitPumping(300);
+    SelfTestResult(QStringLiteral("Historique : charge"),
+                   attendreQue([&] { return lu(f->Operation_Non_Valide) && lu(f->Historique); }, 5000));
+
+    data::Data1->Afficher(QStringLiteral("TF_Article"), data::TAffichMode::amPage, tabs,
+                          QStringLiteral("Les Articles"));
+    WaitPumping(500);
+    QTabWidget* p = onglets();
+    QWidget* articles = p ? p->currentWidget() : nullptr;
+    SelfTestResult(QStringLiteral("Historique : autre onglet actif"), articles && articles != page);
+    f->FPerime = false;
+    const int avant = TF_Historique::Nb_Actualisations;
+    activerOnglet(page);
+    WaitPumping(300);
+    SelfTestResult(QStringLiteral("Historique : rien de change, pas de relecture"),
+                   TF_Historique::Nb_Actualisations == avant);
+    activerOnglet(articles);
+    WaitPumping(300);
+
+    db::Connection& c = data::Data1->C1;
+    const int n =
+        SelfTestScalar(QStringLiteral("SELECT coalesce(max(Num), 0) + 1 FROM Operation WHERE F_C = 'C' "
+                                      "AND Op = 'F'"))
+            .toInt();
+    struct Menage {
+        db::Connection& c;
+        int n;
+        ~Menage() {
+            try {
+                c.exec(QStringLiteral(
+                           "DELETE FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n AND Valide = 0"),
+                       {{QStringLiteral("n"), n}});
+            } catch (const std::exception& e) {
+                SelfTestLog(QStringLiteral("  facture non supprimee : ") + QString::fromUtf8(e.what()));
+            }
+        }
+    } menage{c, n};
+    c.exec(
+        QStringLiteral("INSERT INTO Operation (F_C, Op, Code, Num, Valide, Date_Op, Remise, Total_Achat, "
+                       "Total_Vente, Mode_Reglement) VALUES ('C', 'F', :c, :n, 0, localtimestamp(3), 0, 0, "
+                       "0, 'Cheque')"),
+        {{QStringLiteral("c"), code}, {QStringLiteral("n"), n}});
+    WaitPumping(2500);
+    SelfTestResult(QStringLiteral("Historique : cache, aucune requete"), !trouve(f->Operation_Non_Valide, n));
+    const int cache = TF_Historique::Nb_Actualisations;
+    activerOnglet(page);
+    WaitPumping(500);
+    attendreQue([&] { return lu(f->Operation_Non_Valide) && trouve(f->Operation_Non_Valide, n); }, 5000);
+    SelfTestResult(QStringLiteral("Historique : relu une fois au retour"),
+                   TF_Historique::Nb_Actualisations == cache + 1);
+    SelfTestResult(QStringLiteral("Historique : la nouvelle operation apparait"),
+                   trouve(f->Operation_Non_Valide, n));
+    SelfTestResult(QStringLiteral("Historique : dates au centre"),
+                   (f->D1->alignment() & Qt::AlignHCenter) && (f->D2->alignment() & Qt::AlignHCenter));
+    CaptureControlToFile(f, QStringLiteral("historique_dates"));
+    WaitPumping(300);
+}
+
+} // namespace korvel::selftest
