@@ -95,9 +95,7 @@ TF_Fournisseur_Article::TF_Fournisseur_Article(QWidget* parent) : QWidget(parent
     connect(Tous, &db::Dataset::opened, m_detailsTimer, qOverload<>(&QTimer::start));
     for (db::Dataset* d : {Article_OR, FF, CF, Commande_Existe})
         connect(d, &db::Dataset::opened, this, [this] {
-            for (db::Dataset* x : {Article_OR, FF, CF, Commande_Existe})
-                if (!x->Active()) return;
-            emit detailsOuverts();
+            if (m_detailsAttendus > 0 && --m_detailsAttendus == 0) emit detailsOuverts();
         });
 
     PC = new QTabWidget(this);
@@ -283,15 +281,12 @@ void TF_Fournisseur_Article::CommanderClick() {
 void TF_Fournisseur_Article::GO_G2Click() {
     const QString ref = RefACommander();
     if (ref.isEmpty() || !m_lecture) return;
-    // The check must be about this row, even when its side lists are still on their way.
-    if (m_refCommande != ref || !Commande_Existe->Active()) {
-        m_detailsTimer->stop();
-        Commande_Existe->CancelOpen();
-        Commande_Existe->Close();
-        Commande_Existe->ParamByName(QStringLiteral("Ref")).setValue(ref);
-        Commande_Existe->Open();
-        m_refCommande = ref;
-    }
+    // Read now for this row: the list the side panel holds may be an older row's.
+    Commande_Existe->CancelOpen();
+    Commande_Existe->Close();
+    Commande_Existe->ParamByName(QStringLiteral("Ref")).setValue(ref);
+    Commande_Existe->Open();
+    m_refCommande = ref;
     if (Commande_Existe->IsEmpty()) CommanderClick();
 }
 
@@ -304,6 +299,7 @@ void TF_Fournisseur_Article::OuvrirDetails() {
         d->ParamByName(QString::fromLatin1(param)).setValue(v);
         d->OpenAsync();
     };
+    m_detailsAttendus = 4;
     ouvrirAvec(Article_OR, "Ref_OR", refOR);
     ouvrirAvec(FF, "Ref", m_refDetails);
     ouvrirAvec(CF, "Ref", m_refDetails);

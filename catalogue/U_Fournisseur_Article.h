@@ -117,6 +117,7 @@ private:
     QTimer* m_detailsTimer = nullptr;
     QString m_refDetails;
     QString m_refCommande;
+    int m_detailsAttendus = 0;
     QAction* m_finSites = nullptr;
     void ecrireLigne(db::Dataset& d);
     bool m_shown = false;

@@ -3,6 +3,7 @@
 #include "catalogue/U_Fournisseur_Article.h"
 #include "catalogue/U_Fournisseur_Article_Regles.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Retry.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "tests/catalogue/CatalogueScreens.h"
@@ -13,6 +14,7 @@
 #include "catalogue/U_Info_Article.h"
 #include "catalogue/U_Sites_Recherche_Liste.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Translate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <atomic>
+#include <thread>
 
 using namespace korvel;
 using catalogue::TFournisseur_Article;
@@ -165,6 +169,43 @@ private slots:
                  Money::fromInt(7));
     }
 
+    // Four workstations load the same supplier file at once, each in one transaction:
+    // none fails, every reference is one row, the other supplier keeps its list.
+    void concurrentLoads() {
+        std::atomic<int> erreurs{0};
+        const db::ConnectionParams params = m_db->params();
+        auto poste = [&](int n) {
+            try {
+                db::Connection k;
+                k.open(params);
+                db::runTransaction(k, [&] {
+                    for (int i = 0; i < 40; ++i)
+                        TFournisseur_Article::Charger(k, "F", 1, QString("P%1").arg(i),
+                                                      QString("POSTE %1").arg(n), "M", Money::fromInt(n),
+                                                      Money::fromInt(2), "", QDate(), "VENDEUR");
+                });
+            } catch (const std::exception&) {
+                ++erreurs;
+            }
+        };
+        std::vector<std::thread> postes;
+        for (int n = 1; n <= 4; ++n)
+            postes.emplace_back(poste, n);
+        for (auto& t : postes)
+            t.join();
+        QCOMPARE(erreurs.load(), 0);
+        QCOMPARE(c().scalar("SELECT count(*) FROM Fournisseur_Article WHERE Code = 1 AND Ref_Four LIKE 'P%'")
+                     .toInt(),
+                 40);
+        // One workstation's file wins whole: every row carries the same writer.
+        QCOMPARE(
+            c().scalar("SELECT count(DISTINCT Designation_Four) FROM Fournisseur_Article WHERE Code = 1 AND "
+                       "Ref_Four LIKE 'P%'")
+                .toInt(),
+            1);
+        QCOMPARE(c().scalar("SELECT count(*) FROM Fournisseur_Article WHERE Code = 2").toInt(), 1);
+    }
+
     // The client with the same code keeps nothing of it: only supplier 1's rows go.
     void viderBySideAndCode() {
         QCOMPARE(TFournisseur_Article::Vider(c(), "F", 1), qint64(4));
@@ -306,6 +347,31 @@ private slots:
         QCOMPARE(ouvertes[2].toString(QUrl::FullyEncoded), QString("https://pieces.example/q?r=W%20712"));
         // No matched article, so no second look-up.
         QCOMPARE(ouvertes[3].toString(), QString("https://pieces.example/q?r=INCONNU"));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void screenshots() {
+        QFETCH(QString, lang);
+        ui::ChangeLanguage(lang);
+        std::unique_ptr<QWidget> w = ouvrirTous();
+        QVERIFY(w);
+        auto* f = static_cast<catalogue::TF_Fournisseur_Article*>(w.get());
+        QCOMPARE(f->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
+        if (lang == "AR") QCOMPARE(f->PC->tabText(0), QString("الكل"));
+        QSignalSpy prets(f, &catalogue::TF_Fournisseur_Article::detailsOuverts);
+        QVERIFY(cliquerLigne(f, "R1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!prets.isEmpty(), 10000);
+        test::screenshot(f, "fournisseur_article_tous_" + lang);
+        f->PC->setCurrentWidget(f->TS_Charger);
+        f->Nom1->setCurrentIndex(f->Nom1->findData(1));
+        QTest::mouseClick(f->OK, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Facture_1->Active() && f->Facture_1->RecordCount() == 4, 10000);
+        test::screenshot(f, "fournisseur_article_charger_" + lang);
+        ui::ChangeLanguage("FR");
     }
 
     // The layout is stored under the screen's caption and comes back from there.
