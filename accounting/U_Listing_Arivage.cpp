@@ -383,20 +383,15 @@ void TF_Listing_Arivage::ValiderClick() {
 
     const TListing_Arivage::Colonnes cols = ColonnesChoisies();
     TListing_Arivage::Disposer_Colonnes(R, cols, report::FastReportFieldAlias(B_Arivage, dm->CATEGORIE1));
-    // A row is as high as its picture when it has one, else one line.
-    if (cols.CK_Photo) {
-        const double haut =
-            R.findBand(QStringLiteral("MasterData1")) ? R.findBand(QStringLiteral("MasterData1"))->Height : 0;
-        R.addBeforePrint(QStringLiteral("MasterData1"), [this, haut](report::Band& b) {
-            const bool photo = !Arivage->FieldByName(QStringLiteral("Photo"))->IsNull();
-            b.Height = photo ? haut : 24;
-            for (const auto& v : b.views())
-                v->Height = photo ? (v->kind == report::ViewKind::Picture ? haut - 4 : haut) : 24;
-        });
-    } else if (report::Band* b = R.findBand(QStringLiteral("MasterData1"))) {
-        b->Height = 24;
-        for (const auto& v : b->views())
-            v->Height = 24;
+    if (report::Band* b = R.findBand(QStringLiteral("MasterData1"))) {
+        const double haut = b->Height;
+        const bool photos = cols.CK_Photo;
+        TListing_Arivage::Hauteur_Ligne(*b, photos, false, haut);
+        if (photos)
+            R.addBeforePrint(QStringLiteral("MasterData1"), [this, haut](report::Band& band) {
+                TListing_Arivage::Hauteur_Ligne(
+                    band, true, !Arivage->FieldByName(QStringLiteral("Photo"))->IsNull(), haut);
+            });
     }
     const bool client = C_Client->isChecked() && Client1->currentIndex() >= 0;
     dm->Mail_Affectaion =

@@ -260,4 +260,20 @@ void TListing_Arivage::Disposer_Colonnes(report::Report& R, const Colonnes& c, c
     }
 }
 
+void TListing_Arivage::Hauteur_Ligne(report::Band& b, bool avecPhoto, bool aPhoto, double hauteurPhoto) {
+    const bool image = avecPhoto && aPhoto;
+    const double h = image ? hauteurPhoto : HauteurLigne;
+    b.Height = h;
+    for (const auto& v : b.views()) {
+        v->Height = v->kind == report::ViewKind::Picture ? std::max(0.0, h - 2 * v->Top) : h;
+        if (image || v->kind == report::ViewKind::Picture) {
+            v->stretch = report::StretchMode::None;
+            continue;
+        }
+        const bool meneur = v->Name.compare(QLatin1String("Designation"), Qt::CaseInsensitive) == 0 ||
+                            (avecPhoto && v->Name.compare(QLatin1String("Ref"), Qt::CaseInsensitive) == 0);
+        v->stretch = meneur ? report::StretchMode::Stretch : report::StretchMode::MaxHeight;
+    }
+}
+
 } // namespace korvel::accounting

@@ -10,8 +10,9 @@
 #include <QStringList>
 
 namespace korvel::report {
+class Band;
 class Report;
-}
+} // namespace korvel::report
 
 namespace korvel::accounting {
 
@@ -69,6 +70,11 @@ public:
     // Shows the template's columns by option and gives the designation the room of
     // the hidden ones, the columns after it moving left.
     static void Disposer_Colonnes(report::Report& R, const Colonnes& c, const QString& aliasPrix);
+    // The height of a data row: that of the picture when photos print and the article
+    // has one; else as high as the taller of Designation and Ref (Designation alone
+    // without photos), the other cells following.
+    static void Hauteur_Ligne(report::Band& b, bool avecPhoto, bool aPhoto, double hauteurPhoto);
+    static constexpr double HauteurLigne = 24;
 };
 
 } // namespace korvel::accounting

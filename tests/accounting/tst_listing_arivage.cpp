@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -278,6 +279,56 @@ private slots:
         k.Qte_D = false;
         QCOMPARE(TListing_Arivage::Colonnes_XLSX(k)[5].Titre, QString("Prix"));
         QCOMPARE(TListing_Arivage::Colonnes_XLSX(k).last().Titre, QString("Photo"));
+    }
+
+    void rowHeight() {
+        report::Band b(report::BandKind::MasterData, "MasterData1");
+        b.Height = 110;
+        for (const char* n : {"Ref", "Designation", "Qte"})
+            b.addView(std::make_unique<report::View>(report::ViewKind::Memo, n));
+        auto* photo = b.addView(std::make_unique<report::View>(report::ViewKind::Picture, "Photo"));
+        photo->Top = 2;
+        auto mode = [&](const char* n) { return b.findView(n)->stretch; };
+        using S = report::StretchMode;
+        TListing_Arivage::Hauteur_Ligne(b, true, true, 110);
+        QCOMPARE(b.Height, 110.0);
+        QCOMPARE(photo->Height, 106.0);
+        QCOMPARE(mode("Designation"), S::None);
+        TListing_Arivage::Hauteur_Ligne(b, true, false, 110);
+        QCOMPARE(b.Height, TListing_Arivage::HauteurLigne);
+        QCOMPARE(mode("Designation"), S::Stretch);
+        QCOMPARE(mode("Ref"), S::Stretch);
+        QCOMPARE(mode("Qte"), S::MaxHeight);
+        TListing_Arivage::Hauteur_Ligne(b, false, true, 110);
+        QCOMPARE(b.Height, TListing_Arivage::HauteurLigne);
+        QCOMPARE(mode("Designation"), S::Stretch);
+        QCOMPARE(mode("Ref"), S::MaxHeight);
+    }
+
+    // The shipped template: hidden columns give their room to the designation and the
+    // columns after it close up; the price cell reads the chosen level's alias.
+    void columnLayout() {
+        QFile fichier(QStringLiteral(":/printing/templates/R_Listing_Arivage.xml"));
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        report::Report R;
+        QVERIFY(R.loadFromXml(QString::fromUtf8(fichier.readAll())));
+        const double largeurDes = R.findView("L_Designation")->Width;
+        const double refOR = R.findView("L_Ref_OR")->Width, qte = R.findView("L_Qte")->Width;
+        const double droite = R.findView("L_D")->right();
+        TListing_Arivage::Colonnes k;
+        k.CK_Ref = k.CK_Marque = k.CK_Prix_Vente = k.CK_Photo = true;
+        TListing_Arivage::Disposer_Colonnes(R, k, "Prix_3");
+        for (const char* n : {"L_Ref_OR", "Ref_OR", "L_Qte", "Qte"})
+            QVERIFY2(!R.findView(n)->Visible, n);
+        for (const char* n : {"L_Ref", "Ref", "L_Marque", "Marque", "L_Prix", "Prix", "Photo", "L_D", "D"})
+            QVERIFY2(R.findView(n)->Visible, n);
+        QCOMPARE(R.findView("L_Designation")->Width, largeurDes + refOR + qte);
+        QCOMPARE(R.findView("Designation")->Width, largeurDes + refOR + qte);
+        QCOMPARE(R.findView("L_Marque")->Left, R.findView("L_Designation")->right());
+        QCOMPARE(R.findView("Marque")->Left, R.findView("L_Marque")->Left);
+        QCOMPARE(R.findView("L_Prix")->Left, R.findView("L_Marque")->right());
+        QVERIFY(qAbs(R.findView("L_D")->right() - droite) < 0.05);
+        QCOMPARE(R.findView("Prix")->Text, QString("[B_Arivage.\"Prix_3\"]"));
     }
 
     // The screen: dates preset from the server, a brand ticked by a click on its name,
