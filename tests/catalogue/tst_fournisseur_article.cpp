@@ -10,6 +10,7 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 
+#include "catalogue/U_Article_Operation.h"
 #include "catalogue/U_Derniere_Entree.h"
 #include "catalogue/U_Info_Article.h"
 #include "catalogue/U_Sites_Recherche_Liste.h"
@@ -308,6 +309,37 @@ private slots:
         QTest::keyClick(f->G_Tous->view(), Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(!vu.isEmpty());
         QVERIFY2(vu.startsWith("R2|6"), qPrintable(vu));
+        // The history is that of the row's own reference; a row without one opens nothing.
+        QString historique;
+        int fenetres = 0;
+        QTimer h;
+        h.setInterval(20);
+        connect(&h, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<catalogue::TF_Article_Operation*>(QApplication::activeModalWidget())) {
+                ++fenetres;
+                historique = d->Ref1;
+                d->reject();
+            }
+        });
+        h.start();
+        f->Historique_Article->trigger();
+        QTRY_COMPARE(fenetres, 1);
+        QCOMPARE(historique, QString("R2"));
+        QVERIFY(cliquerLigne(f, "R1"));
+        f->Historique_Article->trigger();
+        QTest::qWait(100);
+        QCOMPARE(fenetres, 1);
+        h.stop();
+        // Ctrl+P shows the photo window on the list.
+        catalogue::F_Info_Article()->setD(nullptr);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->G_Tous->view()->setFocus();
+        QTest::keyClick(f->G_Tous->view(), Qt::Key_P, Qt::ControlModifier);
+        QTRY_VERIFY(catalogue::F_Info_Article()->isVisible());
+        QCOMPARE(catalogue::F_Info_Article()->D(), f->Tous);
+        catalogue::F_Info_Article()->close();
+
         // Without the right the entry does nothing.
         data::Data1->Dernire_Entree = false;
         std::unique_ptr<QWidget> w2 = ouvrirTous();
