@@ -372,7 +372,13 @@ private slots:
         QCOMPARE(f->MarquesChoisies(), QStringList({"BOSCH"}));
         cocher(f->CK_Prix_Vente);
         QVERIFY(f->L_Prix_Vente->isVisible());
+        // The client's category becomes the price shown at the next display option.
+        cocher(f->C_Client);
+        QVERIFY(f->Client1->isVisible());
+        QCOMPARE(f->Categorie_Prix->text(), QString("D"));
+        QCOMPARE(f->L_Prix_Vente->currentText(), QString("G"));
         cocher(f->CK_Ref);
+        QCOMPARE(f->L_Prix_Vente->currentText(), QString("D"));
         f->E_Recherche->setFocus();
         QTest::keyClicks(f->E_Recherche, "filtre");
         QTest::mouseClick(f->B_Recherche, Qt::LeftButton);
@@ -402,9 +408,10 @@ private slots:
         QTest::mouseClick(f->Valider, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(lignes >= 0, 10000);
         QCOMPARE(lignes, 1);
-        QCOMPARE(etat, QString("F_Listing_Arivage"));
+        QCOMPARE(etat, QString("F_Listing_Arivage_Client"));
+        QCOMPARE(dm->Code1, QString("1"));
         QCOMPARE(nom, QString("Nouveaux_Arrivages_BOSCH"));
-        QCOMPARE(prix, QString("[B_Arivage.\"Prix_1\"]"));
+        QCOMPARE(prix, QString("[B_Arivage.\"Prix_3\"]"));
         QVERIFY(refVisible);
         QVERIFY(!qteVisible);
         QCOMPARE(Data1->Mail_F_C, QString("C"));
