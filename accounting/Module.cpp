@@ -7,6 +7,7 @@
 #include "accounting/U_Etats_Periode.h"
 #include "accounting/U_JOURNAL.h"
 #include "accounting/U_Jounales.h"
+#include "accounting/U_Listing_Arivage.h"
 #include "data/U_Compta_Lien.h"
 #include "platform/ui/FormFactory.h"
 
@@ -70,6 +71,8 @@ void registerModule() {
                           [](QWidget* p) { return new TF_BALANCE_DES_STOCKS(p); });
     ui::registerFormClass(QStringLiteral("TF_Etat_Periodique"),
                           [](QWidget* p) { return new TF_Etat_Periodique(p); });
+    ui::registerFormClass(QStringLiteral("TF_Listing_Arivage"),
+                          [](QWidget* p) { return new TF_Listing_Arivage(p); });
     data::ouvrirCompta() = ouvrirDepuisRuban;
 }
 

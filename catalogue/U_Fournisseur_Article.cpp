@@ -1,7 +1,11 @@
 #include "catalogue/U_Fournisseur_Article.h"
+#include "catalogue/U_Derniere_Entree.h"
 #include "catalogue/U_Fournisseur_Article_Regles.h"
+#include "catalogue/U_Info_Article.h"
 #include "catalogue/U_Lecture.h"
+#include "catalogue/U_Sites_Recherche_Liste.h"
 #include "data/U_Data1.h"
+#include "data/U_Layouts.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
@@ -10,11 +14,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
@@ -61,7 +67,7 @@ TF_Fournisseur_Article::TF_Fournisseur_Article(QWidget* parent) : QWidget(parent
         d->setKeyFields(QStringLiteral("F_C;Code;Ref_Four"));
         d->setReadOnlyFields(
             QStringLiteral("F_C;Code;Ref_Four;Date_Arivage;Designation_Four;Marque_Four;Qte_Four;"
-                           "Prix_Achat_Four;Ref_OR_Four"));
+                           "Prix_Achat_Four;Ref_OR_Four;Ref"));
         d->BeforePost = [this](db::Dataset& ds) { ecrireLigne(ds); };
         d->AfterPost = [this](db::Dataset&) {
             QTimer::singleShot(0, this, [this] {
@@ -70,6 +76,27 @@ TF_Fournisseur_Article::TF_Fournisseur_Article(QWidget* parent) : QWidget(parent
             });
         };
     }
+
+    auto detail = [this](const char* nom, const QString& sql) {
+        auto* d = new db::Dataset(this, c1());
+        d->setObjectName(QString::fromLatin1(nom));
+        d->setSQL(sql);
+        return d;
+    };
+    Article_OR = detail("Article_OR", TFournisseur_Article::SqlArticle_OR());
+    FF = detail("FF", TFournisseur_Article::SqlFF());
+    CF = detail("CF", TFournisseur_Article::SqlCF());
+    Commande_Existe = detail("Commande_Existe", TFournisseur_Article::SqlCommande_Existe());
+    m_detailsTimer = new QTimer(this);
+    m_detailsTimer->setSingleShot(true);
+    m_detailsTimer->setInterval(150);
+    connect(m_detailsTimer, &QTimer::timeout, this, &TF_Fournisseur_Article::OuvrirDetails);
+    connect(Tous, &db::Dataset::currentChanged, m_detailsTimer, qOverload<>(&QTimer::start));
+    connect(Tous, &db::Dataset::opened, m_detailsTimer, qOverload<>(&QTimer::start));
+    for (db::Dataset* d : {Article_OR, FF, CF, Commande_Existe})
+        connect(d, &db::Dataset::opened, this, [this] {
+            if (m_detailsAttendus > 0 && --m_detailsAttendus == 0) emit detailsOuverts();
+        });
 
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
@@ -82,6 +109,11 @@ TF_Fournisseur_Article::TF_Fournisseur_Article(QWidget* parent) : QWidget(parent
     PC->setCurrentWidget(TS_Charger);
     G_Tous->setDataset(Tous);
     G_Facture->setDataset(Facture_1);
+    G_Article_OR->setDataset(Article_OR);
+    G_FF->setDataset(FF);
+    G_CF->setDataset(CF);
+    G_Tous->view()->installEventFilter(this);
+    G_Article_OR->view()->installEventFilter(this);
 
     connect(Fournisseur_Client, &db::Dataset::opened, this, [this] {
         const QSignalBlocker b(Nom1);
@@ -106,10 +138,16 @@ TF_Fournisseur_Article::TF_Fournisseur_Article(QWidget* parent) : QWidget(parent
 
 TF_Fournisseur_Article::~TF_Fournisseur_Article() {
     // The grids and their lists go before the connection they read on.
-    for (db::Dataset* d : {Tous, Facture_1, Fournisseur_Client})
+    for (db::Dataset* d : {Tous, Facture_1, Fournisseur_Client, Article_OR, FF, CF, Commande_Existe})
         d->disconnect(this);
+    m_detailsTimer->stop();
     delete G_Tous;
     delete G_Facture;
+    delete G_Article_OR;
+    delete G_FF;
+    delete G_CF;
+    for (db::Dataset* d : {Article_OR, FF, CF, Commande_Existe})
+        delete d;
     delete Tous;
     delete Facture_1;
     delete Fournisseur_Client;
@@ -129,13 +167,35 @@ void TF_Fournisseur_Article::FormShow() {
     const db::Field* top =
         par.Active() && !par.IsEmpty() ? par.FindField(QStringLiteral("TOP_Ligne")) : nullptr;
     m_lecture = ConnexionLecture();
-    for (db::Dataset* d : {Fournisseur_Client, Tous, Facture_1})
+    for (db::Dataset* d : {Fournisseur_Client, Tous, Facture_1, Article_OR, FF, CF, Commande_Existe})
         d->setConnection(m_lecture.get());
     Fournisseur_Client->OpenAsync();
     // Setting the limit runs the first search of "Tous".
     Top_Ligne->setText(QString::number(top && !top->IsNull() ? top->AsLargeInt() : 0));
-    for (QAction* a : GG_Menu->actions())
-        if (a->objectName() == QLatin1String("Exporter_Excel")) a->setEnabled(data::Data1->Export_XLS);
+    Exporter_Excel->setEnabled(data::Data1->Export_XLS);
+    Derniere_Entree->setEnabled(data::Data1->Dernire_Entree);
+    chargerSites();
+}
+
+void TF_Fournisseur_Article::chargerSites() {
+    for (QAction* a : Sites)
+        delete a;
+    Sites.clear();
+    db::Dataset* ds = data::Data1 ? data::Data1->Sites_Recherche : nullptr;
+    if (!ds || !ds->connection() || !ds->connection()->isOpen()) return;
+    if (ds->Active())
+        ds->Refresh();
+    else
+        ds->Open();
+    const int nom = ds->FieldByName(QStringLiteral("Name_Grid"))->index();
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+        const QString caption = ds->valueAt(r, nom).toString();
+        auto* a = new QAction(caption, GG_Menu);
+        a->setObjectName(QStringLiteral("Site_%1").arg(r + 1));
+        GG_Menu->insertAction(m_finSites, a);
+        connect(a, &QAction::triggered, this, [this, caption] { SiteClick(caption); });
+        Sites << a;
+    }
 }
 
 int TF_Fournisseur_Article::CodeChoisi() const {
@@ -206,12 +266,100 @@ void TF_Fournisseur_Article::ecrireLigne(db::Dataset& d) {
         TFournisseur_Article::EcrireQte(*c1(), f_c, code, refFour, Money::fromVariant(q->Value()));
 }
 
+QString TF_Fournisseur_Article::RefACommander() const {
+    if (!Tous->Active() || Tous->IsEmpty()) return {};
+    return texte(Tous, "Ref1").isEmpty() ? texte(Tous, "Ref_Four") : texte(Tous, "Ref1");
+}
+
 void TF_Fournisseur_Article::CommanderClick() {
     // Only a row matched to an article (its purchase price shows) is ordered.
     if (!Tous->Active() || Tous->IsEmpty() || Tous->FieldByName(QStringLiteral("Prix_Achat_Stock"))->IsNull())
         return;
-    const QString ref = texte(Tous, "Ref1").isEmpty() ? texte(Tous, "Ref_Four") : texte(Tous, "Ref1");
-    data::Data1->Commander_Qte(ref, Tous->FieldByName(QStringLiteral("Code"))->AsString(), true);
+    data::Data1->Commander_Qte(RefACommander(), Tous->FieldByName(QStringLiteral("Code"))->AsString(), true);
+}
+
+void TF_Fournisseur_Article::GO_G2Click() {
+    const QString ref = RefACommander();
+    if (ref.isEmpty() || !m_lecture) return;
+    // Read now for this row: the list the side panel holds may be an older row's.
+    Commande_Existe->CancelOpen();
+    Commande_Existe->Close();
+    Commande_Existe->ParamByName(QStringLiteral("Ref")).setValue(ref);
+    Commande_Existe->Open();
+    m_refCommande = ref;
+    if (Commande_Existe->IsEmpty()) CommanderClick();
+}
+
+void TF_Fournisseur_Article::OuvrirDetails() {
+    if (!m_lecture || !m_lecture->isOpen()) return;
+    m_refDetails = texte(Tous, "Ref2");
+    m_refCommande = RefACommander();
+    const QString refOR = texte(Tous, "Ref_OR");
+    auto ouvrirAvec = [](db::Dataset* d, const char* param, const QString& v) {
+        d->ParamByName(QString::fromLatin1(param)).setValue(v);
+        d->OpenAsync();
+    };
+    m_detailsAttendus = 4;
+    ouvrirAvec(Article_OR, "Ref_OR", refOR);
+    ouvrirAvec(FF, "Ref", m_refDetails);
+    ouvrirAvec(CF, "Ref", m_refDetails);
+    ouvrirAvec(Commande_Existe, "Ref", m_refCommande);
+}
+
+void TF_Fournisseur_Article::Historique_ArticleClick() {
+    const QString ref = texte(Tous, "Ref1");
+    if (!ref.isEmpty()) data::Data1->Article_Operation(ref, false);
+}
+
+void TF_Fournisseur_Article::Derniere_EntreeClick() {
+    const QString ref = texte(Tous, "Ref1");
+    if (ref.isEmpty() || !Derniere_Entree->isEnabled()) return;
+    TF_Derniere_Entree d(this);
+    d.Ref1 = ref;
+    ui::FinishForm(&d);
+    d.exec();
+}
+
+void TF_Fournisseur_Article::PhotoClick() {
+    TF_Info_Article* f = F_Info_Article();
+    f->setD(Tous);
+    f->show();
+}
+
+void TF_Fournisseur_Article::Sauvegarder_GridClick() {
+    data::TSauvgardeGridStore store(data::Data1->C1);
+    G_Tous->saveTo(store, objectName(), windowTitle());
+}
+
+void TF_Fournisseur_Article::Restaurer_GridClick() {
+    data::TSauvgardeGridStore store(data::Data1->C1);
+    G_Tous->restoreFrom(store, objectName(), windowTitle(), true);
+}
+
+void TF_Fournisseur_Article::Rechercher_GoogleClick() {
+    const QString ref = texte(Tous, "Ref_Four");
+    if (!ref.isEmpty()) TSites_Recherche::Navigateur()(TFournisseur_Article::PageGooglePhoto(ref));
+}
+
+void TF_Fournisseur_Article::SiteClick(const QString& Name_Grid) {
+    db::Dataset* ds = data::Data1->Sites_Recherche;
+    if (!ds->Active() || !ds->Locate(QStringLiteral("Name_Grid"), {Name_Grid}, true)) return;
+    const QString modele = ds->FieldByName(QStringLiteral("Configuration"))->AsString();
+    const QString refFour = texte(Tous, "Ref_Four");
+    if (!refFour.isEmpty()) TSites_Recherche::Ouvrir(modele, refFour);
+    // The matched article has an OEM reference: the supplier's one is looked up too.
+    const QString refORFour = texte(Tous, "Ref_OR_Four");
+    if (!texte(Tous, "Ref_OR").isEmpty() && !refORFour.isEmpty()) TSites_Recherche::Ouvrir(modele, refORFour);
+}
+
+bool TF_Fournisseur_Article::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        if (o == G_Tous->view())
+            F_Info_Article()->setD(Tous);
+        else if (o == G_Article_OR->view())
+            F_Info_Article()->setD(Article_OR);
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TF_Fournisseur_Article::Ajouter_Modifier_ArticleClick() {

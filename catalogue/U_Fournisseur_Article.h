@@ -7,12 +7,15 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 namespace korvel::db {
 class Connection;
@@ -33,6 +36,12 @@ public:
     db::Dataset* Fournisseur_Client;
     db::Dataset* Tous;
     db::Dataset* Facture_1;
+    // The focused row's matched article: its equivalents, supplier and client
+    // invoice lines, and the supplier orders of the ordered reference.
+    db::Dataset* Article_OR;
+    db::Dataset* FF;
+    db::Dataset* CF;
+    db::Dataset* Commande_Existe;
 
     QTabWidget* PC;
     QWidget* TS_Tous;
@@ -50,12 +59,24 @@ public:
     QLineEdit* Recherche1;
     QCheckBox* Stock_Null;
     QLineEdit* Top_Ligne;
+    ui::Grid* G_Article_OR; // "Ref OR"
+    ui::Grid* G_FF;         // "Facture Fournisseur"
+    ui::Grid* G_CF;         // "Facture Client"
     QMenu* GG_Menu;
+    QAction *Commander, *Historique_Article, *Derniere_Entree, *Photo, *Ajouter_Modifier_Article,
+        *Sauvegarder_Grid, *Restaurer_Grid, *Rechercher_Google, *Exporter_Excel, *GO_G2;
+    QMenu* Grid;
+    // The search sites' entries, after "Rechercher sur Google".
+    QList<QAction*> Sites;
 
     void RefreshFor(const QString& ATable) override;
 
     // The chosen supplier's code, -1 without one.
     int CodeChoisi() const;
+    // The reference "Commander" orders for the focused row of "Tous", empty without row.
+    QString RefACommander() const;
+    // The matched article's reference the side lists show, empty when none.
+    QString RefDetails() const { return m_refDetails; }
 
 public slots:
     void FormShow();
@@ -68,6 +89,20 @@ public slots:
     void CommanderClick();
     void Ajouter_Modifier_ArticleClick();
     void ExporterClick();
+    void Historique_ArticleClick();
+    void Derniere_EntreeClick();
+    void PhotoClick();
+    void Sauvegarder_GridClick();
+    void Restaurer_GridClick();
+    void Rechercher_GoogleClick();
+    void SiteClick(const QString& Name_Grid);
+    void GO_G2Click();
+    // Reads the side lists for the focused row of "Tous" (after a pause in scrolling).
+    void OuvrirDetails();
+
+signals:
+    // The side lists of the focused row are there.
+    void detailsOuverts();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -76,6 +111,14 @@ private:
     void buildCharger();
     void buildTous();
     void buildMenu();
+    void buildCotes(QWidget* parent, QBoxLayout* lay);
+    void chargerSites();
+    bool eventFilter(QObject* o, QEvent* e) override;
+    QTimer* m_detailsTimer = nullptr;
+    QString m_refDetails;
+    QString m_refCommande;
+    int m_detailsAttendus = 0;
+    QAction* m_finSites = nullptr;
     void ecrireLigne(db::Dataset& d);
     bool m_shown = false;
     std::unique_ptr<db::Connection> m_lecture;

@@ -29,7 +29,8 @@ db::QueryPart mots(const QString& recherche, const QString& texte) {
 QString colonnes() {
     return QStringLiteral(
         "FA.F_C, FA.Code, FA.Date_Arivage, FA.Ref_Four, FA.Ref AS Ref1, FA.Designation_Four, FA.Marque_Four, "
-        "FA.Qte_Four, FA.Prix_Achat_Four, FA.Ref_OR_Four, A.Ref AS Ref2, A.Designation, A.Ref_OR, A.Marque, "
+        "FA.Qte_Four, FA.Prix_Achat_Four, FA.Ref_OR_Four, A.Ref AS Ref2, A.Ref, A.Designation, A.Ref_OR, "
+        "A.Marque, "
         "A.Qte AS Qte_Stock, A.Prix_Achat AS Prix_Achat_Stock ");
 }
 
@@ -114,6 +115,39 @@ qint64 TFournisseur_Article::Vider(db::Connection& c, const QString& f_c, int co
         .exec(QStringLiteral("DELETE FROM Fournisseur_Article WHERE F_C = :f AND Code = :c"),
               {{QStringLiteral("f"), f_c}, {QStringLiteral("c"), code}})
         .affectedRows();
+}
+
+QString TFournisseur_Article::SqlArticle_OR() {
+    return QStringLiteral("SELECT Ref, Marque, Prix_Achat, Qte FROM Article "
+                          "WHERE btrim(Ref_OR::text) <> '' AND Ref_OR = :Ref_OR ORDER BY Ref");
+}
+
+QString TFournisseur_Article::SqlFF() {
+    return QStringLiteral(
+        "SELECT O.Date_Op AS Date, FC.Nom AS Fournisseur, L.Prix_Achat, L.Qte FROM Operation O "
+        "JOIN Operation_Lig L ON L.F_C = O.F_C AND L.Op = O.Op AND L.Num = O.Num "
+        "LEFT JOIN Fournisseur_Client FC ON FC.F_C = O.F_C AND FC.Code = O.Code "
+        "WHERE O.F_C = 'F' AND O.Op = 'F' AND L.Ref = :Ref ORDER BY O.Date_Op DESC, O.Num DESC");
+}
+
+QString TFournisseur_Article::SqlCF() {
+    return QStringLiteral(
+        "SELECT O.Date_Op AS Date, FC.Nom AS Client, L.Qte FROM Operation O "
+        "JOIN Operation_Lig L ON L.F_C = O.F_C AND L.Op = O.Op AND L.Num = O.Num "
+        "LEFT JOIN Fournisseur_Client FC ON FC.F_C = O.F_C AND FC.Code = O.Code "
+        "WHERE O.F_C = 'C' AND O.Op = 'F' AND L.Ref = :Ref ORDER BY O.Date_Op DESC, O.Num DESC");
+}
+
+QString TFournisseur_Article::SqlCommande_Existe() {
+    return QStringLiteral("SELECT L.Num, L.Ref, L.Qte FROM Operation_Lig L "
+                          "WHERE L.F_C = 'F' AND L.Op = 'C' AND L.Ref = :Ref");
+}
+
+QUrl TFournisseur_Article::PageGooglePhoto(const QString& ref) {
+    return QUrl(QStringLiteral("https://www.google.com/search?q=") +
+                    QString::fromLatin1(QUrl::toPercentEncoding(ref.trimmed())) +
+                    QStringLiteral("&tbs=itp:photo&udm=2"),
+                QUrl::TolerantMode);
 }
 
 } // namespace korvel::catalogue

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QUrl>
 
 namespace korvel::catalogue {
 
@@ -29,6 +30,16 @@ public:
                         const QString& utilisateur);
     // Deletes the rows of that supplier, and only them; the number deleted.
     static qint64 Vider(db::Connection& c, const QString& f_c, int code);
+
+    // The side lists of the matched article :Ref: its equivalents by OEM reference
+    // (:Ref_OR, none when empty), its supplier and client invoice lines, newest first.
+    static QString SqlArticle_OR();
+    static QString SqlFF();
+    static QString SqlCF();
+    // The supplier-order lines of :Ref.
+    static QString SqlCommande_Existe();
+    // The web image search of a reference.
+    static QUrl PageGooglePhoto(const QString& ref);
 };
 
 } // namespace korvel::catalogue

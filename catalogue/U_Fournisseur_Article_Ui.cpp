@@ -110,13 +110,45 @@ void TF_Fournisseur_Article::buildTous() {
     h->addWidget(Top_Ligne);
     h->addStretch(1);
     v->addLayout(h);
+    buildCotes(TS_Tous, v);
+}
+
+void TF_Fournisseur_Article::buildCotes(QWidget* parent, QBoxLayout* lay) {
+    auto* h = new QHBoxLayout;
+    auto grille = [&](const char* nom, const QString& titre, const QList<QPair<QString, QString>>& cols) {
+        auto* v = new QVBoxLayout;
+        auto* l = new QLabel(titre, parent);
+        l->setObjectName(QStringLiteral("L_") + QString::fromLatin1(nom));
+        v->addWidget(l);
+        auto* g = new ui::Grid(parent, QString::fromLatin1(nom));
+        colonnes(g, cols, {});
+        g->setMinimumHeight(120);
+        v->addWidget(g);
+        h->addLayout(v, 1);
+        return g;
+    };
+    G_Article_OR = grille("G_Article_OR", QStringLiteral("Ref OR"),
+                          {{QStringLiteral("Ref"), QStringLiteral("Ref")},
+                           {QStringLiteral("Marque"), QStringLiteral("Marque")},
+                           {QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat")},
+                           {QStringLiteral("Qte"), QStringLiteral("Qte")}});
+    G_FF = grille("G_FF", QStringLiteral("Facture Fournisseur"),
+                  {{QStringLiteral("Date"), QStringLiteral("Date")},
+                   {QStringLiteral("Fournisseur"), QStringLiteral("Fournisseur")},
+                   {QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat")},
+                   {QStringLiteral("Qte"), QStringLiteral("Qte")}});
+    G_CF = grille("G_CF", QStringLiteral("Facture Client"),
+                  {{QStringLiteral("Date"), QStringLiteral("Date")},
+                   {QStringLiteral("Client"), QStringLiteral("Client")},
+                   {QStringLiteral("Qte"), QStringLiteral("Qte")}});
+    lay->addLayout(h);
 }
 
 void TF_Fournisseur_Article::buildMenu() {
     GG_Menu = new QMenu(G_Tous);
     GG_Menu->setObjectName(QStringLiteral("GG_Menu"));
-    auto add = [this](const char* name, const QString& text, const QKeySequence& k) {
-        QAction* a = GG_Menu->addAction(text);
+    auto add = [this](QMenu* m, const char* name, const QString& text, const QKeySequence& k) {
+        QAction* a = m->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         if (!k.isEmpty()) {
             a->setShortcut(k);
@@ -125,13 +157,41 @@ void TF_Fournisseur_Article::buildMenu() {
         G_Tous->view()->addAction(a);
         return a;
     };
-    connect(add("Commander", QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
-            &QAction::triggered, this, &TF_Fournisseur_Article::CommanderClick);
-    connect(add("Ajouter_Modifier_Article", QStringLiteral("Ajouter_Modifier_Article"), {}),
-            &QAction::triggered, this, &TF_Fournisseur_Article::Ajouter_Modifier_ArticleClick);
+    Commander = add(GG_Menu, "Commander", QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Historique_Article = add(GG_Menu, "Historique_Article", QStringLiteral("Historique Article"), {});
+    Derniere_Entree = add(GG_Menu, "Derniere_Entree", QStringLiteral("Dernière Entrée"),
+                          QKeySequence(Qt::CTRL | Qt::Key_E));
+    Photo = add(GG_Menu, "Photo", QStringLiteral("Photo"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Ajouter_Modifier_Article =
+        add(GG_Menu, "Ajouter_Modifier_Article", QStringLiteral("Ajouter_Modifier_Article"), {});
     GG_Menu->addSeparator();
-    connect(add("Exporter_Excel", QStringLiteral("Exporter Excel"), {}), &QAction::triggered, this,
-            &TF_Fournisseur_Article::ExporterClick);
+    Grid = GG_Menu->addMenu(QStringLiteral("Grid"));
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->menuAction()->setObjectName(QStringLiteral("Grid_Menu"));
+    Sauvegarder_Grid = add(Grid, "Sauvegarder_Grid", QStringLiteral("Sauvegarder Grid"), {});
+    Restaurer_Grid = add(Grid, "Restaurer_Grid", QStringLiteral("Restaurer Grid"), {});
+    GG_Menu->addSeparator();
+    Rechercher_Google = add(GG_Menu, "Rechercher_Google", QStringLiteral("Rechercher sur Google"), {});
+    m_finSites = GG_Menu->addSeparator();
+    Exporter_Excel = add(GG_Menu, "Exporter_Excel", QStringLiteral("Exporter Excel"), {});
+    // Hidden: Ctrl+Enter orders a row that no supplier order holds yet.
+    GO_G2 = new QAction(QStringLiteral("GO_G2"), this);
+    GO_G2->setObjectName(QStringLiteral("GO_G2"));
+    GO_G2->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    GO_G2->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    G_Tous->view()->addAction(GO_G2);
+
+    connect(Commander, &QAction::triggered, this, &TF_Fournisseur_Article::CommanderClick);
+    connect(Historique_Article, &QAction::triggered, this, &TF_Fournisseur_Article::Historique_ArticleClick);
+    connect(Derniere_Entree, &QAction::triggered, this, &TF_Fournisseur_Article::Derniere_EntreeClick);
+    connect(Photo, &QAction::triggered, this, &TF_Fournisseur_Article::PhotoClick);
+    connect(Ajouter_Modifier_Article, &QAction::triggered, this,
+            &TF_Fournisseur_Article::Ajouter_Modifier_ArticleClick);
+    connect(Sauvegarder_Grid, &QAction::triggered, this, &TF_Fournisseur_Article::Sauvegarder_GridClick);
+    connect(Restaurer_Grid, &QAction::triggered, this, &TF_Fournisseur_Article::Restaurer_GridClick);
+    connect(Rechercher_Google, &QAction::triggered, this, &TF_Fournisseur_Article::Rechercher_GoogleClick);
+    connect(Exporter_Excel, &QAction::triggered, this, &TF_Fournisseur_Article::ExporterClick);
+    connect(GO_G2, &QAction::triggered, this, &TF_Fournisseur_Article::GO_G2Click);
     G_Tous->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(G_Tous->view(), &QWidget::customContextMenuRequested, GG_Menu,
             [this](const QPoint& p) { GG_Menu->popup(G_Tous->view()->viewport()->mapToGlobal(p)); });
