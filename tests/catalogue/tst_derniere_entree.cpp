@@ -2,6 +2,7 @@
 // it, its supplier and line; nothing for an article never bought.
 #include "catalogue/U_Derniere_Entree.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/FormFactory.h"
 #include "tests/catalogue/CatalogueScreens.h"
 #include "tests/support/AppTestMain.h"
 
@@ -61,6 +62,19 @@ private slots:
         QCOMPARE(f.Champs["Qte_Stock"]->text(), QString("14.00"));
         QCOMPARE(f.Champs["Num_Fact"]->text(), QString("FA-7"));
         QVERIFY(f.Champs["Num"]->isReadOnly());
+    }
+
+    // As the period statements open it: by class name, the article given as a property.
+    void openedByClassName() {
+        achat(7, 6, 120, 1, "2026-11-02", "FA-7");
+        std::unique_ptr<QWidget> w(ui::createForm("TF_Derniere_Entree"));
+        QVERIFY(w);
+        w->setProperty("Ref1", "A");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* f = qobject_cast<TF_Derniere_Entree*>(w.get());
+        QVERIFY(f);
+        QCOMPARE(f->Champs["Num"]->text(), QString("7"));
     }
 
     void neverBought() {
