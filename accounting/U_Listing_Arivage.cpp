@@ -397,6 +397,7 @@ void TF_Listing_Arivage::ValiderClick() {
     dm->Mail_Affectaion =
         client ? QStringLiteral("F_Listing_Arivage_Client") : QStringLiteral("F_Listing_Arivage");
     dm->Code1 = client ? Client1->currentData().toString() : QStringLiteral("0");
+    dm->Favori1 = G_Favori->currentItem();
     if (report::View* v = R.findView(QStringLiteral("C1_Marque")))
         v->Text = QStringLiteral(" MARQUE : ") + o.Marques.join(QStringLiteral(", "));
     printing::Capturer_Arrivage_XLSX(Arivage, TListing_Arivage::Colonnes_XLSX(cols));

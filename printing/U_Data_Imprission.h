@@ -73,7 +73,8 @@ public:
     QString Date_Facture_Mode_reg;
     QString Mail_Affectaion;
     QString E_mail1, Name_File_Arivage;
-    bool FArrivageXLSX = false, CK_Prix_Vente1 = false, CK_Famille1 = false, Favori1 = false;
+    bool FArrivageXLSX = false, CK_Prix_Vente1 = false, CK_Famille1 = false;
+    QString Favori1; // "Tous", "Favori" or "Non Favori": which clients an arrival notice goes to
     QString CATEGORIE1, Famille1, Code1;
     QStringList s1, s2, s3, s4, s5, s6, s7;
     bool FirstPage = false;

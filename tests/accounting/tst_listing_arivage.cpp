@@ -20,8 +20,10 @@
 #include "printing/Module.h"
 #include "printing/U_Arrivage_XLSX.h"
 #include "printing/U_Data_Imprission.h"
+#include "printing/U_RadioGroup.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
+#include <QRadioButton>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -386,6 +388,7 @@ private slots:
         QVERIFY(f->E_Recherche->text().isEmpty());
         f->D1->setText("01/12/2026");
         f->D2->setText("10/12/2026");
+        QTest::mouseClick(f->G_Favori->button(2), Qt::LeftButton);
         test::screenshot(f, "listing_arivage_" + lang);
 
         printing::TData_Imprission* dm = printing::Data_Imprission;
@@ -410,6 +413,7 @@ private slots:
         QCOMPARE(lignes, 1);
         QCOMPARE(etat, QString("F_Listing_Arivage_Client"));
         QCOMPARE(dm->Code1, QString("1"));
+        QCOMPARE(dm->Favori1, QString("Non Favori"));
         QCOMPARE(nom, QString("Nouveaux_Arrivages_BOSCH"));
         QCOMPARE(prix, QString("[B_Arivage.\"Prix_3\"]"));
         QVERIFY(refVisible);
