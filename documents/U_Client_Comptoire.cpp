@@ -21,6 +21,7 @@
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -159,6 +160,12 @@ bool parametre(const char* name) {
     if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return false;
     db::Field* f = data::Data1->Societe_Parametres->FindField(QString::fromLatin1(name));
     return f && f->AsInteger() == 1;
+}
+
+// A text the screen writes itself, in the screen's language.
+QString texteEcran(const char* key, const QString& fr) {
+    if (ui::CurrentLanguage() == QLatin1String("FR")) return fr;
+    return ui::LanguageIni().value(QStringLiteral("TF_Client_Comptoire"), QLatin1String(key), fr);
 }
 
 void focusSiPossible(QWidget* w) {
@@ -377,8 +384,10 @@ void TF_Client_Comptoire::showEvent(QShowEvent* e) {
 void TF_Client_Comptoire::FormShow() {
     // A showing while the sale opens is the same showing.
     if (m_ouverture) return;
-    setWindowTitle(QStringLiteral(" Vente Comptoir : ") + utilisateur());
+    setWindowTitle(QLatin1Char(' ') + texteEcran("Caption", QStringLiteral("Vente Comptoir")) +
+                   QStringLiteral(" : ") + utilisateur());
     Code_Barre1 = Code_Barre->isChecked();
+    Recherche1->setPlaceholderText(texteEcran("Msg_Rechercher", QStringLiteral("RECHERCHER...")));
     ++sh;
     if (sh == 1) {
         // Settings of the company, read once.
@@ -486,7 +495,8 @@ void TF_Client_Comptoire::D_OperationDataChange() {
                            ->AsDateTime()
                            .toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     somme->setText(Operation->FieldByName(QStringLiteral("Net_a_payer"))->AsMoney().toString(2));
-    Valider->setText(valide ? QStringLiteral("Modifier (F12)") : QStringLiteral("Valider (F12)"));
+    Valider->setText(valide ? texteEcran("Msg_Modifier", QStringLiteral("Modifier (F12)"))
+                            : texteEcran("Valider", QStringLiteral("Valider (F12)")));
     const QColor fond(valide ? QStringLiteral("#C4FFC4") : QStringLiteral("#B3D6F0"));
     const QColor encre(valide ? QStringLiteral("#008040") : QStringLiteral("#071469"));
     for (QFrame* p : {Panel2, Panel3, P_Saisie}) {
@@ -1013,9 +1023,11 @@ void TF_Client_Comptoire::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TF_Client_Comptoire::eventFilter(QObject* o, QEvent* e) {
-    // While the search box has the focus, Enter is its own (a scanned code ends with it).
-    if (o == Recherche1 && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
-        shell::F_PRINCIPAL)
+    // While the search box has the focus, Enter is its own (a scanned code ends with it);
+    // in the article, lot, equivalent and line grids it adds, picks or goes back to the
+    // search: the main window does not turn it into Tab there.
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && shell::F_PRINCIPAL &&
+        (o == Recherche1 || o == GG->view() || o == G_Lot->view() || o == G2->view() || o == G1->view()))
         shell::F_PRINCIPAL->edit_observation_P = e->type() == QEvent::FocusIn;
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);

@@ -219,9 +219,9 @@ void TF_Client_Comptoire::buildListe(QWidget* page) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     OK = named(new QPushButton(QStringLiteral("OK"), page), "OK");
     OK->setAutoDefault(false);
-    barre->addWidget(new QLabel(QStringLiteral("Date du "), page));
+    barre->addWidget(named(new QLabel(QStringLiteral("Date du "), page), "L_Date_Du"));
     barre->addWidget(D1);
-    barre->addWidget(new QLabel(QStringLiteral("Date Au "), page));
+    barre->addWidget(named(new QLabel(QStringLiteral("Date Au "), page), "L_Date_Au"));
     barre->addWidget(D2);
     barre->addWidget(OK);
     barre->addStretch(1);

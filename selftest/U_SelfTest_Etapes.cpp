@@ -47,6 +47,7 @@ void RegisterBuiltSteps() {
         add("Autres ecrans", &Etape_Autres_ecrans_Production);
         add("Caisse de reglement", &Etape_Caisse_de_reglement);
         add("Methode Lot : une ligne par lot, comme ZOLI TOLVANE", &Etape_Methode_Lot);
+        add("Fidelite", &Etape_Fidelite);
     });
 }
 

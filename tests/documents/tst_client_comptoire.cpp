@@ -17,6 +17,7 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridColumn.h"
 #include "platform/ui/TabArea.h"
 #include "platform/ui/Translate.h"
 #include "printing/Module.h"
@@ -444,6 +445,42 @@ private slots:
         QVERIFY2(text.contains("561.00") || text.contains("561,00"), qPrintable(text));
     }
 
+    // In lot mode, Enter on an article with lots moves to the lots and adds nothing;
+    // Enter on a lot adds its line, with the lot's price and VAT, and opens its quantity.
+    void lotByKeyboard() {
+        setLotMode(true);
+        article("L1", "SIROP LOT", 0, "5", "9", "6139000001");
+        lot("L1", "LA", "2027-01-31", 4, "5");
+        lot("L1", "LB", "2028-06-30", 10, "6");
+        c().exec("UPDATE Article_Lot SET Taxe_tva = 19 WHERE Ref = 'L1' AND N_Lot = 'LB'");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(f->modeLots());
+        const int num = f->Num;
+        QTest::keyClicks(f->Recherche1, "SIROP");
+        QTRY_VERIFY(f->pret() && f->Article->Active() && f->Article->RecordCount() == 1);
+        QTRY_VERIFY(f->Article_Lot->Active() && !f->Article_Lot->isExecuting() &&
+                    f->Article_Lot->RecordCount() == 2);
+        QTest::keyClick(f->Recherche1, Qt::Key_Down);
+        QVERIFY(f->GG->view()->hasFocus());
+        QTest::keyClick(f->GG->view(), Qt::Key_Return);
+        QTRY_VERIFY(f->G_Lot->view()->hasFocus());
+        QCOMPARE(serverLines(num), QStringList());
+        QTest::keyClick(f->G_Lot->view(), Qt::Key_Down);
+        QCOMPARE(f->Article_Lot->FieldByName("N_Lot")->AsString(), QString("LB"));
+        QTest::keyClick(f->G_Lot->view(), Qt::Key_Return);
+        QTRY_COMPARE(serverLines(num), QStringList({"L1/LB 0 x 9.00 s0"}));
+        QCOMPARE(c().scalar("SELECT Prix_Achat::numeric(10,2)::text || ' ' || Taxe_tva::numeric(10,0)::text "
+                            "FROM Operation_Lig WHERE Op = 'F' AND Num = :n",
+                            {{"n", num}})
+                     .toString(),
+                 QString("6.00 19"));
+        // The quantity cell is open, with the focus.
+        QTRY_VERIFY(f->G1->view()->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur"));
+        QCOMPARE(QApplication::focusWidget(),
+                 f->G1->view()->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur"));
+    }
+
     // Validation refusals on the window: nothing moves, the sale stays open.
     void refusedValidation_data() {
         QTest::addColumn<QString>("qte");
@@ -526,6 +563,36 @@ private slots:
         QCOMPARE(boxes.text, QString("La carte se passe avant la validation de la vente."));
     }
 
+    // A card holder's sale printed on the stored ticket: the card's balance and the
+    // discount show once, in the ticket's own place for them.
+    void loyaltyTicket() {
+        c().exec("INSERT INTO Operation (F_C, Op, Code, Versement, Valide, Date_Op) VALUES ('C', 'V', 7, "
+                 "20000, 1, localtimestamp)");
+        const int n = sale(User, 7, 0);
+        line(n, "A20", "5");
+        c().exec("SELECT P_Fidelite_Utiliser(:n, 100)", {{"n", n}});
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QCOMPARE(f->Num, n);
+        Data1->Sortie_PDF = true;
+        const QString pdf = QDir(os::dataFolder("captures")).filePath("rapport_direct.pdf");
+        QFile::remove(pdf);
+        {
+            SurModal accepte([](QWidget* w) {
+                if (w->objectName() != "F_Ticket") return false;
+                QMetaObject::invokeMethod(static_cast<QDialog*>(w), "accept", Qt::QueuedConnection);
+                return true;
+            });
+            QTest::mouseClick(f->B_Ticket, Qt::LeftButton);
+        }
+        Data1->Sortie_PDF = false;
+        QVERIFY(QFile::exists(pdf));
+        const QString text = pdfText(pdf);
+        QFile::remove(pdf);
+        QCOMPARE(text.count("Carte 2900000007 : 100 points (100.00 DA)"), 1);
+        QCOMPARE(text.count("Remise fidélité : 100.00 DA (100 points)"), 1);
+    }
+
     // The editor's sale invoice: the same card button, and its loyalty check before validation.
     void editorLoyalty_data() {
         QTest::addColumn<bool>("validated");
@@ -582,6 +649,12 @@ private slots:
         QCOMPARE(f->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(f->Operation_Lig->RecordCount(), 3);
         QTRY_VERIFY(f->Article->Active() && f->Article->RecordCount() > 0);
+        const bool ar = lang == "AR";
+        QCOMPARE(f->B_Fidelite_Vente->text(), ar ? QString("الوفاء (Ctrl+F)") : QString("Fidélité (Ctrl+F)"));
+        QCOMPARE(f->Valider->text(), ar ? QString("تأكيد (F12)") : QString("Valider (F12)"));
+        QCOMPARE(f->secPC->tabText(1), ar ? QString("قائمة المبيعات") : QString("Liste Vente"));
+        QCOMPARE(f->G1->column("Operation_Lig1Designation")->caption(),
+                 ar ? QString("التسمية") : QString("Désignation"));
         QTest::qWait(50);
         test::screenshot(m_w.get(), QString("comptoir_%1").arg(lang));
     }
