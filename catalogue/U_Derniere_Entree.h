@@ -15,6 +15,8 @@ namespace korvel::catalogue {
 
 class TF_Derniere_Entree : public QDialog {
     Q_OBJECT
+    // The menus of the sale screens set it by name.
+    Q_PROPERTY(QString Ref1 MEMBER Ref1)
 public:
     explicit TF_Derniere_Entree(QWidget* parent = nullptr);
 

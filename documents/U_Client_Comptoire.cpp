@@ -261,6 +261,7 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     Liste_Vente->setObjectName(QStringLiteral("Liste_Vente"));
     buildRecherche(Vente);
     buildListe(Liste_Vente);
+    buildMenus();
     secPC->addTab(Vente, QStringLiteral("Vente"));
     secPC->addTab(Liste_Vente, QStringLiteral("Liste Vente"));
     lay->addWidget(G1, 3);

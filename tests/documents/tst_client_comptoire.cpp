@@ -2,6 +2,7 @@
 // checks before validation, a sale typed by a barcode scanner with lots, paid,
 // validated and printed as a ticket, the next sale, the empty sale left at closing,
 // the loyalty button, and the screenshots.
+#include "catalogue/Module.h"
 #include "data/Module.h"
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -176,6 +178,7 @@ private slots:
         os::setArgumentsForTest({"-selftest"});
         data::registerModule();
         documents::registerModule();
+        catalogue::registerModule();
         partners::registerModule();
         printing::registerModule();
         QVERIFY(ui::isFormClassRegistered("TF_Client_Comptoire"));
@@ -479,6 +482,77 @@ private slots:
         QTRY_VERIFY(f->G1->view()->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur"));
         QCOMPARE(QApplication::focusWidget(),
                  f->G1->view()->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur"));
+    }
+
+    // The article list's and the lines' menus, with their shortcuts, also on the grids.
+    void menus_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("items");
+        QTest::newRow("article list")
+            << "GG_Menu"
+            << "Commander Ctrl+Z|Historique Article |Historique F10|Dernière Entrée "
+               "Ctrl+E|Photo Ctrl+P|Modifier Article Ctrl+A|Rechercher sur Google |GO G2 "
+               "Ctrl+Return";
+        QTest::newRow("lines") << "G1_Menu"
+                               << "Commander Ctrl+Z|Historique Article |Historique F10|Dernière Entrée "
+                                  "Ctrl+E|Photo Ctrl+P|Ajouter Article |Modifier Article Ctrl+A";
+    }
+    void menus() {
+        QFETCH(QString, menu);
+        QFETCH(QString, items);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        auto* m = f->findChild<QMenu*>(menu);
+        QVERIFY(m);
+        QStringList got;
+        for (QAction* a : m->actions())
+            got << a->text() + " " + a->shortcut().toString();
+        QCOMPARE(got.join('|'), items);
+        QWidget* view = menu == "GG_Menu" ? f->GG->view() : f->G1->view();
+        for (QAction* a : m->actions())
+            QVERIFY2(view->actions().contains(a), qPrintable(a->objectName()));
+        QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    }
+
+    // Ctrl+E shows the last purchase of the article under the cursor: the list's or the line's.
+    void lastEntryFromMenus_data() {
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<QString>("ref");
+        QTest::newRow("article list") << false << "A05";
+        QTest::newRow("lines") << true << "A03";
+    }
+    void lastEntryFromMenus() {
+        QFETCH(bool, lines);
+        QFETCH(QString, ref);
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('F', 1, 'GROSSISTE')");
+        const int achat = c().scalar("SELECT Insert_Operation('F', 'F', 'Admin')").toInt();
+        c().exec("UPDATE Operation SET Code = 1 WHERE F_C = 'F' AND Op = 'F' AND Num = :n", {{"n", achat}});
+        c().exec(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Stocker) VALUES ('F', 'F', :n, -1, :r, 7, 13, 0, 0)",
+            {{"n", achat}, {"r", ref}});
+        c().exec("SELECT Validation('F', 'F', :n, NULL, NULL)", {{"n", achat}});
+        const int n = sale(User, -2, 0);
+        line(n, "A03", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->pret() && f->Article->Active() && f->Article->Locate("Ref", {"A05"}));
+        QTableView* v = lines ? f->G1->view() : f->GG->view();
+        v->setFocus();
+        QString seen;
+        int rows = -1;
+        {
+            SurModal ferme([&](QWidget* w) {
+                seen = w->objectName() + " " + w->property("Ref1").toString();
+                if (auto* q = w->findChild<db::Dataset*>("Q")) rows = q->Active() ? q->RecordCount() : -1;
+                QMetaObject::invokeMethod(static_cast<QDialog*>(w), "reject", Qt::QueuedConnection);
+                return true;
+            });
+            QTest::keyClick(v, Qt::Key_E, Qt::ControlModifier);
+        }
+        QCOMPARE(seen, "F_Derniere_Entree " + ref);
+        // The dialog read the article's purchase.
+        QCOMPARE(rows, 1);
     }
 
     // Validation refusals on the window: nothing moves, the sale stays open.
