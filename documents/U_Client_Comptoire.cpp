@@ -20,6 +20,7 @@
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
@@ -162,6 +163,27 @@ bool parametre(const char* name) {
     return f && f->AsInteger() == 1;
 }
 
+// A row's value, null when the dataset has no such field.
+QVariant valeur(const db::Dataset* ds, int row, const char* field) {
+    const db::Field* f = ds->FindField(QString::fromLatin1(field));
+    return f ? ds->valueAt(row, f->index()) : QVariant();
+}
+
+std::optional<Money> montant(const db::Dataset* ds, int row, const char* field) {
+    const QVariant v = valeur(ds, row, field);
+    if (v.isNull()) return std::nullopt;
+    return Money::fromVariant(v);
+}
+
+// The article list and the equivalents: a fixed price wins over an empty stock.
+const ui::GridStyle* styleArticle(const db::Dataset* ds, int row, bool prixFixe) {
+    if (prixFixe && valeur(ds, row, "Prix_Fixe").toInt() == 1)
+        return ui::sharedGridStyle(QStringLiteral("Style_Prix_Fixe"));
+    const std::optional<Money> q = montant(ds, row, "Qte");
+    if (q && q->isZero()) return ui::sharedGridStyle(QStringLiteral("Style_Quantite_Zero"));
+    return nullptr;
+}
+
 // A text the screen writes itself, in the screen's language.
 QString texteEcran(const char* key, const QString& fr) {
     if (ui::CurrentLanguage() == QLatin1String("FR")) return fr;
@@ -274,6 +296,29 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     G_Operation_Grid->setDataset(Operation_all);
     G1->view()->setItemDelegate(
         new CelluleComptoir(G1, [this](const QString& c, const QString& t) { validerCellule(c, t); }));
+    // Row colours: a stocked line, a line short of stock; articles without stock or at a
+    // fixed price; the sales not yet validated.
+    G1->RowStyle = [this](int row) -> const ui::GridStyle* {
+        DocLine l;
+        l.Stocker = valeur(Operation_Lig, row, "Stocker").toInt();
+        l.Qte_Stock = montant(Operation_Lig, row, "Qte_Stock");
+        l.Qte_Non_Valide = montant(Operation_Lig, row, "Qte_Non_Valide");
+        switch (LineRowStyle(omCF, l)) {
+        case LineStyle::Style_Etat_Valider:
+            return ui::sharedGridStyle(QStringLiteral("Style_Etat_Valider"));
+        case LineStyle::Style_Quantite_Inf:
+            return ui::sharedGridStyle(QStringLiteral("Style_Quantite_Inf"));
+        default:
+            return nullptr;
+        }
+    };
+    GG->RowStyle = [this](int row) { return styleArticle(Article, row, true); };
+    G2->RowStyle = [this](int row) { return styleArticle(Article_OR, row, false); };
+    G_Operation_Grid->RowStyle = [this](int row) {
+        return ui::sharedGridStyle(valeur(Operation_all, row, "Valide").toInt() == 1
+                                       ? QStringLiteral("Style_Etat_Valider")
+                                       : QStringLiteral("Style_Etat_Non_Valider"));
+    };
 
     FSearchTimer = new QTimer(this);
     FSearchTimer->setSingleShot(true);

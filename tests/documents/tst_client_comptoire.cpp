@@ -19,6 +19,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/GridStyles.h"
 #include "platform/ui/TabArea.h"
 #include "platform/ui/Translate.h"
 #include "printing/Module.h"
@@ -553,6 +554,35 @@ private slots:
         QCOMPARE(seen, "F_Derniere_Entree " + ref);
         // The dialog read the article's purchase.
         QCOMPARE(rows, 1);
+    }
+
+    // Row colours of the lines, the article list and the day's sales.
+    void rowStyles() {
+        c().exec("UPDATE Article SET Prix_Fixe = 1 WHERE Ref = 'A04'");
+        const int ancienne = sale(User, -2, 1);
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        line(n, "A02", "1");
+        c().exec("UPDATE Article SET Qte = 0 WHERE Ref = 'A02'");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QCOMPARE(f->Num, n);
+        QTRY_VERIFY(f->pret() && f->Article->Active() && f->Article->Locate("Ref", {"A04"}));
+        const auto style = [](const char* name) { return ui::sharedGridStyle(QString::fromLatin1(name)); };
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
+        QCOMPARE(f->G1->RowStyle(f->Operation_Lig->RecNo() - 1), nullptr);
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A02"}));
+        QCOMPARE(f->G1->RowStyle(f->Operation_Lig->RecNo() - 1), style("Style_Quantite_Inf"));
+        QVERIFY(f->Article->Locate("Ref", {"A04"}));
+        QCOMPARE(f->GG->RowStyle(f->Article->RecNo() - 1), style("Style_Prix_Fixe"));
+        QVERIFY(f->Article->Locate("Ref", {"A05"}));
+        QCOMPARE(f->GG->RowStyle(f->Article->RecNo() - 1), nullptr);
+        QTRY_VERIFY(f->Operation_all->Active() && !f->Operation_all->isExecuting());
+        QVERIFY(f->Operation_all->Locate("Num", {ancienne}));
+        QCOMPARE(f->G_Operation_Grid->RowStyle(f->Operation_all->RecNo() - 1), style("Style_Etat_Valider"));
+        QVERIFY(f->Operation_all->Locate("Num", {n}));
+        QCOMPARE(f->G_Operation_Grid->RowStyle(f->Operation_all->RecNo() - 1),
+                 style("Style_Etat_Non_Valider"));
     }
 
     // Validation refusals on the window: nothing moves, the sale stays open.
