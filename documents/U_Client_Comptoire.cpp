@@ -1075,6 +1075,14 @@ bool TF_Client_Comptoire::eventFilter(QObject* o, QEvent* e) {
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && shell::F_PRINCIPAL &&
         (o == Recherche1 || o == GG->view() || o == G_Lot->view() || o == G2->view() || o == G1->view()))
         shell::F_PRINCIPAL->edit_observation_P = e->type() == QEvent::FocusIn;
+    if (e->type() == QEvent::FocusIn) {
+        if (o == G1->view())
+            lierFenetresLaterales(Operation_Lig, QStringLiteral("Qte_Stock"));
+        else if (o == GG->view())
+            lierFenetresLaterales(Article, QStringLiteral("Qte"));
+        else if (o == G2->view())
+            lierFenetresLaterales(Article_OR, QStringLiteral("Qte"));
+    }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     const bool ctrl = k->modifiers() & Qt::ControlModifier;

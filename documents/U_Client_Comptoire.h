@@ -167,6 +167,8 @@ private:
     void buildRecherche(QWidget* page);
     void buildListe(QWidget* page);
     void buildMenus();
+    // The main window's article and purchase-price side windows follow the grid entered.
+    void lierFenetresLaterales(db::Dataset* ds, const QString& champQte);
 
     bool rechercheDisponible() const;
     void scanSuivant();

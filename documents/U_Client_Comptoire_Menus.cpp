@@ -1,5 +1,5 @@
 // The counter's article and line menus: ordering, the article's history, its last
-// purchase, its photo, the article form and the search sites.
+// purchase, its photo, the article form and the search sites; the side windows.
 #include "data/U_Data1.h"
 #include "data/U_MainWindowLink.h"
 #include "data/U_Navigation.h"
@@ -71,6 +71,18 @@ void photo(QWidget* owner, db::Dataset* ds) {
 }
 
 } // namespace
+
+void TF_Client_Comptoire::lierFenetresLaterales(db::Dataset* ds, const QString& champQte) {
+    // Only the windows already open; entering a grid opens none.
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (t->objectName() == QLatin1String("F_Info_Article")) {
+            t->setProperty("D", QVariant::fromValue<QObject*>(ds));
+        } else if (t->objectName() == QLatin1String("F_Prix_ACHAT")) {
+            t->setProperty("D", QVariant::fromValue<QObject*>(ds));
+            t->setProperty("Champ_QTE", champQte);
+        }
+    }
+}
 
 void TF_Client_Comptoire::Commander1Click() {
     commander(this, refDe(Article));

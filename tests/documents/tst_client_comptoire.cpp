@@ -3,6 +3,7 @@
 // validated and printed as a ticket, the next sale, the empty sale left at closing,
 // the loyalty button, and the screenshots.
 #include "catalogue/Module.h"
+#include "catalogue/U_Prix_ACHAT.h"
 #include "data/Module.h"
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
@@ -583,6 +584,26 @@ private slots:
         QVERIFY(f->Operation_all->Locate("Num", {n}));
         QCOMPARE(f->G_Operation_Grid->RowStyle(f->Operation_all->RecNo() - 1),
                  style("Style_Etat_Non_Valider"));
+    }
+
+    // The purchase-price side window follows the grid the cashier enters.
+    void sideWindowFollowsTheGrid() {
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        auto* side = qobject_cast<catalogue::TF_Prix_ACHAT*>(ui::createForm("TF_Prix_ACHAT", m_w.get()));
+        QVERIFY(side);
+        std::unique_ptr<QWidget> garde(side);
+        side->setObjectName("F_Prix_ACHAT");
+        side->setWindowFlag(Qt::Tool, true);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->pret() && f->Article->Active() && f->Article->RecordCount() > 0);
+        f->G1->view()->setFocus();
+        QTRY_COMPARE(side->D(), f->Operation_Lig);
+        QCOMPARE(side->champQte(), QString("Qte_Stock"));
+        f->GG->view()->setFocus();
+        QTRY_COMPARE(side->D(), f->Article);
+        QCOMPARE(side->champQte(), QString("Qte"));
     }
 
     // Validation refusals on the window: nothing moves, the sale stays open.
