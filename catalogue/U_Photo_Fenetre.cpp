@@ -16,6 +16,14 @@ TPhoto_Fenetre::TPhoto_Fenetre(QWidget* parent, const QString& sql, const QStrin
     setModal(false);
 }
 
+QObject* TPhoto_Fenetre::dObjet() const {
+    return m_d;
+}
+
+void TPhoto_Fenetre::setDObjet(QObject* o) {
+    setD(qobject_cast<db::Dataset*>(o));
+}
+
 void TPhoto_Fenetre::setD(db::Dataset* ds) {
     if (m_d) m_d->disconnect(this);
     m_d = ds;

@@ -14,10 +14,14 @@ class TPhoto_Box;
 
 class TPhoto_Fenetre : public QDialog, public data::IRefreshable {
     Q_OBJECT
+    // The sale screens of the lower layers bind it by this name.
+    Q_PROPERTY(QObject* D READ dObjet WRITE setDObjet)
 public:
     // The caller's dataset; the window shows the article of its current row.
     void setD(db::Dataset* ds);
     db::Dataset* D() const { return m_d; }
+    QObject* dObjet() const;
+    void setDObjet(QObject* o);
 
     db::Dataset* Photo; // the photos of the current article
     QString FOldStamp;

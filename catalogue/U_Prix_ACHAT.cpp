@@ -48,6 +48,10 @@ void TF_Prix_ACHAT::setD(db::Dataset* ds) {
     Afficher();
 }
 
+void TF_Prix_ACHAT::setDObjet(QObject* o) {
+    setD(qobject_cast<db::Dataset*>(o));
+}
+
 void TF_Prix_ACHAT::setChampQte(const QString& field) {
     m_qte = field;
     Afficher();

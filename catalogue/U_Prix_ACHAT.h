@@ -15,6 +15,9 @@ namespace korvel::catalogue {
 
 class TF_Prix_ACHAT : public QDialog {
     Q_OBJECT
+    // The sale screens of the lower layers bind it by these names.
+    Q_PROPERTY(QObject* D READ dObjet WRITE setDObjet)
+    Q_PROPERTY(QString Champ_QTE READ champQte WRITE setChampQte)
 public:
     explicit TF_Prix_ACHAT(QWidget* parent = nullptr);
 
@@ -23,6 +26,9 @@ public:
     db::Dataset* D() const;
     // "Qte" for article rows, "Qte_Stock" for document lines.
     void setChampQte(const QString& field);
+    QString champQte() const { return m_qte; }
+    QObject* dObjet() const { return m_d.data(); }
+    void setDObjet(QObject* o);
 
     QLabel* cxDBLabel1; // Prix_Achat
     QLabel* QTE;        // the quantity

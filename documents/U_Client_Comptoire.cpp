@@ -20,7 +20,9 @@
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -161,6 +163,33 @@ bool parametre(const char* name) {
     return f && f->AsInteger() == 1;
 }
 
+// A row's value, null when the dataset has no such field.
+QVariant valeur(const db::Dataset* ds, int row, const char* field) {
+    const db::Field* f = ds->FindField(QString::fromLatin1(field));
+    return f ? ds->valueAt(row, f->index()) : QVariant();
+}
+
+std::optional<Money> montant(const db::Dataset* ds, int row, const char* field) {
+    const QVariant v = valeur(ds, row, field);
+    if (v.isNull()) return std::nullopt;
+    return Money::fromVariant(v);
+}
+
+// The article list and the equivalents: a fixed price wins over an empty stock.
+const ui::GridStyle* styleArticle(const db::Dataset* ds, int row, bool prixFixe) {
+    if (prixFixe && valeur(ds, row, "Prix_Fixe").toInt() == 1)
+        return ui::sharedGridStyle(QStringLiteral("Style_Prix_Fixe"));
+    const std::optional<Money> q = montant(ds, row, "Qte");
+    if (q && q->isZero()) return ui::sharedGridStyle(QStringLiteral("Style_Quantite_Zero"));
+    return nullptr;
+}
+
+// A text the screen writes itself, in the screen's language.
+QString texteEcran(const char* key, const QString& fr) {
+    if (ui::CurrentLanguage() == QLatin1String("FR")) return fr;
+    return ui::LanguageIni().value(QStringLiteral("TF_Client_Comptoire"), QLatin1String(key), fr);
+}
+
 void focusSiPossible(QWidget* w) {
     if (w && w->isEnabled() && w->isVisible()) w->setFocus();
 }
@@ -254,6 +283,7 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     Liste_Vente->setObjectName(QStringLiteral("Liste_Vente"));
     buildRecherche(Vente);
     buildListe(Liste_Vente);
+    buildMenus();
     secPC->addTab(Vente, QStringLiteral("Vente"));
     secPC->addTab(Liste_Vente, QStringLiteral("Liste Vente"));
     lay->addWidget(G1, 3);
@@ -266,6 +296,29 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     G_Operation_Grid->setDataset(Operation_all);
     G1->view()->setItemDelegate(
         new CelluleComptoir(G1, [this](const QString& c, const QString& t) { validerCellule(c, t); }));
+    // Row colours: a stocked line, a line short of stock; articles without stock or at a
+    // fixed price; the sales not yet validated.
+    G1->RowStyle = [this](int row) -> const ui::GridStyle* {
+        DocLine l;
+        l.Stocker = valeur(Operation_Lig, row, "Stocker").toInt();
+        l.Qte_Stock = montant(Operation_Lig, row, "Qte_Stock");
+        l.Qte_Non_Valide = montant(Operation_Lig, row, "Qte_Non_Valide");
+        switch (LineRowStyle(omCF, l)) {
+        case LineStyle::Style_Etat_Valider:
+            return ui::sharedGridStyle(QStringLiteral("Style_Etat_Valider"));
+        case LineStyle::Style_Quantite_Inf:
+            return ui::sharedGridStyle(QStringLiteral("Style_Quantite_Inf"));
+        default:
+            return nullptr;
+        }
+    };
+    GG->RowStyle = [this](int row) { return styleArticle(Article, row, true); };
+    G2->RowStyle = [this](int row) { return styleArticle(Article_OR, row, false); };
+    G_Operation_Grid->RowStyle = [this](int row) {
+        return ui::sharedGridStyle(valeur(Operation_all, row, "Valide").toInt() == 1
+                                       ? QStringLiteral("Style_Etat_Valider")
+                                       : QStringLiteral("Style_Etat_Non_Valider"));
+    };
 
     FSearchTimer = new QTimer(this);
     FSearchTimer->setSingleShot(true);
@@ -377,8 +430,10 @@ void TF_Client_Comptoire::showEvent(QShowEvent* e) {
 void TF_Client_Comptoire::FormShow() {
     // A showing while the sale opens is the same showing.
     if (m_ouverture) return;
-    setWindowTitle(QStringLiteral(" Vente Comptoir : ") + utilisateur());
+    setWindowTitle(QLatin1Char(' ') + texteEcran("Caption", QStringLiteral("Vente Comptoir")) +
+                   QStringLiteral(" : ") + utilisateur());
     Code_Barre1 = Code_Barre->isChecked();
+    Recherche1->setPlaceholderText(texteEcran("Msg_Rechercher", QStringLiteral("RECHERCHER...")));
     ++sh;
     if (sh == 1) {
         // Settings of the company, read once.
@@ -486,7 +541,8 @@ void TF_Client_Comptoire::D_OperationDataChange() {
                            ->AsDateTime()
                            .toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     somme->setText(Operation->FieldByName(QStringLiteral("Net_a_payer"))->AsMoney().toString(2));
-    Valider->setText(valide ? QStringLiteral("Modifier (F12)") : QStringLiteral("Valider (F12)"));
+    Valider->setText(valide ? texteEcran("Msg_Modifier", QStringLiteral("Modifier (F12)"))
+                            : texteEcran("Valider", QStringLiteral("Valider (F12)")));
     const QColor fond(valide ? QStringLiteral("#C4FFC4") : QStringLiteral("#B3D6F0"));
     const QColor encre(valide ? QStringLiteral("#008040") : QStringLiteral("#071469"));
     for (QFrame* p : {Panel2, Panel3, P_Saisie}) {
@@ -1013,10 +1069,20 @@ void TF_Client_Comptoire::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TF_Client_Comptoire::eventFilter(QObject* o, QEvent* e) {
-    // While the search box has the focus, Enter is its own (a scanned code ends with it).
-    if (o == Recherche1 && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
-        shell::F_PRINCIPAL)
+    // While the search box has the focus, Enter is its own (a scanned code ends with it);
+    // in the article, lot, equivalent and line grids it adds, picks or goes back to the
+    // search: the main window does not turn it into Tab there.
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && shell::F_PRINCIPAL &&
+        (o == Recherche1 || o == GG->view() || o == G_Lot->view() || o == G2->view() || o == G1->view()))
         shell::F_PRINCIPAL->edit_observation_P = e->type() == QEvent::FocusIn;
+    if (e->type() == QEvent::FocusIn) {
+        if (o == G1->view())
+            lierFenetresLaterales(Operation_Lig, QStringLiteral("Qte_Stock"));
+        else if (o == GG->view())
+            lierFenetresLaterales(Article, QStringLiteral("Qte"));
+        else if (o == G2->view())
+            lierFenetresLaterales(Article_OR, QStringLiteral("Qte"));
+    }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     const bool ctrl = k->modifiers() & Qt::ControlModifier;

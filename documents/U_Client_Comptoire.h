@@ -18,6 +18,7 @@ class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -77,6 +78,10 @@ public:
     ui::Grid* GG;    // view G_Article
     ui::Grid* G2;    // view G_Article_OR
     ui::Grid* G_Lot; // view G_Article_Lot
+    // The article list's and the lines' menus; their items are also the views' actions,
+    // so their shortcuts work from the grid.
+    QMenu* GG_Menu;
+    QMenu* G1_Menu;
     // List of the day's sales.
     ui::Grid* G_Operation_Grid; // view G_Operation
     QDateTimeEdit* D1;
@@ -123,6 +128,24 @@ public slots:
     void Operation_Lig1Prix_VentePropertiesValidate(const QString& text);
     void D_OperationDataChange();
     void DeferredRefreshTick();
+    // Menus of the article list (…2) and of the lines (…1).
+    void Commander1Click();
+    void Commander2Click();
+    void HistoriqueArticle1Click();
+    void HistoriqueArticle2Click();
+    void Historique1Click();
+    void Historique2Click();
+    void DernireEntree1Click();
+    void DernireEntree2Click();
+    void Photo1Click();
+    void Photo2Click();
+    void AjouterArticle1Click();
+    void ModifierArticle1Click();
+    void ModifierArticle2Click();
+    void RechrcheSites1Click();
+    void GOG21Click();
+    void GG_MenuPopup();
+    void MyPopup(const QString& caption);
 
 signals:
     // The sale's lines or header were written (tests and the self-test wait on it).
@@ -143,6 +166,9 @@ private:
     void buildLignes();
     void buildRecherche(QWidget* page);
     void buildListe(QWidget* page);
+    void buildMenus();
+    // The main window's article and purchase-price side windows follow the grid entered.
+    void lierFenetresLaterales(db::Dataset* ds, const QString& champQte);
 
     bool rechercheDisponible() const;
     void scanSuivant();
@@ -176,6 +202,7 @@ private:
     QFutureWatcher<QString>* m_connexion = nullptr;
     QTimer* FSearchTimer;
     QTimer* FPostRefreshTimer;
+    QMenu* m_sites = nullptr; // the search sites under "Rechercher sur Google"
 };
 
 } // namespace korvel::documents

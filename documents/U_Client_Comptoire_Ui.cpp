@@ -9,6 +9,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -219,9 +220,9 @@ void TF_Client_Comptoire::buildListe(QWidget* page) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     OK = named(new QPushButton(QStringLiteral("OK"), page), "OK");
     OK->setAutoDefault(false);
-    barre->addWidget(new QLabel(QStringLiteral("Date du "), page));
+    barre->addWidget(named(new QLabel(QStringLiteral("Date du "), page), "L_Date_Du"));
     barre->addWidget(D1);
-    barre->addWidget(new QLabel(QStringLiteral("Date Au "), page));
+    barre->addWidget(named(new QLabel(QStringLiteral("Date Au "), page), "L_Date_Au"));
     barre->addWidget(D2);
     barre->addWidget(OK);
     barre->addStretch(1);
@@ -243,6 +244,61 @@ void TF_Client_Comptoire::buildListe(QWidget* page) {
     G_Operation_Grid->setMultiSelect(true);
     G_Operation_Grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(G_Operation_Grid, 1);
+}
+
+void TF_Client_Comptoire::buildMenus() {
+    struct Item {
+        const char* name;
+        const char* text;
+        QKeySequence keys;
+        void (TF_Client_Comptoire::*slot)();
+    };
+    const auto remplir = [this](QMenu* menu, QWidget* view, std::initializer_list<Item> items) {
+        for (const Item& it : items) {
+            auto* a = new QAction(QString::fromUtf8(it.text), menu);
+            a->setObjectName(QLatin1String(it.name));
+            a->setShortcut(it.keys);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            connect(a, &QAction::triggered, this, it.slot);
+            menu->addAction(a);
+            view->addAction(a);
+        }
+        // The grid's own layout items join them in the same menu.
+        view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    };
+    GG_Menu = named(new QMenu(this), "GG_Menu");
+    remplir(GG_Menu, GG->view(),
+            {{"Commander1", "Commander", QKeySequence(Qt::CTRL | Qt::Key_Z),
+              &TF_Client_Comptoire::Commander1Click},
+             {"HistoriqueArticle2", "Historique Article", {}, &TF_Client_Comptoire::HistoriqueArticle2Click},
+             {"Historique2", "Historique", QKeySequence(Qt::Key_F10), &TF_Client_Comptoire::Historique2Click},
+             {"DernireEntree2", "Dernière Entrée", QKeySequence(Qt::CTRL | Qt::Key_E),
+              &TF_Client_Comptoire::DernireEntree2Click},
+             {"Photo2", "Photo", QKeySequence(Qt::CTRL | Qt::Key_P), &TF_Client_Comptoire::Photo2Click},
+             {"ModifierArticle2", "Modifier Article", QKeySequence(Qt::CTRL | Qt::Key_A),
+              &TF_Client_Comptoire::ModifierArticle2Click},
+             {"RechrcheSites1", "Rechercher sur Google", {}, &TF_Client_Comptoire::RechrcheSites1Click},
+             {"GOG21", "GO G2", QKeySequence(Qt::CTRL | Qt::Key_Return), &TF_Client_Comptoire::GOG21Click}});
+    // "GO G2" has only its shortcut.
+    if (auto* go = findChild<QAction*>(QStringLiteral("GOG21"))) go->setVisible(false);
+    if (auto* sites = findChild<QAction*>(QStringLiteral("RechrcheSites1"))) {
+        m_sites = named(new QMenu(this), "RechrcheSites1_Sites");
+        sites->setMenu(m_sites);
+    }
+    connect(GG_Menu, &QMenu::aboutToShow, this, &TF_Client_Comptoire::GG_MenuPopup);
+    if (m_sites) connect(m_sites, &QMenu::aboutToShow, this, &TF_Client_Comptoire::GG_MenuPopup);
+    G1_Menu = named(new QMenu(this), "G1_Menu");
+    remplir(G1_Menu, G1->view(),
+            {{"Commander2", "Commander", QKeySequence(Qt::CTRL | Qt::Key_Z),
+              &TF_Client_Comptoire::Commander2Click},
+             {"HistoriqueArticle1", "Historique Article", {}, &TF_Client_Comptoire::HistoriqueArticle1Click},
+             {"Historique1", "Historique", QKeySequence(Qt::Key_F10), &TF_Client_Comptoire::Historique1Click},
+             {"DernireEntree1", "Dernière Entrée", QKeySequence(Qt::CTRL | Qt::Key_E),
+              &TF_Client_Comptoire::DernireEntree1Click},
+             {"Photo1", "Photo", QKeySequence(Qt::CTRL | Qt::Key_P), &TF_Client_Comptoire::Photo1Click},
+             {"AjouterArticle1", "Ajouter Article", {}, &TF_Client_Comptoire::AjouterArticle1Click},
+             {"ModifierArticle1", "Modifier Article", QKeySequence(Qt::CTRL | Qt::Key_A),
+              &TF_Client_Comptoire::ModifierArticle1Click}});
 }
 
 } // namespace korvel::documents

@@ -9,6 +9,7 @@
 #include "platform/report/ReportModel.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -32,6 +33,12 @@ QString texteErreur(const QString& m) {
     const int i = m.lastIndexOf(QLatin1Char(']'));
     const QString rest = i < 0 ? m : m.mid(i + 1).trimmed();
     return rest.isEmpty() ? m : rest;
+}
+
+// The window's live texts, in the screen's language.
+QString texteVente(const char* key, const QString& fr) {
+    if (ui::CurrentLanguage() == QLatin1String("FR")) return fr;
+    return ui::LanguageIni().value(QStringLiteral("TF_Fidelite_Vente"), QLatin1String(key), fr);
 }
 
 db::Connection& c1() {
@@ -141,7 +148,9 @@ QString LoyaltyTicketText(db::Connection& c, int code, int num, const QString& o
 }
 
 void LoyaltyTicketBalance(report::Report& r, db::Connection& c) {
-    report::ReportDataset* doc = r.findDataset(QStringLiteral("Operation"));
+    // The print module names its document query "B_Operation".
+    report::ReportDataset* doc = r.findDataset(QStringLiteral("B_Operation"));
+    if (!doc) doc = r.findDataset(QStringLiteral("Operation"));
     if (!doc || !doc->isOpen() || doc->recordCount() == 0) return;
     const QStringList champs = doc->fieldNames();
     const auto champ = [&](const QString& n) {
@@ -151,11 +160,16 @@ void LoyaltyTicketBalance(report::Report& r, db::Connection& c) {
     };
     if (champ(QStringLiteral("Code")).isEmpty()) return;
     if (doc->value(champ(QStringLiteral("F_C"))).toString().toUpper() != QLatin1String("C")) return;
-    if (r.pageCount() == 0 || r.findObject(QStringLiteral("Fidelite_Solde"))) return;
+    if (r.pageCount() == 0) return;
+    // A block with its text is this ticket's, printed once already; an empty one is
+    // the template's place holder, which would keep the ticket without its block.
+    const report::ObjectRef deja = r.findObject(QStringLiteral("Fidelite_Solde"));
+    if (deja && (!deja.view || !deja.view->Text.trimmed().isEmpty())) return;
     const QString texte = LoyaltyTicketText(c, doc->value(champ(QStringLiteral("Code"))).toInt(),
                                             doc->value(champ(QStringLiteral("Num"))).toInt(),
                                             doc->value(champ(QStringLiteral("Op"))).toString());
     if (texte.isEmpty()) return;
+    if (deja.view) deja.band->removeView(deja.view->Name);
 
     report::Page* page = r.page(0);
     report::Band* bande = nullptr;
@@ -295,9 +309,10 @@ void TF_Fidelite_Vente::Afficher_Etat() {
     const double valeurPoint = v("Valeur_Point").toDouble();
     int propose = 0;
     if (carte) {
-        L_Client->setText(v("Nom").toString() + QStringLiteral("   (carte ") + v("Num_Carte").toString() +
-                          QLatin1Char(')'));
-        L_Solde->setText(QStringLiteral("Solde : %1 points = %2 DA")
+        L_Client->setText(
+            v("Nom").toString() +
+            texteVente("Msg_Carte", QStringLiteral("   (carte %1)")).arg(v("Num_Carte").toString()));
+        L_Solde->setText(texteVente("Msg_Solde", QStringLiteral("Solde : %1 points = %2 DA"))
                              .arg(v("Solde").toInt())
                              .arg(LoyaltyAmount(v("Valeur").toDouble())));
         if (valeurPoint > 0) {
@@ -306,15 +321,16 @@ void TF_Fidelite_Vente::Afficher_Etat() {
         }
         if (propose < v("Points_Min").toInt()) propose = 0;
     } else {
-        L_Client->setText(QStringLiteral("Aucune carte sur cette vente."));
+        L_Client->setText(texteVente("Msg_Aucune_Carte", QStringLiteral("Aucune carte sur cette vente.")));
         L_Solde->clear();
     }
     if (existe) {
-        QString t = QStringLiteral("Vente : ") + LoyaltyAmount(total) + QStringLiteral(" DA   Remise : ") +
-                    LoyaltyAmount(remise) + QStringLiteral(" DA");
+        QString t = texteVente("Msg_Vente", QStringLiteral("Vente : %1 DA   Remise : %2 DA"))
+                        .arg(LoyaltyAmount(total), LoyaltyAmount(remise));
         if (usage)
-            t += QStringLiteral("\nFidélité : ") + v("Points").toString() + QStringLiteral(" points = ") +
-                 LoyaltyAmount(v("Montant").toDouble()) + QStringLiteral(" DA");
+            t +=
+                QLatin1Char('\n') + texteVente("Msg_Fidelite", QStringLiteral("Fidélité : %1 points = %2 DA"))
+                                        .arg(v("Points").toString(), LoyaltyAmount(v("Montant").toDouble()));
         L_Vente->setText(t);
     } else {
         L_Vente->clear();

@@ -9,9 +9,11 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportModel.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -35,6 +37,18 @@ db::Connection& connexion(db::Connection* c) {
 
 QString utilisateur() {
     return data::Data1 ? data::Data1->currentUser() : QString();
+}
+
+// A text the window writes itself, in the screen's language.
+QString texte(const char* section, const char* key, const QString& fr) {
+    if (ui::CurrentLanguage() == QLatin1String("FR")) return fr;
+    return ui::LanguageIni().value(QLatin1String(section), QLatin1String(key), fr);
+}
+
+QLabel* etiquette(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
 }
 
 QPushButton* bouton(QWidget* parent, QLayout* lay, const char* name, const QString& text) {
@@ -212,7 +226,7 @@ void TF_Fidelite::Voir_Mouvements() {
     if (code <= 0) return;
     QDialog d(this);
     d.setObjectName(QStringLiteral("F_Fidelite_Mouvements"));
-    d.setWindowTitle(QStringLiteral("Mouvements : ") + Q->FieldByName(QStringLiteral("Nom"))->AsString());
+    const QString nom = Q->FieldByName(QStringLiteral("Nom"))->AsString();
     d.resize(720, 520);
     auto* lay = new QVBoxLayout(&d);
     auto* ds = new db::Dataset(&d, &m_c);
@@ -234,12 +248,17 @@ void TF_Fidelite::Voir_Mouvements() {
     colonne(g, QStringLiteral("Points"), QStringLiteral("Points"), 100);
     g->setDataset(ds);
     lay->addWidget(g);
+    ui::FinishForm(&d);
+    // The caption names the card holder after translation.
+    d.setWindowTitle(texte("TF_Fidelite_Mouvements", "Caption", QStringLiteral("Mouvements")) +
+                     QStringLiteral(" : ") + nom);
     ds->OpenAsync();
     d.exec();
 }
 
 void TF_Fidelite::B_NouvelleClick() {
     TChoix_Client d(this, m_c);
+    ui::FinishForm(&d);
     if (d.exec() != QDialog::Accepted) return;
     E_Recherche->blockSignals(true);
     E_Recherche->clear();
@@ -260,6 +279,7 @@ void TF_Fidelite::B_ActiverClick() {
 
 void TF_Fidelite::B_ReglagesClick() {
     TFidelite_Reglages d(this, m_c);
+    ui::FinishForm(&d);
     d.exec();
     Actualiser(codeCourant());
 }
@@ -276,11 +296,12 @@ void TF_Fidelite::keyPressEvent(QKeyEvent* e) {
 
 TChoix_Client::TChoix_Client(QWidget* parent, db::Connection& c) : QDialog(parent), m_c(c) {
     setObjectName(QStringLiteral("Choix_Client"));
+    setProperty("TranslationSection", QStringLiteral("TF_Choix_Client"));
     setWindowTitle(QStringLiteral("Nouvelle carte"));
     resize(720, 480);
     auto* lay = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
-    haut->addWidget(new QLabel(QStringLiteral("Client (nom ou mobile) :"), this));
+    haut->addWidget(etiquette(this, "L_Nom", QStringLiteral("Client (nom ou mobile) :")));
     E_Nom = new QLineEdit(this);
     E_Nom->setObjectName(QStringLiteral("E_Nom"));
     haut->addWidget(E_Nom, 1);
@@ -301,7 +322,7 @@ TChoix_Client::TChoix_Client(QWidget* parent, db::Connection& c) : QDialog(paren
     lay->addWidget(V, 1);
 
     auto* bas = new QHBoxLayout;
-    bas->addWidget(new QLabel(QStringLiteral("N° de carte (vide = automatique) :"), this));
+    bas->addWidget(etiquette(this, "L_Carte", QStringLiteral("N° de carte (vide = automatique) :")));
     E_Carte = new QLineEdit(this);
     E_Carte->setObjectName(QStringLiteral("E_Carte"));
     bas->addWidget(E_Carte, 1);
@@ -350,6 +371,7 @@ void TChoix_Client::keyPressEvent(QKeyEvent* e) {
 
 TFidelite_Reglages::TFidelite_Reglages(QWidget* parent, db::Connection& c) : QDialog(parent), m_c(c) {
     setObjectName(QStringLiteral("Fidelite_Reglages"));
+    setProperty("TranslationSection", QStringLiteral("TF_Fidelite_Reglages"));
     setWindowTitle(QStringLiteral("Réglages de la fidélité"));
     resize(430, 262);
     const db::Result r = m_c.exec(
@@ -360,15 +382,16 @@ TFidelite_Reglages::TFidelite_Reglages(QWidget* parent, db::Connection& c) : QDi
     E_Actif = new QCheckBox(QStringLiteral("Fidélité active"), this);
     E_Actif->setObjectName(QStringLiteral("E_Actif"));
     form->addRow(E_Actif);
-    const auto champ = [&](QLineEdit*& e, const char* name, const QString& label) {
+    const auto champ = [&](QLineEdit*& e, const char* name, const char* label, const QString& text) {
         e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
-        form->addRow(label, e);
+        form->addRow(etiquette(this, label, text), e);
     };
-    champ(E_Taux, "E_Taux", QStringLiteral("1 point pour combien de DA payés :"));
-    champ(E_Valeur, "E_Valeur", QStringLiteral("Valeur d'un point en remise (DA) :"));
-    champ(E_Min, "E_Min", QStringLiteral("Minimum de points pour utiliser :"));
-    champ(E_Validite, "E_Validite", QStringLiteral("Validité des points en mois (0 = illimitée) :"));
+    champ(E_Taux, "E_Taux", "L_Taux", QStringLiteral("1 point pour combien de DA payés :"));
+    champ(E_Valeur, "E_Valeur", "L_Valeur", QStringLiteral("Valeur d'un point en remise (DA) :"));
+    champ(E_Min, "E_Min", "L_Min", QStringLiteral("Minimum de points pour utiliser :"));
+    champ(E_Validite, "E_Validite", "L_Validite",
+          QStringLiteral("Validité des points en mois (0 = illimitée) :"));
     const QChar dec = report::numberSeparators().decimal;
     const auto nombre = [dec](const QVariant& v) {
         return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), dec);

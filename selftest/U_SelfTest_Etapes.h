@@ -69,5 +69,7 @@ void Etape_Methode_Lot();
 // lists of the secondary screens' step: parts of steps that others complete.
 void Etape_Inventaire_lot();
 void Etape_Peremption();
+// One loyalty card through its whole life, from the card to the counter's button.
+void Etape_Fidelite();
 
 } // namespace korvel::selftest

@@ -8,6 +8,7 @@
 #include "data/U_Layouts.h"
 #include "documents/Commandes.h"
 #include "documents/DocumentSession.h"
+#include "documents/U_Client_Comptoire.h"
 #include "documents/U_Operation.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/Ribbon.h"
+#include "platform/ui/TabArea.h"
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Facture_Route.h"
 #include "printing/U_Imprimer.h"
@@ -33,7 +35,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTableView>
 #include <cmath>
@@ -178,8 +182,9 @@ int venteAvecLots() {
                        colonneVisible(f->G1, "Operation_Lig1Peremp") &&
                        colonneVisible(f->G1, "Operation_Lig1Taxe_tva"));
 
-    // 5. The article typed in the search box.
+    // 5. The article typed in the search box (the keys go to the active window).
     f->secPC->setCurrentWidget(f->P_ART);
+    MainWindow()->activateWindow();
     f->Recherche1->setFocus();
     WaitPumping(100);
     // The search takes a typed "_" as itself: the article is typed by its designation.
@@ -571,6 +576,126 @@ void impressionFacture(int n) {
     factureSpeciale(m, *dlg);
 }
 
+// ---- Section C: the counter sale on a lot ----
+
+// The counter's document carries a line of ST_M at quantity 0, which its validation
+// check must name: written here when no earlier step left one.
+void ligneZeroComptoir(int n) {
+    db::Connection& c = c1();
+    c.exec(
+        QStringLiteral("INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) SELECT 'ST_M', "
+                       "'Matiere test', 0, 10 WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref = 'ST_M')"));
+    c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                          "Prix_Vente, Stocker, N_Lot, Peremp, Taxe_tva) SELECT 'C', 'F', :n, -1, 'ST_M', 0, "
+                          "10, 0, 0, '', '30000101', 0 WHERE NOT EXISTS (SELECT 1 FROM Operation_Lig WHERE "
+                          "F_C = 'C' AND Op = 'F' AND Num = :n AND Ref = 'ST_M' AND Qte = 0)"),
+           {{QStringLiteral("n"), n}});
+}
+
+QString colonneCouranteComptoir(documents::TF_Client_Comptoire* f) {
+    const QModelIndex i = f->G1->view()->currentIndex();
+    if (!i.isValid()) return {};
+    ui::GridColumn* c = f->G1->columnOfField(f->G1->sourceFieldName(i.column()));
+    return c ? c->objectName() : QString();
+}
+
+QLineEdit* celluleComptoir(documents::TF_Client_Comptoire* f) {
+    for (QLineEdit* e : f->G1->view()->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) return e;
+    return nullptr;
+}
+
+documents::TF_Client_Comptoire* ouvrirComptoir(shell::TF_PRINCIPAL* principal) {
+    QPointer<QWidget> w =
+        principal ? data::Data1->Afficher(QStringLiteral("TF_Client_Comptoire"), data::TAffichMode::amPage,
+                                          principal->PAGE_PR, documents::TF_Client_Comptoire::TabCaption())
+                  : nullptr;
+    WaitPumping(1500);
+    return qobject_cast<documents::TF_Client_Comptoire*>(w.data());
+}
+
+void comptoirLots() {
+    auto* principal = qobject_cast<shell::TF_PRINCIPAL*>(MainWindow());
+    auto* f = ouvrirComptoir(principal);
+    // A counter left open by an earlier step before lot mode was set is built without
+    // its lot grid: it is opened again.
+    if (f && !f->modeLots()) {
+        const int i = principal->PAGE_PR->indexOfForm(f);
+        if (i >= 0) principal->PAGE_PR->closeTabDirect(i);
+        WaitPumping(300);
+        f = ouvrirComptoir(principal);
+    }
+    SelfTestResult(QStringLiteral("Lot : comptoir ouvert"), f != nullptr);
+    if (!f) return;
+    SelfTestResult(QStringLiteral("Lot : comptoir, grille des lots et colonnes"),
+                   f->G_Lot->isVisible() && colonneVisible(f->G1, "Operation_Lig1N_Lot"));
+    SelfTestResult(QStringLiteral("Lot : comptoir, stock du lot"),
+                   f->Operation_Lig->Active() &&
+                       f->Operation_Lig->FindField(QStringLiteral("Qte_Stock_Lot")));
+    CaptureControlToFile(MainWindow(), QStringLiteral("16_comptoir_lots"));
+    const int n = f->Num;
+    ligneZeroComptoir(n);
+
+    f->secPC->setCurrentWidget(f->Vente);
+    // The keys go to the focused control of the active window.
+    MainWindow()->activateWindow();
+    f->Recherche1->setFocus();
+    WaitPumping(100);
+    // Typed as the sale's search is: by its designation.
+    for (QChar ch : QStringLiteral("ST lot"))
+        TypeChar(ch);
+    WaitPumping(2000);
+    const QString valide = f->Operation->Active() && !f->Operation->IsEmpty()
+                               ? f->Operation->FieldByName(QStringLiteral("Valide"))->AsString()
+                               : QString();
+    SelfTestLog(
+        QStringLiteral("  comptoir : facture=") + f->cxDBLabel2->text() + QStringLiteral(" valide=") +
+        valide + QStringLiteral(" recherche=") + f->Recherche1->text() + QStringLiteral(" articles actif=") +
+        (f->Article->Active() ? QStringLiteral("True") : QStringLiteral("False")) +
+        QStringLiteral(" lignes=") + QString::number(f->Article->Active() ? f->Article->RecordCount() : 0));
+    if (!f->Article->Active() || !f->Article->Locate(QStringLiteral("Ref"), {kRef}, true)) {
+        SelfTestResult(QStringLiteral("Lot : comptoir, article trouve"), false);
+        return;
+    }
+    WaitPumping(300);
+    SelfTestResult(QStringLiteral("Lot : comptoir, deux lots proposes"),
+                   f->Article_Lot->Active() && f->Article_Lot->RecordCount() == 2);
+    f->GG->view()->setFocus();
+    WaitPumping(200);
+    PressKey(Qt::Key_Return);
+    SelfTestResult(QStringLiteral("Lot : comptoir, Entree sur l'article, curseur sur les lots"),
+                   HasFocusIn(f->G_Lot));
+    SelfTestResult(QStringLiteral("Lot : comptoir, rien ne monte encore"), lignes(n) == 0);
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Return);
+    WaitPumping(800);
+    SelfTestResult(QStringLiteral("Lot : comptoir, ligne au lot choisi"),
+                   lignes(n, QStringLiteral(" AND N_Lot = 'LL2'")) == 1);
+    SelfTestResult(QStringLiteral("Lot : comptoir, Entree sur le lot, curseur sur la quantite"),
+                   HasFocusIn(f->G1) && colonneCouranteComptoir(f) == QLatin1String("Operation_Lig1Qte"));
+    SelfTestResult(QStringLiteral("Lot : comptoir, la case de quantite est ouverte"),
+                   celluleComptoir(f) != nullptr);
+    // The open cell is left as it was: the quantity goes through the line dataset.
+    if (celluleComptoir(f)) PressKey(Qt::Key_Escape);
+    if (f->Operation_Lig->Locate(QStringLiteral("Ref;N_Lot"), {kRef, QStringLiteral("LL2")})) {
+        f->Operation_Lig->Edit();
+        f->Operation_Lig->FieldByName(QStringLiteral("Qte"))->setValue(2);
+        f->Operation_Lig->Post();
+        WaitPumping(500);
+        SelfTestResult(QStringLiteral("Validation : comptoir, ligne a zero reconnue"),
+                       data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), n) ==
+                           QLatin1String("ST_M"));
+        db::Connection& c = c1();
+        c.exec(
+            QStringLiteral("DELETE FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n AND Qte = 0"),
+            {{QStringLiteral("n"), n}});
+        c.exec(QStringLiteral("SELECT Validation('C', 'F', :n)"), {{QStringLiteral("n"), n}});
+    }
+    SelfTestResult(QStringLiteral("Lot : comptoir, vente sur le lot choisi"),
+                   LotStock(kRef, QStringLiteral("LL2")) == Money::fromInt(3) &&
+                       LotStock(kRef, QStringLiteral("LL1")) == Money::fromInt(8));
+}
+
 } // namespace
 
 void Etape_Methode_Lot() {
@@ -580,7 +705,9 @@ void Etape_Methode_Lot() {
     if (n > 0) impressionFacture(n);
     // The inventory by lot.
     Etape_Inventaire_lot();
-    // The purchases, returns, lists, counter and settings come next.
+    // The counter sale on a lot.
+    comptoirLots();
+    // The purchases, returns, lists and settings come next.
 }
 
 } // namespace korvel::selftest

@@ -2,6 +2,8 @@
 // checks before validation, a sale typed by a barcode scanner with lots, paid,
 // validated and printed as a ticket, the next sale, the empty sale left at closing,
 // the loyalty button, and the screenshots.
+#include "catalogue/Module.h"
+#include "catalogue/U_Prix_ACHAT.h"
 #include "data/Module.h"
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
@@ -17,6 +19,8 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridColumn.h"
+#include "platform/ui/GridStyles.h"
 #include "platform/ui/TabArea.h"
 #include "platform/ui/Translate.h"
 #include "printing/Module.h"
@@ -26,6 +30,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -175,6 +180,7 @@ private slots:
         os::setArgumentsForTest({"-selftest"});
         data::registerModule();
         documents::registerModule();
+        catalogue::registerModule();
         partners::registerModule();
         printing::registerModule();
         QVERIFY(ui::isFormClassRegistered("TF_Client_Comptoire"));
@@ -444,6 +450,162 @@ private slots:
         QVERIFY2(text.contains("561.00") || text.contains("561,00"), qPrintable(text));
     }
 
+    // In lot mode, Enter on an article with lots moves to the lots and adds nothing;
+    // Enter on a lot adds its line, with the lot's price and VAT, and opens its quantity.
+    void lotByKeyboard() {
+        setLotMode(true);
+        article("L1", "SIROP LOT", 0, "5", "9", "6139000001");
+        lot("L1", "LA", "2027-01-31", 4, "5");
+        lot("L1", "LB", "2028-06-30", 10, "6");
+        c().exec("UPDATE Article_Lot SET Taxe_tva = 19 WHERE Ref = 'L1' AND N_Lot = 'LB'");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(f->modeLots());
+        const int num = f->Num;
+        QTest::keyClicks(f->Recherche1, "SIROP");
+        QTRY_VERIFY(f->pret() && f->Article->Active() && f->Article->RecordCount() == 1);
+        QTRY_VERIFY(f->Article_Lot->Active() && !f->Article_Lot->isExecuting() &&
+                    f->Article_Lot->RecordCount() == 2);
+        QTest::keyClick(f->Recherche1, Qt::Key_Down);
+        QVERIFY(f->GG->view()->hasFocus());
+        QTest::keyClick(f->GG->view(), Qt::Key_Return);
+        QTRY_VERIFY(f->G_Lot->view()->hasFocus());
+        QCOMPARE(serverLines(num), QStringList());
+        QTest::keyClick(f->G_Lot->view(), Qt::Key_Down);
+        QCOMPARE(f->Article_Lot->FieldByName("N_Lot")->AsString(), QString("LB"));
+        QTest::keyClick(f->G_Lot->view(), Qt::Key_Return);
+        QTRY_COMPARE(serverLines(num), QStringList({"L1/LB 0 x 9.00 s0"}));
+        QCOMPARE(c().scalar("SELECT Prix_Achat::numeric(10,2)::text || ' ' || Taxe_tva::numeric(10,0)::text "
+                            "FROM Operation_Lig WHERE Op = 'F' AND Num = :n",
+                            {{"n", num}})
+                     .toString(),
+                 QString("6.00 19"));
+        // The quantity cell is open, with the focus.
+        QTRY_VERIFY(f->G1->view()->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur"));
+        QCOMPARE(QApplication::focusWidget(),
+                 f->G1->view()->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur"));
+    }
+
+    // The article list's and the lines' menus, with their shortcuts, also on the grids.
+    void menus_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("items");
+        QTest::newRow("article list")
+            << "GG_Menu"
+            << "Commander Ctrl+Z|Historique Article |Historique F10|Dernière Entrée "
+               "Ctrl+E|Photo Ctrl+P|Modifier Article Ctrl+A|Rechercher sur Google |GO G2 "
+               "Ctrl+Return";
+        QTest::newRow("lines") << "G1_Menu"
+                               << "Commander Ctrl+Z|Historique Article |Historique F10|Dernière Entrée "
+                                  "Ctrl+E|Photo Ctrl+P|Ajouter Article |Modifier Article Ctrl+A";
+    }
+    void menus() {
+        QFETCH(QString, menu);
+        QFETCH(QString, items);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        auto* m = f->findChild<QMenu*>(menu);
+        QVERIFY(m);
+        QStringList got;
+        for (QAction* a : m->actions())
+            got << a->text() + " " + a->shortcut().toString();
+        QCOMPARE(got.join('|'), items);
+        QWidget* view = menu == "GG_Menu" ? f->GG->view() : f->G1->view();
+        for (QAction* a : m->actions())
+            QVERIFY2(view->actions().contains(a), qPrintable(a->objectName()));
+        QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    }
+
+    // Ctrl+E shows the last purchase of the article under the cursor: the list's or the line's.
+    void lastEntryFromMenus_data() {
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<QString>("ref");
+        QTest::newRow("article list") << false << "A05";
+        QTest::newRow("lines") << true << "A03";
+    }
+    void lastEntryFromMenus() {
+        QFETCH(bool, lines);
+        QFETCH(QString, ref);
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('F', 1, 'GROSSISTE')");
+        const int achat = c().scalar("SELECT Insert_Operation('F', 'F', 'Admin')").toInt();
+        c().exec("UPDATE Operation SET Code = 1 WHERE F_C = 'F' AND Op = 'F' AND Num = :n", {{"n", achat}});
+        c().exec(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Stocker) VALUES ('F', 'F', :n, -1, :r, 7, 13, 0, 0)",
+            {{"n", achat}, {"r", ref}});
+        c().exec("SELECT Validation('F', 'F', :n, NULL, NULL)", {{"n", achat}});
+        const int n = sale(User, -2, 0);
+        line(n, "A03", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->pret() && f->Article->Active() && f->Article->Locate("Ref", {"A05"}));
+        QTableView* v = lines ? f->G1->view() : f->GG->view();
+        v->setFocus();
+        QString seen;
+        int rows = -1;
+        {
+            SurModal ferme([&](QWidget* w) {
+                seen = w->objectName() + " " + w->property("Ref1").toString();
+                if (auto* q = w->findChild<db::Dataset*>("Q")) rows = q->Active() ? q->RecordCount() : -1;
+                QMetaObject::invokeMethod(static_cast<QDialog*>(w), "reject", Qt::QueuedConnection);
+                return true;
+            });
+            QTest::keyClick(v, Qt::Key_E, Qt::ControlModifier);
+        }
+        QCOMPARE(seen, "F_Derniere_Entree " + ref);
+        // The dialog read the article's purchase.
+        QCOMPARE(rows, 1);
+    }
+
+    // Row colours of the lines, the article list and the day's sales.
+    void rowStyles() {
+        c().exec("UPDATE Article SET Prix_Fixe = 1 WHERE Ref = 'A04'");
+        const int ancienne = sale(User, -2, 1);
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        line(n, "A02", "1");
+        c().exec("UPDATE Article SET Qte = 0 WHERE Ref = 'A02'");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QCOMPARE(f->Num, n);
+        QTRY_VERIFY(f->pret() && f->Article->Active() && f->Article->Locate("Ref", {"A04"}));
+        const auto style = [](const char* name) { return ui::sharedGridStyle(QString::fromLatin1(name)); };
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
+        QCOMPARE(f->G1->RowStyle(f->Operation_Lig->RecNo() - 1), nullptr);
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A02"}));
+        QCOMPARE(f->G1->RowStyle(f->Operation_Lig->RecNo() - 1), style("Style_Quantite_Inf"));
+        QVERIFY(f->Article->Locate("Ref", {"A04"}));
+        QCOMPARE(f->GG->RowStyle(f->Article->RecNo() - 1), style("Style_Prix_Fixe"));
+        QVERIFY(f->Article->Locate("Ref", {"A05"}));
+        QCOMPARE(f->GG->RowStyle(f->Article->RecNo() - 1), nullptr);
+        QTRY_VERIFY(f->Operation_all->Active() && !f->Operation_all->isExecuting());
+        QVERIFY(f->Operation_all->Locate("Num", {ancienne}));
+        QCOMPARE(f->G_Operation_Grid->RowStyle(f->Operation_all->RecNo() - 1), style("Style_Etat_Valider"));
+        QVERIFY(f->Operation_all->Locate("Num", {n}));
+        QCOMPARE(f->G_Operation_Grid->RowStyle(f->Operation_all->RecNo() - 1),
+                 style("Style_Etat_Non_Valider"));
+    }
+
+    // The purchase-price side window follows the grid the cashier enters.
+    void sideWindowFollowsTheGrid() {
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        auto* side = qobject_cast<catalogue::TF_Prix_ACHAT*>(ui::createForm("TF_Prix_ACHAT", m_w.get()));
+        QVERIFY(side);
+        std::unique_ptr<QWidget> garde(side);
+        side->setObjectName("F_Prix_ACHAT");
+        side->setWindowFlag(Qt::Tool, true);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->pret() && f->Article->Active() && f->Article->RecordCount() > 0);
+        f->G1->view()->setFocus();
+        QTRY_COMPARE(side->D(), f->Operation_Lig);
+        QCOMPARE(side->champQte(), QString("Qte_Stock"));
+        f->GG->view()->setFocus();
+        QTRY_COMPARE(side->D(), f->Article);
+        QCOMPARE(side->champQte(), QString("Qte"));
+    }
+
     // Validation refusals on the window: nothing moves, the sale stays open.
     void refusedValidation_data() {
         QTest::addColumn<QString>("qte");
@@ -526,6 +688,36 @@ private slots:
         QCOMPARE(boxes.text, QString("La carte se passe avant la validation de la vente."));
     }
 
+    // A card holder's sale printed on the stored ticket: the card's balance and the
+    // discount show once, in the ticket's own place for them.
+    void loyaltyTicket() {
+        c().exec("INSERT INTO Operation (F_C, Op, Code, Versement, Valide, Date_Op) VALUES ('C', 'V', 7, "
+                 "20000, 1, localtimestamp)");
+        const int n = sale(User, 7, 0);
+        line(n, "A20", "5");
+        c().exec("SELECT P_Fidelite_Utiliser(:n, 100)", {{"n", n}});
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QCOMPARE(f->Num, n);
+        Data1->Sortie_PDF = true;
+        const QString pdf = QDir(os::dataFolder("captures")).filePath("rapport_direct.pdf");
+        QFile::remove(pdf);
+        {
+            SurModal accepte([](QWidget* w) {
+                if (w->objectName() != "F_Ticket") return false;
+                QMetaObject::invokeMethod(static_cast<QDialog*>(w), "accept", Qt::QueuedConnection);
+                return true;
+            });
+            QTest::mouseClick(f->B_Ticket, Qt::LeftButton);
+        }
+        Data1->Sortie_PDF = false;
+        QVERIFY(QFile::exists(pdf));
+        const QString text = pdfText(pdf);
+        QFile::remove(pdf);
+        QCOMPARE(text.count("Carte 2900000007 : 100 points (100.00 DA)"), 1);
+        QCOMPARE(text.count("Remise fidélité : 100.00 DA (100 points)"), 1);
+    }
+
     // The editor's sale invoice: the same card button, and its loyalty check before validation.
     void editorLoyalty_data() {
         QTest::addColumn<bool>("validated");
@@ -582,6 +774,12 @@ private slots:
         QCOMPARE(f->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(f->Operation_Lig->RecordCount(), 3);
         QTRY_VERIFY(f->Article->Active() && f->Article->RecordCount() > 0);
+        const bool ar = lang == "AR";
+        QCOMPARE(f->B_Fidelite_Vente->text(), ar ? QString("الوفاء (Ctrl+F)") : QString("Fidélité (Ctrl+F)"));
+        QCOMPARE(f->Valider->text(), ar ? QString("تأكيد (F12)") : QString("Valider (F12)"));
+        QCOMPARE(f->secPC->tabText(1), ar ? QString("قائمة المبيعات") : QString("Liste Vente"));
+        QCOMPARE(f->G1->column("Operation_Lig1Designation")->caption(),
+                 ar ? QString("التسمية") : QString("Désignation"));
         QTest::qWait(50);
         test::screenshot(m_w.get(), QString("comptoir_%1").arg(lang));
     }

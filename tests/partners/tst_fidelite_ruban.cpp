@@ -12,9 +12,12 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -155,8 +158,51 @@ private slots:
         v->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
         QCOMPARE(v->B_Retirer->text(), lang == "AR" ? QString("سحب البطاقة") : QString("Retirer la carte"));
-        QCOMPARE(v->L_Solde->text(), QString("Solde : 250 points = 250.00 DA"));
+        QCOMPARE(v->L_Solde->text(), lang == "AR" ? QString("الرصيد : 250 نقطة = 250.00 دج")
+                                                  : QString("Solde : 250 points = 250.00 DA"));
+        QCOMPARE(v->L_Vente->text(), lang == "AR" ? QString("البيع : 180.00 دج   التخفيض : 0.00 دج")
+                                                  : QString("Vente : 180.00 DA   Remise : 0.00 DA"));
         test::screenshot(v.get(), "fidelite_vente_" + lang);
+
+        // The dialogs of the cards window, translated as the window opens them.
+        partners::TChoix_Client nouvelle(&f, m_db->conn());
+        ui::FinishForm(&nouvelle);
+        nouvelle.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nouvelle));
+        QVERIFY(QTest::qWaitFor([&] { return nouvelle.Q->Active() && !nouvelle.Q->isExecuting(); }, 5000));
+        QCOMPARE(nouvelle.B_Creer->text(),
+                 lang == "AR" ? QString("إنشاء البطاقة (F12)") : QString("Créer la carte (F12)"));
+        test::screenshot(&nouvelle, "fidelite_nouvelle_carte_" + lang);
+        nouvelle.hide();
+
+        partners::TFidelite_Reglages reglages(&f, m_db->conn());
+        ui::FinishForm(&reglages);
+        reglages.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reglages));
+        auto* taux = reglages.findChild<QLabel*>("L_Taux");
+        QVERIFY(taux);
+        QCOMPARE(taux->text(), lang == "AR" ? QString("نقطة واحدة مقابل كم دج مدفوعة :")
+                                            : QString("1 point pour combien de DA payés :"));
+        test::screenshot(&reglages, "fidelite_reglages_" + lang);
+        reglages.hide();
+
+        // The movements of the focused card, pictured while their modal window is up.
+        QTRY_VERIFY(f.codeCourant() == 1);
+        QString titre;
+        QTimer t;
+        t.setInterval(20);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* q = d ? d->findChild<db::Dataset*>("Q_Mouvements") : nullptr;
+            if (!q || !q->Active() || q->isExecuting()) return;
+            t.stop();
+            titre = d->windowTitle();
+            test::screenshot(d, "fidelite_mouvements_" + lang);
+            d->reject();
+        });
+        t.start();
+        QTest::mouseClick(f.B_Mouvements, Qt::LeftButton);
+        QCOMPARE(titre, lang == "AR" ? QString("الحركات : Karim") : QString("Mouvements : Karim"));
     }
 };
 

@@ -275,6 +275,35 @@ private slots:
         QCOMPARE(text.count("Remise fidélité : 120.00 DA (120 points)"), 1);
     }
 
+    // A ticket template that holds an empty "Fidelite_Solde" gets the block all the same.
+    void ticketTemplatePlaceHolderFilled() {
+        const int num = setUp();
+        c().exec("UPDATE Operation SET Code = 1 WHERE Op = 'F' AND Num = :n", {{"n", num}});
+        report::Report r;
+        report::Page* p = r.addPage();
+        p->paperWidth = 80;
+        auto* b =
+            p->addBand(std::make_unique<report::Band>(report::BandKind::ReportSummary, "ReportSummary1"));
+        b->Height = 60;
+        report::View* place = r.createView(b, report::ViewKind::Memo, "Fidelite_Solde");
+        place->Top = 20;
+        place->Height = 15;
+        auto* ds = new report::MemoryDataset("Operation", {"F_C", "Op", "Num", "Code"}, &r);
+        ds->appendRow({"C", "F", num, 1});
+        r.addDataset(ds);
+
+        partners::LoyaltyTicketBalance(r, c());
+        partners::LoyaltyTicketBalance(r, c());
+        int blocks = 0;
+        for (report::View* v : r.allViews())
+            blocks += v->Name == "Fidelite_Solde";
+        QCOMPARE(blocks, 1);
+        report::View* v = r.findView("Fidelite_Solde");
+        QCOMPARE(v->Text, QString("Carte 2900000001 : 200 points (200.00 DA)"));
+        QCOMPARE(v->Top, 62.0);
+        QCOMPARE(b->Height, 98.0);
+    }
+
     void ticketBlockLeftOut_data() {
         QTest::addColumn<QString>("fc");
         QTest::addColumn<QString>("sql");

@@ -159,10 +159,11 @@ private slots:
 
     void seulSelectsOneStepWhichIsNotBuilt() {
         Probe probe;
-        const Run r = probe.run({"-selftest", "/base=X_TEST", "/seul=fidel", "/seul=zip", "-sans-connexion"});
+        const Run r =
+            probe.run({"-selftest", "/base=X_TEST", "/seul=marchandises", "/seul=zip", "-sans-connexion"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.log.size(), 4);
-        QVERIFY(r.log[0].startsWith("--- Fidelite   ["));
+        QVERIFY(r.log[0].startsWith("--- QR marchandises   ["));
         QVERIFY(r.log[1].startsWith("  NON CONSTRUITE"));
         QCOMPARE(r.log[3], QString("RESULTAT : 0 ECHEC(S) sur 0"));
     }

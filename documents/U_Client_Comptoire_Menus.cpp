@@ -1,0 +1,185 @@
+// The counter's article and line menus: ordering, the article's history, its last
+// purchase, its photo, the article form and the search sites; the side windows.
+#include "data/U_Data1.h"
+#include "data/U_MainWindowLink.h"
+#include "data/U_Navigation.h"
+#include "documents/Commandes.h"
+#include "documents/U_Client_Comptoire.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/MessageBox.h"
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+
+namespace korvel::documents {
+
+namespace {
+
+QString refDe(const db::Dataset* ds) {
+    if (!ds || !ds->Active() || ds->IsEmpty()) return {};
+    db::Field* f = ds->FindField(QStringLiteral("Ref"));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+void derniereEntree(QWidget* owner, const QString& ref) {
+    if (ref.isEmpty()) return;
+    std::unique_ptr<QDialog> d = DialogueParNom(QStringLiteral("TF_Derniere_Entree"), owner);
+    if (!d) return;
+    d->setProperty("Ref1", ref);
+    d->exec();
+}
+
+void commander(QWidget* owner, const QString& ref) {
+    if (ref.isEmpty() || !EcranDisponible(QStringLiteral("TF_Commande_Fournisseur_Existe"), owner)) return;
+    data::Data1->Commander_Qte(ref, QString(), true);
+}
+
+void historiqueArticle(QWidget* owner, const QString& ref) {
+    if (ref.isEmpty() || !EcranDisponible(QStringLiteral("TF_Article_Operation"), owner)) return;
+    data::Data1->Article_Operation(ref, false);
+}
+
+void modifierArticle(QWidget* owner, bool nouveau, const QString& ref) {
+    if (!data::navigation().ajouterModifierArticle) {
+        ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TF_Article")), owner);
+        return;
+    }
+    data::Data1->Ajouter_Modifier_Article(nouveau, ref);
+}
+
+// The article's photo window of the main window, bound to the list or the lines.
+void photo(QWidget* owner, db::Dataset* ds) {
+    if (!EcranDisponible(QStringLiteral("TF_Info_Article"), owner)) return;
+    QWidget* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("F_Info_Article")) w = t;
+    if (!w) {
+        data::IMainWindowLink* link = data::mainWindowLink();
+        w = ui::createForm(QStringLiteral("TF_Info_Article"), link ? link->mainWidget() : nullptr);
+        if (!w) return;
+        w->setWindowFlag(Qt::Tool, true);
+        w->setObjectName(QStringLiteral("F_Info_Article"));
+    }
+    w->setProperty("D", QVariant::fromValue<QObject*>(ds));
+    if (!w->isVisible()) w->show();
+}
+
+} // namespace
+
+void TF_Client_Comptoire::lierFenetresLaterales(db::Dataset* ds, const QString& champQte) {
+    // Only the windows already open; entering a grid opens none.
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (t->objectName() == QLatin1String("F_Info_Article")) {
+            t->setProperty("D", QVariant::fromValue<QObject*>(ds));
+        } else if (t->objectName() == QLatin1String("F_Prix_ACHAT")) {
+            t->setProperty("D", QVariant::fromValue<QObject*>(ds));
+            t->setProperty("Champ_QTE", champQte);
+        }
+    }
+}
+
+void TF_Client_Comptoire::Commander1Click() {
+    commander(this, refDe(Article));
+}
+void TF_Client_Comptoire::Commander2Click() {
+    commander(this, refDe(Operation_Lig));
+}
+void TF_Client_Comptoire::HistoriqueArticle1Click() {
+    historiqueArticle(this, refDe(Operation_Lig));
+}
+void TF_Client_Comptoire::HistoriqueArticle2Click() {
+    historiqueArticle(this, refDe(Article));
+}
+
+// The article's history with the sale's partner, without purchase prices.
+void TF_Client_Comptoire::Historique1Click() {
+    const QString ref = refDe(Operation_Lig);
+    if (ref.isEmpty() || !Operation->Active() || Operation->IsEmpty() ||
+        !EcranDisponible(QStringLiteral("TF_Historiquie_Article_FC"), this))
+        return;
+    data::Data1->Appel_Historiquie_Article_FC(
+        F_C, ref, Operation->FieldByName(QStringLiteral("Code"))->AsInteger(), false);
+}
+void TF_Client_Comptoire::Historique2Click() {
+    const QString ref = refDe(Article);
+    if (ref.isEmpty() || !Operation->Active() || Operation->IsEmpty() ||
+        !EcranDisponible(QStringLiteral("TF_Historiquie_Article_FC"), this))
+        return;
+    data::Data1->Appel_Historiquie_Article_FC(
+        F_C, ref, Operation->FieldByName(QStringLiteral("Code"))->AsInteger(), false);
+}
+
+void TF_Client_Comptoire::DernireEntree1Click() {
+    derniereEntree(this, refDe(Operation_Lig));
+}
+void TF_Client_Comptoire::DernireEntree2Click() {
+    derniereEntree(this, refDe(Article));
+}
+void TF_Client_Comptoire::Photo1Click() {
+    photo(this, Operation_Lig);
+}
+void TF_Client_Comptoire::Photo2Click() {
+    photo(this, Article);
+}
+void TF_Client_Comptoire::AjouterArticle1Click() {
+    modifierArticle(this, true, QString());
+}
+void TF_Client_Comptoire::ModifierArticle1Click() {
+    if (const QString r = refDe(Operation_Lig); !r.isEmpty()) modifierArticle(this, false, r);
+}
+void TF_Client_Comptoire::ModifierArticle2Click() {
+    if (const QString r = refDe(Article); !r.isEmpty()) modifierArticle(this, false, r);
+}
+
+void TF_Client_Comptoire::RechrcheSites1Click() {
+    if (const QString r = refDe(Article); !r.isEmpty()) ouvrirPageWeb()(PageRecherchePhoto(r));
+}
+
+void TF_Client_Comptoire::GOG21Click() {
+    G2->view()->setFocus(Qt::OtherFocusReason);
+}
+
+// The saved search sites, one item each, read again at every showing.
+void TF_Client_Comptoire::GG_MenuPopup() {
+    if (!m_sites || !data::Data1) return;
+    m_sites->clear();
+    db::Dataset* ds = data::Data1->Sites_Recherche;
+    if (!ds || !ds->connection()) return;
+    if (ds->Active())
+        ds->Refresh();
+    else
+        ds->Open();
+    const int name = ds->FieldByName(QStringLiteral("Name_Grid"))->index();
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+        const QString caption = ds->valueAt(r, name).toString();
+        QAction* a = m_sites->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, caption] { MyPopup(caption); });
+    }
+}
+
+void TF_Client_Comptoire::MyPopup(const QString& caption) {
+    db::Dataset* ds = data::Data1 ? data::Data1->Sites_Recherche : nullptr;
+    QString nom = caption;
+    nom.remove(QLatin1Char('&'));
+    if (!ds || !ds->Active() || !ds->Locate(QStringLiteral("Name_Grid"), {nom}, true)) return;
+    const QString modele = ds->FieldByName(QStringLiteral("Configuration"))->AsString();
+    const QString ref = refDe(Article);
+    QString refOR;
+    if (Article->Active() && !Article->IsEmpty())
+        if (db::Field* f = Article->FindField(QStringLiteral("Ref_OR"))) refOR = f->AsString().trimmed();
+    QTimer::singleShot(50, this, [modele, ref, refOR] {
+        for (const QString& r : {ref, refOR}) {
+            if (r.isEmpty()) continue;
+            const QUrl u = PageRecherche(modele, r);
+            if (u.isValid()) ouvrirPageWeb()(u);
+        }
+    });
+}
+
+} // namespace korvel::documents
