@@ -67,5 +67,7 @@ void Etape_Methode_Lot();
 // lists of the secondary screens' step: parts of steps that others complete.
 void Etape_Inventaire_lot();
 void Etape_Peremption();
+// The lot sale price edited in the stock per lot and taken by a sale.
+void Etape_Prix_de_vente_par_lot();
 
 } // namespace korvel::selftest
