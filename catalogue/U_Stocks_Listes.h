@@ -27,6 +27,13 @@ public:
     static QString SqlRupture(int choix);
     // Writes the expiry horizon of the company.
     static void EcrireMoisPerem(db::Connection& c, int mois);
+    // The printed stock list "Liste Stocks" over the dataset B_Liste_Stocks (the stock
+    // list's rows): line number, product, quantity, price and total, "TOTAL HT" at the end,
+    // the page over the page count at the foot. Its memo "Date" takes the print date.
+    static QString R_Liste_Stocks();
+    // The printed expiry lists, "Produits périmés" and "Produits qui vont se périmés", over
+    // the dataset B_peremp (the lots of the tab): Ref, the article's designation, Qte, expiry.
+    static QString R_Peremp(const QString& nom);
     // A lot's sale prices of the levels given (1 to 10; no value clears a level),
     // through the lot price procedure; refused without the right to change prices.
     static void EcrirePrixLot(db::Connection& c, bool modifierLesPrix, const QString& ref,

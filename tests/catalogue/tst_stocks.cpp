@@ -1,5 +1,6 @@
 // The stock lists on the real server: both expiry tabs, the shortage conditions,
-// the lot sale prices written through their procedure, and the stock list.
+// the lot sale prices written through their procedure, the stock list, and the
+// printed stock and expiry lists read back from their PDF.
 #include "catalogue/U_Liste_stocks.h"
 #include "catalogue/U_Rupture.h"
 #include "catalogue/U_Stocks.h"
@@ -7,18 +8,24 @@
 #include "catalogue/U_peremp.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridServerModel.h"
 #include "platform/ui/Translate.h"
+#include "printing/Module.h"
 #include "tests/catalogue/CatalogueScreens.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/BoxWatcher.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 using namespace korvel;
 using catalogue::TStocks_Listes;
@@ -54,6 +61,48 @@ QStringList refsServeur(ui::Grid* g) {
     return l;
 }
 
+struct Imprime {
+    QString texte, modele, inattendu;
+    int pages = 0;
+};
+
+// Clicks the print button, saves the preview that opens as a PDF and reads its text back.
+Imprime imprimer(QPushButton* bouton, const QString& pdf) {
+    Imprime out;
+    QTimer t;
+    t.setInterval(20);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        auto* p = qobject_cast<report::ReportPreview*>(m);
+        if (m && !p) {
+            // Anything else in the way (a message) is what the test reports.
+            out.texte =
+                QString("fenetre inattendue : ") + m->metaObject()->className() + " " + m->windowTitle();
+            for (QLabel* l : m->findChildren<QLabel*>())
+                out.texte += " " + l->text();
+            t.stop();
+            m->close();
+            return;
+        }
+        if (!p) return;
+        t.stop();
+        out.pages = p->pageCount();
+        if (p->report()) out.modele = p->report()->templateName;
+        p->exportPdfTo(pdf);
+        p->reject();
+    });
+    t.start();
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QProcess text;
+    text.start("pdftotext", {"-raw", pdf, "-"});
+    if (text.waitForFinished(30000)) out.texte = QString::fromUtf8(text.readAllStandardOutput());
+    return out;
+}
+
+QString jour(int mois) {
+    return QDate::currentDate().addMonths(mois).toString("dd/MM/yyyy");
+}
+
 } // namespace
 
 class TestStocks : public QObject {
@@ -64,7 +113,10 @@ class TestStocks : public QObject {
     db::Connection& c() { return data::Data1->C1; }
 
 private slots:
-    void initTestCase() { test::setUpCatalogueScreens(m_dir); }
+    void initTestCase() {
+        test::setUpCatalogueScreens(m_dir);
+        printing::registerModule();
+    }
     void init() {
         m_db = test::connectCatalogue();
         QVERIFY(m_db);
@@ -169,6 +221,80 @@ private slots:
             QVERIFY(!col->isVisible());
             QVERIFY(col->isReadOnly());
         }
+    }
+
+    // "Imprimer" of the stock list and of each expiry tab: the report of the list's own
+    // name, its rows, its total and its page count; the list keeps its row.
+    void listsPrint_data() {
+        QTest::addColumn<QString>("ecran");
+        QTest::addColumn<QString>("modele");
+        QTest::addColumn<QStringList>("presents");
+        QTest::addColumn<QStringList>("absents");
+        QTest::newRow("Liste Stocks") << "TF_Liste_stocks"
+                                      << "Liste Stocks"
+                                      << QStringList{"Liste Stocks",
+                                                     "Le : ",
+                                                     "N° Produit Qte Prix_Achat_HT Total_HT",
+                                                     "1 EGAL MIN 2.00 1.00 2.00",
+                                                     "2 PERISSABLE 5.00 10.00 50.00",
+                                                     "3 STOCK CINQ 5.00 1.00 5.00",
+                                                     "TOTAL HT 57.00",
+                                                     "Page 1 / 1"}
+                                      << QStringList{"MIN NUL", "MIN DEUX"};
+        QTest::newRow("Produits périmés")
+            << "B_Imprimer"
+            << "Produits périmés"
+            << QStringList{"Produits périmés", "Ref ARTICLE Qte Peremp", "P PERISSABLE 1.00 " + jour(0),
+                           "P PERISSABLE 1.00 " + jour(-1), "Page 1 / 1"}
+            << QStringList{jour(1), jour(12), "01/01/3000"};
+        QTest::newRow("Produits qui vont se périmés")
+            << "B_Imprimer_3"
+            << "Produits qui vont se périmés"
+            << QStringList{"Produits qui vont se périmés", "P PERISSABLE 1.00 " + jour(0),
+                           "P PERISSABLE 1.00 " + jour(-1), "P PERISSABLE 1.00 " + jour(1), "Page 1 / 1"}
+            << QStringList{jour(12), "01/01/3000"};
+    }
+    void listsPrint() {
+        QFETCH(QString, ecran);
+        QFETCH(QString, modele);
+        QFETCH(QStringList, presents);
+        QFETCH(QStringList, absents);
+        std::unique_ptr<QWidget> f;
+        QPushButton* bouton = nullptr;
+        db::Dataset* liste = nullptr;
+        if (ecran == "TF_Liste_stocks") {
+            auto l = ouvrir<catalogue::TF_Liste_stocks>("TF_Liste_stocks");
+            QVERIFY(l);
+            QTRY_VERIFY_WITH_TIMEOUT(l->Q_Stocks->Active() && l->Q_Stocks->RecordCount() == 3, 10000);
+            bouton = l->Imprimer;
+            liste = l->Q_Stocks;
+            f = std::move(l);
+        } else {
+            auto p = ouvrir<catalogue::TF_peremp>("TF_peremp");
+            QVERIFY(p);
+            QTRY_VERIFY_WITH_TIMEOUT(p->LOT_peremp->Active() && p->LOT_peremp_3->Active(), 10000);
+            bouton = p->findChild<QPushButton*>(ecran);
+            QVERIFY(bouton);
+            liste = ecran == "B_Imprimer" ? p->LOT_peremp : p->LOT_peremp_3;
+            f = std::move(p);
+        }
+        liste->setRecNo(2);
+        if (ecran == "B_Imprimer_3")
+            QTest::keyClick(f->findChild<QTabWidget*>("PC"), Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(bouton->isVisible());
+        test::BoxWatcher boxes;
+        const QString pdf = m_dir.filePath(modele + ".pdf");
+        const Imprime r = imprimer(bouton, pdf);
+        QCOMPARE(r.inattendu, QString());
+        QCOMPARE(boxes.text, QString());
+        QCOMPARE(r.pages, 1);
+        QCOMPARE(r.modele, modele);
+        for (const QString& t : presents)
+            QVERIFY2(r.texte.contains(t, Qt::CaseInsensitive), qPrintable(t + "\n" + r.texte));
+        for (const QString& t : absents)
+            QVERIFY2(!r.texte.contains(t), qPrintable(t + "\n" + r.texte));
+        QCOMPARE(liste->RecNo(), 2);
+        QFile::remove(pdf);
     }
 
     void stockListAndScreenshots_data() {
