@@ -1,7 +1,9 @@
 #include "catalogue/U_Rupture.h"
+#include "catalogue/U_Lecture.h"
 #include "catalogue/U_Stocks_Listes.h"
 #include "data/U_Data1.h"
 #include "data/U_Recherche.h"
+#include "platform/db/Dataset.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridServerModel.h"
@@ -24,6 +26,20 @@ TF_Rupture::TF_Rupture(QWidget* parent) : QWidget(parent) {
     lay->setContentsMargins(0, 0, 0, 0);
     buildOutils();
     buildGrille();
+    buildCotes();
+    auto liste = [this](const QString& nom, const QString& sql, ui::Grid* g) {
+        auto* d = new db::Dataset(this, data::Data1 ? &data::Data1->C1 : nullptr);
+        d->setObjectName(nom);
+        d->setSQL(sql);
+        g->setDataset(d);
+        return d;
+    };
+    Q_Ref_OR = liste(QStringLiteral("Q_Ref_OR"), TStocks_Listes::SqlRupture_Ref_OR(), G_Ref_OR);
+    Q_Facture_Fournisseur = liste(QStringLiteral("Q_Facture_Fournisseur"),
+                                  TStocks_Listes::SqlRupture_Fournisseur(), G_Facture_Fournisseur);
+    Q_Facture_Client =
+        liste(QStringLiteral("Q_Facture_Client"), TStocks_Listes::SqlRupture_Client(), G_Facture_Client);
+    connect(G_Rupture, &ui::Grid::currentRowChanged, this, &TF_Rupture::G_RuptureFocusedRecordChanged);
     connect(Recherche, &QLineEdit::textChanged, this, &TF_Rupture::Reconstruire);
     connect(Recherche, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString u = t.toUpper();
@@ -37,6 +53,18 @@ TF_Rupture::TF_Rupture(QWidget* parent) : QWidget(parent) {
     connect(Excel, &QPushButton::clicked, this, &TF_Rupture::ExcelClick);
     Recherche->installEventFilter(this);
     G_Rupture->view()->installEventFilter(this);
+}
+
+TF_Rupture::~TF_Rupture() {
+    // The side lists and their grids go before the connection they read on.
+    for (db::Dataset* d : {Q_Ref_OR, Q_Facture_Fournisseur, Q_Facture_Client})
+        d->disconnect(this);
+    delete G_Ref_OR;
+    delete G_Facture_Fournisseur;
+    delete G_Facture_Client;
+    delete Q_Ref_OR;
+    delete Q_Facture_Fournisseur;
+    delete Q_Facture_Client;
 }
 
 void TF_Rupture::showEvent(QShowEvent* e) {
@@ -61,10 +89,35 @@ void TF_Rupture::Reconstruire() {
     G_Rupture->setServerQuery(&data::Data1->C1, q.sql, q.params, QStringLiteral("Ref"));
 }
 
+void TF_Rupture::G_RuptureFocusedRecordChanged() {
+    const ui::GridServerModel* m = G_Rupture->serverModel();
+    const int r = G_Rupture->currentRow();
+    const QString ref = m && r >= 0 ? m->value(r, QStringLiteral("Ref")).toString() : QString();
+    if (ref == Ref_Rupture) return;
+    Ref_Rupture = ref;
+    ouvrirCotes();
+}
+
+void TF_Rupture::ouvrirCotes() {
+    if (!data::Data1 || !data::Data1->C1.isOpen()) return;
+    // The side lists read on a connection of their own, so that the list's pages never wait for them.
+    if (!m_lecture) {
+        m_lecture = ConnexionLecture();
+        for (db::Dataset* d : {Q_Ref_OR, Q_Facture_Fournisseur, Q_Facture_Client})
+            d->setConnection(m_lecture.get());
+    }
+    for (db::Dataset* d : {Q_Ref_OR, Q_Facture_Fournisseur, Q_Facture_Client}) {
+        d->ParamByName(QStringLiteral("Ref")).setValue(Ref_Rupture);
+        d->OpenAsync();
+    }
+}
+
 void TF_Rupture::RefreshFor(const QString& ATable) {
     if (ATable.compare(QLatin1String("Article"), Qt::CaseInsensitive) == 0 ||
-        ATable.compare(QLatin1String("Operation"), Qt::CaseInsensitive) == 0)
+        ATable.compare(QLatin1String("Operation"), Qt::CaseInsensitive) == 0) {
         Reconstruire();
+        if (!Ref_Rupture.isEmpty()) ouvrirCotes();
+    }
 }
 
 void TF_Rupture::ExcelClick() {

@@ -159,6 +159,38 @@ QString TStocks_Listes::SqlRupture(int choix) {
            ConditionRupture(choix) + QStringLiteral(") A");
 }
 
+QString TStocks_Listes::SqlRupture_Ref_OR() {
+    return QStringLiteral(
+        "SELECT A.Ref, A.Marque, A.Prix_Achat, A.Qte AS Stock, coalesce(M.Achat, 0) AS Achat, "
+        "coalesce(M.Vendu, 0) AS Vendu FROM Article A "
+        "LEFT JOIN (SELECT L.Ref, sum(CASE WHEN L.F_C = 'F' THEN L.Qte END) AS Achat, "
+        "sum(CASE WHEN L.F_C = 'C' THEN L.Qte END) AS Vendu FROM Operation_Lig L "
+        "WHERE L.Op = 'F' AND L.Stocker = 1 AND L.Ref IN (SELECT E.Ref FROM Article E WHERE E.Ref_OR = "
+        "(SELECT Ref_OR FROM Article WHERE Ref = :Ref)) GROUP BY L.Ref) M ON M.Ref = A.Ref "
+        "WHERE A.Ref_OR = (SELECT Ref_OR FROM Article WHERE Ref = :Ref) AND trim(A.Ref_OR) <> '' "
+        "ORDER BY A.Ref");
+}
+
+namespace {
+QString lignesFacture(const QString& f_c, const QString& partenaire, bool prix) {
+    return QStringLiteral("SELECT O.Date_Op, P.Nom AS ") + partenaire +
+           (prix ? QStringLiteral(", L.Prix_Achat") : QString()) +
+           QStringLiteral(
+               ", L.Qte FROM Operation_Lig L JOIN Operation O ON O.F_C = L.F_C AND O.Op = L.Op AND "
+               "O.Num = L.Num LEFT JOIN Fournisseur_Client P ON P.F_C = O.F_C AND P.Code = O.Code "
+               "WHERE L.F_C = '") +
+           f_c + QStringLiteral("' AND L.Op = 'F' AND L.Ref = :Ref ORDER BY O.Date_Op DESC, L.Num DESC");
+}
+} // namespace
+
+QString TStocks_Listes::SqlRupture_Fournisseur() {
+    return lignesFacture(QStringLiteral("F"), QStringLiteral("Fournisseur"), true);
+}
+
+QString TStocks_Listes::SqlRupture_Client() {
+    return lignesFacture(QStringLiteral("C"), QStringLiteral("Client"), false);
+}
+
 void TStocks_Listes::EcrireMoisPerem(db::Connection& c, int mois) {
     c.exec(QStringLiteral("UPDATE Societe_Parametres SET MOIS_PEREM = :m"), {{QStringLiteral("m"), mois}});
 }

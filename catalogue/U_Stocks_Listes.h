@@ -25,6 +25,12 @@ public:
     // 0 "Stock Min Null", 1 "Stock Min", 2 "Stock Zéro".
     static QString ConditionRupture(int choix);
     static QString SqlRupture(int choix);
+    // The shortage screen's side lists of the article :Ref: the articles of its non-empty
+    // Ref_OR with their stocked purchases ("Achat") and sales ("Vendu"); its supplier
+    // invoice lines and its client invoice lines, newest first.
+    static QString SqlRupture_Ref_OR();
+    static QString SqlRupture_Fournisseur();
+    static QString SqlRupture_Client();
     // Writes the expiry horizon of the company.
     static void EcrireMoisPerem(db::Connection& c, int mois);
     // The printed stock list "Liste Stocks" over the dataset B_Liste_Stocks (the stock

@@ -24,8 +24,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace korvel;
 using catalogue::TStocks_Listes;
@@ -178,6 +180,62 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(refsServeur(f->G_Rupture), avecMin, 10000);
     }
 
+    // The focused shortage's side lists: its equivalents with their stocked purchases and
+    // sales, and its invoice lines of each side, newest first; they follow the focus.
+    void shortageSideLists() {
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('F', 1, 'GROSSISTE'), "
+                 "('C', 1, 'DUPONT')");
+        c().exec("UPDATE Article SET Ref_OR = 'OR-M' WHERE Ref IN ('M2', 'S5')");
+        c().exec("INSERT INTO Article (Ref, Designation, Qte, Qte_Min, Prix_Achat, Ref_OR) VALUES "
+                 "('M3', 'MIN TROIS', 0, 3, 1, '')");
+        c().exec("INSERT INTO Operation (F_C, Op, Num, Code, Num_Fact, Date_Op, Valide) VALUES "
+                 "('F', 'F', 1, 1, '', '2026-01-10', 1), ('F', 'F', 2, 1, '', '2026-03-10', 0), "
+                 "('C', 'F', 1, 1, '', '2026-02-10', 1), ('F', 'A', 1, 1, '', '2026-04-10', 1)");
+        c().exec(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Stocker) VALUES ('F', 'F', 1, -1, 'M2', 6, 7, 0, 1), ('F', 'F', 2, -1, 'M2', 9, 8, 0, 0), "
+            "('C', 'F', 1, -1, 'M2', 4, 7, 12, 1), ('F', 'A', 1, 1, 'M2', 1, 7, 0, 1), "
+            "('F', 'F', 1, -1, 'S5', 5, 1, 0, 1)");
+        c().exec("UPDATE Article SET Qte = 0 WHERE Ref IN ('M2', 'M3')");
+        auto f = ouvrir<catalogue::TF_Rupture>("TF_Rupture");
+        QVERIFY(f);
+        QTRY_COMPARE_WITH_TIMEOUT(refsServeur(f->G_Rupture), QStringList({"M2", "M3"}), 10000);
+        QTRY_VERIFY(f->Recherche->hasFocus());
+        QTest::keyClick(f->Recherche, Qt::Key_Down);
+        QTableView* v = f->G_Rupture->view();
+        QVERIFY(v->hasFocus());
+        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        const int m2 =
+            f->G_Rupture->serverModel()->value(0, QStringLiteral("Ref")).toString() == "M2" ? 0 : 1;
+        if (m2 == 1) QTest::keyClick(v, Qt::Key_Down);
+        QTRY_COMPARE(f->Ref_Rupture, QString("M2"));
+        auto lignes = [](db::Dataset* d, const QStringList& champs) {
+            QStringList l;
+            if (!d->Active() || d->isExecuting()) return QStringList{"(en cours)"};
+            for (d->First(); !d->Eof(); d->Next()) {
+                QStringList r;
+                for (const QString& ch : champs)
+                    r << d->FieldByName(ch)->AsString().remove(QRegularExpression("\\.0+$"));
+                l << r.join(' ');
+            }
+            return l;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lignes(f->Q_Ref_OR, {"Ref", "Stock", "Achat", "Vendu"}),
+                                  QStringList({"M2 0 6 4", "S5 5 5 0"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(lignes(f->Q_Facture_Fournisseur, {"Fournisseur", "Prix_Achat", "Qte"}),
+                                  QStringList({"GROSSISTE 8 9", "GROSSISTE 7 6"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(lignes(f->Q_Facture_Client, {"Client", "Qte"}), QStringList({"DUPONT 4"}),
+                                  10000);
+        QCOMPARE(f->G_Ref_OR->summaryValue("G_Ref_ORRef").toInt(), 2);
+        QCOMPARE(f->G_Ref_OR->summaryValue("G_Ref_ORAchat").value<Money>(), Money::fromInt(11));
+        // An article without Ref_OR has no equivalents, and none of the other's lines.
+        QTest::keyClick(v, m2 == 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTRY_COMPARE(f->Ref_Rupture, QString("M3"));
+        QTRY_COMPARE_WITH_TIMEOUT(lignes(f->Q_Ref_OR, {"Ref"}), QStringList(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(lignes(f->Q_Facture_Fournisseur, {"Qte"}), QStringList(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(lignes(f->Q_Facture_Client, {"Qte"}), QStringList(), 10000);
+    }
+
     // With prices per lot, an edited price goes through the lot price procedure, and
     // only with the right to change prices.
     void lotPricesThroughTheProcedure_data() {
@@ -319,6 +377,15 @@ private slots:
         QVERIFY(p);
         QTRY_VERIFY_WITH_TIMEOUT(p->LOT_peremp->Active() && p->LOT_peremp_3->Active(), 10000);
         test::screenshot(p.get(), "peremption_" + lang);
+        c().exec("UPDATE Article SET Ref_OR = 'OR-M' WHERE Ref IN ('M2', 'S5')");
+        auto r = ouvrir<catalogue::TF_Rupture>("TF_Rupture");
+        QVERIFY(r);
+        QTRY_COMPARE_WITH_TIMEOUT(refsServeur(r->G_Rupture), QStringList({"M2"}), 10000);
+        QTest::keyClick(r->Recherche, Qt::Key_Down);
+        QTest::keyClick(r->G_Rupture->view(), Qt::Key_Home, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(r->Q_Ref_OR->Active() && r->Q_Ref_OR->RecordCount() == 2, 10000);
+        QCOMPARE(r->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
+        test::screenshot(r.get(), "rupture_" + lang);
     }
 };
 
