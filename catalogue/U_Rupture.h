@@ -6,8 +6,10 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace korvel::db {
@@ -37,8 +39,19 @@ public:
     ui::Grid* G_Ref_OR;
     ui::Grid* G_Facture_Fournisseur;
     ui::Grid* G_Facture_Client;
+    // The focused article (the photo window follows it).
+    db::Dataset* Q_Article;
     // The reference of the focused row.
     QString Ref_Rupture;
+
+    QMenu* GG_Menu;
+    QAction* Commander;
+    QAction* Historique_Article;
+    QAction* Derniere_Entree;
+    QAction* Ajouter_Article;
+    QAction* Modifier_Article;
+    QAction* Photo;
+    QAction* Exporter_Excel;
 
     void RefreshFor(const QString& ATable) override;
 
@@ -47,6 +60,13 @@ public slots:
     void Reconstruire();
     void ExcelClick();
     void G_RuptureFocusedRecordChanged();
+    void CommanderClick();
+    void Historique_ArticleClick();
+    void Derniere_EntreeClick();
+    void Ajouter_ArticleClick();
+    void Modifier_ArticleClick();
+    void PhotoClick();
+    void Exporter_ExcelClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -56,6 +76,7 @@ private:
     void buildOutils();
     void buildGrille();
     void buildCotes();
+    void buildMenu();
     void ouvrirCotes();
     std::unique_ptr<db::Connection> m_lecture;
     bool m_shown = false;

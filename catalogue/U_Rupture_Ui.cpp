@@ -2,12 +2,15 @@
 #include "catalogue/U_Rupture.h"
 #include "platform/ui/Grid.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace korvel::catalogue {
@@ -98,6 +101,38 @@ void TF_Rupture::buildCotes() {
     corps->setStretchFactor(0, 3);
     corps->setStretchFactor(1, 2);
     layout()->addWidget(corps);
+}
+
+void TF_Rupture::buildMenu() {
+    GG_Menu = new QMenu(this);
+    GG_Menu->setObjectName(QStringLiteral("GG_Menu"));
+    auto action = [this](const QString& name, const QString& text, const QKeySequence& key = {}) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        GG_Menu->addAction(a);
+        return a;
+    };
+    Commander =
+        action(QStringLiteral("Commander"), QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Historique_Article = action(QStringLiteral("Historique_Article"), QStringLiteral("Historique Article"),
+                                QKeySequence(Qt::Key_F10));
+    Derniere_Entree = action(QStringLiteral("Derniere_Entree"), QStringLiteral("Dernière Entrée"),
+                             QKeySequence(Qt::CTRL | Qt::Key_E));
+    GG_Menu->addSeparator();
+    Ajouter_Article = action(QStringLiteral("Ajouter_Article"), QStringLiteral("Ajouter Article"));
+    Modifier_Article = action(QStringLiteral("Modifier_Article"), QStringLiteral("Modifier Article"),
+                              QKeySequence(Qt::CTRL | Qt::Key_A));
+    Photo = action(QStringLiteral("Photo"), QStringLiteral("Photo"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    GG_Menu->addSeparator();
+    Exporter_Excel = action(QStringLiteral("Exporter_Excel"), QStringLiteral("Exporter Excel"));
+    G_Rupture->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(G_Rupture->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { GG_Menu->popup(G_Rupture->view()->viewport()->mapToGlobal(p)); });
 }
 
 } // namespace korvel::catalogue

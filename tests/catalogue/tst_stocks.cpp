@@ -1,6 +1,7 @@
 // The stock lists on the real server: both expiry tabs, the shortage conditions,
 // the lot sale prices written through their procedure, the stock list, and the
 // printed stock and expiry lists read back from their PDF.
+#include "catalogue/U_Info_Article.h"
 #include "catalogue/U_Liste_stocks.h"
 #include "catalogue/U_Rupture.h"
 #include "catalogue/U_Stocks.h"
@@ -19,6 +20,7 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +236,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lignes(f->Q_Ref_OR, {"Ref"}), QStringList(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(lignes(f->Q_Facture_Fournisseur, {"Qte"}), QStringList(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(lignes(f->Q_Facture_Client, {"Qte"}), QStringList(), 10000);
+    }
+
+    // The list's menu acts on the focused article: "Photo" shows the photo window on it,
+    // entering the equivalents binds the window to theirs, Escape goes back to the search;
+    // the export and last-purchase entries follow the user's rights.
+    void shortageMenu_data() {
+        QTest::addColumn<bool>("droits");
+        QTest::newRow("avec les droits") << true;
+        QTest::newRow("sans les droits") << false;
+    }
+    void shortageMenu() {
+        QFETCH(bool, droits);
+        data::Data1->Dernire_Entree = data::Data1->Export_XLS = droits;
+        c().exec("UPDATE Article SET Ref_OR = 'OR-M' WHERE Ref IN ('M2', 'S5')");
+        auto f = ouvrir<catalogue::TF_Rupture>("TF_Rupture");
+        QVERIFY(f);
+        QCOMPARE(f->Derniere_Entree->isEnabled(), droits);
+        QCOMPARE(f->Exporter_Excel->isEnabled(), droits);
+        QCOMPARE(f->Excel->isVisible(), droits);
+        QTRY_COMPARE_WITH_TIMEOUT(refsServeur(f->G_Rupture), QStringList({"M2"}), 10000);
+        QTRY_VERIFY(f->Recherche->hasFocus());
+        QTest::keyClick(f->Recherche, Qt::Key_Down);
+        QTableView* v = f->G_Rupture->view();
+        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Q_Article->Active() && !f->Q_Article->isExecuting() &&
+                                     f->Q_Article->RecordCount() == 1 && f->Q_Ref_OR->Active() &&
+                                     !f->Q_Ref_OR->isExecuting(),
+                                 10000);
+        QTest::keyClick(v, Qt::Key_P, Qt::ControlModifier);
+        catalogue::TF_Info_Article* photo = catalogue::F_Info_Article();
+        QVERIFY(photo);
+        QTRY_VERIFY(photo->isVisible());
+        QCOMPARE(photo->D(), f->Q_Article);
+        QCOMPARE(photo->D()->FieldByName("Ref")->AsString(), QString("M2"));
+        QTableView* eq = f->G_Ref_OR->view();
+        QTest::mouseClick(eq->viewport(), Qt::LeftButton, {},
+                          eq->visualRect(eq->model()->index(1, 0)).center());
+        QTRY_COMPARE(photo->D(), f->Q_Ref_OR);
+        QCOMPARE(f->Q_Ref_OR->FieldByName("Ref")->AsString(), QString("S5"));
+        QTest::keyClick(eq, Qt::Key_Escape);
+        QVERIFY(f->Recherche->hasFocus());
+        photo->close();
+        f.reset();
+        QVERIFY(photo->D() == nullptr);
     }
 
     // With prices per lot, an edited price goes through the lot price procedure, and
