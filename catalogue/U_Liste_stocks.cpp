@@ -1,4 +1,5 @@
 #include "catalogue/U_Liste_stocks.h"
+#include "catalogue/U_Stocks_Impression.h"
 #include "catalogue/U_Stocks_Listes.h"
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
@@ -24,6 +25,7 @@ TF_Liste_stocks::TF_Liste_stocks(QWidget* parent) : QWidget(parent) {
     buildGrille();
     buildBas();
     G_Liste_stocks->setDataset(Q_Stocks);
+    connect(Imprimer, &QPushButton::clicked, this, &TF_Liste_stocks::ImprimerClick);
     connect(Transfert, &QPushButton::clicked, this, &TF_Liste_stocks::TransfertClick);
 }
 
@@ -42,6 +44,11 @@ void TF_Liste_stocks::FormShow() {
 void TF_Liste_stocks::RefreshFor(const QString& ATable) {
     if (ATable.compare(QLatin1String("Article"), Qt::CaseInsensitive) == 0)
         if (Q_Stocks->Active()) Q_Stocks->OpenAsync();
+}
+
+void TF_Liste_stocks::ImprimerClick() {
+    Imprimer_Liste(TStocks_Listes::R_Liste_Stocks(), QStringLiteral("Liste Stocks"),
+                   QStringLiteral("B_Liste_Stocks"), *Q_Stocks, this);
 }
 
 void TF_Liste_stocks::TransfertClick() {

@@ -1,6 +1,6 @@
 #pragma once
 // The stock list with its value (TF_Liste_stocks, tab "Liste de stocks"): the
-// articles in stock by designation; "Transfert" exports it.
+// articles in stock by designation; "Imprimer" prints it, "Transfert" exports it.
 #include "data/U_DATA_EV.h"
 #include "platform/ui/FinishForm.h"
 #include <QWidget>
@@ -23,12 +23,14 @@ public:
 
     db::Dataset* Q_Stocks;
     ui::Grid* G_Liste_stocks;
+    QPushButton* Imprimer;
     QPushButton* Transfert;
 
     void RefreshFor(const QString& ATable) override;
 
 public slots:
     void FormShow();
+    void ImprimerClick();
     void TransfertClick();
 
 protected:

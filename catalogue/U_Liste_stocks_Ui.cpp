@@ -29,10 +29,14 @@ void TF_Liste_stocks::buildGrille() {
 
 void TF_Liste_stocks::buildBas() {
     auto* h = new QHBoxLayout;
+    Imprimer = new QPushButton(QStringLiteral("Imprimer"), this);
+    Imprimer->setObjectName(QStringLiteral("Imprimer"));
+    Imprimer->setAutoDefault(false);
     Transfert = new QPushButton(QStringLiteral("Transfert"), this);
     Transfert->setObjectName(QStringLiteral("Transfert"));
     Transfert->setAutoDefault(false);
     h->addStretch(1);
+    h->addWidget(Imprimer);
     h->addWidget(Transfert);
     static_cast<QVBoxLayout*>(layout())->addLayout(h);
 }

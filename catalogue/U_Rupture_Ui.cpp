@@ -1,11 +1,16 @@
-// The shortage screen's panels: the tool bar and the list.
+// The shortage screen's panels: the tool bar, the list and its side lists below it.
 #include "catalogue/U_Rupture.h"
 #include "platform/ui/Grid.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace korvel::catalogue {
@@ -47,7 +52,87 @@ void TF_Rupture::buildGrille() {
     G_Rupture->columnOfField(QStringLiteral("Designation"))->setWidth(280);
     G_Rupture->setFooterVisible(true);
     G_Rupture->setRowSelect(true);
-    layout()->addWidget(G_Rupture);
+}
+
+void TF_Rupture::buildCotes() {
+    auto* corps = new QSplitter(Qt::Vertical, this);
+    corps->setObjectName(QStringLiteral("Corps"));
+    corps->setChildrenCollapsible(false);
+    corps->addWidget(G_Rupture);
+    auto* bas = new QSplitter(Qt::Horizontal, corps);
+    bas->setObjectName(QStringLiteral("Cotes"));
+    bas->setChildrenCollapsible(false);
+    auto cote = [bas](const QString& nom, const QString& titre, ui::Grid*& g,
+                      const QList<QPair<QString, QString>>& colonnes) {
+        auto* box = new QGroupBox(titre, bas);
+        box->setObjectName(QStringLiteral("GB_") + nom);
+        auto* v = new QVBoxLayout(box);
+        v->setContentsMargins(2, 2, 2, 2);
+        g = new ui::Grid(box, QStringLiteral("G_") + nom);
+        for (const auto& [champ, libelle] : colonnes)
+            g->addColumn(g->objectName() + champ, champ, libelle)->setReadOnly(true);
+        for (ui::GridColumn* c : g->columns())
+            c->setWidth(76);
+        g->setFooterVisible(true);
+        g->setRowSelect(true);
+        v->addWidget(g);
+        bas->addWidget(box);
+    };
+    cote(QStringLiteral("Ref_OR"), QStringLiteral("Ref OR"), G_Ref_OR,
+         {{QStringLiteral("Ref"), QStringLiteral("Ref")},
+          {QStringLiteral("Marque"), QStringLiteral("Marque")},
+          {QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat")},
+          {QStringLiteral("Stock"), QStringLiteral("Stock")},
+          {QStringLiteral("Achat"), QStringLiteral("Achat")},
+          {QStringLiteral("Vendu"), QStringLiteral("Vendu")}});
+    G_Ref_OR->columnOfField(QStringLiteral("Ref"))->setSummary(ui::SummaryKind::Count);
+    for (const char* f : {"Stock", "Achat", "Vendu"})
+        G_Ref_OR->columnOfField(QString::fromLatin1(f))->setSummary(ui::SummaryKind::Sum);
+    cote(QStringLiteral("Facture_Fournisseur"), QStringLiteral("Facture Fournisseur"), G_Facture_Fournisseur,
+         {{QStringLiteral("Date_Op"), QStringLiteral("Date")},
+          {QStringLiteral("Fournisseur"), QStringLiteral("Fournisseur")},
+          {QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat")},
+          {QStringLiteral("Qte"), QStringLiteral("Qte")}});
+    cote(QStringLiteral("Facture_Client"), QStringLiteral("Facture Client"), G_Facture_Client,
+         {{QStringLiteral("Date_Op"), QStringLiteral("Date")},
+          {QStringLiteral("Client"), QStringLiteral("Client")},
+          {QStringLiteral("Qte"), QStringLiteral("Qte")}});
+    corps->addWidget(bas);
+    corps->setStretchFactor(0, 3);
+    corps->setStretchFactor(1, 2);
+    layout()->addWidget(corps);
+}
+
+void TF_Rupture::buildMenu() {
+    GG_Menu = new QMenu(this);
+    GG_Menu->setObjectName(QStringLiteral("GG_Menu"));
+    auto action = [this](const QString& name, const QString& text, const QKeySequence& key = {}) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        GG_Menu->addAction(a);
+        return a;
+    };
+    Commander =
+        action(QStringLiteral("Commander"), QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Historique_Article = action(QStringLiteral("Historique_Article"), QStringLiteral("Historique Article"),
+                                QKeySequence(Qt::Key_F10));
+    Derniere_Entree = action(QStringLiteral("Derniere_Entree"), QStringLiteral("Dernière Entrée"),
+                             QKeySequence(Qt::CTRL | Qt::Key_E));
+    GG_Menu->addSeparator();
+    Ajouter_Article = action(QStringLiteral("Ajouter_Article"), QStringLiteral("Ajouter Article"));
+    Modifier_Article = action(QStringLiteral("Modifier_Article"), QStringLiteral("Modifier Article"),
+                              QKeySequence(Qt::CTRL | Qt::Key_A));
+    Photo = action(QStringLiteral("Photo"), QStringLiteral("Photo"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    GG_Menu->addSeparator();
+    Exporter_Excel = action(QStringLiteral("Exporter_Excel"), QStringLiteral("Exporter Excel"));
+    G_Rupture->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(G_Rupture->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { GG_Menu->popup(G_Rupture->view()->viewport()->mapToGlobal(p)); });
 }
 
 } // namespace korvel::catalogue

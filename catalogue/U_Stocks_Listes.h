@@ -25,8 +25,21 @@ public:
     // 0 "Stock Min Null", 1 "Stock Min", 2 "Stock Zéro".
     static QString ConditionRupture(int choix);
     static QString SqlRupture(int choix);
+    // The shortage screen's side lists of the article :Ref: the articles of its non-empty
+    // Ref_OR with their stocked purchases ("Achat") and sales ("Vendu"); its supplier
+    // invoice lines and its client invoice lines, newest first.
+    static QString SqlRupture_Ref_OR();
+    static QString SqlRupture_Fournisseur();
+    static QString SqlRupture_Client();
     // Writes the expiry horizon of the company.
     static void EcrireMoisPerem(db::Connection& c, int mois);
+    // The printed stock list "Liste Stocks" over the dataset B_Liste_Stocks (the stock
+    // list's rows): line number, product, quantity, price and total, "TOTAL HT" at the end,
+    // the page over the page count at the foot. Its memo "Date" takes the print date.
+    static QString R_Liste_Stocks();
+    // The printed expiry lists, "Produits périmés" and "Produits qui vont se périmés", over
+    // the dataset B_peremp (the lots of the tab): Ref, the article's designation, Qte, expiry.
+    static QString R_Peremp(const QString& nom);
     // A lot's sale prices of the levels given (1 to 10; no value clears a level),
     // through the lot price procedure; refused without the right to change prices.
     static void EcrirePrixLot(db::Connection& c, bool modifierLesPrix, const QString& ref,

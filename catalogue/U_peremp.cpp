@@ -1,5 +1,6 @@
 #include "catalogue/U_peremp.h"
 #include "catalogue/U_Lecture.h"
+#include "catalogue/U_Stocks_Impression.h"
 #include "catalogue/U_Stocks_Listes.h"
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
@@ -40,9 +41,9 @@ TF_peremp::TF_peremp(QWidget* parent) : QDialog(parent) {
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
     lay->addWidget(PC);
-    PC->addTab(buildOnglet(QStringLiteral("Perimes"), G_peremp, B_Excel, false),
+    PC->addTab(buildOnglet(QStringLiteral("Perimes"), G_peremp, B_Excel, B_Imprimer, false),
                QStringLiteral("Les produits périmés"));
-    PC->addTab(buildOnglet(QStringLiteral("Bientot_Perimes"), G_peremp_3, B_Excel_3, true),
+    PC->addTab(buildOnglet(QStringLiteral("Bientot_Perimes"), G_peremp_3, B_Excel_3, B_Imprimer_3, true),
                QStringLiteral("Les produits bientôt périmés"));
     PC->setCurrentIndex(0);
     G_peremp->setDataset(LOT_peremp);
@@ -51,6 +52,8 @@ TF_peremp::TF_peremp(QWidget* parent) : QDialog(parent) {
     connect(B_Mois_2, &QPushButton::clicked, this, &TF_peremp::MoisClick);
     connect(B_Excel, &QPushButton::clicked, this, &TF_peremp::ExcelClick);
     connect(B_Excel_3, &QPushButton::clicked, this, &TF_peremp::Excel_3Click);
+    connect(B_Imprimer, &QPushButton::clicked, this, &TF_peremp::ImprimerClick);
+    connect(B_Imprimer_3, &QPushButton::clicked, this, &TF_peremp::Imprimer_3Click);
 }
 
 TF_peremp::~TF_peremp() {
@@ -103,6 +106,16 @@ void TF_peremp::ExcelClick() {
 
 void TF_peremp::Excel_3Click() {
     exporter(this, G_peremp_3, QStringLiteral("Liste_Des_Produits_qui_vont_se_perimes"));
+}
+
+void TF_peremp::ImprimerClick() {
+    const QString nom = QStringLiteral("Produits périmés");
+    Imprimer_Liste(TStocks_Listes::R_Peremp(nom), nom, QStringLiteral("B_peremp"), *LOT_peremp, this);
+}
+
+void TF_peremp::Imprimer_3Click() {
+    const QString nom = QStringLiteral("Produits qui vont se périmés");
+    Imprimer_Liste(TStocks_Listes::R_Peremp(nom), nom, QStringLiteral("B_peremp"), *LOT_peremp_3, this);
 }
 
 } // namespace korvel::catalogue

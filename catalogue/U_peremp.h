@@ -1,6 +1,7 @@
 #pragma once
 // The expiry screen (TF_peremp, "Péremption"), modal: the expired lots and those that
-// expire within the company's horizon MOIS_PEREM (months), which the screen edits.
+// expire within the company's horizon MOIS_PEREM (months), which the screen edits;
+// each list prints and exports.
 #include <QDialog>
 #include <memory>
 
@@ -34,18 +35,23 @@ public:
     QPushButton* B_Mois_2;
     QPushButton* B_Excel;
     QPushButton* B_Excel_3;
+    QPushButton* B_Imprimer;
+    QPushButton* B_Imprimer_3;
 
 public slots:
     void FormShow();
     void MoisClick();
     void ExcelClick();
     void Excel_3Click();
+    void ImprimerClick();
+    void Imprimer_3Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    QWidget* buildOnglet(const QString& nom, ui::Grid*& g, QPushButton*& excel, bool horizon);
+    QWidget* buildOnglet(const QString& nom, ui::Grid*& g, QPushButton*& excel, QPushButton*& imprimer,
+                         bool horizon);
     void ouvrirBientot();
     bool m_shown = false;
     std::unique_ptr<db::Connection> m_lecture;

@@ -11,7 +11,8 @@
 
 namespace korvel::catalogue {
 
-QWidget* TF_peremp::buildOnglet(const QString& nom, ui::Grid*& g, QPushButton*& excel, bool horizon) {
+QWidget* TF_peremp::buildOnglet(const QString& nom, ui::Grid*& g, QPushButton*& excel, QPushButton*& imprimer,
+                                bool horizon) {
     auto* page = new QWidget(PC);
     page->setObjectName(nom);
     auto* v = new QVBoxLayout(page);
@@ -33,6 +34,10 @@ QWidget* TF_peremp::buildOnglet(const QString& nom, ui::Grid*& g, QPushButton*& 
             h->addWidget(w);
     }
     h->addStretch(1);
+    imprimer = new QPushButton(QStringLiteral("Imprimer"), page);
+    imprimer->setObjectName(horizon ? QStringLiteral("B_Imprimer_3") : QStringLiteral("B_Imprimer"));
+    imprimer->setAutoDefault(false);
+    h->addWidget(imprimer);
     excel = new QPushButton(QStringLiteral("Excel"), page);
     excel->setObjectName(horizon ? QStringLiteral("B_Excel_3") : QStringLiteral("B_Excel"));
     excel->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #include "documents/U_Operation.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Grilles.h"
+#include "data/U_Data1_Prix.h"
 #include "data/U_Layouts.h"
 #include "data/U_MainWindowLink.h"
 #include "documents/CellRules.h"
@@ -276,10 +277,11 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     connect(Operation, &db::Dataset::stateChanged, this, &TF_Operation::D_OperationStateChange);
     connect(Operation, &db::Dataset::opened, this, &TF_Operation::afficherEntete);
     connect(Operation, &db::Dataset::dataChanged, this, &TF_Operation::afficherEntete);
-    connect(Fournisseur_Client, &db::Dataset::opened, this, [this] {
+    // The partner box follows its list however it was read again (opened here or elsewhere).
+    connect(Fournisseur_Client, &db::Dataset::dataChanged, this, [this] {
         m_inEntete = true;
         Nom1->clear();
-        for (int r = 0; r < Fournisseur_Client->RecordCount(); ++r)
+        for (int r = 0; Fournisseur_Client->Active() && r < Fournisseur_Client->RecordCount(); ++r)
             Nom1->addItem(
                 Fournisseur_Client->valueAt(r, Fournisseur_Client->FieldByName("Nom")->index()).toString(),
                 Fournisseur_Client->valueAt(r, Fournisseur_Client->FieldByName("Code")->index()));
@@ -768,6 +770,19 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
             c1->scalar(QStringLiteral("SELECT coalesce((SELECT Taxe_tva FROM Article WHERE Ref = :r), 0)"),
                        {{"r", ref}}));
     };
+    // A sale takes the lot's own prices when they are held per lot.
+    if (m_modeLots && data::Data1 && data::Data1->Societe_Parametres->Active() &&
+        !data::Data1->Societe_Parametres->IsEmpty()) {
+        const db::Dataset& sp = *data::Data1->Societe_Parametres;
+        const db::Field* pl = sp.FindField(QStringLiteral("PRIX_VENTE_PAR_LOT"));
+        const db::Field* m = sp.FindField(QStringLiteral("methode_prix_achat"));
+        ctx.prixVenteParLot = pl && pl->AsInteger() == 1;
+        ctx.appliquerPrixLot = [c1, methode = m ? m->AsString() : QString(),
+                                lot = ctx.prixVenteParLot](const QString& ref, const QString& cat,
+                                                           data::TPrixVente& prix, Money& vente) {
+            data::Appliquer_Prix_Lot(*c1, methode, lot, ref, cat, prix, vente);
+        };
+    }
     ArticleArgs a{Ref_, Prix_Achat_, P, Rayon_, Num_Facture_Achat_, Prix_Vente_};
     DocLine entete;
     entete.F_C = F_C;
@@ -1003,6 +1018,9 @@ void TF_Operation::ecrireEntete(const QString& field, const QString& text) {
 void TF_Operation::D_OperationStateChange() {
     B_Sauvgarder->setEnabled(Operation->isEditing());
     if (Operation->isEditing()) Versemeny55 = Versemeny55Of(FOpMode, figures());
+    // A header posted other than through its boxes (a partner code written in) shows as posted.
+    else
+        afficherEntete();
 }
 
 void TF_Operation::B_SauvgarderClick() {

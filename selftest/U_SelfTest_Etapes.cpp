@@ -42,6 +42,7 @@ void RegisterBuiltSteps() {
             &Etape_Historique_detail_imprime);
         add("Jeu de donnees", &Etape_Jeu_de_donnees);
         RegisterSelfTestStepIfAbsent(QStringLiteral("Achat avec lot"), &Etape_Achat_avec_lot);
+        add("Prix de vente par lot", &Etape_Prix_de_vente_par_lot);
         RegisterSelfTestStepIfAbsent(QStringLiteral("Production"), &Etape_Production);
         add("Methode Prix Moyen (comme ZOLI QUIBET)", &Etape_Prix_Moyen_Production);
         add("Autres ecrans", &Etape_Autres_ecrans_Production);

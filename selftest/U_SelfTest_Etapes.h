@@ -71,5 +71,7 @@ void Etape_Inventaire_lot();
 void Etape_Peremption();
 // One loyalty card through its whole life, from the card to the counter's button.
 void Etape_Fidelite();
+// The lot sale price edited in the stock per lot and taken by a sale.
+void Etape_Prix_de_vente_par_lot();
 
 } // namespace korvel::selftest

@@ -597,6 +597,34 @@ private slots:
         f->Operation_Lig->Cancel();
     }
 
+    // A partner code posted into the header shows its name in the partner box; a
+    // cancelled change leaves the posted one; the box follows its list read again.
+    void postedPartnerCodeShows() {
+        const int num = document("C", "F");
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QCOMPARE(f->Nom1->currentText(), QString());
+        f->Operation->Edit();
+        f->Operation->FieldByName("Code")->setValue(2);
+        f->Operation->Post();
+        QCOMPARE(f->Nom1->currentText(), QString("MARTIN"));
+        QCOMPARE(
+            m_db->conn()
+                .scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}})
+                .toInt(),
+            2);
+        f->Operation->Edit();
+        f->Operation->FieldByName("Code")->setValue(1);
+        f->Operation->Cancel();
+        QCOMPARE(f->Nom1->currentText(), QString("MARTIN"));
+        // A partner made since, once the list is read again, can be chosen.
+        m_db->conn().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('C', 3, 'NOUVEAU')");
+        f->Fournisseur_Client->Close();
+        f->Fournisseur_Client->Open();
+        QVERIFY(f->Nom1->findText("NOUVEAU") >= 0);
+        QCOMPARE(f->Nom1->currentText(), QString("MARTIN"));
+    }
+
     // "Sauvegarder" shows a header the server refuses; the edit stays to be put right.
     void refusedHeaderSaveIsShown() {
         const int num = document("C", "F");

@@ -606,6 +606,39 @@ private slots:
                      QString("L1:1 L2:1"));
     }
 
+    // In lot mode a sale takes the price the lot holds at the client's level when prices
+    // are held per lot (a level the lot leaves empty follows the article); otherwise the
+    // article's price.
+    void saleTakesTheLotPrice_data() {
+        QTest::addColumn<int>("parLot");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("prix par lot") << 1 << "77.0000 77.0000 25.0000";
+        QTest::newRow("prix de l'article") << 0 << "15.0000 15.0000 25.0000";
+    }
+    void saleTakesTheLotPrice() {
+        QFETCH(int, parLot);
+        QFETCH(QString, attendu);
+        c().exec("UPDATE Article SET Prix_02 = 25 WHERE Ref = 'A1'");
+        c().exec("INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte, Prix_01) VALUES "
+                 "('A1', 'L1', '2030-01-01', 10, 0, 100, 77)");
+        c().exec("UPDATE Societe_Parametres SET PRIX_VENTE_PAR_LOT = :p", {{"p", parLot}});
+        setLotMode(true);
+        const int n = document("C", "F");
+        TF_Operation* f = open("C", "F", n);
+        QVERIFY(f);
+        f->Code_Barre->setFocus();
+        QTest::keyClick(f->Code_Barre, Qt::Key_Space);
+        QVERIFY(f->Code_Barre1);
+        QTRY_VERIFY(f->Recherche1->hasFocus());
+        QTest::keyClicks(f->Recherche1, "111");
+        QTest::keyClick(f->Recherche1, Qt::Key_Return);
+        QTRY_COMPARE(c().scalar("SELECT string_agg(Prix_Vente || ' ' || Prix_01 || ' ' || Prix_02, ',') FROM "
+                                "Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n AND Ref = 'A1'",
+                                {{"n", n}})
+                         .toString(),
+                     attendu);
+    }
+
     // A return line names its origin invoice and takes its lot, so that it validates.
     void returnLineNamesItsInvoice() {
         setLotMode(false);
