@@ -433,6 +433,10 @@ void TF_Client_Comptoire::FormShow() {
     setWindowTitle(QLatin1Char(' ') + texteEcran("Caption", QStringLiteral("Vente Comptoir")) +
                    QStringLiteral(" : ") + utilisateur());
     Code_Barre1 = Code_Barre->isChecked();
+    // The last purchase shows purchase prices: only with its right.
+    for (const char* n : {"DernireEntree1", "DernireEntree2"})
+        if (auto* a = findChild<QAction*>(QLatin1String(n)))
+            a->setEnabled(data::Data1 && data::Data1->Dernire_Entree);
     Recherche1->setPlaceholderText(texteEcran("Msg_Rechercher", QStringLiteral("RECHERCHER...")));
     ++sh;
     if (sh == 1) {
@@ -1058,6 +1062,8 @@ void TF_Client_Comptoire::keyPressEvent(QKeyEvent* e) {
     } else if (ctrl && e->key() == Qt::Key_S) {
         Stock_Null->click();
     } else if (ctrl && e->key() == Qt::Key_G) {
+        // The user's choice for the equivalents, kept for the other screens.
+        if (data::Data1) data::Data1->G2_Ref_OR = !data::Data1->G2_Ref_OR;
         G2->setVisible(!G2->isVisible());
     } else if (ctrl && e->key() == Qt::Key_D) {
         secPC->setCurrentIndex(secPC->currentIndex() == 0 ? 1 : 0);

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -520,12 +521,18 @@ private slots:
     void lastEntryFromMenus_data() {
         QTest::addColumn<bool>("lines");
         QTest::addColumn<QString>("ref");
-        QTest::newRow("article list") << false << "A05";
-        QTest::newRow("lines") << true << "A03";
+        QTest::addColumn<bool>("right");
+        QTest::newRow("article list") << false << "A05" << true;
+        QTest::newRow("lines") << true << "A03" << true;
+        QTest::newRow("without the right") << false << "A05" << false;
     }
     void lastEntryFromMenus() {
         QFETCH(bool, lines);
         QFETCH(QString, ref);
+        QFETCH(bool, right);
+        const bool avant = Data1->Dernire_Entree;
+        Data1->Dernire_Entree = right;
+        const auto remettre = qScopeGuard([avant] { Data1->Dernire_Entree = avant; });
         c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('F', 1, 'GROSSISTE')");
         const int achat = c().scalar("SELECT Insert_Operation('F', 'F', 'Admin')").toInt();
         c().exec("UPDATE Operation SET Code = 1 WHERE F_C = 'F' AND Op = 'F' AND Num = :n", {{"n", achat}});
@@ -552,9 +559,32 @@ private slots:
             });
             QTest::keyClick(v, Qt::Key_E, Qt::ControlModifier);
         }
+        if (!right) {
+            QVERIFY(seen.isEmpty());
+            QVERIFY(!f->findChild<QAction*>("DernireEntree2")->isEnabled());
+            return;
+        }
         QCOMPARE(seen, "F_Derniere_Entree " + ref);
         // The dialog read the article's purchase.
         QCOMPARE(rows, 1);
+    }
+
+    // Ctrl+G shows or hides the equivalents and keeps the choice for the other screens.
+    void ctrlGFlipsTheEquivalents() {
+        sale(User, -2, 0);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->pret());
+        const bool avant = Data1->G2_Ref_OR;
+        const auto remettre = qScopeGuard([avant] { Data1->G2_Ref_OR = avant; });
+        const bool visible = f->G2->isVisible();
+        f->Recherche1->setFocus();
+        QTest::keyClick(f->Recherche1, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(Data1->G2_Ref_OR, !avant);
+        QCOMPARE(f->G2->isVisible(), !visible);
+        QTest::keyClick(f->Recherche1, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(Data1->G2_Ref_OR, avant);
+        QCOMPARE(f->G2->isVisible(), visible);
     }
 
     // Row colours of the lines, the article list and the day's sales.
