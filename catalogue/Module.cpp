@@ -5,6 +5,7 @@
 #include "catalogue/U_Capture_Image.h"
 #include "catalogue/U_Changer_Article_Global.h"
 #include "catalogue/U_Charger_Autre_Photos.h"
+#include "catalogue/U_Commande_Fournisseur_Existe.h"
 #include "catalogue/U_Commande_Qte_Min.h"
 #include "catalogue/U_Derniere_Entree.h"
 #include "catalogue/U_Fournisseur_Article.h"
@@ -40,6 +41,8 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Article_Operation(p); });
     ui::registerFormClass(QStringLiteral("TF_Historiquie_Article_FC"),
                           [](QWidget* p) { return new TF_Historiquie_Article_FC(p); });
+    ui::registerFormClass(QStringLiteral("TF_Commande_Fournisseur_Existe"),
+                          [](QWidget* p) { return new TF_Commande_Fournisseur_Existe(p); });
     ui::registerFormClass(QStringLiteral("TF_Commande_Qte_Min"),
                           [](QWidget* p) { return new TF_Commande_Qte_Min(p); });
     ui::registerFormClass(QStringLiteral("TF_Commande_Demander"),
