@@ -19,10 +19,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -291,9 +294,25 @@ private slots:
         QTRY_VERIFY(f->Commande_Existe->Active());
         QCOMPARE(colonne(f->Commande_Existe, "Ref"), QStringList({"R2"}));
         QVERIFY(cliquerLigne(f, "R1"));
+        // No order holds R1: the reorder window comes, for R1.
+        QString reassort;
+        QTimer fermeReassort;
+        fermeReassort.setInterval(20);
+        connect(&fermeReassort, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m->objectName() != "F_Commande_Qte_Min") return;
+            if (auto* l = m->findChild<QLabel*>("L_Ref")) reassort = l->text();
+            static_cast<QDialog*>(m)->reject();
+        });
+        fermeReassort.start();
         QTest::keyClick(f->G_Tous->view(), Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(f->Commande_Existe->Active() && f->Commande_Existe->ParamByName("Ref").Value == "R1");
         QVERIFY(f->Commande_Existe->IsEmpty());
+        QTRY_COMPARE(reassort, QString("R1"));
+        fermeReassort.stop();
+        // The screen is the active window again once the reorder window is gone.
+        w->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == w.get());
 
         QVERIFY(cliquerLigne(f, "XR2"));
         QString vu;
