@@ -1,5 +1,7 @@
 // The counter sale's panels: the header with the amount to pay, the lines, the
 // article search with its lots and equivalents, and the list of the day's sales.
+#include "data/U_Data1.h"
+#include "data/U_Layouts.h"
 #include "documents/U_Client_Comptoire.h"
 #include "platform/ui/Grid.h"
 #include <QCheckBox>
@@ -299,6 +301,29 @@ void TF_Client_Comptoire::buildMenus() {
              {"AjouterArticle1", "Ajouter Article", {}, &TF_Client_Comptoire::AjouterArticle1Click},
              {"ModifierArticle1", "Modifier Article", QKeySequence(Qt::CTRL | Qt::Key_A),
               &TF_Client_Comptoire::ModifierArticle1Click}});
+    // "Grid": the menu's view saved or brought back under the screen's caption.
+    const auto grille = [this](QMenu* menu, ui::Grid* g, const QString& suffixe, QAction* avant) {
+        auto* sous = new QMenu(QStringLiteral("Grid"), menu);
+        sous->setObjectName(QStringLiteral("Grid") + suffixe);
+        QAction* sauver = sous->addAction(QStringLiteral("Sauvegarder Grid"));
+        sauver->setObjectName(QStringLiteral("Sauvegarder_Grid") + suffixe);
+        QAction* restaurer = sous->addAction(QStringLiteral("Restaurer Grid"));
+        restaurer->setObjectName(QStringLiteral("Restaurer_Grid") + suffixe);
+        connect(sauver, &QAction::triggered, this, [this, g] {
+            if (!data::Data1) return;
+            data::TSauvgardeGridStore store(data::Data1->C1);
+            g->saveTo(store, objectName(), windowTitle());
+        });
+        connect(restaurer, &QAction::triggered, this, [this, g] {
+            if (!data::Data1) return;
+            data::TSauvgardeGridStore store(data::Data1->C1);
+            g->restoreFrom(store, objectName(), windowTitle(), true);
+        });
+        menu->insertMenu(avant, sous);
+        g->view()->insertAction(avant, sous->menuAction());
+    };
+    grille(GG_Menu, GG, QStringLiteral("2"), findChild<QAction*>(QStringLiteral("RechrcheSites1")));
+    grille(G1_Menu, G1, QStringLiteral("1"), nullptr);
 }
 
 } // namespace korvel::documents

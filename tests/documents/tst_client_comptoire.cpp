@@ -494,11 +494,11 @@ private slots:
         QTest::newRow("article list")
             << "GG_Menu"
             << "Commander Ctrl+Z|Historique Article |Historique F10|Dernière Entrée "
-               "Ctrl+E|Photo Ctrl+P|Modifier Article Ctrl+A|Rechercher sur Google |GO G2 "
+               "Ctrl+E|Photo Ctrl+P|Modifier Article Ctrl+A|Grid |Rechercher sur Google |GO G2 "
                "Ctrl+Return";
         QTest::newRow("lines") << "G1_Menu"
                                << "Commander Ctrl+Z|Historique Article |Historique F10|Dernière Entrée "
-                                  "Ctrl+E|Photo Ctrl+P|Ajouter Article |Modifier Article Ctrl+A";
+                                  "Ctrl+E|Photo Ctrl+P|Ajouter Article |Modifier Article Ctrl+A|Grid ";
     }
     void menus() {
         QFETCH(QString, menu);
@@ -585,6 +585,34 @@ private slots:
         QTest::keyClick(f->Recherche1, Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(Data1->G2_Ref_OR, avant);
         QCOMPARE(f->G2->isVisible(), visible);
+    }
+
+    // "Grid" keeps a view's layout under the screen's caption and brings it back.
+    void gridLayout_data() {
+        QTest::addColumn<bool>("lines");
+        QTest::newRow("article list") << false;
+        QTest::newRow("lines") << true;
+    }
+    void gridLayout() {
+        QFETCH(bool, lines);
+        sale(User, -2, 0);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->pret());
+        ui::Grid* g = lines ? f->G1 : f->GG;
+        const QString s = lines ? "1" : "2";
+        ui::GridColumn* col = g->columns().at(1);
+        QVERIFY(col->isVisible());
+        col->setVisible(false);
+        f->findChild<QAction*>("Sauvegarder_Grid" + s)->trigger();
+        QCOMPARE(c().scalar("SELECT count(*) FROM Sauvgarde_Grid WHERE Forme = :f AND Name_Grid = :n",
+                            {{"f", f->windowTitle()}, {"n", g->viewName()}})
+                     .toInt(),
+                 1);
+        col->setVisible(true);
+        f->findChild<QAction*>("Restaurer_Grid" + s)->trigger();
+        QVERIFY(!col->isVisible());
+        QVERIFY(g->view()->actions().contains(f->findChild<QMenu*>("Grid" + s)->menuAction()));
     }
 
     // Row colours of the lines, the article list and the day's sales.
