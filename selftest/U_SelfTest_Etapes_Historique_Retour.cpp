@@ -106,23 +106,8 @@ void Etape_Historique_relu_au_retour() {
     WaitPumping(300);
 
     db::Connection& c = data::Data1->C1;
-    const int n =
-        SelfTestScalar(QStringLiteral("SELECT coalesce(max(Num), 0) + 1 FROM Operation WHERE F_C = 'C' "
-                                      "AND Op = 'F'"))
-            .toInt();
-    struct Menage {
-        db::Connection& c;
-        int n;
-        ~Menage() {
-            try {
-                c.exec(QStringLiteral(
-                           "DELETE FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n AND Valide = 0"),
-                       {{QStringLiteral("n"), n}});
-            } catch (const std::exception& e) {
-                SelfTestLog(QStringLiteral("  facture non supprimee : ") + QString::fromUtf8(e.what()));
-            }
-        }
-    } menage{c, n};
+    const TVenteTemporaire vente;
+    const int n = vente.n;
     c.exec(
         QStringLiteral("INSERT INTO Operation (F_C, Op, Code, Num, Valide, Date_Op, Remise, Total_Achat, "
                        "Total_Vente, Mode_Reglement) VALUES ('C', 'F', :c, :n, 0, localtimestamp(3), 0, 0, "

@@ -6,6 +6,7 @@
 #include "platform/ui/FormFactory.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Korvel.h"
+#include "selftest/U_SelfTest_Log.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -140,6 +141,21 @@ bool TvaColumnBetween(const report::Report& r) {
     const report::View* montant = r.findView(QStringLiteral("Montant"));
     if (!prix || !tva || !montant) return false;
     return tva->Left >= prix->right() && montant->Left >= tva->right() && tva->Width >= 30;
+}
+
+TVenteTemporaire::TVenteTemporaire()
+    : n(SelfTestScalar(QStringLiteral("SELECT coalesce(max(Num), 0) + 1 FROM Operation WHERE F_C = 'C' "
+                                      "AND Op = 'F'"))
+            .toInt()) {}
+
+TVenteTemporaire::~TVenteTemporaire() {
+    try {
+        data::Data1->C1.exec(
+            QStringLiteral("DELETE FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n AND Valide = 0"),
+            {{QStringLiteral("n"), n}});
+    } catch (const std::exception& e) {
+        SelfTestLog(QStringLiteral("  facture non supprimee : ") + QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace korvel::selftest

@@ -48,4 +48,14 @@ bool HasSplitterFor(QWidget* form, QWidget* control);
 // is at least 30 report units wide.
 bool TvaColumnBetween(const report::Report& report);
 
+// The number of the next client invoice, for a step that writes one; the invoice is
+// deleted when the step ends, if it is still unvalidated.
+struct TVenteTemporaire {
+    TVenteTemporaire();
+    ~TVenteTemporaire();
+    TVenteTemporaire(const TVenteTemporaire&) = delete;
+    TVenteTemporaire& operator=(const TVenteTemporaire&) = delete;
+    const int n;
+};
+
 } // namespace korvel::selftest
