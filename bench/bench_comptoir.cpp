@@ -10,6 +10,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/DocumentSession_Verification.h"
 #include "documents/LineEntry.h"
+#include "documents/U_Client_Comptoire_Vente.h"
 #include "documents/U_Operation_Recherche.h"
 #include "documents/U_Operation_Requetes.h"
 #include "tests/documents/RoundTrips.h"
@@ -39,6 +40,27 @@ double median(std::vector<double> v) {
 }
 
 std::vector<double> g_lookup, g_relire;
+
+// A year of a busy counter: validated counter sales of one line each, over the articles
+// that the benchmark scans, so that each of them has a long history of sold lines.
+void remplirHistorique(db::Connection& c, int ventes) {
+    c.execSimple(
+        QStringLiteral(
+            "INSERT INTO Operation (F_C, Op, Num, Code, Valide, Date_Op, utilisateur, Versement) "
+            "SELECT 'C', 'F', 1000000 + g, -2, 1, localtimestamp - (g % 365) * interval '1 day', 'bench', 0 "
+            "FROM generate_series(1, %1) g")
+            .arg(ventes));
+    c.execSimple(
+        QStringLiteral(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Stocker) "
+            "SELECT 'C', 'F', 1000000 + g, -1, a.Ref, 1, a.Prix_Achat, a.Prix_01, 1 FROM generate_series(1, "
+            "%1) g "
+            "JOIN (SELECT row_number() OVER (ORDER BY Ref) - 1 AS i, Ref, Prix_Achat, Prix_01 FROM Article "
+            "WHERE Code_Barre IS NOT NULL AND Qte > 0 ORDER BY Ref LIMIT 50 OFFSET 1000) a ON a.i = g % 50")
+            .arg(ventes));
+    c.execSimple(QStringLiteral("VACUUM (ANALYZE) operation, operation_lig"));
+}
 
 struct Base {
     test::TestDb db{test::schemaTemplate()};
@@ -109,20 +131,35 @@ std::pair<int, int> scanner(Base& b, TDocumentSession& s, const QString& sql, co
     return {int(rtRecherche.take().size()), int(rtVente.take().size())};
 }
 
-// 60 scans into one sale (50 distinct articles, 10 scanned again), warm.
+// 60 scans into one sale (50 distinct articles, 10 scanned again), warm. Arguments: the
+// counter's own header and quick entry (1) or the editor's header and lines (0); validated
+// counter sales already in the database.
 void BM_ScanToLine(benchmark::State& state) {
     Base& b = base();
     auto& c = b.db.conn();
+    const bool comptoir = state.range(0) == 1;
+    static int historique = 0;
+    if (state.range(1) > historique) {
+        remplirHistorique(c, int(state.range(1)));
+        historique = int(state.range(1));
+    }
     const QString sql = data::TSmartSearch::SQLRecherche(Requetes::Q_Rech(omCF), false) +
                         TOperationRecherche::FiltreCodeBarre();
     const db::Result codes = c.exec("SELECT Code_Barre FROM Article WHERE Code_Barre IS NOT NULL AND Qte > 0 "
                                     "ORDER BY Ref LIMIT 50 OFFSET 1000");
+    g_lookup.clear();
+    g_relire.clear();
     std::vector<double> t;
     int minR = 1 << 30, maxR = 0, minV = 1 << 30, maxV = 0;
     for (auto _ : state) {
         const int num = c.scalar("SELECT Insert_Operation('C', 'F', 'bench')").toInt();
         c.exec("UPDATE Operation SET Code = -2 WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}});
         TDocumentSession s(c, omCF, false);
+        if (comptoir) {
+            // The counter's own header and its quick entry.
+            s.Operation()->setSQL(TVenteComptoir::SQLEntete());
+            s.setRapide(true);
+        }
         TVerificationLignes verification(s);
         verification.ChargerPrixQuantite();
         s.setVerification(&verification);
@@ -150,7 +187,14 @@ void BM_ScanToLine(benchmark::State& state) {
     state.counters["sale_statements_min"] = minV;
     state.counters["sale_statements_max"] = maxV;
 }
-BENCHMARK(BM_ScanToLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScanToLine)
+    ->ArgNames({"comptoir", "historique"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 30000})
+    ->Args({1, 30000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

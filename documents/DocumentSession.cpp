@@ -110,8 +110,7 @@ void TDocumentSession::preparer(int num) {
         d->ParamByName(QStringLiteral("Op")).setValue(Op());
         d->ParamByName(QStringLiteral("Num")).setValue(num);
     }
-    if (FOperation_Lig->hasParam(QStringLiteral("Rapide1")))
-        FOperation_Lig->ParamByName(QStringLiteral("Rapide1")).setValue(QStringLiteral("0"));
+    setRapide(FRapide);
     FFournisseur_Client->ParamByName(QStringLiteral("F_C1")).setValue(F_C());
     FMode_Reglement->CreateDataSet();
     for (const QString& m : Requetes::ModesReglement()) {
@@ -252,6 +251,13 @@ void TDocumentSession::RelireLignes() {
     const HeldLine tenue = LigneTenue();
     FOperation_Lig->Refresh();
     LocaliserLigne(tenue);
+}
+
+void TDocumentSession::setRapide(bool on) {
+    FRapide = on;
+    if (FOperation_Lig->hasParam(QStringLiteral("Rapide1")))
+        FOperation_Lig->ParamByName(QStringLiteral("Rapide1"))
+            .setValue(on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TDocumentSession::RelireEntete() {

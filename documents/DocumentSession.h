@@ -115,6 +115,11 @@ public:
     // Reads the header again: the totals the trigger computed and the balances.
     void RelireEntete();
 
+    // Quick entry: the lines leave out the article's quantity promised elsewhere (0.00),
+    // which costs a read of every line of the article. Taken at the next read.
+    void setRapide(bool on);
+    bool Rapide() const { return FRapide; }
+
 signals:
     void ouvert();
     void echec(const korvel::db::DbError& error);
@@ -128,6 +133,7 @@ private:
     db::Connection& FC1;
     TOpMode FOpMode;
     bool FModeLots;
+    bool FRapide = false;
     int FNum = 0;
     ILineCheck* FVerification = nullptr;
     TSourceLigne FSource = TSourceLigne::Saisie;

@@ -253,9 +253,10 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     // The price level of every counter sale is the counter client's.
     Fournisseur_Client->setSQL(QStringLiteral("SELECT F_C, Code, Nom, Categorie, Solde_Max, Bloque FROM "
                                               "Fournisseur_Client WHERE F_C = :F_C1 AND Code = -2"));
-    Operation->setReadOnlyFields(
-        QStringLiteral("Nom;Total_Dette;Ancien_Solde;Nouveau_Solde;Total_G;Total_Achat;"
-                       "Total_Vente;Net_a_payer"));
+    Operation->setSQL(TVenteComptoir::SQLEntete());
+    Operation->setReadOnlyFields(QStringLiteral("Nom;Total_Achat;Total_Vente;Net_a_payer"));
+    // Quick entry until the user unticks it: no promised quantity on every line.
+    m_session->setRapide(true);
     // The day's list reads on the search connection: the sale's own never waits for it.
     Operation_all = new db::Dataset(this);
     Operation_all->setObjectName(QStringLiteral("Operation_all"));
@@ -346,6 +347,7 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     connect(Operation, &db::Dataset::opened, this, &TF_Client_Comptoire::D_OperationDataChange);
     connect(Operation, &db::Dataset::dataChanged, this, &TF_Client_Comptoire::D_OperationDataChange);
     connect(Rapide2, &QCheckBox::clicked, this, [this] {
+        m_session->setRapide(Rapide2->isChecked());
         if (Operation_Lig->Active()) m_session->RelireLignes();
     });
     connect(m_session, &TDocumentSession::echec, this, [this](const db::DbError& e) {
@@ -445,6 +447,8 @@ void TF_Client_Comptoire::FormShow() {
             if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("TOP_Ligne")))
                 if (!f->IsNull()) Top_Ligne->setText(QString::number(f->AsInteger()));
         Rapide2->setChecked(parametre("Saisie_Rapide"));
+        // The box says what the lines compute.
+        m_session->setRapide(Rapide2->isChecked());
         if (data::Data1 && !data::Data1->Afficher_Prix_Achat)
             for (ui::GridColumn* c :
                  {G1->column(kL + "Prix_Achat"), GG->column(QStringLiteral("G_ArticlePrix_Achat")),
@@ -865,7 +869,8 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
     ctx.selfTest = os::IsSelfTestRun();
     ctx.categoryLevel = data::Num_Prix(categorie());
     ctx.venteSuppQteMax = data::Data1 && data::Data1->Vente_Supp_Qte_Max;
-    ctx.qteNonValideD = l.Qte_Non_Valide.value_or(Money());
+    // Always counted, whatever quick entry left out of the lines.
+    if (column == kL + "Qte") ctx.qteNonValideD = m_vente->QteNonValide(l.Ref);
     const CellOutcome o = column == kL + "Qte"
                               ? ValidateQuantity(l, value, ctx, m_qteValidateCount, m_inQteValidate)
                               : ValidatePrixVente(l, value, ctx);

@@ -32,6 +32,19 @@ QDate TVenteComptoir::Aujourdhui() const {
     return m_c.scalar(QStringLiteral("SELECT current_date")).toDate();
 }
 
+QString TVenteComptoir::SQLEntete() {
+    return QStringLiteral(
+        "SELECT O.*, P.Nom FROM Operation O LEFT JOIN Fournisseur_Client P ON P.F_C = O.F_C "
+        "AND P.Code = O.Code WHERE O.F_C = :F_C1 AND O.Op = :Op1 AND O.Num = :Num1");
+}
+
+Money TVenteComptoir::QteNonValide(const QString& ref) const {
+    return Money::fromVariant(m_c.scalar(
+        QStringLiteral("SELECT coalesce(sum(P.Qte), 0) FROM Operation_Lig P WHERE P.Ref = :r AND P.F_C = 'C' "
+                       "AND ((P.Op = 'F' AND coalesce(P.Stocker, 0) = 0) OR (P.Op = 'C' AND P.Stocker = 1))"),
+        {{"r", ref}}));
+}
+
 int TVenteComptoir::VenteDuJour(const QString& user) const {
     return m_c
         .scalar(QStringLiteral("SELECT O.Num FROM Operation O WHERE ") + kVenteComptoir +

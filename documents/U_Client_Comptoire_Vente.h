@@ -53,6 +53,15 @@ public:
     // The server's day.
     QDate Aujourdhui() const;
 
+    // The open sale's header as the counter reads it after every line: the sale's own
+    // columns and the client's name, without the partner's balances, which the counter
+    // does not show and whose cost grows with every sale the counter client ever made.
+    static QString SQLEntete();
+    // What the side has promised of an article: its unvalidated invoice lines and its
+    // validated order lines, this sale's included; read when a quantity is typed, since
+    // quick entry leaves it out of the lines.
+    Money QteNonValide(const QString& ref) const;
+
     // The counter client's price column ("Prix_03"); an error the user can read when
     // its category names none of Prix_01..Prix_10.
     QString ColonnePrix() const;

@@ -345,6 +345,64 @@ private slots:
         QCOMPARE(v.message, message);
     }
 
+    // Quick entry leaves the promised quantity out of the lines, never out of the check of
+    // a typed quantity: another workstation's open sale holds 95 of the 100 in stock.
+    void promisedQuantity_data() {
+        QTest::addColumn<bool>("rapide");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shownPromised");
+        QTest::newRow("quick, beyond what is left") << true << "10"
+                                                    << "1"
+                                                    << "0";
+        QTest::newRow("quick, within") << true << "5"
+                                       << "5"
+                                       << "0";
+        QTest::newRow("full, beyond what is left") << false << "10"
+                                                   << "1"
+                                                   << "96";
+        QTest::newRow("full, within") << false << "5"
+                                      << "5"
+                                      << "100";
+    }
+    void promisedQuantity() {
+        QFETCH(bool, rapide);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shownPromised);
+        line(sale("AUTRE", -2, 0), "A01", "95");
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QCOMPARE(f->Num, n);
+        QVERIFY(f->Rapide2->isChecked());
+        if (!rapide) {
+            QTest::mouseClick(f->Rapide2, Qt::LeftButton, {}, QPoint(8, f->Rapide2->height() / 2));
+            QVERIFY(!f->Rapide2->isChecked());
+        }
+        QTRY_VERIFY(f->pret());
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
+        QTableView* v = f->G1->view();
+        const QModelIndex idx = v->model()->index(f->G1->shownRowOfDataset(f->Operation_Lig->RecNo() - 1),
+                                                  f->G1->sourceColumn("Qte"));
+        v->setFocus();
+        v->setCurrentIndex(idx);
+        v->edit(idx);
+        QLineEdit* e = nullptr;
+        QTRY_VERIFY((e = v->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur")));
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        // A refused quantity writes the line as it was: both ways the line is written once.
+        QSignalSpy ecrit(f, &TF_Client_Comptoire::venteChangee);
+        QTest::keyClick(e, Qt::Key_Return);
+        QTRY_COMPARE(ecrit.count(), 1);
+        QCOMPARE(serverLines(n), QStringList({QString("A01/ %1 x 21.00 s0").arg(stored)}));
+        QTRY_VERIFY(f->pret() && !f->Operation_Lig->isExecuting());
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
+        QCOMPARE(f->Operation_Lig->FieldByName("Qte_Non_Valide")->AsMoney().toPlainString(), shownPromised);
+    }
+
     // A cashier's sale at scanner speed: 20 articles, two of them with lots, one of
     // those scanned twice, then paid, validated, printed, and the next sale ready.
     void scannerSale() {
