@@ -28,6 +28,7 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -747,6 +748,61 @@ private slots:
                  0);
         QCOMPARE(f->Num, n);
         QCOMPARE(f->Operation_Lig->FieldByName("Ref")->AsString(), QString("A01"));
+    }
+
+    // F12 on a validated sale opened from the list takes it back only as the editor allows:
+    // the right to modify documents, and within the company's days unless beyond is allowed.
+    void takeBackFromTheList_data() {
+        QTest::addColumn<bool>("modifier");
+        QTest::addColumn<int>("horsLimite");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<int>("valideAfter");
+        QTest::addColumn<QString>("message");
+        const QString hors = "Vous n'êtes pas autorisé de Modifier cette Facture contacter L'administrateur";
+        QTest::newRow("with the right, today") << true << 0 << 0 << 0 << "";
+        QTest::newRow("without the right") << false << 0 << 0 << 1 << "";
+        QTest::newRow("with the right, past the days") << true << 0 << 20 << 1 << hors;
+        QTest::newRow("past the days, allowed beyond") << true << 1 << 20 << 0 << "";
+    }
+    void takeBackFromTheList() {
+        QFETCH(bool, modifier);
+        QFETCH(int, horsLimite);
+        QFETCH(int, age);
+        QFETCH(int, valideAfter);
+        QFETCH(QString, message);
+        c().exec("UPDATE Societe_Parametres SET nombre_jour_modifier = 16");
+        const int n = sale(User, -2, 1, QString("localtimestamp - interval '%1 days'").arg(age));
+        QCOMPARE(c().scalar("SELECT Valide FROM Operation WHERE Op = 'F' AND Num = :n", {{"n", n}}).toInt(),
+                 1);
+        Data1->Modifier_Operation = modifier;
+        Data1->Modifier_Operation_hore_limite = horsLimite;
+        const auto droits = qScopeGuard([] {
+            Data1->Modifier_Operation = false;
+            Data1->Modifier_Operation_hore_limite = 0;
+        });
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(f->Num != n);
+        QTest::keyClick(f->Recherche1, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(f->secPC->currentWidget(), f->Liste_Vente);
+        f->D1->setDateTime(f->D1->dateTime().addDays(-30));
+        QTest::mouseClick(f->OK, Qt::LeftButton);
+        QTRY_VERIFY(f->Operation_all->Active() && !f->Operation_all->isExecuting() &&
+                    f->Operation_all->Locate("Num", {n}));
+        QTableView* v = f->G_Operation_Grid->view();
+        const QRect cell = v->visualRect(v->model()->index(f->Operation_all->RecNo() - 1, 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(f->Num == n && f->pret());
+        QCOMPARE(f->secPC->currentWidget(), f->Vente);
+        test::BoxWatcher boxes;
+        QTest::keyClick(f->Recherche1, Qt::Key_F12);
+        QTRY_VERIFY(f->pret());
+        if (!message.isEmpty()) QTRY_COMPARE(boxes.text, message);
+        QCOMPARE(c().scalar("SELECT Valide FROM Operation WHERE Op = 'F' AND Num = :n", {{"n", n}}).toInt(),
+                 valideAfter);
+        // Taken back or not, the same sale stays on the screen.
+        QCOMPARE(f->Num, n);
     }
 
     // Closing the screen deletes an empty open sale and keeps one with lines.
