@@ -1,6 +1,8 @@
 #include "documents/U_Client_Comptoire.h"
+#include "data/Module.h"
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
+#include "data/U_Data1_Grilles.h"
 #include "data/U_Fidelite_Lien.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_SmartSearch.h"
@@ -285,6 +287,8 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     buildRecherche(Vente);
     buildListe(Liste_Vente);
     buildMenus();
+    montrerColonnesLot();
+    m_lignesLots = m_modeLots;
     secPC->addTab(Vente, QStringLiteral("Vente"));
     secPC->addTab(Liste_Vente, QStringLiteral("Liste Vente"));
     lay->addWidget(G1, 3);
@@ -346,6 +350,7 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
             &TF_Client_Comptoire::G_OperationDblClick);
     connect(Operation, &db::Dataset::opened, this, &TF_Client_Comptoire::D_OperationDataChange);
     connect(Operation, &db::Dataset::dataChanged, this, &TF_Client_Comptoire::D_OperationDataChange);
+    connect(Operation_Lig, &db::Dataset::currentChanged, this, &TF_Client_Comptoire::Synchroniser_Lots);
     connect(Rapide2, &QCheckBox::clicked, this, [this] {
         m_session->setRapide(Rapide2->isChecked());
         if (Operation_Lig->Active()) m_session->RelireLignes();
@@ -357,6 +362,7 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     connect(m_session, &TDocumentSession::ouvert, this, [this] {
         m_ouverture = false;
         D_OperationDataChange();
+        Synchroniser_Lots();
         if (!m_scan && !m_scans.isEmpty()) scanSuivant();
         emit venteOuverte(Num);
     });
@@ -434,6 +440,7 @@ void TF_Client_Comptoire::FormShow() {
     if (m_ouverture) return;
     setWindowTitle(QLatin1Char(' ') + texteEcran("Caption", QStringLiteral("Vente Comptoir")) +
                    QStringLiteral(" : ") + utilisateur());
+    G2->setVisible(data::Data1 && data::Data1->G2_Ref_OR);
     Code_Barre1 = Code_Barre->isChecked();
     // The last purchase shows purchase prices: only with its right.
     for (const char* n : {"DernireEntree1", "DernireEntree2"})
@@ -449,11 +456,6 @@ void TF_Client_Comptoire::FormShow() {
         Rapide2->setChecked(parametre("Saisie_Rapide"));
         // The box says what the lines compute.
         m_session->setRapide(Rapide2->isChecked());
-        if (data::Data1 && !data::Data1->Afficher_Prix_Achat)
-            for (ui::GridColumn* c :
-                 {G1->column(kL + "Prix_Achat"), GG->column(QStringLiteral("G_ArticlePrix_Achat")),
-                  G_Lot->column(QStringLiteral("G_Article_LotPrix_Achat"))})
-                if (c) c->setVisible(false);
         if (data::Data1) {
             db::Dataset& sp = *data::Data1->Societe_Parametres;
             const int n = sp.Active() ? data::Prix_Utilises(sp) : 1;
@@ -473,6 +475,13 @@ void TF_Client_Comptoire::FormShow() {
     D1->setDateTime(QDateTime(jour, QTime(0, 0, 0)));
     D2->setDateTime(QDateTime(jour, QTime(23, 59, 59)));
     m_categorie = m_vente->Categorie();
+    restaurerDispositions();
+    // Without the right, no layout and no choice of columns shows a purchase price.
+    if (data::Data1 && !data::Data1->Afficher_Prix_Achat)
+        for (ui::Grid* g : {G1, GG, G_Lot})
+            if (ui::GridColumn* c = g->columnOfField(QStringLiteral("Prix_Achat"))) g->removeColumn(c);
+    for (ui::Grid* g : {GG, G1})
+        g->setColumnsQuickCustomization(data::Data1 && data::Data1->Columns_Quick);
     Num = m_vente->Ouvrir(utilisateur(), creerVente, true);
     ouvrirVente(Num);
     ouvrirListe();
@@ -512,6 +521,22 @@ void TF_Client_Comptoire::FormShow() {
     }
     secPC->setCurrentWidget(Vente);
     Recherche1->setFocus();
+}
+
+// The layouts stored for this screen, as another workstation may have saved them since.
+void TF_Client_Comptoire::restaurerDispositions() {
+    if (!data::Data1) return;
+    ui::GridLayoutStore& store = data::gridLayoutStore();
+    for (ui::Grid* g : {GG, G1}) {
+        try {
+            g->restoreFrom(store, objectName(), windowTitle(), false);
+        } catch (const db::DbError&) {
+            // A layout that cannot be read leaves the one in place.
+        }
+    }
+    if (m_modeLots)
+        data::Lot_Layout(G_Lot, &store, objectName(), windowTitle(), m_categorie,
+                         *data::Data1->Societe_Parametres);
 }
 
 void TF_Client_Comptoire::ouvrirVente(int num) {
@@ -563,6 +588,52 @@ void TF_Client_Comptoire::D_OperationDataChange() {
         pal.setColor(QPalette::WindowText, encre);
         l->setPalette(pal);
     }
+}
+
+// ---- Lot mode ----
+
+void TF_Client_Comptoire::Synchroniser_Lots() {
+    // The settings row in memory, kept current by the settings window: no round trip per line.
+    const bool lots = lireModeLots();
+    if (lots == m_modeLots && lots == m_lignesLots) return;
+    // A line being typed or a sale being opened keeps the mode it began with.
+    if (m_detruit || m_ouverture || Operation_Lig->isEditing() || celluleEnEdition()) return;
+    if (lots != m_modeLots) {
+        m_modeLots = lots;
+        m_lot = LotState{};
+        montrerColonnesLot();
+        if (lots) {
+            ouvrirLotsArticle();
+        } else {
+            if (Article_Lot->isExecuting()) Article_Lot->CancelOpen();
+            Article_Lot->Close();
+        }
+    }
+    // The lines are read again with (or without) their lot's stock once this change of line is over.
+    if (m_lignesLots != lots) QTimer::singleShot(0, this, &TF_Client_Comptoire::relireLignesLot);
+}
+
+void TF_Client_Comptoire::ouvrirLotsArticle() {
+    if (!m_modeLots || m_scan || !Article->Active() || Article->IsEmpty() || Article->isExecuting() ||
+        !rechercheDisponible())
+        return;
+    Article_Lot->Close();
+    Article_Lot->ParamByName(QStringLiteral("Ref")).setValue(Article->FieldByName("Ref")->AsString());
+    Article_Lot->OpenAsync();
+}
+
+void TF_Client_Comptoire::relireLignesLot() {
+    if (m_detruit || m_ouverture || m_lignesLots == m_modeLots || Operation_Lig->isEditing() ||
+        Operation_Lig->isExecuting() || celluleEnEdition())
+        return;
+    m_lignesLots = m_modeLots;
+    const QString sql = Requetes::Requete(omCF, QStringLiteral("Operation_Lig"), m_modeLots).SQL;
+    const bool ouvert = Operation_Lig->Active();
+    const HeldLine tenue = m_session->LigneTenue();
+    Operation_Lig->setSQL(sql);
+    if (!ouvert) return;
+    Operation_Lig->Open();
+    m_session->LocaliserLigne(tenue);
 }
 
 // ---- Article search ----

@@ -128,6 +128,8 @@ public slots:
     void Operation_Lig1Prix_VentePropertiesValidate(const QString& text);
     void D_OperationDataChange();
     void DeferredRefreshTick();
+    // Lot mode follows the company's costing method, looked at again at each change of line.
+    void Synchroniser_Lots();
     // Menus of the article list (…2) and of the lines (…1).
     void Commander1Click();
     void Commander2Click();
@@ -169,12 +171,17 @@ private:
     void buildMenus();
     // The main window's article and purchase-price side windows follow the grid entered.
     void lierFenetresLaterales(db::Dataset* ds, const QString& champQte);
+    // The lot columns of the lines and the lot grid, shown in lot mode only.
+    void montrerColonnesLot();
 
     bool rechercheDisponible() const;
     void scanSuivant();
     void ouvrirVente(int num);
     void relire();
     void ouvrirListe();
+    void restaurerDispositions();
+    void ouvrirLotsArticle();
+    void relireLignesLot();
     void ajouterArticle(db::Dataset* source, bool scan);
     void choisirLotAuto(const QString& ref);
     QString categorie() const;
@@ -185,6 +192,7 @@ private:
 
     db::Connection* m_c1;
     bool m_modeLots = false;
+    bool m_lignesLots = false; // the lines' text is the lot mode's (per-lot stock)
     bool m_detruit = false;
     bool m_scan = false; // a scanned code is being looked up or added
     bool m_premiereRecherche = false;

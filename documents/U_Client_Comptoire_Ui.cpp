@@ -139,16 +139,19 @@ void TF_Client_Comptoire::buildLignes() {
     G1->setFooterVisible(true);
     G1->view()->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::DoubleClicked);
-    if (m_modeLots) {
-        // The lot's own stock beside the article's.
-        G1->column(L + "Qte_Stock")->setCaption(QStringLiteral("Stock Total"));
-        ui::GridColumn* sl = colonne(G1, L + "Qte_Stock_Lot", QStringLiteral("Qte_Stock_Lot"),
-                                     QStringLiteral("Stock Lot"), 74, true);
-        G1->setColumnIndex(sl, G1->columnIndex(G1->column(L + "Qte_Stock")) + 1);
-    } else {
-        for (const char* n : {"N_Lot", "Peremp", "Taxe_tva"})
-            G1->column(L + QLatin1String(n))->setVisible(false);
-    }
+    // The lot's own stock beside the article's; the column waits for lot mode when the
+    // screen opens without it.
+    if (m_modeLots) G1->column(L + "Qte_Stock")->setCaption(QStringLiteral("Stock Total"));
+    ui::GridColumn* sl = colonne(G1, L + "Qte_Stock_Lot", QStringLiteral("Qte_Stock_Lot"),
+                                 QStringLiteral("Stock Lot"), 74, true);
+    G1->setColumnIndex(sl, G1->columnIndex(G1->column(L + "Qte_Stock")) + 1);
+}
+
+void TF_Client_Comptoire::montrerColonnesLot() {
+    for (const char* n : {"N_Lot", "Peremp", "Taxe_tva", "Qte_Stock_Lot"})
+        if (ui::GridColumn* c = G1->column(QStringLiteral("Operation_Lig1") + QLatin1String(n)))
+            c->setVisible(m_modeLots);
+    G_Lot->setVisible(m_modeLots);
 }
 
 void TF_Client_Comptoire::buildRecherche(QWidget* page) {
@@ -195,7 +198,6 @@ void TF_Client_Comptoire::buildRecherche(QWidget* page) {
     colonne(G_Lot, T + "Prix_Achat", QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat"), 90, true);
     colonne(G_Lot, T + "Taxe_tva", QStringLiteral("Taxe_tva"), QStringLiteral("TVA"), 50, true);
     G_Lot->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    G_Lot->setVisible(m_modeLots);
     bas->addWidget(G_Lot);
 
     G2 = new ui::Grid(bas, QStringLiteral("G2"));

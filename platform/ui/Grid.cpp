@@ -71,6 +71,7 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
     m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_view->installEventFilter(this);
     lay->addWidget(m_view, 1);
+    buildQuickCustomization();
 
     m_footer = new GridFooter(this, m_view);
     m_footer->hide();
@@ -129,7 +130,10 @@ void Grid::translateOwnTexts() {
 }
 
 void Grid::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::LayoutDirectionChange) translateOwnTexts();
+    if (e->type() == QEvent::LayoutDirectionChange) {
+        translateOwnTexts();
+        placeQuickButton();
+    }
     QWidget::changeEvent(e);
 }
 
@@ -137,6 +141,7 @@ Grid::~Grid() {
     // The children go after this object's members: no signal may reach them.
     disconnect(m_proxy, nullptr, this, nullptr);
     disconnect(m_view->horizontalHeader(), nullptr, this, nullptr);
+    m_view->horizontalHeader()->removeEventFilter(this);
     if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     // An open editor must not write into the dataset while the grid goes.
     dropSource();
@@ -282,6 +287,12 @@ void Grid::setColumnIndex(GridColumn* c, int index) {
     if (from == to) return;
     m_columns.move(from, to);
     applyColumns();
+}
+
+void Grid::removeColumn(GridColumn* c) {
+    if (!m_columns.removeOne(c)) return;
+    delete c;
+    columnChanged(nullptr);
 }
 
 int Grid::sourceColumnOf(const GridColumn* c) const {
@@ -539,6 +550,8 @@ void Grid::refreshStyles() {
 }
 
 bool Grid::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_view->horizontalHeader() && (e->type() == QEvent::Resize || e->type() == QEvent::Move))
+        placeQuickButton();
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         if (o == m_view && ke->key() == Qt::Key_F && ke->modifiers() == Qt::ControlModifier) {

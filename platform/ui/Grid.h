@@ -10,7 +10,9 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTableView;
+class QToolButton;
 class QTimer;
 class QAbstractItemModel;
 
@@ -69,6 +71,16 @@ public:
     // there shifts the columns after it.
     int columnIndex(const GridColumn* c) const;
     void setColumnIndex(GridColumn* c, int index);
+    // A column taken out of the grid for good: no layout and no choice of the user
+    // brings it back.
+    void removeColumn(GridColumn* c);
+
+    // Quick column customisation: a small button at the end of the header drops the
+    // list of the columns (by caption), ticked when shown; a click shows or hides one.
+    void setColumnsQuickCustomization(bool on);
+    bool columnsQuickCustomization() const;
+    QToolButton* quickCustomizationButton() const { return m_quickButton; }
+    QMenu* quickCustomizationMenu() const { return m_quickMenu; } // once dropped
 
     // Rows: the dataset's visible rows; the grid may show fewer (find panel).
     int shownRowCount() const;
@@ -109,7 +121,8 @@ public:
     void saveTo(GridLayoutStore& store, const QString& tab1, const QString& forme);
     bool restoreFrom(GridLayoutStore& store, const QString& tab1, const QString& forme, bool original);
     // Grille_Layout: adds "Sauvegarder Grid" and "Restaurer Grid" to the grid's
-    // menu and applies the stored layout (errors ignored).
+    // menu and applies the stored layout (errors ignored). Attached again, the menu
+    // takes the new keys and the stored layout is applied anew.
     void attachLayoutMenu(GridLayoutStore* store, const QString& nom, const QString& cle);
 
 signals:
@@ -136,6 +149,9 @@ private:
     void computeSummaries() const;
     void translateOwnTexts();
     int sourceColumnOf(const GridColumn* c) const;
+    void buildQuickCustomization();
+    void placeQuickButton();
+    void dropQuickMenu();
 
     QPointer<db::Dataset> m_ds;
     db::DatasetModel* m_model = nullptr;
@@ -147,6 +163,8 @@ private:
     QWidget* m_findPanel;
     QLineEdit* m_findEdit;
     QLabel* m_findLabel;
+    QToolButton* m_quickButton;
+    QMenu* m_quickMenu = nullptr;
     QList<GridColumn*> m_columns;
     mutable QHash<QString, QVariant> m_summaries;
     mutable bool m_summariesDirty = false;

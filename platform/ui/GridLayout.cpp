@@ -155,29 +155,33 @@ bool Grid::restoreFrom(GridLayoutStore& store, const QString& tab1, const QStrin
 }
 
 void Grid::attachLayoutMenu(GridLayoutStore* store, const QString& nom, const QString& cle) {
-    QWidget* owner = window();
-    const QString marker = QStringLiteral("Layout_") + viewName();
-    if (owner->findChild<QObject*>(marker)) return;
-    auto* layout = new QObject(owner);
-    layout->setObjectName(marker);
+    // Attached again, the menu stays: its keys change and the stored layout applies anew.
+    if (!m_store) {
+        QWidget* owner = window();
+        const QString marker = QStringLiteral("Layout_") + viewName();
+        if (owner->findChild<QObject*>(marker)) return;
+        auto* layout = new QObject(owner);
+        layout->setObjectName(marker);
+        auto* save = new QAction(QStringLiteral("Sauvegarder Grid"), this);
+        save->setObjectName(marker + QStringLiteral("_Sauver"));
+        auto* restore = new QAction(QStringLiteral("Restaurer Grid"), this);
+        restore->setObjectName(marker + QStringLiteral("_Restaurer"));
+        connect(save, &QAction::triggered, this, [this] {
+            if (m_store) saveTo(*m_store, m_nom, m_cle);
+        });
+        connect(restore, &QAction::triggered, this, [this] {
+            if (m_store) restoreFrom(*m_store, m_nom, m_cle, true);
+        });
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_view), static_cast<QWidget*>(m_view->horizontalHeader())}) {
+            w->setContextMenuPolicy(Qt::ActionsContextMenu);
+            w->addAction(save);
+            w->addAction(restore);
+        }
+    }
     m_store = store;
     m_nom = nom;
     m_cle = cle;
-    auto* save = new QAction(QStringLiteral("Sauvegarder Grid"), this);
-    save->setObjectName(marker + QStringLiteral("_Sauver"));
-    auto* restore = new QAction(QStringLiteral("Restaurer Grid"), this);
-    restore->setObjectName(marker + QStringLiteral("_Restaurer"));
-    connect(save, &QAction::triggered, this, [this] {
-        if (m_store) saveTo(*m_store, m_nom, m_cle);
-    });
-    connect(restore, &QAction::triggered, this, [this] {
-        if (m_store) restoreFrom(*m_store, m_nom, m_cle, true);
-    });
-    for (QWidget* w : {static_cast<QWidget*>(m_view), static_cast<QWidget*>(m_view->horizontalHeader())}) {
-        w->setContextMenuPolicy(Qt::ActionsContextMenu);
-        w->addAction(save);
-        w->addAction(restore);
-    }
     try {
         restoreFrom(*store, nom, cle, false);
     } catch (...) {

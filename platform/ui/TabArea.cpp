@@ -15,7 +15,8 @@ namespace korvel::ui {
 
 namespace {
 const char* const ScreenOf = "korvelScreen";
-}
+const char* const CaptionOf = "korvelCaption";
+} // namespace
 
 TabArea::TabArea(QWidget* parent) : QTabWidget(parent) {
     setTabsClosable(true);
@@ -37,8 +38,14 @@ TabArea::TabArea(QWidget* parent) : QTabWidget(parent) {
 
 int TabArea::indexOfCaption(const QString& caption) const {
     for (int i = 0; i < count(); ++i)
-        if (tabText(i) == caption) return i;
+        if (captionAt(i) == caption) return i;
     return -1;
+}
+
+QString TabArea::captionAt(int index) const {
+    const QWidget* page = widget(index);
+    const QVariant key = page ? page->property(CaptionOf) : QVariant();
+    return key.isValid() ? key.toString() : tabText(index);
 }
 
 QWidget* TabArea::formAt(int index) const {
@@ -55,7 +62,7 @@ int TabArea::indexOfForm(const QWidget* form) const {
 QStringList TabArea::captions() const {
     QStringList l;
     for (int i = 0; i < count(); ++i)
-        l << tabText(i);
+        l << captionAt(i);
     return l;
 }
 
@@ -80,9 +87,10 @@ QWidget* TabArea::Afficher(const QString& descForm, const Creator& create) {
     };
 
     int at = 0;
-    while (at < count() && tabText(at) < descForm)
+    while (at < count() && captionAt(at) < descForm)
         ++at;
     auto* page = new QWidget;
+    page->setProperty(CaptionOf, descForm);
     page->setAutoFillBackground(true);
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(0, 0, 0, 0);

@@ -23,10 +23,13 @@ public:
     QWidget* Afficher(const QString& descForm, const Creator& create);
     bool pageBusy() const { return m_busy; }
 
+    // A tab's caption is its key: the text it was opened with, whatever language its
+    // label now shows.
     int indexOfCaption(const QString& caption) const;
+    QString captionAt(int index) const;
     QWidget* formAt(int index) const;
     int indexOfForm(const QWidget* form) const; // the tab holding a screen, or -1
-    QStringList captions() const;
+    QStringList captions() const;               // the keys
 
     // The close check of the tab at an index (PAGE_PRCanCloseEx); none: always.
     void setCanClose(std::function<bool(int)> check) { m_canClose = std::move(check); }

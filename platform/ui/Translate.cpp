@@ -1,5 +1,6 @@
 #include "platform/ui/Translate.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/TabArea.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -144,6 +145,21 @@ bool newOverlap(QWidget* w, const QRect& before, const QRect& after) {
     for (QWidget* s : overlapped(w, after))
         if (!old.contains(s)) return true;
     return false;
+}
+
+// A screen on a tab of the work area names its tab in the language ("Onglet" of its
+// section); the tab keeps its French caption as its key.
+void translateTabLabel(QWidget* form, const QString& section, const QString& code) {
+    QWidget* page = form->parentWidget();
+    int i = -1;
+    auto* area = page ? qobject_cast<TabArea*>(tabOwner(page, &i)) : nullptr;
+    if (!area) return;
+    const QString key = area->captionAt(i);
+    const QString ar =
+        code == QLatin1String("FR") ? QString() : LanguageIni().value(section, QStringLiteral("Onglet"));
+    QString label = key;
+    if (HasArabicLetter(ar)) label = code == QLatin1String("AR") ? ar : key + QStringLiteral(" / ") + ar;
+    if (area->tabText(i) != label) area->setTabText(i, label);
 }
 
 } // namespace
@@ -324,6 +340,7 @@ void TranslateForm(QWidget* form, const QString& languageFile) {
         if (const int dot = code.lastIndexOf(QLatin1Char('.')); dot >= 0) code.truncate(dot);
         code = NormalizeLanguageCode(code);
         form->setLayoutDirection(code == QLatin1String("FR") ? Qt::LeftToRight : Qt::RightToLeft);
+        translateTabLabel(form, section, code);
         if (code == QLatin1String("FR")) return;
 
         const IniText& ini = LanguageIni();

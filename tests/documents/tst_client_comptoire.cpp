@@ -7,6 +7,7 @@
 #include "data/Module.h"
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
+#include "data/U_Layouts.h"
 #include "documents/Module.h"
 #include "documents/U_Client_Comptoire.h"
 #include "documents/U_Client_Comptoire_Vente.h"
@@ -29,14 +30,17 @@
 #include "tests/support/BoxWatcher.h"
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace korvel;
@@ -160,6 +164,21 @@ class TestClientComptoire : public QObject {
         for (int i = m_w->PAGE_PR->count() - 1; i >= 0; --i, ++n)
             m_w->PAGE_PR->closeTabDirect(i);
         return n;
+    }
+
+    // The cashier goes to another tab (an invoice of the editor) and back: the counter
+    // shows again, its sale ready.
+    bool showAgain(TF_Client_Comptoire* f) {
+        ui::TabArea* pages = m_w->PAGE_PR;
+        if (pages->count() < 2) TF_Operation::Ouvrir("C", "F", sale(User, 9, 0));
+        QTabBar* bar = pages->tabBar();
+        const int counter = pages->indexOfForm(f);
+        if (pages->currentIndex() == counter)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(counter == 0 ? 1 : 0).center());
+        if (pages->currentIndex() == counter || f->isVisible()) return false;
+        const int shown = f->sh;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(counter).center());
+        return f->isVisible() && f->sh == shown + 1 && QTest::qWaitFor([f] { return f->pret(); }, 20000);
     }
 
     QStringList serverLines(int num) {
@@ -672,6 +691,180 @@ private slots:
         f->findChild<QAction*>("Restaurer_Grid" + s)->trigger();
         QVERIFY(!col->isVisible());
         QVERIFY(g->view()->actions().contains(f->findChild<QMenu*>("Grid" + s)->menuAction()));
+    }
+
+    // A layout another workstation stores for the screen shows at its next showing.
+    void layoutStoredElsewhereShowsAtNextShowing_data() {
+        QTest::addColumn<bool>("lines");
+        QTest::newRow("article list") << false;
+        QTest::newRow("lines") << true;
+    }
+    void layoutStoredElsewhereShowsAtNextShowing() {
+        QFETCH(bool, lines);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        ui::Grid* g = lines ? f->G1 : f->GG;
+        ui::GridColumn* col = g->column(lines ? "Operation_Lig1Designation" : "G_ArticleDesignation");
+        QVERIFY(col->isVisible());
+        col->setVisible(false);
+        const QString text = g->saveLayout(f->objectName());
+        col->setVisible(true);
+        // Saved from the other workstation's connection, under this screen's name and caption.
+        data::Grid_Save(c(), f->objectName(), f->windowTitle(), g->viewName(), text);
+        QVERIFY(col->isVisible());
+        QVERIFY(showAgain(f));
+        QVERIFY(!col->isVisible());
+        QVERIFY(g->view()->horizontalHeader()->isSectionHidden(g->sourceColumn("Designation")));
+    }
+
+    // The equivalents show as the user's choice says at each showing.
+    void equivalentsFollowTheChoiceAtEachShowing() {
+        const bool avant = Data1->G2_Ref_OR;
+        const auto remettre = qScopeGuard([avant] { Data1->G2_Ref_OR = avant; });
+        Data1->G2_Ref_OR = true;
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(f->G2->isVisible());
+        Data1->G2_Ref_OR = false;
+        QVERIFY(showAgain(f));
+        QVERIFY(!f->G2->isVisible());
+        Data1->G2_Ref_OR = true;
+        QVERIFY(showAgain(f));
+        QVERIFY(f->G2->isVisible());
+    }
+
+    // Quick column customisation of the article list and the lines, only with its right,
+    // looked at again at each showing.
+    void quickCustomisationWithTheRight_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("with the right") << true;
+        QTest::newRow("without") << false;
+    }
+    void quickCustomisationWithTheRight() {
+        QFETCH(bool, right);
+        const bool avant = Data1->Columns_Quick;
+        const auto remettre = qScopeGuard([avant] { Data1->Columns_Quick = avant; });
+        Data1->Columns_Quick = right;
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        for (ui::Grid* g : {f->GG, f->G1})
+            QCOMPARE(g->quickCustomizationButton()->isVisible(), right);
+        if (right) {
+            // The cashier drops the lines' list and hides the brand.
+            QTest::mouseClick(f->G1->quickCustomizationButton(), Qt::LeftButton);
+            QMenu* m = f->G1->quickCustomizationMenu();
+            QTRY_VERIFY(m->isVisible());
+            QAction* marque = nullptr;
+            for (QAction* a : m->actions())
+                if (a->text() == "Marque") marque = a;
+            QVERIFY(marque && marque->isChecked());
+            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(marque).center());
+            QTRY_VERIFY(!m->isVisible());
+            QVERIFY(!f->G1->column("Operation_Lig1Marque")->isVisible());
+        }
+        Data1->Columns_Quick = !right;
+        QVERIFY(showAgain(f));
+        for (ui::Grid* g : {f->GG, f->G1})
+            QCOMPARE(g->quickCustomizationButton()->isVisible(), !right);
+    }
+
+    // Without the right to see purchase prices, neither a stored layout nor the quick
+    // customisation shows them.
+    void purchasePriceStaysOutWithoutTheRight() {
+        const bool avant = Data1->Afficher_Prix_Achat, rapide = Data1->Columns_Quick;
+        const auto remettre = qScopeGuard([avant, rapide] {
+            Data1->Afficher_Prix_Achat = avant;
+            Data1->Columns_Quick = rapide;
+        });
+        Data1->Afficher_Prix_Achat = false;
+        Data1->Columns_Quick = true;
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        // A layout stored by a user who sees them.
+        ui::Grid probe(nullptr, "probe");
+        probe.view()->setObjectName(f->GG->viewName());
+        probe.addColumn("G_ArticleRef", "Ref", "Réf");
+        probe.addColumn("G_ArticlePrix_Achat", "Prix_Achat", "Prix Achat");
+        data::Grid_Save(c(), f->objectName(), f->windowTitle(), f->GG->viewName(),
+                        probe.saveLayout(f->objectName()));
+        QVERIFY(showAgain(f));
+        for (ui::Grid* g : {f->GG, f->G1}) {
+            QVERIFY(!g->columnOfField("Prix_Achat"));
+            QVERIFY(g->view()->horizontalHeader()->isSectionHidden(g->sourceColumn("Prix_Achat")));
+            QTest::mouseClick(g->quickCustomizationButton(), Qt::LeftButton);
+            QTRY_VERIFY(g->quickCustomizationMenu()->isVisible());
+            for (QAction* a : g->quickCustomizationMenu()->actions())
+                QVERIFY2(a->text() != "Prix Achat", qPrintable(g->objectName()));
+            QTest::keyClick(g->quickCustomizationMenu(), Qt::Key_Escape);
+            QTRY_VERIFY(!g->quickCustomizationMenu()->isVisible());
+        }
+    }
+
+    // A change of costing method reaches the open screen at the next change of line:
+    // the lot columns and the lot grid, the lots of the article, the lot's stock of the lines.
+    void lotModeFollowsTheMethodAtTheNextLine_data() {
+        QTest::addColumn<bool>("before");
+        QTest::newRow("into lot mode") << false;
+        QTest::newRow("out of lot mode") << true;
+    }
+    void lotModeFollowsTheMethodAtTheNextLine() {
+        QFETCH(bool, before);
+        setLotMode(before);
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        line(n, "A02", "2");
+        // The second line takes its pieces from a lot of five.
+        lot("A02", "LX", "2027-01-31", 5, "12");
+        c().exec("UPDATE Operation_Lig SET N_Lot = 'LX', Peremp = '2027-01-31', Taxe_tva = 0 WHERE Op = 'F' "
+                 "AND Num = :n AND Ref = 'A02'",
+                 {{"n", n}});
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->Article->Active() && !f->Article->isExecuting() && !f->Article_Lot->isExecuting());
+        const auto shows = [f](bool lots) {
+            for (const char* n : {"N_Lot", "Peremp", "Taxe_tva"})
+                if (f->G1->column(QString("Operation_Lig1") + n)->isVisible() != lots) return false;
+            const bool stockLot =
+                f->G1->visibleColumnsInOrder().contains(f->G1->column("Operation_Lig1Qte_Stock_Lot"));
+            return f->modeLots() == lots && f->G_Lot->isVisible() == lots && stockLot == lots &&
+                   (f->Operation_Lig->FindField("Qte_Stock_Lot") != nullptr) == lots &&
+                   f->Article_Lot->Active() == lots;
+        };
+        QVERIFY(shows(before));
+        setLotMode(!before);
+        // Until the cashier moves to another line, the screen stays as it was.
+        QCOMPARE(f->Operation_Lig->RecNo(), 1);
+        QVERIFY(shows(before));
+        f->G1->view()->setFocus();
+        QTest::keyClick(f->G1->view(), Qt::Key_Down);
+        QTRY_VERIFY(shows(!before));
+        // The line moved to stays the current one once the lines are read again.
+        QCOMPARE(f->Operation_Lig->FieldByName("Ref")->AsString(), QString("A02"));
+        QCOMPARE(f->G1->currentRow(), f->G1->shownRowOfDataset(f->Operation_Lig->RecNo() - 1));
+        if (!before) QCOMPARE(f->Operation_Lig->FieldByName("Qte_Stock_Lot")->AsMoney(), Money::fromInt(5));
+    }
+
+    // The counter's tab is named in the language, and its French caption stays its key.
+    void tabCaptionFollowsTheLanguage() {
+        ui::ChangeLanguage("AR");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        ui::TabArea* pages = m_w->PAGE_PR;
+        const int i = pages->indexOfForm(f);
+        QCOMPARE(pages->tabText(i), QString("البيع المباشر"));
+        QCOMPARE(pages->captionAt(i), TF_Client_Comptoire::TabCaption());
+        // The ribbon's command finds the open tab again.
+        QCOMPARE(Data1->Afficher("TF_Client_Comptoire", data::TAffichMode::amPage, pages,
+                                 TF_Client_Comptoire::TabCaption()),
+                 f);
+        QCOMPARE(pages->count(), 1);
+        ui::ChangeLanguage("FA");
+        QCOMPARE(pages->tabText(i), QString("VENTE COMPTOIRE / البيع المباشر"));
+        ui::ChangeLanguage("FR");
+        QCOMPARE(pages->tabText(i), QString("VENTE COMPTOIRE"));
+        QCOMPARE(pages->captions(), QStringList{TF_Client_Comptoire::TabCaption()});
     }
 
     // Row colours of the lines, the article list and the day's sales.

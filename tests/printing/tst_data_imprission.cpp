@@ -485,11 +485,12 @@ private slots:
             }
             auto* d = qobject_cast<report::Designer*>(w);
             if (!d) return false;
-            previewClosed = !QApplication::topLevelWidgets().contains(nullptr) &&
-                            !std::any_of(QApplication::topLevelWidgets().cbegin(),
-                                         QApplication::topLevelWidgets().cend(), [](QWidget* t) {
-                                             return qobject_cast<report::ReportPreview*>(t) && t->isVisible();
-                                         });
+            // One list: the ends of two copies would bound nothing.
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            previewClosed =
+                !tops.contains(nullptr) && std::none_of(tops.cbegin(), tops.cend(), [](QWidget* t) {
+                    return qobject_cast<report::ReportPreview*>(t) && t->isVisible();
+                });
             designe = d->templateName();
             d->SaveClick();
             d->reject();

@@ -3,8 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/support/AppTestMain.h"
 #include "tests/platform/ui/Screenshot.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -12,8 +12,10 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace korvel;
@@ -417,6 +419,118 @@ private slots:
         restore->trigger();
         QCOMPARE(f.view()->horizontalHeader()->sectionSize(f.grid.model()->columnOf(QStringLiteral("Qte"))),
                  222);
+        f.grid.setParent(nullptr);
+    }
+
+    // The button at the header's end drops the list of the columns; a choice made with
+    // the mouse or the keys hides a shown column and shows it again.
+    void columnsQuickCustomization_data() {
+        QTest::addColumn<bool>("keys");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("mouse") << false << false;
+        QTest::newRow("keys") << true << false;
+        QTest::newRow("mouse, right to left") << false << true;
+    }
+    void columnsQuickCustomization() {
+        QFETCH(bool, keys);
+        QFETCH(bool, rightToLeft);
+        Fixture f;
+        if (rightToLeft) f.grid.setLayoutDirection(Qt::RightToLeft);
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QToolButton* b = f.grid.quickCustomizationButton();
+        QMenu* m = nullptr;
+        QVERIFY(!b->isVisible());
+        f.grid.setColumnsQuickCustomization(true);
+        QVERIFY(b->isVisible());
+        const QRect h = f.view()->horizontalHeader()->geometry();
+        QVERIFY(h.contains(b->geometry().center()));
+        QCOMPARE(rightToLeft ? b->geometry().left() : b->geometry().right(),
+                 rightToLeft ? h.left() : h.right());
+        QHeaderView* header = f.view()->horizontalHeader();
+        const int qte = f.grid.model()->columnOf(QStringLiteral("Qte"));
+        const auto choose = [&](const QString& caption) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            m = f.grid.quickCustomizationMenu();
+            QVERIFY(m);
+            QTRY_VERIFY(m->isVisible());
+            QAction* a = nullptr;
+            int at = 0;
+            for (int i = 0; i < m->actions().size(); ++i)
+                if (m->actions().at(i)->text() == caption) a = m->actions().at(at = i);
+            QVERIFY(a);
+            if (keys) {
+                for (int i = 0; i <= at; ++i)
+                    QTest::keyClick(m, Qt::Key_Down);
+                QCOMPARE(m->activeAction(), a);
+                QTest::keyClick(m, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+            }
+            QTRY_VERIFY(!m->isVisible());
+        };
+        choose(QStringLiteral("Qté"));
+        QVERIFY(m);
+        QStringList captions;
+        QStringList ticked;
+        for (QAction* a : m->actions()) {
+            captions << a->text();
+            if (a->isChecked()) ticked << a->text();
+        }
+        QCOMPARE(captions, QStringList({"Référence", "Désignation", "Qté", "Prix", "Famille", "Photo"}));
+        QCOMPARE(ticked, QStringList({"Référence", "Désignation", "Prix", "Famille", "Photo"}));
+        QVERIFY(!f.grid.column(QStringLiteral("G_ArticleQte"))->isVisible());
+        QVERIFY(header->isSectionHidden(qte));
+        choose(QStringLiteral("Qté"));
+        QVERIFY(f.grid.column(QStringLiteral("G_ArticleQte"))->isVisible());
+        QVERIFY(!header->isSectionHidden(qte));
+        f.grid.setColumnsQuickCustomization(false);
+        QVERIFY(!b->isVisible());
+    }
+
+    // A removed column stays out: neither a stored layout nor the quick list brings it back.
+    void removedColumnStaysOut() {
+        Fixture f;
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        const QString layout = f.grid.saveLayout(QStringLiteral("F_Article"));
+        const int prix = f.grid.model()->columnOf(QStringLiteral("Prix_01"));
+        QVERIFY(!f.view()->horizontalHeader()->isSectionHidden(prix));
+        f.grid.removeColumn(f.grid.column(QStringLiteral("G_ArticlePrix_01")));
+        QVERIFY(!f.grid.column(QStringLiteral("G_ArticlePrix_01")));
+        QVERIFY(f.view()->horizontalHeader()->isSectionHidden(prix));
+        QVERIFY(f.grid.restoreLayout(layout, QStringLiteral("F_Article")));
+        QVERIFY(f.view()->horizontalHeader()->isSectionHidden(prix));
+        f.grid.setColumnsQuickCustomization(true);
+        QTest::mouseClick(f.grid.quickCustomizationButton(), Qt::LeftButton);
+        QTRY_VERIFY(f.grid.quickCustomizationMenu()->isVisible());
+        QStringList captions;
+        for (QAction* a : f.grid.quickCustomizationMenu()->actions())
+            captions << a->text();
+        QCOMPARE(captions, QStringList({"Référence", "Désignation", "Qté", "Famille", "Photo"}));
+        QTest::keyClick(f.grid.quickCustomizationMenu(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.grid.quickCustomizationMenu()->isVisible());
+    }
+
+    // Attached again under other keys, the grid takes the layout stored under them now.
+    void layoutAttachedAgainAppliesTheStoredOne() {
+        MemoryStore store;
+        QWidget form;
+        Fixture f;
+        f.grid.setParent(&form);
+        f.grid.attachLayoutMenu(&store, QStringLiteral("F_Client_Comptoire"), QStringLiteral("Poste 1"));
+        GridColumn* qte = f.grid.column(QStringLiteral("G_ArticleQte"));
+        QVERIFY(qte->isVisible());
+        qte->setVisible(false);
+        f.grid.saveTo(store, QStringLiteral("F_Client_Comptoire"), QStringLiteral("Poste 2"));
+        qte->setVisible(true);
+        f.grid.attachLayoutMenu(&store, QStringLiteral("F_Client_Comptoire"), QStringLiteral("Poste 2"));
+        QVERIFY(!qte->isVisible());
+        // One pair of layout items still.
+        int items = 0;
+        for (QAction* a : f.view()->actions())
+            items += a->text() == QLatin1String("Sauvegarder Grid");
+        QCOMPARE(items, 1);
         f.grid.setParent(nullptr);
     }
 

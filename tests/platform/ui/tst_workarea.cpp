@@ -48,6 +48,31 @@ private slots:
         QCOMPARE(area.formAt(area.currentIndex()), first);
     }
 
+    // A tab whose label shows another language keeps its caption as its key: found,
+    // sorted and reopened by it.
+    void captionStaysTheKeyOfARenamedTab() {
+        TabArea area;
+        int built = 0;
+        auto create = [&](QWidget* page) {
+            ++built;
+            return makeScreen(page, QStringLiteral("F_Client_Comptoire"));
+        };
+        QWidget* f = area.Afficher(QStringLiteral("VENTE COMPTOIRE"), create);
+        area.setTabText(0, QStringLiteral("البيع المباشر"));
+        area.Afficher(QStringLiteral("Les Articles"),
+                      [](QWidget* p) { return makeScreen(p, QStringLiteral("F_Article")); });
+        QCOMPARE(area.captions(),
+                 QStringList({QStringLiteral("Les Articles"), QStringLiteral("VENTE COMPTOIRE")}));
+        const int i = area.indexOfCaption(QStringLiteral("VENTE COMPTOIRE"));
+        QCOMPARE(i, 1);
+        QCOMPARE(area.tabText(i), QStringLiteral("البيع المباشر"));
+        QCOMPARE(area.captionAt(i), QStringLiteral("VENTE COMPTOIRE"));
+        QCOMPARE(area.indexOfCaption(QStringLiteral("البيع المباشر")), -1);
+        QCOMPARE(area.Afficher(QStringLiteral("VENTE COMPTOIRE"), create), f);
+        QCOMPARE(built, 1);
+        QCOMPARE(area.currentIndex(), i);
+    }
+
     void tabsSortedByCaption() {
         TabArea area;
         for (const char* c : {"Vente Facture N° 12", "Articles", "Historique", "Achat Facture N° 3"})
