@@ -449,26 +449,27 @@ void TF_Client_Comptoire::FormShow() {
     Recherche1->setPlaceholderText(texteEcran("Msg_Rechercher", QStringLiteral("RECHERCHER...")));
     ++sh;
     if (sh == 1) {
-        // Settings of the company, read once.
+        // The row limit is the company's until the cashier changes it.
         if (data::Data1 && data::Data1->Societe_Parametres->Active())
             if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("TOP_Ligne")))
                 if (!f->IsNull()) Top_Ligne->setText(QString::number(f->AsInteger()));
-        Rapide2->setChecked(parametre("Saisie_Rapide"));
-        // The box says what the lines compute.
-        m_session->setRapide(Rapide2->isChecked());
-        if (data::Data1) {
-            db::Dataset& sp = *data::Data1->Societe_Parametres;
-            const int n = sp.Active() ? data::Prix_Utilises(sp) : 1;
-            for (int i = 1; i <= 10; ++i)
-                for (const QString& p : {QStringLiteral("G_Article"), QStringLiteral("G_Article_OR")}) {
-                    ui::Grid* g = p == QLatin1String("G_Article") ? GG : G2;
-                    if (ui::GridColumn* c =
-                            g->column(p + QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')))) {
-                        c->setVisible(i <= n);
-                        if (sp.Active()) c->setCaption(data::Libelle_Prix(sp, i));
-                    }
+    }
+    // Quick entry as the company asks it; the box says what the lines compute.
+    if (parametre("Saisie_Rapide")) Rapide2->setChecked(true);
+    m_session->setRapide(Rapide2->isChecked());
+    // The price levels in use, with their labels, as the settings are now.
+    if (data::Data1) {
+        db::Dataset& sp = *data::Data1->Societe_Parametres;
+        const int n = sp.Active() ? data::Prix_Utilises(sp) : 1;
+        for (int i = 1; i <= 10; ++i)
+            for (const QString& p : {QStringLiteral("G_Article"), QStringLiteral("G_Article_OR")}) {
+                ui::Grid* g = p == QLatin1String("G_Article") ? GG : G2;
+                if (ui::GridColumn* c =
+                        g->column(p + QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')))) {
+                    c->setVisible(i <= n);
+                    if (sp.Active()) c->setCaption(data::Libelle_Prix(sp, i));
                 }
-        }
+            }
     }
     // The day is the server's.
     const QDate jour = m_vente->Aujourdhui();

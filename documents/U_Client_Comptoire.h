@@ -30,7 +30,7 @@ class Dataset;
 } // namespace korvel::db
 namespace korvel::ui {
 class Grid;
-}
+} // namespace korvel::ui
 
 namespace korvel::documents {
 

@@ -1,6 +1,7 @@
 // The counter sale's panels: the header with the amount to pay, the lines, the
 // article search with its lots and equivalents, and the list of the day's sales.
 #include "data/U_Data1.h"
+#include "data/U_Data1_Grilles.h"
 #include "data/U_Layouts.h"
 #include "documents/U_Client_Comptoire.h"
 #include "platform/ui/Grid.h"
@@ -152,6 +153,9 @@ void TF_Client_Comptoire::montrerColonnesLot() {
         if (ui::GridColumn* c = G1->column(QStringLiteral("Operation_Lig1") + QLatin1String(n)))
             c->setVisible(m_modeLots);
     G_Lot->setVisible(m_modeLots);
+    if (!m_modeLots || !data::Data1) return;
+    // The lots' own sale prices beside their stock; the splitter around the grids shares the room.
+    data::Colonnes_Prix_Lot(G_Lot, Article_Lot, *data::Data1->Societe_Parametres);
 }
 
 void TF_Client_Comptoire::buildRecherche(QWidget* page) {

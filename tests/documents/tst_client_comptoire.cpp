@@ -846,6 +846,38 @@ private slots:
         if (!before) QCOMPARE(f->Operation_Lig->FieldByName("Qte_Stock_Lot")->AsMoney(), Money::fromInt(5));
     }
 
+    // Lots that carry their own sale prices show them in the lot grid: the levels in use,
+    // only the counter client's own level when its category names one.
+    void lotPriceColumns_data() {
+        QTest::addColumn<int>("parLot");
+        QTest::addColumn<QString>("categorie");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the counter client's level") << 1 << "Prix_02"
+                                                    << "02";
+        QTest::newRow("a category naming no level") << 1 << "COMPTOIR"
+                                                    << "01 02 03";
+        QTest::newRow("lots without their own prices") << 0 << "Prix_02"
+                                                       << "";
+    }
+    void lotPriceColumns() {
+        QFETCH(int, parLot);
+        QFETCH(QString, categorie);
+        QFETCH(QString, shown);
+        c().exec("UPDATE Societe_Parametres SET PRIX_VENTE_PAR_LOT = :p, Nombre_Prix = 3", {{"p", parLot}});
+        c().exec("UPDATE Fournisseur_Client SET Categorie = :c WHERE F_C = 'C' AND Code = -2",
+                 {{"c", categorie}});
+        setLotMode(true);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QStringList got;
+        for (int i = 1; i <= 10; ++i)
+            if (ui::GridColumn* col =
+                    f->G_Lot->columnOfField(QString("Prix_%1").arg(i, 2, 10, QLatin1Char('0'))))
+                if (col->isVisible()) got << QString("%1").arg(i, 2, 10, QLatin1Char('0'));
+        QCOMPARE(got.join(' '), shown);
+        QVERIFY(f->G_Lot->columnOfField("Prix_01"));
+    }
+
     // The counter's tab is named in the language, and its French caption stays its key.
     void tabCaptionFollowsTheLanguage() {
         ui::ChangeLanguage("AR");
