@@ -17,6 +17,8 @@ public:
     CellContext& Contexte() { return FContexte; }
     // Reads the quantity-break prices (one statement); the kinds without them skip it.
     void ChargerPrixQuantite();
+    // The break price of article `ref` for quantity `qte`, as read by ChargerPrixQuantite.
+    std::optional<Money> prixPalier(const QString& ref, Money qte) const;
 
     void AvantEcriture(db::Dataset& lignes, db::Dataset& entete, TSourceLigne source) override;
     void AvantSuppression(db::Dataset& lignes, db::Dataset& entete) override;
@@ -27,7 +29,6 @@ private:
         OptMoney max;
         OptMoney prix;
     };
-    std::optional<Money> prixPalier(const QString& ref, Money qte) const;
 
     TDocumentSession& FSession;
     CellContext FContexte;

@@ -329,6 +329,11 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     FSearchTimer->setSingleShot(true);
     FSearchTimer->setInterval(80);
     connect(FSearchTimer, &QTimer::timeout, this, &TF_Client_Comptoire::StartSearch);
+    FTopLigneTimer = new QTimer(this);
+    FTopLigneTimer->setSingleShot(true);
+    FTopLigneTimer->setInterval(50);
+    connect(FTopLigneTimer, &QTimer::timeout, this, &TF_Client_Comptoire::StartSearch);
+    connect(Top_Ligne, &QLineEdit::textEdited, this, &TF_Client_Comptoire::Top_LigneChange);
     FPostRefreshTimer = new QTimer(this);
     FPostRefreshTimer->setSingleShot(true);
     FPostRefreshTimer->setInterval(60);
@@ -476,6 +481,8 @@ void TF_Client_Comptoire::FormShow() {
     D1->setDateTime(QDateTime(jour, QTime(0, 0, 0)));
     D2->setDateTime(QDateTime(jour, QTime(23, 59, 59)));
     m_categorie = m_vente->Categorie();
+    // The quantity-break prices as they are now.
+    m_verification->ChargerPrixQuantite();
     restaurerDispositions();
     // Without the right, no layout and no choice of columns shows a purchase price.
     if (data::Data1 && !data::Data1->Afficher_Prix_Achat)
@@ -655,6 +662,16 @@ void TF_Client_Comptoire::StartSearch() {
     if (!m_premiereRecherche && Recherche1->text().trimmed().isEmpty()) top = 50;
     m_premiereRecherche = true;
     m_recherche->RunArticleSearch(Recherche1->text(), top, Stock_Null->isChecked());
+}
+
+void TF_Client_Comptoire::Top_LigneChange() {
+    if (sh < 1) return;
+    if (Top_Ligne->text().isEmpty()) {
+        Top_Ligne->setText(QStringLiteral("0"));
+        Top_Ligne->selectAll();
+    }
+    // The list again with the new limit once the typing pauses.
+    FTopLigneTimer->start();
 }
 
 void TF_Client_Comptoire::Code_BarreClick() {
@@ -941,8 +958,15 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
     ctx.selfTest = os::IsSelfTestRun();
     ctx.categoryLevel = data::Num_Prix(categorie());
     ctx.venteSuppQteMax = data::Data1 && data::Data1->Vente_Supp_Qte_Max;
-    // Always counted, whatever quick entry left out of the lines.
-    if (column == kL + "Qte") ctx.qteNonValideD = m_vente->QteNonValide(l.Ref);
+    const QString ref = l.Ref;
+    TVerificationLignes* verification = m_verification.get();
+    ctx.breakPrice = [verification, ref](Money q) { return verification->prixPalier(ref, q); };
+    if (column == kL + "Qte") {
+        // Always counted, whatever quick entry left out of the lines.
+        const TVenteComptoir::EtatArticle etat = m_vente->Etat(ref);
+        ctx.qteNonValideD = etat.promis;
+        ctx.commandeExiste = etat.commande;
+    }
     const CellOutcome o = column == kL + "Qte"
                               ? ValidateQuantity(l, value, ctx, m_qteValidateCount, m_inQteValidate)
                               : ValidatePrixVente(l, value, ctx);
@@ -964,6 +988,8 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
         FPostRefreshTimer->start();
         return;
     }
+    // The stock falls to its minimum and no supplier order holds the article: an order is offered.
+    if (o.proposeReorder && !o.abort && data::Data1) data::Data1->Commander_Qte(ref, QString(), false);
     if (!o.message.isEmpty() && !ctx.selfTest) ui::ShowMessage(o.message, this);
     switch (o.focus) {
     case CellFocus::QuantityCell:
@@ -1196,6 +1222,11 @@ bool TF_Client_Comptoire::eventFilter(QObject* o, QEvent* e) {
         Recherche1->clear();
         Recherche1->setFocus();
         return true;
+    } else if (o == G1->view() && k->key() == Qt::Key_Down && !celluleEnEdition() &&
+               G1->currentRow() >= G1->view()->model()->rowCount() - 1) {
+        // Past the last line: the article list.
+        GG->view()->setFocus();
+        return true;
     }
     return QWidget::eventFilter(o, e);
 }
@@ -1213,6 +1244,7 @@ void TF_Client_Comptoire::RefreshFor(const QString& ATable) {
     }
     const QString t = ATable.toLower();
     if (t == QLatin1String("article")) {
+        m_verification->ChargerPrixQuantite();
         for (db::Dataset* d : {Article, Article_OR, Article_Lot})
             if (d->Active() && !d->isExecuting()) data::TDATA_EV::RefreshDataSet(d);
         if (Operation_all->Active()) data::TDATA_EV::RefreshDataSet(Operation_all);

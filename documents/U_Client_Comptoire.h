@@ -117,6 +117,7 @@ public slots:
     void Recherche1PropertiesChange();
     void Recherche1KeyDown(int key);
     void Code_BarreClick();
+    void Top_LigneChange();
     void StartSearch();
     void SearchByBarcode(const QString& text);
     void G_ArticleDblClick();
@@ -209,6 +210,7 @@ private:
     std::unique_ptr<TOperationRecherche> m_recherche;
     QFutureWatcher<QString>* m_connexion = nullptr;
     QTimer* FSearchTimer;
+    QTimer* FTopLigneTimer;
     QTimer* FPostRefreshTimer;
     QMenu* m_sites = nullptr; // the search sites under "Rechercher sur Google"
 };

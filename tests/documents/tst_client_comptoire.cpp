@@ -423,6 +423,111 @@ private slots:
         QCOMPARE(f->Operation_Lig->FieldByName("Qte_Non_Valide")->AsMoney().toPlainString(), shownPromised);
     }
 
+    // A quantity-break price takes over as the scans reach its range.
+    void breakPriceOnScans() {
+        c().exec("INSERT INTO Article_Prix_Qte (Ref, Num, Qte_Min, Qte_Max, Prix_Vente) VALUES ('A01', 1, 3, "
+                 "4, 18.5)");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        const int num = f->Num;
+        QTest::mouseClick(f->Code_Barre, Qt::LeftButton);
+        QVERIFY(f->Code_Barre->isChecked());
+        QSignalSpy done(f, &TF_Client_Comptoire::scansTermines);
+        const QStringList expected = {"A01/ 1 x 21.00 s0", "A01/ 2 x 21.00 s0", "A01/ 3 x 18.50 s0",
+                                      "A01/ 4 x 18.50 s0"};
+        for (const QString& e : expected) {
+            const int before = done.count();
+            QTest::keyClicks(f->Recherche1, "6130000001");
+            QTest::keyClick(f->Recherche1, Qt::Key_Return);
+            QTRY_VERIFY(done.count() > before && f->pret());
+            QCOMPARE(serverLines(num), QStringList({e}));
+        }
+    }
+
+    // A typed quantity that brings the stock to its minimum offers an order, unless a
+    // supplier order already holds the article.
+    void reorderProposal_data() {
+        QTest::addColumn<bool>("ordered");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("down to the minimum") << false << "10" << true;
+        QTest::newRow("above the minimum") << false << "5" << false;
+        QTest::newRow("already on a supplier order") << true << "10" << false;
+    }
+    void reorderProposal() {
+        QFETCH(bool, ordered);
+        QFETCH(QString, typed);
+        QFETCH(bool, offered);
+        c().exec("UPDATE Article SET Qte_Min = 90 WHERE Ref = 'A01'");
+        c().exec("UPDATE Societe_Parametres SET Commande_Auto = 1");
+        Data1->Societe_Parametres->Refresh();
+        if (ordered) {
+            const int cmd = c().scalar("SELECT Insert_Operation('F', 'C', :u)", {{"u", User}}).toInt();
+            c().exec(
+                "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Stocker) "
+                "VALUES ('F', 'C', :n, -1, 'A01', 20, 11, 0)",
+                {{"n", cmd}});
+        }
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
+        QString shown;
+        SurModal fermer([&shown](QWidget* w) {
+            shown = w->objectName();
+            w->close();
+            return true;
+        });
+        QTableView* v = f->G1->view();
+        const QModelIndex idx = v->model()->index(f->G1->shownRowOfDataset(f->Operation_Lig->RecNo() - 1),
+                                                  f->G1->sourceColumn("Qte"));
+        v->setFocus();
+        v->setCurrentIndex(idx);
+        v->edit(idx);
+        QLineEdit* e = nullptr;
+        QTRY_VERIFY((e = v->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur")));
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        QSignalSpy ecrit(f, &TF_Client_Comptoire::venteChangee);
+        QTest::keyClick(e, Qt::Key_Return);
+        QTRY_COMPARE(ecrit.count(), 1);
+        QCOMPARE(serverLines(n), QStringList({QString("A01/ %1 x 21.00 s0").arg(typed)}));
+        if (offered)
+            QTRY_COMPARE(shown, QString("F_Commande_Qte_Min"));
+        else
+            QCOMPARE(shown, QString());
+    }
+
+    // The row limit typed by the cashier reads the list again; past the last line, Down
+    // goes to the article list.
+    void rowLimitAndKeys() {
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        line(n, "A02", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->Article->Active() && !f->Article->isExecuting() && f->Article->RecordCount() == 20);
+        f->Top_Ligne->setFocus();
+        f->Top_Ligne->selectAll();
+        QTest::keyClicks(f->Top_Ligne, "5");
+        QTRY_VERIFY(f->pret() && f->Article->RecordCount() == 5);
+        QTest::keyClick(f->Top_Ligne, Qt::Key_Backspace);
+        QCOMPARE(f->Top_Ligne->text(), QString("0"));
+        QTRY_VERIFY(f->pret() && f->Article->RecordCount() == 20);
+        QTest::keyClicks(f->Top_Ligne, "12");
+        QTRY_VERIFY(f->pret() && f->Article->RecordCount() == 12);
+
+        QTableView* v = f->G1->view();
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, f->G1->sourceColumn("Ref")));
+        QTest::keyClick(v, Qt::Key_Down);
+        QVERIFY(v->hasFocus());
+        QCOMPARE(f->G1->currentRow(), 1);
+        QTest::keyClick(v, Qt::Key_Down);
+        QVERIFY(f->GG->view()->hasFocus());
+    }
+
     // A cashier's sale at scanner speed: 20 articles, two of them with lots, one of
     // those scanned twice, then paid, validated, printed, and the next sale ready.
     void scannerSale() {
