@@ -329,6 +329,11 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     FSearchTimer->setSingleShot(true);
     FSearchTimer->setInterval(80);
     connect(FSearchTimer, &QTimer::timeout, this, &TF_Client_Comptoire::StartSearch);
+    // Moving along the list asks for the equivalents once it stops.
+    FArticleORTimer = new QTimer(this);
+    FArticleORTimer->setSingleShot(true);
+    FArticleORTimer->setInterval(250);
+    connect(FArticleORTimer, &QTimer::timeout, this, &TF_Client_Comptoire::OpenLinkedArticles);
     FTopLigneTimer = new QTimer(this);
     FTopLigneTimer->setSingleShot(true);
     FTopLigneTimer->setInterval(50);
@@ -385,7 +390,14 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     m_recherche->setBaseSQL(data::TSmartSearch::SQLRecherche(Requetes::Q_Rech(omCF), false));
     connect(m_recherche.get(), &TOperationRecherche::searchFailed, this,
             [this](qint64, const db::DbError& e) { ui::ShowError(e.message(), this); });
-    connect(m_recherche.get(), &TOperationRecherche::searchFinished, this, [this](qint64, int rows) {
+    connect(m_recherche.get(), &TOperationRecherche::searchFinished, this, [this](qint64 seq, int rows) {
+        // Nothing in stock: the articles without stock whose equivalent has some.
+        if (rows == 0 && !m_scan && seq != m_passeEquivalents && !Stock_Null->isChecked() &&
+            m_refOR.Rech_Ref_OR() && !Recherche1->text().trimmed().isEmpty()) {
+            m_passeEquivalents = m_recherche->RunArticleSearch(Recherche1->text(), topLignes(), false, true);
+            return;
+        }
+        if (!m_scan) FArticleORTimer->start();
         if (rows > 0 && !m_scan) Article->First();
         if (m_modeLots && rows > 0 && !m_scan) {
             Article_Lot->Close();
@@ -400,6 +412,7 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     });
     connect(m_recherche.get(), &TOperationRecherche::barcodeMissed, this, [this] { scanSuivant(); });
     connect(GG, &ui::Grid::currentRowChanged, this, [this] {
+        if (!m_scan) FArticleORTimer->start();
         if (!m_modeLots || m_scan || !Article->Active() || Article->IsEmpty() || !rechercheDisponible())
             return;
         Article_Lot->Close();
@@ -430,7 +443,8 @@ bool TF_Client_Comptoire::rechercheDisponible() const {
 bool TF_Client_Comptoire::pret() const {
     return !m_ouverture && m_session->EstOuvert() && !Operation->IsEmpty() && rechercheDisponible() &&
            !Operation_all->isExecuting() && !Article->isExecuting() && !m_recherche->searching() &&
-           m_scans.isEmpty();
+           m_scans.isEmpty() && !FSearchTimer->isActive() && !FTopLigneTimer->isActive() &&
+           !FArticleORTimer->isActive() && !Article_OR->isExecuting();
 }
 
 // ---- Showing and the open sale ----
@@ -446,6 +460,7 @@ void TF_Client_Comptoire::FormShow() {
     setWindowTitle(QLatin1Char(' ') + texteEcran("Caption", QStringLiteral("Vente Comptoir")) +
                    QStringLiteral(" : ") + utilisateur());
     G2->setVisible(data::Data1 && data::Data1->G2_Ref_OR);
+    if (data::Data1) m_refOR.Relire_Rech_Ref_OR(*m_c1);
     Code_Barre1 = Code_Barre->isChecked();
     // The last purchase shows purchase prices: only with its right.
     for (const char* n : {"DernireEntree1", "DernireEntree2"})
@@ -656,12 +671,31 @@ void TF_Client_Comptoire::Recherche1PropertiesChange() {
 void TF_Client_Comptoire::StartSearch() {
     FSearchTimer->stop();
     if (!rechercheDisponible() || Code_Barre->isChecked()) return;
-    bool ok = false;
-    qint64 top = Top_Ligne->text().toLongLong(&ok);
-    if (!ok) top = 0;
+    qint64 top = topLignes();
     if (!m_premiereRecherche && Recherche1->text().trimmed().isEmpty()) top = 50;
     m_premiereRecherche = true;
+    m_passeEquivalents = 0;
     m_recherche->RunArticleSearch(Recherche1->text(), top, Stock_Null->isChecked());
+}
+
+qint64 TF_Client_Comptoire::topLignes() const {
+    bool ok = false;
+    const qint64 top = Top_Ligne->text().toLongLong(&ok);
+    return ok ? top : 0;
+}
+
+void TF_Client_Comptoire::OpenLinkedArticles() {
+    FArticleORTimer->stop();
+    if (Article_OR->isExecuting()) Article_OR->CancelOpen();
+    Article_OR->Close();
+    if (!data::Data1 || !data::Data1->G2_Ref_OR || !m_refOR.Rech_Ref_OR() || !rechercheDisponible() ||
+        !Article->Active() || Article->IsEmpty() || Article->isExecuting())
+        return;
+    const QString refOR = texte(Article, "Ref_OR").trimmed();
+    if (refOR.isEmpty()) return;
+    Article_OR->setSQL(TVenteComptoir::SQLEquivalents(Stock_Null->isChecked()));
+    Article_OR->ParamByName(QStringLiteral("Ref_OR")).setValue(refOR);
+    Article_OR->OpenAsync();
 }
 
 void TF_Client_Comptoire::Top_LigneChange() {
@@ -1168,6 +1202,7 @@ void TF_Client_Comptoire::keyPressEvent(QKeyEvent* e) {
         // The user's choice for the equivalents, kept for the other screens.
         if (data::Data1) data::Data1->G2_Ref_OR = !data::Data1->G2_Ref_OR;
         G2->setVisible(!G2->isVisible());
+        OpenLinkedArticles();
     } else if (ctrl && e->key() == Qt::Key_D) {
         secPC->setCurrentIndex(secPC->currentIndex() == 0 ? 1 : 0);
     } else {

@@ -5,6 +5,7 @@
 // rules (line entry plan, cell rules, line check) with the counter's policy.
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Recherche.h"
 #include "documents/DocumentSession.h"
 #include "documents/DocumentSession_Verification.h"
 #include "documents/Lots.h"
@@ -118,6 +119,8 @@ public slots:
     void Recherche1KeyDown(int key);
     void Code_BarreClick();
     void Top_LigneChange();
+    // The equivalents of the article list's current row, in the grid G2 when it shows.
+    void OpenLinkedArticles();
     void StartSearch();
     void SearchByBarcode(const QString& text);
     void G_ArticleDblClick();
@@ -176,6 +179,7 @@ private:
     void montrerColonnesLot();
 
     bool rechercheDisponible() const;
+    qint64 topLignes() const; // the row limit typed, 0 when none
     void scanSuivant();
     void ouvrirVente(int num);
     void relire();
@@ -211,6 +215,9 @@ private:
     QFutureWatcher<QString>* m_connexion = nullptr;
     QTimer* FSearchTimer;
     QTimer* FTopLigneTimer;
+    QTimer* FArticleORTimer;
+    data::TRechRefOR m_refOR;
+    qint64 m_passeEquivalents = 0; // the search of articles whose equivalent is stocked
     QTimer* FPostRefreshTimer;
     QMenu* m_sites = nullptr; // the search sites under "Rechercher sur Google"
 };

@@ -1,5 +1,6 @@
 #include "documents/U_Client_Comptoire_Vente.h"
 #include "data/U_Data1_Prix.h"
+#include "documents/U_Operation_Requetes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Retry.h"
@@ -30,6 +31,12 @@ const QString& TVenteComptoir::MsgCarteApresValidation() {
 
 QDate TVenteComptoir::Aujourdhui() const {
     return m_c.scalar(QStringLiteral("SELECT current_date")).toDate();
+}
+
+QString TVenteComptoir::SQLEquivalents(bool avecSansStock) {
+    QString sql = Requetes::Article_OR(omCF);
+    if (!avecSansStock) sql.replace(QStringLiteral(" ORDER BY "), QStringLiteral(" AND A.Qte > 0 ORDER BY "));
+    return sql;
 }
 
 QString TVenteComptoir::SQLEntete() {

@@ -50,6 +50,9 @@ public:
     // The header of sale `num`: counter client (or kept card holder), server's time.
     void Preparer(int num, bool garderCarte);
 
+    // The equivalents of an article (parameter :Ref_OR), those without stock too or not.
+    static QString SQLEquivalents(bool avecSansStock);
+
     // The server's day.
     QDate Aujourdhui() const;
 

@@ -30,8 +30,10 @@ bool TOperationRecherche::IsTransientDriverError(const db::DbError& e) {
     return db::isRetryable(e) || etats.contains(e.sqlState());
 }
 
-qint64 TOperationRecherche::RunArticleSearch(const QString& text, qint64 topRows, bool includeZeroStock) {
+qint64 TOperationRecherche::RunArticleSearch(const QString& text, qint64 topRows, bool includeZeroStock,
+                                             bool onlyEquivalents) {
     data::TSmartSearchArgs a;
+    a.AOnlyZeroStockWithStockedEquivalent = onlyEquivalents;
     a.ABaseSQL = m_base;
     a.ASearchText = text;
     a.ATopRows = topRows;

@@ -38,7 +38,9 @@ public:
 
     // A search for `text`: `topRows` rows at most (0: no limit), articles without
     // stock included or not. Returns the request's number.
-    qint64 RunArticleSearch(const QString& text, qint64 topRows, bool includeZeroStock);
+    // `onlyEquivalents`: only articles without stock whose equivalent (same Ref_OR) has some.
+    qint64 RunArticleSearch(const QString& text, qint64 topRows, bool includeZeroStock,
+                            bool onlyEquivalents = false);
     // The article whose barcode is `text` (two rows at most are read).
     qint64 SearchByBarcode(const QString& text);
     // What SearchByBarcode appends to the search's base query, with the parameter :cb:

@@ -499,6 +499,63 @@ private slots:
             QCOMPARE(shown, QString());
     }
 
+    // The equivalents of the article under the cursor: those in stock unless "Stock Null"
+    // is ticked; a search that finds nothing in stock offers the articles whose equivalent is.
+    void equivalents_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("stockNull");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("equivalents");
+        QTest::newRow("in stock") << "ARTICLE 1" << false << "A01"
+                                  << "A01 A05";
+        QTest::newRow("with those without stock") << "ARTICLE 1" << true << "A01"
+                                                  << "A01 A05 A07";
+        QTest::newRow("none in stock: by their equivalent") << "POMPE" << false << "A07"
+                                                            << "A01 A05";
+        QTest::newRow("an article without equivalent") << "ARTICLE 20" << false << "A20"
+                                                       << "";
+    }
+    void equivalents() {
+        QFETCH(QString, search);
+        QFETCH(bool, stockNull);
+        QFETCH(QString, current);
+        QFETCH(QString, equivalents);
+        c().exec("UPDATE Article SET Ref_OR = 'OR1' WHERE Ref IN ('A01', 'A05', 'A07')");
+        c().exec("UPDATE Article SET Qte = 0, Designation = 'POMPE SPECIALE' WHERE Ref = 'A07'");
+        c().exec("UPDATE Societe_Parametres SET OCR = '1'");
+        Data1->G2_Ref_OR = true;
+        const auto garde = qScopeGuard([] { Data1->G2_Ref_OR = false; });
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(!f->G2->isHidden());
+        if (stockNull)
+            QTest::mouseClick(f->Stock_Null, Qt::LeftButton, {}, QPoint(6, f->Stock_Null->height() / 2));
+        QCOMPARE(f->Stock_Null->isChecked(), stockNull);
+        QTest::keyClicks(f->Recherche1, search);
+        const auto refs = [](db::Dataset* d) {
+            QStringList l;
+            if (d->Active())
+                for (int i = 0; i < d->RecordCount(); ++i)
+                    l << d->valueAt(i, d->FieldByName("Ref")->index()).toString();
+            l.sort();
+            return l.join(' ');
+        };
+        // The list stands on its first row once the search is over.
+        QTRY_VERIFY(f->pret() && f->Article->Active() && !f->Article->IsEmpty() &&
+                    f->Article->FieldByName("Ref")->AsString() == current);
+        QTRY_VERIFY(f->pret());
+        QCOMPARE(refs(f->Article_OR), equivalents);
+        if (equivalents.isEmpty()) return;
+        // A double click on an equivalent in stock puts it on the sale.
+        QVERIFY(f->Article_OR->Locate("Ref", {"A05"}));
+        QTableView* v = f->G2->view();
+        const QRect cell =
+            v->visualRect(v->model()->index(f->G2->shownRowOfDataset(f->Article_OR->RecNo() - 1), 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_COMPARE(serverLines(f->Num), QStringList({"A05/ 0 x 25.00 s0"}));
+    }
+
     // The row limit typed by the cashier reads the list again; past the last line, Down
     // goes to the article list.
     void rowLimitAndKeys() {
