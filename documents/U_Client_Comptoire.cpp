@@ -675,6 +675,10 @@ void TF_Client_Comptoire::StartSearch() {
     if (!m_premiereRecherche && Recherche1->text().trimmed().isEmpty()) top = 50;
     m_premiereRecherche = true;
     m_passeEquivalents = 0;
+    // Only the families the user may see; the columns searched as the company chose.
+    m_recherche->setExtraFilter(data::Data1 ? data::Data1->Filter_Article_user : QString());
+    m_recherche->setExcludedColumns(
+        data::TSmartSearch::ColonnesRecherche(Code_Barre->isChecked(), m_refOR.Colonnes_Exclues_Recherche()));
     m_recherche->RunArticleSearch(Recherche1->text(), top, Stock_Null->isChecked());
 }
 

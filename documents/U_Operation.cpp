@@ -722,6 +722,8 @@ void TF_Operation::StartSearch() {
         m_recherche->setParametre(QStringLiteral("Code"), Operation->Active() && !Operation->IsEmpty()
                                                               ? Operation->FieldByName("Code")->Value()
                                                               : QVariant(0));
+    // Only the families the user may see.
+    m_recherche->setExtraFilter(data::Data1 ? data::Data1->Filter_Article_user : QString());
     m_recherche->RunArticleSearch(Recherche1->text(), top, retour || Stock_Null->isChecked());
 }
 

@@ -39,6 +39,7 @@ qint64 TOperationRecherche::RunArticleSearch(const QString& text, qint64 topRows
     a.ATopRows = topRows;
     a.AIncludeZeroStock = includeZeroStock;
     a.AExtraFilter = m_filtre;
+    a.AExcludeColumns = m_exclues;
     const db::QueryPart part = data::TSmartSearch::Build(a);
     return lancer(part.sql, part.params, false);
 }

@@ -33,6 +33,8 @@ public:
     void setBaseSQL(const QString& sql) { m_base = sql; }
     const QString& baseSQL() const { return m_base; }
     void setExtraFilter(const QString& f) { m_filtre = f; }
+    // The article columns the words are not looked for in (comma-separated).
+    void setExcludedColumns(const QString& c) { m_exclues = c; }
     // A parameter of the base (the partner of the return kinds), given to every search.
     void setParametre(const QString& name, const QVariant& value) { m_parametres[name] = value; }
 
@@ -75,7 +77,7 @@ private:
 
     db::Dataset* m_article;
     data::TSmartSearch m_search;
-    QString m_base, m_filtre;
+    QString m_base, m_filtre, m_exclues;
     QVariantMap m_parametres;
     qint64 m_dernier = 0; // the latest request
     qint64 m_enCours = 0; // the request whose rows are awaited, 0 when none

@@ -556,6 +556,51 @@ private slots:
         QTRY_COMPARE(serverLines(f->Num), QStringList({"A05/ 0 x 25.00 s0"}));
     }
 
+    // The article list shows only the families the user may see, and looks for the words in
+    // the columns the company's equivalents option leaves in.
+    void searchFiltersAndColumns_data() {
+        QTest::addColumn<QString>("filtre");
+        QTest::addColumn<QString>("ocr");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("the user's families") << "Famille='FREINS'"
+                                             << "1"
+                                             << "ARTICLE"
+                                             << "A01 A02";
+        QTest::newRow("every family") << ""
+                                      << "1"
+                                      << "ARTICLE 2"
+                                      << "A02 A12 A20";
+        QTest::newRow("barcodes searched") << ""
+                                           << "1"
+                                           << "ARTICLE 6130000005"
+                                           << "A05";
+        QTest::newRow("barcodes left out") << ""
+                                           << "0"
+                                           << "ARTICLE 6130000005"
+                                           << "";
+    }
+    void searchFiltersAndColumns() {
+        QFETCH(QString, filtre);
+        QFETCH(QString, ocr);
+        QFETCH(QString, search);
+        QFETCH(QString, list);
+        c().exec(
+            "UPDATE Article SET Famille = CASE WHEN Ref IN ('A01', 'A02') THEN 'FREINS' ELSE 'FILTRES' END");
+        c().exec("UPDATE Societe_Parametres SET OCR = :o", {{"o", ocr}});
+        Data1->Filter_Article_user = filtre;
+        const auto garde = qScopeGuard([] { Data1->Filter_Article_user.clear(); });
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTest::keyClicks(f->Recherche1, search);
+        QTRY_VERIFY(f->pret());
+        QStringList got;
+        for (int i = 0; i < f->Article->RecordCount(); ++i)
+            got << f->Article->valueAt(i, f->Article->FieldByName("Ref")->index()).toString();
+        got.sort();
+        QCOMPARE(got.join(' '), list);
+    }
+
     // The row limit typed by the cashier reads the list again; past the last line, Down
     // goes to the article list.
     void rowLimitAndKeys() {

@@ -418,6 +418,28 @@ private slots:
         QTRY_VERIFY(f->Article->cancelledOnServer() >= 1);
     }
 
+    // The article list shows only the families the user may see.
+    void searchKeepsToTheUsersFamilies() {
+        db::Connection& c = m_db->conn();
+        c.exec("UPDATE Article SET Famille = CASE WHEN Ref IN ('A1', 'A3') THEN 'VISSERIE' ELSE 'AUTRE' END");
+        Data1->Filter_Article_user = "Famille='VISSERIE'";
+        const auto garde = qScopeGuard([] { Data1->Filter_Article_user.clear(); });
+        TF_Operation* f = open("C", "F", document("C", "F"));
+        QVERIFY(f);
+        const auto refs = [f] {
+            QStringList l;
+            for (int i = 0; i < f->Article->RecordCount(); ++i)
+                l << f->Article->valueAt(i, f->Article->FieldByName("Ref")->index()).toString();
+            l.sort();
+            return l.join(' ');
+        };
+        // The list as it opens, then a search for an article of another family.
+        QTRY_VERIFY(ready(f) && refs() == "A1 A3");
+        f->Recherche1->setFocus();
+        QTest::keyClicks(f->Recherche1, "BOULON");
+        QTRY_VERIFY(ready(f) && f->Recherche1->text() == "BOULON" && refs().isEmpty());
+    }
+
     // A whole sale at the keyboard: partner, three articles by search and by barcode,
     // quantities, a refused price, discount and payment; the server holds it all.
     void wholeSaleByKeyboard() {
