@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <utility>
 
 namespace korvel::documents {
 
@@ -54,7 +55,9 @@ const QString kL = QStringLiteral("Operation_Lig1");
 // the grid hands their text over instead of writing it.
 class CelluleComptoir : public QStyledItemDelegate {
 public:
-    CelluleComptoir(ui::Grid* grid, std::function<void(const QString&, const QString&)> validate)
+    // `validate` takes the column, the text typed and the line the cashier moves to
+    // with an arrow key from the price cell (+1, -1; 0 otherwise).
+    CelluleComptoir(ui::Grid* grid, std::function<void(const QString&, const QString&, int)> validate)
         : QStyledItemDelegate(grid), m_inner(grid->view()->itemDelegate()), m_grid(grid),
           m_validate(std::move(validate)) {}
 
@@ -84,8 +87,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override {
         if (auto* e = qobject_cast<QLineEdit*>(editor); e && verifiee(i)) {
             const QString col = colonne(i), text = e->text();
+            const int sens = std::exchange(m_sens, 0);
             // Checked once the editor is gone: a refusal may show a message.
-            QTimer::singleShot(0, m_grid, [v = m_validate, col, text] { v(col, text); });
+            QTimer::singleShot(0, m_grid, [v = m_validate, col, text, sens] { v(col, text, sens); });
             return;
         }
         m_inner->setModelData(editor, m, i);
@@ -93,6 +97,23 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& o,
                               const QModelIndex& i) const override {
         m_inner->updateEditorGeometry(editor, o, i);
+    }
+
+protected:
+    // Up and Down leave the price cell for the next or the previous line's.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* editor = qobject_cast<QLineEdit*>(o);
+        if (editor && e->type() == QEvent::KeyPress &&
+            editor->objectName() == kL + QStringLiteral("Prix_Vente_Editeur")) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) && k->modifiers() == Qt::NoModifier) {
+                m_sens = k->key() == Qt::Key_Down ? 1 : -1;
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
     }
 
 private:
@@ -106,7 +127,8 @@ private:
     }
     QAbstractItemDelegate* m_inner;
     ui::Grid* m_grid;
-    std::function<void(const QString&, const QString&)> m_validate;
+    std::function<void(const QString&, const QString&, int)> m_validate;
+    mutable int m_sens = 0;
 };
 
 data::IData_Imprission& module() {
@@ -299,8 +321,8 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     G_Lot->setDataset(Article_Lot);
     G2->setDataset(Article_OR);
     G_Operation_Grid->setDataset(Operation_all);
-    G1->view()->setItemDelegate(
-        new CelluleComptoir(G1, [this](const QString& c, const QString& t) { validerCellule(c, t); }));
+    G1->view()->setItemDelegate(new CelluleComptoir(
+        G1, [this](const QString& c, const QString& t, int sens) { validerCellule(c, t, sens); }));
     // Row colours: a stocked line, a line short of stock; articles without stock or at a
     // fixed price; the sales not yet validated.
     G1->RowStyle = [this](int row) -> const ui::GridStyle* {
@@ -965,6 +987,18 @@ void TF_Client_Comptoire::focusQte() {
     v->edit(idx);
 }
 
+// The price cell of shown row `row`, in edit mode.
+void TF_Client_Comptoire::focusPrix(int row) {
+    ui::GridColumn* c = G1->column(kL + "Prix_Vente");
+    QTableView* v = G1->view();
+    const int col = c ? G1->sourceColumn(c->fieldName()) : -1;
+    if (col < 0 || row < 0 || row >= v->model()->rowCount()) return;
+    const QModelIndex idx = v->model()->index(row, col);
+    v->setFocus();
+    v->setCurrentIndex(idx);
+    v->edit(idx);
+}
+
 // ---- Line cells ----
 
 bool TF_Client_Comptoire::celluleEnEdition() const {
@@ -974,14 +1008,14 @@ bool TF_Client_Comptoire::celluleEnEdition() const {
 }
 
 void TF_Client_Comptoire::Operation_Lig1QtePropertiesValidate(const QString& text) {
-    validerCellule(kL + "Qte", text);
+    validerCellule(kL + "Qte", text, 0);
 }
 
 void TF_Client_Comptoire::Operation_Lig1Prix_VentePropertiesValidate(const QString& text) {
-    validerCellule(kL + "Prix_Vente", text);
+    validerCellule(kL + "Prix_Vente", text, 0);
 }
 
-void TF_Client_Comptoire::validerCellule(const QString& column, const QString& text) {
+void TF_Client_Comptoire::validerCellule(const QString& column, const QString& text, int sens) {
     if (m_ouverture || !Operation_Lig->Active() || Operation_Lig->IsEmpty()) return;
     const DocLine l = TDocumentSession::LigneDe(*Operation_Lig);
     if (!CanEditLine(l)) return;
@@ -1033,13 +1067,22 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
     case CellFocus::QuantityCell:
         focusQte();
         break;
-    case CellFocus::SearchBox:
+    case CellFocus::SearchBox: {
+        // A price left with an arrow key goes on to the next line's price, but past the ends.
+        const int vers = G1->currentRow() + sens;
+        if (sens != 0 && vers >= 0 && vers < G1->view()->model()->rowCount()) {
+            QTimer::singleShot(0, G1, [this, vers] { focusPrix(vers); });
+            break;
+        }
         Recherche1->setFocus();
         Recherche1->selectAll();
         break;
+    }
+    case CellFocus::PriceCell:
+        focusPrix(G1->currentRow());
+        break;
     case CellFocus::LinesGrid:
     case CellFocus::MarqueColumn:
-    case CellFocus::PriceCell:
         G1->view()->setFocus();
         break;
     case CellFocus::None:

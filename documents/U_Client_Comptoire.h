@@ -193,7 +193,8 @@ private:
     void focusQte();
     bool celluleEnEdition() const;
     void poster();
-    void validerCellule(const QString& column, const QString& text);
+    void validerCellule(const QString& column, const QString& text, int sens);
+    void focusPrix(int row);
 
     db::Connection* m_c1;
     bool m_modeLots = false;

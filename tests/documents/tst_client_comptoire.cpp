@@ -630,6 +630,55 @@ private slots:
         QVERIFY(f->GG->view()->hasFocus());
     }
 
+    // Prices typed down the lines: Down leaves a price for the next line's, and past the
+    // last line the search box takes over; a price at the purchase price is refused.
+    void pricesDownTheLines() {
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        line(n, "A02", "1");
+        line(n, "A03", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTableView* v = f->G1->view();
+        const auto editeur = [v] {
+            return v->viewport()->findChild<QLineEdit*>("Operation_Lig1Prix_Vente_Editeur");
+        };
+        const auto prix = [this, n](const char* ref) {
+            return c()
+                .scalar(
+                    "SELECT Prix_Vente::numeric(10,2)::text FROM Operation_Lig WHERE Op = 'F' AND Num = :n "
+                    "AND Ref = :r",
+                    {{"n", n}, {"r", ref}})
+                .toString();
+        };
+        const QModelIndex first = v->model()->index(0, f->G1->sourceColumn("Prix_Vente"));
+        v->setFocus();
+        v->setCurrentIndex(first);
+        v->edit(first);
+        const QList<std::pair<const char*, QString>> typed = {{"A01", "30"}, {"A02", "40"}, {"A03", "50"}};
+        for (int i = 0; i < typed.size(); ++i) {
+            QTRY_VERIFY(editeur() && editeur()->hasFocus() && f->G1->currentRow() == i);
+            editeur()->selectAll();
+            QTest::keyClicks(editeur(), typed[i].second);
+            QTest::keyClick(editeur(), Qt::Key_Down);
+            QTRY_COMPARE(prix(typed[i].first), typed[i].second + ".00");
+        }
+        QTRY_VERIFY(f->Recherche1->hasFocus());
+        QVERIFY(!editeur());
+
+        // At the purchase price: refused, and the same cell open again.
+        const QModelIndex second = v->model()->index(1, f->G1->sourceColumn("Prix_Vente"));
+        v->setFocus();
+        v->setCurrentIndex(second);
+        v->edit(second);
+        QTRY_VERIFY(editeur());
+        editeur()->selectAll();
+        QTest::keyClicks(editeur(), "12");
+        QTest::keyClick(editeur(), Qt::Key_Return);
+        QTRY_COMPARE(prix("A02"), QString("12.00"));
+        QTRY_VERIFY(editeur() && editeur()->hasFocus() && f->G1->currentRow() == 1);
+    }
+
     // A cashier's sale at scanner speed: 20 articles, two of them with lots, one of
     // those scanned twice, then paid, validated, printed, and the next sale ready.
     void scannerSale() {
