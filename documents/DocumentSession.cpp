@@ -260,6 +260,19 @@ void TDocumentSession::setRapide(bool on) {
             .setValue(on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+TDocumentSession::EtatArticle TDocumentSession::Etat(const QString& ref) const {
+    const db::Result r = FC1.exec(
+        QStringLiteral("SELECT (SELECT coalesce(sum(P.Qte), 0) FROM Operation_Lig P WHERE P.Ref = :r AND "
+                       "P.F_C = :f AND ((P.Op = 'F' AND coalesce(P.Stocker, 0) = 0) OR (P.Op = 'C' AND "
+                       "P.Stocker = 1))), EXISTS (SELECT 1 FROM Operation_Lig P WHERE P.Ref = :r AND "
+                       "P.F_C = 'F' AND P.Op = 'C')"),
+        {{"r", ref}, {"f", F_C()}});
+    EtatArticle e;
+    e.promis = Money::fromVariant(r.value(0, 0));
+    e.commande = r.value(0, 1).toBool();
+    return e;
+}
+
 void TDocumentSession::RelireEntete() {
     FOperation->Refresh();
 }

@@ -120,6 +120,16 @@ public:
     void setRapide(bool on);
     bool Rapide() const { return FRapide; }
 
+    // What a typed quantity is checked against, in one read. Promised: what the side has
+    // promised of the article, its unvalidated invoice lines and its validated order
+    // lines, this document's included (quick entry leaves it out of the lines). Ordered:
+    // a supplier order already holds the article.
+    struct EtatArticle {
+        Money promis;
+        bool commande = false;
+    };
+    EtatArticle Etat(const QString& ref) const;
+
 signals:
     void ouvert();
     void echec(const korvel::db::DbError& error);

@@ -1035,7 +1035,7 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
     ctx.breakPrice = [verification, ref](Money q) { return verification->prixPalier(ref, q); };
     if (column == kL + "Qte") {
         // Always counted, whatever quick entry left out of the lines.
-        const TVenteComptoir::EtatArticle etat = m_vente->Etat(ref);
+        const TDocumentSession::EtatArticle etat = m_session->Etat(ref);
         ctx.qteNonValideD = etat.promis;
         ctx.commandeExiste = etat.commande;
     }

@@ -45,19 +45,6 @@ QString TVenteComptoir::SQLEntete() {
         "AND P.Code = O.Code WHERE O.F_C = :F_C1 AND O.Op = :Op1 AND O.Num = :Num1");
 }
 
-TVenteComptoir::EtatArticle TVenteComptoir::Etat(const QString& ref) const {
-    const db::Result r = m_c.exec(
-        QStringLiteral("SELECT (SELECT coalesce(sum(P.Qte), 0) FROM Operation_Lig P WHERE P.Ref = :r AND "
-                       "P.F_C = 'C' AND ((P.Op = 'F' AND coalesce(P.Stocker, 0) = 0) OR (P.Op = 'C' AND "
-                       "P.Stocker = 1))), EXISTS (SELECT 1 FROM Operation_Lig P WHERE P.Ref = :r AND "
-                       "P.F_C = 'F' AND P.Op = 'C')"),
-        {{"r", ref}});
-    EtatArticle e;
-    e.promis = Money::fromVariant(r.value(0, 0));
-    e.commande = r.value(0, 1).toBool();
-    return e;
-}
-
 int TVenteComptoir::VenteDuJour(const QString& user) const {
     return m_c
         .scalar(QStringLiteral("SELECT O.Num FROM Operation O WHERE ") + kVenteComptoir +

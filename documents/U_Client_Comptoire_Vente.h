@@ -60,15 +60,6 @@ public:
     // columns and the client's name, without the partner's balances, which the counter
     // does not show and whose cost grows with every sale the counter client ever made.
     static QString SQLEntete();
-    // What a typed quantity is checked against, in one read. Promised: what the side has
-    // promised of the article, its unvalidated invoice lines and its validated order
-    // lines, this sale's included (quick entry leaves it out of the lines). Ordered: a
-    // supplier order already holds the article.
-    struct EtatArticle {
-        Money promis;
-        bool commande = false;
-    };
-    EtatArticle Etat(const QString& ref) const;
 
     // The counter client's price column ("Prix_03"); an error the user can read when
     // its category names none of Prix_01..Prix_10.

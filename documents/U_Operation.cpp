@@ -485,6 +485,17 @@ void TF_Operation::ApplyMode() {
     colonnes(GG, QStringLiteral("G_Article"), k.articleColumns);
     if (IsHidden(FOpMode, QStringLiteral("G2"))) G2->setDataset(nullptr);
     Stock_Null->setChecked(k.stockNullChecked);
+    // Quick entry leaves the promised quantity out of the lines; read again when it changes.
+    connect(Rapide2, &QCheckBox::toggled, this, [this](bool on) {
+        m_session->setRapide(on);
+        // Lines on their way were asked the other way: read once more when they are there.
+        if (Operation_Lig->isExecuting())
+            connect(
+                Operation_Lig, &db::Dataset::opened, this, [this] { m_session->RelireLignes(); },
+                Qt::SingleShotConnection);
+        else if (Operation_Lig->Active())
+            m_session->RelireLignes();
+    });
     Rapide2->setChecked(k.rapideChecked);
     if (!k.deliveredByCaption.isEmpty()) Label2->setText(k.deliveredByCaption);
     for (const QString& m : data::TData1::modesReglement())
@@ -883,6 +894,12 @@ void TF_Operation::validerCellule(const QString& column, const QString& text, co
     ctx.categoryLevel = data::Num_Prix(categorie());
     ctx.venteSuppQteMax = data::Data1 && data::Data1->Vente_Supp_Qte_Max;
     ctx.qteNonValideD = l.Qte_Non_Valide.value_or(Money());
+    if (FOpMode == omCF && column == kL + "Qte") {
+        // Counted now, whatever quick entry left out of the lines.
+        const TDocumentSession::EtatArticle etat = m_session->Etat(l.Ref);
+        ctx.qteNonValideD = etat.promis;
+        ctx.commandeExiste = etat.commande;
+    }
     CellOutcome o;
     if (column == kL + "Qte")
         o = ValidateQuantity(l, value, ctx, m_qteValidateCount, m_inQteValidate);

@@ -418,6 +418,54 @@ private slots:
         QTRY_VERIFY(f->Article->cancelledOnServer() >= 1);
     }
 
+    // "Saisie Rapide" leaves the quantity promised elsewhere out of the lines, never out of
+    // the check of a typed quantity: another invoice not yet validated holds 95 of the 100.
+    void quickEntryKeepsThePromiseCheck_data() {
+        QTest::addColumn<bool>("rapide");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shownPromised");
+        QTest::newRow("quick, beyond what is left") << true << "10"
+                                                    << "1.0000"
+                                                    << "0";
+        QTest::newRow("quick, within") << true << "5"
+                                       << "5.0000"
+                                       << "0";
+        QTest::newRow("full, beyond what is left") << false << "10"
+                                                   << "1.0000"
+                                                   << "96";
+        QTest::newRow("full, within") << false << "5"
+                                      << "5.0000"
+                                      << "96";
+    }
+    void quickEntryKeepsThePromiseCheck() {
+        QFETCH(bool, rapide);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shownPromised);
+        db::Connection& c = m_db->conn();
+        const QString ligne =
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+            "Prix_Vente, Stocker) VALUES ('C', 'F', :n, -1, 'A1', :q, 10, 15, 0)";
+        c.exec(ligne, {{"n", document("C", "F")}, {"q", 95}});
+        const int num = document("C", "F");
+        c.exec(ligne, {{"n", num}, {"q", 1}});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QVERIFY(f->Rapide2->isChecked());
+        if (!rapide) QTest::mouseClick(f->Rapide2, Qt::LeftButton, {}, QPoint(8, f->Rapide2->height() / 2));
+        QCOMPARE(f->Rapide2->isChecked(), rapide);
+        // The lines as the box says: the promised quantity left out, or counted.
+        QTRY_VERIFY(ready(f) && f->Operation_Lig->Locate("Ref", {"A1"}) &&
+                    f->Operation_Lig->FieldByName("Qte_Non_Valide")->AsMoney().toPlainString() ==
+                        shownPromised);
+        test::BoxWatcher boxes;
+        toCell(f->G1, rowOf(f->Operation_Lig, "A1"), "Operation_Lig1Qte");
+        typeInCell(f->G1, typed);
+        QTRY_COMPARE(serverLines(c, "C", "F", num), QStringList({QString("A1 %1 15.0000").arg(stored)}));
+        if (typed == "10") QTRY_COMPARE(boxes.text, QString("Dépassement Qte Demandé | Reste=5"));
+    }
+
     // The article list shows only the families the user may see.
     void searchKeepsToTheUsersFamilies() {
         db::Connection& c = m_db->conn();
