@@ -195,6 +195,24 @@ class TestClientComptoire : public QObject {
         return l;
     }
 
+    // Types `typed` in the quantity cell of the current line and confirms it; returns once
+    // the line is written (a refused quantity writes the line as it was).
+    static void typeQuantity(TF_Client_Comptoire* f, const QString& typed) {
+        QTableView* v = f->G1->view();
+        const QModelIndex idx = v->model()->index(f->G1->shownRowOfDataset(f->Operation_Lig->RecNo() - 1),
+                                                  f->G1->sourceColumn("Qte"));
+        v->setFocus();
+        v->setCurrentIndex(idx);
+        v->edit(idx);
+        QLineEdit* e = nullptr;
+        QTRY_VERIFY((e = v->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur")));
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        QSignalSpy ecrit(f, &TF_Client_Comptoire::venteChangee);
+        QTest::keyClick(e, Qt::Key_Return);
+        QTRY_COMPARE(ecrit.count(), 1);
+    }
+
 private slots:
     void initTestCase() {
         test::setUpShellScreens(m_dir, true);
@@ -403,20 +421,8 @@ private slots:
         }
         QTRY_VERIFY(f->pret());
         QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
-        QTableView* v = f->G1->view();
-        const QModelIndex idx = v->model()->index(f->G1->shownRowOfDataset(f->Operation_Lig->RecNo() - 1),
-                                                  f->G1->sourceColumn("Qte"));
-        v->setFocus();
-        v->setCurrentIndex(idx);
-        v->edit(idx);
-        QLineEdit* e = nullptr;
-        QTRY_VERIFY((e = v->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur")));
-        e->selectAll();
-        QTest::keyClicks(e, typed);
-        // A refused quantity writes the line as it was: both ways the line is written once.
-        QSignalSpy ecrit(f, &TF_Client_Comptoire::venteChangee);
-        QTest::keyClick(e, Qt::Key_Return);
-        QTRY_COMPARE(ecrit.count(), 1);
+        typeQuantity(f, typed);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(serverLines(n), QStringList({QString("A01/ %1 x 21.00 s0").arg(stored)}));
         QTRY_VERIFY(f->pret() && !f->Operation_Lig->isExecuting());
         QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
@@ -479,19 +485,8 @@ private slots:
             w->close();
             return true;
         });
-        QTableView* v = f->G1->view();
-        const QModelIndex idx = v->model()->index(f->G1->shownRowOfDataset(f->Operation_Lig->RecNo() - 1),
-                                                  f->G1->sourceColumn("Qte"));
-        v->setFocus();
-        v->setCurrentIndex(idx);
-        v->edit(idx);
-        QLineEdit* e = nullptr;
-        QTRY_VERIFY((e = v->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur")));
-        e->selectAll();
-        QTest::keyClicks(e, typed);
-        QSignalSpy ecrit(f, &TF_Client_Comptoire::venteChangee);
-        QTest::keyClick(e, Qt::Key_Return);
-        QTRY_COMPARE(ecrit.count(), 1);
+        typeQuantity(f, typed);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(serverLines(n), QStringList({QString("A01/ %1 x 21.00 s0").arg(typed)}));
         if (offered)
             QTRY_COMPARE(shown, QString("F_Commande_Qte_Min"));
