@@ -158,7 +158,8 @@ class TestFactureRouteGroupee : public QObject {
     }
 
     // Three validated invoices of client 1: A1 x 2 and A2 x 1 (discount 10), A1 x 3
-    // (discount 5), A2 x 2; their own prices are not those of the road invoice.
+    // (discount 5), A2 x 2; their own prices are not those of the road invoice. They are
+    // dated a few seconds after today's midnight, so they stay today's whatever the hour.
     void semer() {
         db::Connection& c = m_db->conn();
         test::DocFixture doc(c);
@@ -178,10 +179,11 @@ class TestFactureRouteGroupee : public QObject {
             const int n = doc.document("C", "F", lignes[i]);
             c.exec(
                 "UPDATE Operation SET Code = 1, Remise = :r::numeric, Num_Fact = :nf, utilisateur = 'Admin', "
-                "Date_Op = localtimestamp - :j * interval '1 hour' WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                "Date_Op = date_trunc('day', localtimestamp) + :j * interval '1 second' WHERE F_C = 'C' AND "
+                "Op = 'F' AND Num = :n",
                 {{"r", remises[i]},
                  {"nf", QString("2026/%1").arg(n, 5, 10, QChar('0'))},
-                 {"j", 3 - i},
+                 {"j", i + 1},
                  {"n", n}});
             doc.validate("C", "F", n);
         }
