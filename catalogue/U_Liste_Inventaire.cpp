@@ -417,9 +417,9 @@ void TF_Liste_Inventaire::ClotureClick() {
         ui::ShowMessage(QStringLiteral("Inventaire déjà clôturé."), this);
         return;
     }
-    if (!ui::Confirm(QStringLiteral("Confirmez la clôture de l'inventaire ?"), QStringLiteral("Confirmation"),
-                     this))
-        return;
+    // Every uncounted article goes to 0: the user is told how many and what they are worth.
+    const QString question = TInventaire::MessageCloture(TInventaire::NonComptesCloture(*c1(), FLots, d));
+    if (!ui::Confirm(question, QStringLiteral("Confirmation"), this)) return;
     // A backup first; the closing goes on whatever its outcome.
     const QString dossier =
         valeurTexte(data::Data1->Societe_Parametres, QStringLiteral("ARCHIVE_DIRECTORY_1"));

@@ -160,6 +160,46 @@ void TInventaire::EcrirePrix(db::Connection& c, const QString& ref, const TPrixI
            p);
 }
 
+TInventaire::NonComptes TInventaire::NonComptesCloture(db::Connection& c, bool lots, const QDateTime& datep) {
+    // The same rows the closing finds: stock other than 0 and no line in the inventory. A lot
+    // without a price of its own ("_") is worth the article's.
+    const QString sql =
+        lots ? QStringLiteral(
+                   "SELECT count(DISTINCT l.Ref) AS Nb, "
+                   "CAST(coalesce(sum(l.Qte * coalesce(nullif(l.Prix_Achat, 0), a.Prix_Achat, 0)), 0) "
+                   "AS numeric(19,4)) AS Val FROM Article_Lot l "
+                   "JOIN Article a ON a.Ref = l.Ref WHERE coalesce(l.Qte, 0) <> 0 AND NOT EXISTS "
+                   "(SELECT 1 FROM Liste_Inventaire_Lig i WHERE i.Datep = CAST(:D AS timestamp) AND i.Ref = "
+                   "l.Ref AND i.N_Lot = l.N_Lot AND i.Peremp = l.Peremp AND i.Prix_Achat = l.Prix_Achat AND "
+                   "i.Taxe_tva = l.Taxe_tva)")
+             : QStringLiteral(
+                   "SELECT count(*) AS Nb, CAST(coalesce(sum(a.Qte * coalesce(a.Prix_Achat, 0)), 0) AS "
+                   "numeric(19,4)) AS Val FROM Article a WHERE coalesce(a.Qte, 0) <> 0 AND NOT EXISTS "
+                   "(SELECT 1 FROM Liste_Inventaire_Lig i WHERE i.Datep = CAST(:D AS timestamp) AND i.Ref = "
+                   "a.Ref)");
+    const db::Result r = c.exec(sql, {{QStringLiteral("D"), datep}});
+    NonComptes n;
+    n.nb = r.value(0, QStringLiteral("Nb")).toInt();
+    n.valeur = Money::fromVariant(r.value(0, QStringLiteral("Val")));
+    return n;
+}
+
+QString TInventaire::MessageCloture(const NonComptes& n) {
+    const QString question = QStringLiteral("Confirmez la clôture de l'inventaire ?");
+    if (n.nb == 0) return QStringLiteral("Tous les articles en stock ont été comptés.\n\n") + question;
+    const QString valeur =
+        report::formatFloat(data::AdjustFormatForDecimals(QStringLiteral("#,##0.00")), n.valeur.toDouble());
+    const QString etat =
+        n.nb == 1
+            ? QStringLiteral("1 article en stock n'a pas été compté (valeur : %1) : son stock sera mis à 0.")
+                  .arg(valeur)
+            : QStringLiteral("%1 articles en stock n'ont pas été comptés (valeur : %2) : leur stock sera "
+                             "mis à 0.")
+                  .arg(n.nb)
+                  .arg(valeur);
+    return etat + QStringLiteral("\n\n") + question;
+}
+
 void TInventaire::Cloturer(db::Connection& c, bool lots, const QString& utilisateur) {
     db::runTransaction(c, [&] {
         c.exec(lots ? QStringLiteral("SELECT P_Inventaire_Cloture_Lot_Trace(:u)")

@@ -60,6 +60,16 @@ public:
     // Writes the prices the user changed, each only with its right; nothing otherwise.
     static void EcrirePrix(db::Connection& c, const QString& ref, const TPrixInventaire& prix,
                            bool modifierPrixAchat, bool modifierLesPrix);
+    // What the closing of the inventory :Datep would set to 0: the articles with stock
+    // not counted (in lot mode, the articles with an uncounted lot in stock) and the
+    // value of that stock at purchase price, from one statement.
+    struct NonComptes {
+        int nb = 0;
+        Money valeur;
+    };
+    static NonComptes NonComptesCloture(db::Connection& c, bool lots, const QDateTime& datep);
+    // The closing's confirmation: what it will set to 0, then the question.
+    static QString MessageCloture(const NonComptes& n);
     static void Cloturer(db::Connection& c, bool lots, const QString& utilisateur);
     // Deletes an open inventory and its lines; false when it is closed or gone.
     static bool Supprimer(db::Connection& c, const QDateTime& datep);

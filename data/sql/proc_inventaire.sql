@@ -50,12 +50,16 @@ $$;
 GO
 
 -- Closes the open inventory and writes what the stock was worth and what was counted.
-CREATE OR REPLACE FUNCTION P_Inventaire_Cloture_Lot()
-RETURNS void
+-- Only the articles it locked are touched: stock that reaches another article while it
+-- waits for its locks comes after the closing and stays. Returns the articles whose
+-- stock it changed, with the stock they had once locked.
+CREATE OR REPLACE FUNCTION P_Inventaire_Cloture_Lot_Articles()
+RETURNS TABLE (o_ref citext, o_ancien numeric, o_nouveau numeric)
 LANGUAGE plpgsql AS $$
 DECLARE
     v_datep timestamp;
     v_refs citext[];
+    v_avant numeric[];
 BEGIN
     BEGIN
         SELECT i.Datep INTO STRICT v_datep FROM Liste_Inventaire i WHERE i.Cloture = 0 FOR UPDATE;
@@ -74,6 +78,14 @@ BEGIN
                 OR EXISTS (SELECT 1 FROM Liste_Inventaire_Lig i WHERE i.Datep = v_datep AND i.Ref = a.Ref)
              ORDER BY a.Ref
                FOR NO KEY UPDATE) a;
+    v_refs := coalesce(v_refs, '{}');
+
+    -- Their stock now that they are locked: what other workstations committed while
+    -- the closing waited is theirs, not the inventory's.
+    SELECT array_agg(a.Ref ORDER BY a.Ref), array_agg(a.Qte ORDER BY a.Ref) INTO v_refs, v_avant
+      FROM Article a WHERE a.Ref = ANY (v_refs);
+    v_refs := coalesce(v_refs, '{}');
+    v_avant := coalesce(v_avant, '{}');
 
     -- A lot never counted is found empty: traced with a zero count, then removed. A lot
     -- counted 0 and refilled since (a purchase during the inventory) keeps that stock.
@@ -82,23 +94,25 @@ BEGIN
                                           Qte_Inventaire)
         SELECT v_datep, l.Ref, l.N_Lot, l.Peremp, l.Prix_Achat, l.Taxe_tva, l.Qte, 0
           FROM Article_Lot l
+          JOIN unnest(v_refs) AS r(Ref) ON r.Ref = l.Ref
          WHERE coalesce(l.Qte, 0) <> 0
            AND NOT EXISTS (SELECT 1 FROM Liste_Inventaire_Lig i
                             WHERE i.Datep = v_datep AND i.Ref = l.Ref AND i.N_Lot = l.N_Lot
                               AND i.Peremp = l.Peremp AND i.Prix_Achat = l.Prix_Achat
                               AND i.Taxe_tva = l.Taxe_tva)
-        RETURNING Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva)
+        RETURNING Liste_Inventaire_Lig.Ref, Liste_Inventaire_Lig.N_Lot, Liste_Inventaire_Lig.Peremp,
+                  Liste_Inventaire_Lig.Prix_Achat, Liste_Inventaire_Lig.Taxe_tva)
     DELETE FROM Article_Lot l
      USING non_comptes n
      WHERE n.Ref = l.Ref AND n.N_Lot = l.N_Lot AND n.Peremp = l.Peremp
        AND n.Prix_Achat = l.Prix_Achat AND n.Taxe_tva = l.Taxe_tva;
-    DELETE FROM Article_Lot l WHERE l.Ref = ANY (coalesce(v_refs, '{}')) AND coalesce(l.Qte, 0) = 0;
+    DELETE FROM Article_Lot l WHERE l.Ref = ANY (v_refs) AND coalesce(l.Qte, 0) = 0;
 
     -- Every article whose lots went gets the sum of those left.
     UPDATE Article a
        SET Qte = s.total
       FROM (SELECT r.Ref, coalesce((SELECT sum(l.Qte) FROM Article_Lot l WHERE l.Ref = r.Ref), 0) AS total
-              FROM unnest(coalesce(v_refs, '{}')) AS r(Ref)) s
+              FROM unnest(v_refs) AS r(Ref)) s
      WHERE a.Ref = s.Ref AND a.Qte IS DISTINCT FROM s.total;
 
     UPDATE Liste_Inventaire i
@@ -108,6 +122,22 @@ BEGIN
            Total_Inventaire = coalesce((SELECT sum(g.Prix_Achat * coalesce(g.Qte_Inventaire, 0))
                                           FROM Liste_Inventaire_Lig g WHERE g.Datep = v_datep), 0)
      WHERE i.Datep = v_datep;
+
+    RETURN QUERY
+    SELECT a.Ref, r.ancien, a.Qte
+      FROM unnest(v_refs, v_avant) AS r(Ref, ancien)
+      JOIN Article a ON a.Ref = r.Ref
+     WHERE a.Qte IS DISTINCT FROM r.ancien
+     ORDER BY a.Ref;
+END
+$$;
+GO
+
+CREATE OR REPLACE FUNCTION P_Inventaire_Cloture_Lot()
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM P_Inventaire_Cloture_Lot_Articles();
 END
 $$;
 GO

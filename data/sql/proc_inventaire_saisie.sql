@@ -172,17 +172,9 @@ LANGUAGE plpgsql AS $$
 DECLARE
     r record;
 BEGIN
-    CREATE TEMP TABLE IF NOT EXISTS inventaire_avant (ref citext PRIMARY KEY, qte numeric(19,4))
-        ON COMMIT DROP;
-    DELETE FROM inventaire_avant;
-    INSERT INTO inventaire_avant (ref, qte) SELECT a.Ref, a.Qte FROM Article a;
-    PERFORM P_Inventaire_Cloture_Lot();
-    FOR r IN SELECT a.Ref, v.qte AS ancien, a.Qte AS nouveau
-               FROM Article a JOIN inventaire_avant v ON v.ref = a.Ref
-              WHERE a.Qte IS DISTINCT FROM v.qte ORDER BY a.Ref LOOP
-        PERFORM P_Inventaire_Trace(r.Ref, r.ancien, r.nouveau, p_utilisateur);
+    FOR r IN SELECT c.o_ref, c.o_ancien, c.o_nouveau FROM P_Inventaire_Cloture_Lot_Articles() c LOOP
+        PERFORM P_Inventaire_Trace(r.o_ref, r.o_ancien, r.o_nouveau, p_utilisateur);
     END LOOP;
-    DROP TABLE inventaire_avant;
 END
 $$;
 GO

@@ -500,6 +500,7 @@ private:
             for (int k = changed; k < levels; ++k)
                 printBand(g.groupHeaders[size_t(k)]);
             firstRow = false;
+            if (!ds) fixedRow(m);
             m_line = ++line;
             accumulate(m);
             printBand(m);
@@ -514,6 +515,15 @@ private:
             printGroupFooter(g, k);
         for (Band* f : g.footers)
             printBand(f);
+    }
+
+    // Rows of bands without dataset multiply (a master's rows times its details'):
+    // the report stops before they fill the memory.
+    void fixedRow(const Band* b) {
+        if (++m_fixedRows > kMaxFixedRows)
+            fail(
+                ReportError::Kind::Template,
+                QStringLiteral("%1 : plus de %2 lignes sans jeu de données").arg(b->Name).arg(kMaxFixedRows));
     }
 
     void printGroupFooter(const DataGroup& g, int level) {
@@ -537,6 +547,7 @@ private:
             }
         } else {
             for (int k = 0; k < d->rowCount; ++k) {
+                fixedRow(d);
                 m_line = ++line;
                 accumulate(d);
                 printBand(d);
@@ -553,6 +564,7 @@ private:
     int m_pageNo = 0;
     int m_totalPages = 0;
     int m_line = 0;
+    int m_fixedRows = 0;
     std::vector<Band*> m_openHeaders;
     std::unordered_map<QString, ParsedText> m_texts;
     std::unordered_map<QString, NodePtr> m_exprs;

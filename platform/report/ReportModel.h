@@ -207,4 +207,11 @@ private:
 
 inline constexpr double kUnitsPerMm = 96.0 / 25.4;
 
+// What a template may hold. A template is user data: a crafted value must not make the
+// engine print rows or the designer lay out a page without end.
+inline constexpr double kMaxPaperMm = 5000;  // paper sides and margins
+inline constexpr double kMaxUnits = 20000;   // positions and sizes, about 5.3 m
+inline constexpr int kMaxRowCount = 10000;   // rows of one band without dataset
+inline constexpr int kMaxFixedRows = 100000; // such rows in one prepared report
+
 } // namespace korvel::report

@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace korvel::report {
 
@@ -136,12 +137,32 @@ public:
     }
     QString attr(const char* n) const { return r.attributes().value(QLatin1String(n)).toString(); }
     bool has(const char* n) const { return r.attributes().hasAttribute(QLatin1String(n)); }
-    double dbl(const char* n, double def) {
+    // A number within [lo, hi]; anything else (including inf and nan) is refused.
+    double dbl(const char* n, double def, double lo, double hi) {
         if (!has(n)) return def;
         bool ok = false;
         const double v = attr(n).toDouble(&ok);
-        if (!ok) fail(QStringLiteral("valeur numérique attendue pour %1").arg(n));
+        if (!ok) {
+            fail(QStringLiteral("valeur numérique attendue pour %1").arg(n));
+            return def;
+        }
+        if (!std::isfinite(v) || v < lo || v > hi) {
+            fail(QStringLiteral("valeur hors limites pour %1 (de %2 à %3) : %4")
+                     .arg(n, num(lo), num(hi), attr(n)));
+            return def;
+        }
         return v;
+    }
+    double position(const char* n, double def) { return dbl(n, def, -kMaxUnits, kMaxUnits); }
+    double size(const char* n, double def) { return dbl(n, def, 0, kMaxUnits); }
+    double mm(const char* n, double def, double lo) { return dbl(n, def, lo, kMaxPaperMm); }
+    int count(const char* n, int def, int hi) {
+        const double v = dbl(n, def, 0, hi);
+        if (v != std::floor(v)) {
+            fail(QStringLiteral("nombre entier attendu pour %1 : %2").arg(n, attr(n)));
+            return def;
+        }
+        return int(v);
     }
     bool flag(const char* n, bool def) { return has(n) ? attr(n) == "1" : def; }
     QColor col(const char* n, const QColor& def) {
@@ -168,7 +189,7 @@ public:
         f.right = s.contains('R');
         f.bottom = s.contains('B');
         f.color = col("Color", def.color);
-        f.width = dbl("Width", def.width);
+        f.width = dbl("Width", def.width, 0, 100);
         f.style = pick(kFrameStyle, "Style", def.style);
         r.skipCurrentElement();
         return f;
@@ -185,7 +206,7 @@ public:
     Font font() {
         Font f;
         if (has("Name")) f.name = attr("Name");
-        f.size = dbl("Size", f.size);
+        f.size = dbl("Size", f.size, 0, 1000);
         f.bold = flag("Bold", false);
         f.italic = flag("Italic", false);
         f.underline = flag("Underline", false);
@@ -197,26 +218,26 @@ public:
     std::unique_ptr<View> view(ViewKind kind) {
         auto v = std::make_unique<View>(kind, attr("Name"));
         if (v->Name.isEmpty()) fail(QStringLiteral("objet sans nom"));
-        v->Left = dbl("Left", 0);
-        v->Top = dbl("Top", 0);
-        v->Width = dbl("Width", 0);
-        v->Height = dbl("Height", 0);
+        v->Left = position("Left", 0);
+        v->Top = position("Top", 0);
+        v->Width = position("Width", 0);
+        v->Height = position("Height", 0);
         v->Visible = flag("Visible", true);
         v->align = pick(kAlign, "Align", v->align);
         v->hAlign = pick(kHAlign, "HAlign", v->hAlign);
         v->vAlign = pick(kVAlign, "VAlign", v->vAlign);
-        v->gapX = dbl("GapX", v->gapX);
-        v->gapY = dbl("GapY", v->gapY);
+        v->gapX = position("GapX", v->gapX);
+        v->gapY = position("GapY", v->gapY);
         v->stretch = pick(kStretch, "Stretch", v->stretch);
         v->wordWrap = flag("WordWrap", v->wordWrap);
         v->displayFormat = attr("DisplayFormat");
         v->hideIfEmpty = attr("HideIfEmpty");
         v->shape = pick(kShape, "Shape", v->shape);
-        v->curve = dbl("Curve", v->curve);
+        v->curve = size("Curve", v->curve);
         v->diagonal = flag("Diagonal", false);
         v->keepAspect = flag("KeepAspect", v->keepAspect);
         v->showText = flag("ShowText", v->showText);
-        v->zoom = dbl("Zoom", v->zoom);
+        v->zoom = dbl("Zoom", v->zoom, 0, 100);
         while (r.readNextStartElement()) {
             const auto n = r.name();
             if (n == QLatin1String("Frame"))
@@ -261,12 +282,12 @@ public:
         }
         auto b = std::make_unique<Band>(*kind, attr("Name"));
         if (b->Name.isEmpty()) fail(QStringLiteral("bande sans nom"));
-        b->Top = dbl("Top", 0);
-        b->Height = dbl("Height", 0);
+        b->Top = dbl("Top", 0, -10 * kMaxUnits, 10 * kMaxUnits); // ordering only
+        b->Height = size("Height", 0);
         b->Visible = flag("Visible", true);
         b->datasetName = attr("Dataset");
         b->condition = attr("Condition");
-        b->rowCount = int(dbl("RowCount", 0));
+        b->rowCount = count("RowCount", 0, kMaxRowCount);
         b->startNewPage = flag("StartNewPage", false);
         b->stretched = flag("Stretched", false);
         b->reprintOnNewPage = flag("ReprintOnNewPage", false);
@@ -286,16 +307,16 @@ public:
 
     std::unique_ptr<Page> page() {
         auto p = std::make_unique<Page>(attr("Name"));
-        p->paperWidth = dbl("PaperWidth", p->paperWidth);
-        p->paperHeight = dbl("PaperHeight", p->paperHeight);
-        p->paperSize = int(dbl("PaperSize", p->paperSize));
+        p->paperWidth = mm("PaperWidth", p->paperWidth, 1);
+        p->paperHeight = mm("PaperHeight", p->paperHeight, 1);
+        p->paperSize = count("PaperSize", p->paperSize, 0xFFFF);
         p->orientation = pick(QStringList{"Portrait", "Landscape"}, "Orientation", p->orientation);
-        p->leftMargin = dbl("LeftMargin", p->leftMargin);
-        p->topMargin = dbl("TopMargin", p->topMargin);
-        p->rightMargin = dbl("RightMargin", p->rightMargin);
-        p->bottomMargin = dbl("BottomMargin", p->bottomMargin);
+        p->leftMargin = mm("LeftMargin", p->leftMargin, 0);
+        p->topMargin = mm("TopMargin", p->topMargin, 0);
+        p->rightMargin = mm("RightMargin", p->rightMargin, 0);
+        p->bottomMargin = mm("BottomMargin", p->bottomMargin, 0);
         p->printMode = pick(QStringList{"Default", "Scale"}, "PrintMode", p->printMode);
-        p->printOnSheet = int(dbl("PrintOnSheet", 0));
+        p->printOnSheet = count("PrintOnSheet", 0, 0xFFFF);
         p->endlessHeight = flag("EndlessHeight", false);
         while (r.readNextStartElement()) {
             if (r.name() == QLatin1String("Frame"))

@@ -276,6 +276,93 @@ private slots:
             2);
     }
 
+    // What the closing's confirmation announces is what the closing then sets to 0: the
+    // uncounted articles with stock (by lot in lot mode) and the value of that stock.
+    void uncountedBeforeClosing_data() {
+        QTest::addColumn<bool>("lots");
+        QTest::addColumn<int>("nb");
+        QTest::addColumn<double>("valeur");
+        QTest::newRow("without lots") << false << 1 << 3 * 20.0;   // B3
+        QTest::newRow("lots") << true << 2 << 3 * 20.0 + 8 * 10.0; // B3 in lot "_", ST_L's LL1
+    }
+    void uncountedBeforeClosing() {
+        QFETCH(bool, lots);
+        QFETCH(int, nb);
+        QFETCH(double, valeur);
+        modeLots(c(), lots);
+        // ST_L: one of its two lots counted, the other still in stock.
+        articleAvecLots(c(), "ST_L", {{"LL1", QDate(2030, 1, 1), 8}, {"LL2", QDate(2031, 1, 1), 3}});
+        const QDateTime d = nouvel();
+        TLotInventaire a;
+        a.Ref = "A7";
+        TInventaire::Saisie(c(), lots, d, a, m(5), false, m(10), "VENDEUR");
+        TLotInventaire l;
+        l.Ref = "ST_L";
+        l.N_Lot = "LL2";
+        l.Peremp = QDate(2031, 1, 1);
+        l.Prix_Achat = m(10);
+        TInventaire::Saisie(c(), lots, d, l, m(2), false, m(10), "VENDEUR");
+        const TInventaire::NonComptes n = TInventaire::NonComptesCloture(c(), lots, d);
+        QCOMPARE(n.nb, nb);
+        QCOMPARE(n.valeur, m(valeur));
+        // Another inventory's lines do not count as counted in this one.
+        QCOMPARE(TInventaire::NonComptesCloture(c(), lots, d.addDays(-1)).nb, 3);
+        // The closing zeroes exactly those.
+        TInventaire::Cloturer(c(), lots, "VENDEUR");
+        const db::Result z = c().exec(
+            "SELECT count(DISTINCT l.Ref), coalesce(sum(l.Qte_Stock * coalesce(nullif(l.Prix_Achat, 0), "
+            "a.Prix_Achat)), 0) FROM Liste_Inventaire_Lig l JOIN Article a ON a.Ref = l.Ref "
+            "WHERE l.Datep = :d AND l.Qte_Inventaire = 0",
+            {{"d", d}});
+        QCOMPARE(z.value(0, 0).toInt(), n.nb);
+        QCOMPARE(Money::fromVariant(z.value(0, 1)), n.valeur);
+    }
+
+    void closingMessage_data() {
+        QTest::addColumn<int>("nb");
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<QString>("debut");
+        QTest::newRow("none") << 0 << 0.0 << "Tous les articles en stock ont été comptés.";
+        QTest::newRow("one") << 1 << 70.0 << "1 article en stock n'a pas été compté (valeur : ";
+        QTest::newRow("several") << 12 << 1234.5 << "12 articles en stock n'ont pas été comptés (valeur : ";
+    }
+    void closingMessage() {
+        QFETCH(int, nb);
+        QFETCH(double, valeur);
+        QFETCH(QString, debut);
+        const QString t = TInventaire::MessageCloture({nb, m(valeur)});
+        QVERIFY2(t.startsWith(debut), qPrintable(t));
+        QVERIFY2(t.endsWith("\n\nConfirmez la clôture de l'inventaire ?"), qPrintable(t));
+        if (nb > 0) {
+            QVERIFY2(t.contains(nb == 1 ? "70" : "1") &&
+                         t.contains(nb == 1 ? "son stock sera mis à 0." : "leur stock sera mis à 0."),
+                     qPrintable(t));
+        }
+    }
+
+    // "Clôturer" on the screen: the box says what the closing will zero before asking;
+    // answered No, nothing is closed.
+    void screenClosingStatesTheUncounted() {
+        const QDateTime d = nouvel();
+        TLotInventaire b;
+        b.Ref = "B3";
+        TInventaire::Saisie(c(), false, d, b, m(3), false, m(20), "VENDEUR");
+        test::BoxWatcher erreurs;
+        auto f = open();
+        QVERIFY(f);
+        QTRY_VERIFY_WITH_TIMEOUT(f->B_Cloture_Inventaire->isEnabled() || erreurs.count > 0, 10000);
+        QVERIFY2(erreurs.count == 0, qPrintable(erreurs.text));
+        f->secPC->setCurrentWidget(f->Inventaire);
+        test::BoxWatcher non(QMessageBox::No);
+        QTest::mouseClick(f->B_Cloture_Inventaire, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(non.count, 1, 10000);
+        QCOMPARE(non.text, TInventaire::MessageCloture({1, m(7 * 10)}));
+        QVERIFY(non.text.startsWith("1 article en stock n'a pas été compté (valeur : 70"));
+        QVERIFY(non.text.endsWith("Confirmez la clôture de l'inventaire ?"));
+        QCOMPARE(c().scalar("SELECT Cloture FROM Liste_Inventaire").toInt(), 0);
+        QCOMPARE(valeur(c(), "SELECT Qte FROM Article WHERE Ref = 'A7'"), m(7));
+    }
+
     // Eight workstations count the same lot at once: every count lands, serialised.
     void concurrentLotCounts() {
         modeLots(c(), true);
@@ -477,6 +564,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&s));
         QCOMPARE(s.layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
         test::screenshot(&s, "saisie_inventaire_" + lang);
+        s.close();
+        // The closing's confirmation, pictured before it is answered No.
+        QString vu;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QMessageBox* box = ui::shownMessageBox();
+            if (!box || !box->isVisible()) return;
+            poll.stop();
+            test::screenshot(box, "cloture_inventaire_" + lang);
+            vu = ui::messageText(box);
+            ui::answerMessageBox(box, QMessageBox::No);
+        });
+        poll.start();
+        QTest::mouseClick(f->B_Cloture_Inventaire, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!vu.isEmpty(), 10000);
+        QVERIFY2(vu.startsWith("1 article en stock n'a pas été compté"), qPrintable(vu));
     }
 };
 

@@ -139,6 +139,127 @@ private slots:
         QCOMPARE(f().qte("A"), QString("0.0000"));
     }
 
+    // A closing that waits for a document holding two of its articles: a purchase of
+    // an article it never locked commits meanwhile and keeps its stock and lot; the
+    // trace holds only what the closing itself changed, from the stock it found locked.
+    void closingWhileDocumentsCommit_data() {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("linesA");
+        QTest::addColumn<QString>("traceA");
+        QTest::addColumn<QString>("lotsE");
+        QTest::addColumn<QString>("traceE");
+        QTest::newRow("sale") << "C"
+                              << "A/L:3.0000>0.0000"
+                              << "3.0000>0.0000"
+                              << "L=3.0000"
+                              << "6.0000>4.0000";
+        QTest::newRow("purchase") << "F"
+                                  << "A/H:2.0000>0.0000 A/L:5.0000>0.0000"
+                                  << "7.0000>0.0000"
+                                  << "L=4.0000"
+                                  << "6.0000>4.0000 5.0000>4.0000";
+    }
+    void closingWhileDocumentsCommit() {
+        QFETCH(QString, holder);
+        QFETCH(QString, linesA);
+        QFETCH(QString, traceA);
+        QFETCH(QString, lotsE);
+        QFETCH(QString, traceE);
+        const QString lot = holder == "F" ? "H" : "";
+        const QString peremp = holder == "F" ? "2028-01-01" : "3000-01-01";
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Lot");
+        f.article("A");
+        f.lot("A", "L", "2027-01-01", "5", "3");
+        f.article("B");
+        f.article("E");
+        f.lot("E", "L", "2027-01-01", "6", "3");
+        f.conn().exec(QStringLiteral("INSERT INTO Liste_Inventaire (Datep, Description, Cloture) "
+                                     "VALUES (:d::timestamp, 'test', 0)"),
+                      {{"d", kDate}});
+        f.conn().exec(QStringLiteral("SELECT P_Inventaire_Saisie_Lot(:d::timestamp, 'E', 'L', '2027-01-01', "
+                                     "3, 0, 4, 'poste')"),
+                      {{"d", kDate}});
+        const int held =
+            f.document(holder, "F", {{"A", "2", "1", "10", lot, peremp}, {"E", "1", "1", "10", lot, peremp}});
+        const int purchase = f.document("F", "F", {{"B", "3", "2", "0", "P", "2028-01-01"}});
+        const auto params = db.params();
+
+        db::Connection holderConn;
+        holderConn.open(params);
+        holderConn.begin();
+        DocFixture(holderConn).validate(holder, "F", held);
+
+        db::Connection closer;
+        closer.open(params);
+        const int closerPid = closer.backendPid();
+        QString closingError;
+        std::thread closing([&] {
+            try {
+                closer.begin();
+                closer.exec(QStringLiteral("SELECT P_Inventaire_Cloture_Lot_Trace('inventaire')"));
+                closer.commit();
+            } catch (const db::DbError& e) {
+                closingError = e.message();
+            }
+        });
+        // Whatever fails below, the closing is let go and joined.
+        struct Release {
+            db::Connection& holder;
+            std::thread& closing;
+            ~Release() {
+                if (!closing.joinable()) return;
+                try {
+                    holder.rollback();
+                } catch (...) {
+                }
+                closing.join();
+            }
+        } release{holderConn, closing};
+        auto closingWaits = [&] {
+            return f.text(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = :p AND "
+                                         "wait_event_type = 'Lock'"),
+                          {{"p", closerPid}}) == "1";
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(closingWaits(), 20000);
+        f.validate("F", "F", purchase); // commits at once: the closing has not locked B
+        QVERIFY(closingWaits());
+        holderConn.commit();
+        closing.join();
+        QCOMPARE(closingError, QString());
+
+        auto trace = [&](const QString& ref) {
+            return f.text(QStringLiteral("SELECT coalesce(string_agg(Ancien_Qte::text || '>' || "
+                                         "Nouveaux_Qte::text, ' ' ORDER BY Modification), '') "
+                                         "FROM Article_Modifier_Qte WHERE Ref = :r AND genre = 'Inventaire'"),
+                          {{"r", ref}});
+        };
+        auto linesOf = [&](const QString& ref) {
+            return f.text(QStringLiteral("SELECT coalesce(string_agg(Ref || '/' || N_Lot || ':' || "
+                                         "Qte_Stock::text || '>' || Qte_Inventaire::text, ' ' "
+                                         "ORDER BY N_Lot), '') FROM Liste_Inventaire_Lig WHERE Ref = :r"),
+                          {{"r", ref}});
+        };
+        QCOMPARE(f.text("SELECT Cloture::text FROM Liste_Inventaire"), QString("1"));
+        // The purchase came after the closing: its stock and lot stay, untraced.
+        QCOMPARE(f.lots("B"), QString("P=3.0000"));
+        QCOMPARE(f.qte("B"), QString("3.0000"));
+        QCOMPARE(linesOf("B"), QString());
+        QCOMPARE(trace("B"), QString());
+        // The held document came before it: the closing saw and traced its result.
+        QCOMPARE(f.lots("A"), QString());
+        QCOMPARE(f.qte("A"), QString("0.0000"));
+        QCOMPARE(linesOf("A"), linesA);
+        QCOMPARE(trace("A"), traceA);
+        QCOMPARE(f.lots("E"), lotsE);
+        QCOMPARE(f.qte("E"), lotsE.mid(2));
+        QCOMPARE(trace("E"), traceE);
+        QCOMPARE(f.text(QStringLiteral("SELECT count(*) FROM Article a WHERE coalesce(a.Qte, 0) <> coalesce("
+                                       "(SELECT sum(l.Qte) FROM Article_Lot l WHERE l.Ref = a.Ref), 0)")),
+                 QString("0"));
+    }
+
     // Eight workstations count the same lots while others move their stock, then the
     // closing: every article's stock is the sum of its lots.
     void eightWorkstations() {

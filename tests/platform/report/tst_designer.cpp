@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -387,6 +388,40 @@ private slots:
         QVERIFY2(d->message().startsWith("Ligne 2"), qPrintable(d->message()));
         QCOMPARE(xmlOf(*d), good);
         QCOMPARE(doc->undoStack()->count(), 2);
+    }
+
+    // A page or an object beyond any paper is refused before the canvas lays it out.
+    void unboundedSourceIsRefused_data() {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("paper width") << "PaperWidth"
+                                     << "1e308";
+        QTest::newRow("paper height") << "PaperHeight"
+                                      << "inf";
+        QTest::newRow("margin") << "LeftMargin"
+                                << "nan";
+        QTest::newRow("object") << "Left"
+                                << "-1e308";
+    }
+    void unboundedSourceIsRefused() {
+        QFETCH(QString, attribute);
+        QFETCH(QString, value);
+        auto d = open();
+        QVERIFY(d);
+        auto* tabs = d->findChild<QTabWidget*>("tabs");
+        auto* src = d->findChild<QPlainTextEdit*>("source");
+        const QString good = xmlOf(*d);
+        const QSize laidOut = d->canvas()->sizeHint();
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        src->moveCursor(QTextCursor::Start);
+        QVERIFY(src->find(QRegularExpression(" " + attribute + "=\"[^\"]*\"")));
+        QTest::keyClicks(src, " " + attribute + "=\"" + value + "\"");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+        QCOMPARE(tabs->currentIndex(), 1);
+        QVERIFY2(d->message().contains("valeur hors limites pour " + attribute + " "),
+                 qPrintable(d->message()));
+        QCOMPARE(xmlOf(*d), good);
+        QCOMPARE(d->canvas()->sizeHint(), laidOut);
     }
 
     void fieldListOffersThePublishedNames() {

@@ -140,6 +140,149 @@ private slots:
         QVERIFY(r.findView("Memo1"));
     }
 
+    // Counts and geometry outside what a page can hold, and values that are not finite,
+    // are refused with the attribute named; the bounds themselves load.
+    void loadBounds_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("refused"); // the message names it; empty: it loads
+        QTest::newRow("rows") << ""
+                              << "RowCount=\"2000000000\""
+                              << ""
+                              << "RowCount";
+        QTest::newRow("rows negative") << ""
+                                       << "RowCount=\"-1\""
+                                       << ""
+                                       << "RowCount";
+        QTest::newRow("rows fraction") << ""
+                                       << "RowCount=\"2.5\""
+                                       << ""
+                                       << "RowCount";
+        QTest::newRow("rows at bound") << ""
+                                       << "RowCount=\"10000\""
+                                       << ""
+                                       << "";
+        QTest::newRow("rows past bound") << ""
+                                         << "RowCount=\"10001\""
+                                         << ""
+                                         << "RowCount";
+        QTest::newRow("paper huge") << "PaperWidth=\"1e308\""
+                                    << ""
+                                    << ""
+                                    << "PaperWidth";
+        QTest::newRow("paper inf") << "PaperHeight=\"inf\""
+                                   << ""
+                                   << ""
+                                   << "PaperHeight";
+        QTest::newRow("paper nan") << "PaperWidth=\"nan\""
+                                   << ""
+                                   << ""
+                                   << "PaperWidth";
+        QTest::newRow("paper zero") << "PaperWidth=\"0\""
+                                    << ""
+                                    << ""
+                                    << "PaperWidth";
+        QTest::newRow("paper at bound") << "PaperWidth=\"5000\" PaperHeight=\"5000\""
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("margin") << "LeftMargin=\"-1\""
+                                << ""
+                                << ""
+                                << "LeftMargin";
+        QTest::newRow("paper size") << "PaperSize=\"1e12\""
+                                    << ""
+                                    << ""
+                                    << "PaperSize";
+        QTest::newRow("sheet") << "PrintOnSheet=\"-5\""
+                               << ""
+                               << ""
+                               << "PrintOnSheet";
+        QTest::newRow("band height") << ""
+                                     << "Height=\"1e308\""
+                                     << ""
+                                     << "Height";
+        QTest::newRow("band height negative") << ""
+                                              << "Height=\"-3\""
+                                              << ""
+                                              << "Height";
+        QTest::newRow("view width") << ""
+                                    << ""
+                                    << "Width=\"1e308\""
+                                    << "Width";
+        QTest::newRow("view left") << ""
+                                   << ""
+                                   << "Left=\"-inf\""
+                                   << "Left";
+        QTest::newRow("view top at bound") << ""
+                                           << ""
+                                           << "Top=\"-20000\" Height=\"20000\""
+                                           << "";
+        QTest::newRow("view gap") << ""
+                                  << ""
+                                  << "GapX=\"1e300\""
+                                  << "GapX";
+        QTest::newRow("view curve") << ""
+                                    << ""
+                                    << "Curve=\"nan\""
+                                    << "Curve";
+        QTest::newRow("view zoom") << ""
+                                   << ""
+                                   << "Zoom=\"1e9\""
+                                   << "Zoom";
+    }
+    void loadBounds() {
+        QFETCH(QString, page);
+        QFETCH(QString, band);
+        QFETCH(QString, view);
+        QFETCH(QString, refused);
+        const QString xml =
+            QStringLiteral("<Report Name=\"R\"><Page Name=\"P\" %1><Band Name=\"B\" "
+                           "Kind=\"MasterData\" %2><Memo Name=\"M\" %3/></Band></Page></Report>")
+                .arg(page, band, view);
+        Report r;
+        buildEverything(r);
+        QString err;
+        const bool loaded = r.loadFromXml(xml, &err);
+        if (refused.isEmpty()) {
+            QVERIFY2(loaded, qPrintable(err));
+            QCOMPARE(r.pageCount(), 1);
+            return;
+        }
+        QVERIFY(!loaded);
+        QVERIFY2(err.contains(QStringLiteral("limites pour ") + refused + " ") ||
+                     err.contains(QStringLiteral("entier attendu pour ") + refused + " "),
+                 qPrintable(err));
+        QVERIFY(r.findView("Memo1")); // the report is left as it was
+    }
+
+    // Fixed rows of a master and of its detail multiply: the preparation stops with a
+    // message instead of filling the memory.
+    void fixedRowsBounded() {
+        Report r;
+        Page* p = r.addPage();
+        Band* m = p->ensureBand(BandKind::MasterData, &r);
+        m->rowCount = kMaxRowCount;
+        m->Height = 1;
+        Band* d = p->ensureBand(BandKind::DetailData, &r);
+        d->rowCount = kMaxRowCount;
+        d->Height = 1;
+        r.silentMode = true;
+        QVERIFY(!r.prepare());
+        QCOMPARE(r.errors.size(), 1);
+        QCOMPARE(r.errors.first().kind, ReportError::Kind::Template);
+        QVERIFY2(r.errors.first().text.contains("plus de 100000 lignes sans jeu"),
+                 qPrintable(r.errors.first().text));
+        r.silentMode = false;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, r.prepare());
+        // within the bound it prints
+        m->rowCount = 1000;
+        d->rowCount = 9;
+        QVERIFY(r.prepare());
+        QVERIFY(r.preparedPageCount() > 0);
+    }
+
     void objectsByName() {
         Report r;
         buildEverything(r);
