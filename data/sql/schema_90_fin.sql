@@ -112,6 +112,23 @@ END $$;
 GO
 SELECT p_cles_non_vides();
 GO
+-- The workstations' group, when the server has one: the rows of every table and
+-- the program's functions, for what exists now and what this login makes later.
+-- It owns nothing, so that a workstation can neither drop nor rebuild a database.
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvel_postes') THEN
+        GRANT USAGE ON SCHEMA public TO korvel_postes;
+        GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO korvel_postes;
+        GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO korvel_postes;
+        GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO korvel_postes;
+        ALTER DEFAULT PRIVILEGES IN SCHEMA public
+            GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO korvel_postes;
+        ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO korvel_postes;
+        ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT EXECUTE ON FUNCTIONS TO korvel_postes;
+    END IF;
+END $$;
+GO
 -- Last batch: the version marker. A run that stops earlier is taken up again at
 -- the next connection.
 CREATE OR REPLACE FUNCTION p_korvel_version() RETURNS TABLE (version text)
