@@ -213,10 +213,9 @@ void TData1::Nettoyer_Dossier_Travail() {
     }
     const QString suffix = QStringLiteral(".verrou");
     QDir travail(dir);
-    QStringList names = travail.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                          QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    names += travail.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.removeDuplicates();
+    // Links are listed as themselves, and removed as links.
+    const QStringList names =
+        travail.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QString item = name.endsWith(suffix) ? name.chopped(suffix.size()) : name;
         QLockFile lock(travail.filePath(item + suffix));
