@@ -1,6 +1,7 @@
 #include "accounting/Module.h"
 #include "catalogue/Module.h"
 #include "data/Module.h"
+#include "data/U_Data1.h"
 #include "documents/Module.h"
 #include "partners/Module.h"
 #include "printing/Module.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         if (xml.isEmpty()) return std::nullopt;
         return xml;
     };
+    // Dumps and extractions that a killed backup or restore left behind.
+    korvel::data::TData1::Nettoyer_Dossier_Travail();
     if (const auto code = korvel::shell::Demarrer()) return *code;
     // Closing the main window ends the process itself.
     return app.exec();

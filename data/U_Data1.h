@@ -259,6 +259,14 @@ public:
     bool Fermer_Ecrans();
     // Asks, backs up, then VACUUM (FULL, ANALYZE) and REINDEX DATABASE.
     void Repare_Base();
+    // The entries of a `pg_restore -l` list that a backup of ours holds, as a list
+    // for `pg_restore -L`; databases, roles, grants and anything else are left out.
+    static QByteArray ListeRestaurable(const QByteArray& list);
+    // The owner-only folder of the dumps and extractions in progress, outside the
+    // backup folders; throws when it cannot be made private.
+    static QString DossierTravail();
+    // Removes what a killed backup or restore left in that folder.
+    static void Nettoyer_Dossier_Travail();
     // The programs run for backups (tests point them elsewhere).
     QString pgDumpProgram = QStringLiteral("pg_dump");
     QString pgRestoreProgram = QStringLiteral("pg_restore");

@@ -1,8 +1,10 @@
 // Backups and archives. The workstation dumps the company database with pg_dump,
 // checks that pg_restore reads the dump, packs it into the installation's password
-// ZIP and reads the ZIP back; the dump is a temporary file that never outlives the
-// backup. An archive is restored with pg_restore into a new database beside the
-// working one, and the program connects to it until "Fermer l'Archive".
+// ZIP and reads the ZIP back; the dump lives in a private folder of its own that
+// never outlives the backup. Only an archive encrypted with the installation's
+// password is opened; it is restored with pg_restore, the entries of our own
+// kinds only, into a new database beside the working one, and the program
+// connects to it until "Fermer l'Archive".
 #include "data/U_Data1.h"
 #include "data/U_FicheChoix.h"
 #include "data/U_MainWindowLink.h"
@@ -17,12 +19,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvel::data {
 
@@ -126,7 +133,146 @@ void underSplash(const std::function<void()>& work, const QString& text) {
     ui::RunWithSplash(work, text, {}, true);
 }
 
+// A fresh owner-only folder in the work folder, with a lock beside it held while it
+// is in use, so that the start-up clean-up of another process leaves it alone.
+class DossierPrive {
+public:
+    explicit DossierPrive(const QString& prefix) {
+        const QDir travail(TData1::DossierTravail());
+        for (int essai = 0; essai < 8 && m_path.isEmpty(); ++essai) {
+            const QString name =
+                prefix + QLatin1Char('_') + QString::number(QRandomGenerator::system()->generate64(), 36);
+            auto lock = std::make_unique<QLockFile>(travail.filePath(name + QStringLiteral(".verrou")));
+            lock->setStaleLockTime(0);
+            if (!lock->tryLock(0)) continue;
+            const QString path = travail.filePath(name);
+            // mkdir makes a new folder or fails: it never follows a link of that name.
+            if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) continue;
+            m_lock = std::move(lock);
+            m_path = path;
+        }
+        if (m_path.isEmpty())
+            throw std::runtime_error(
+                ("Dossier temporaire impossible dans " + QDir::toNativeSeparators(travail.path()))
+                    .toStdString());
+    }
+    ~DossierPrive() {
+        QDir(m_path).removeRecursively();
+        m_lock.reset();
+    }
+    DossierPrive(const DossierPrive&) = delete;
+    DossierPrive& operator=(const DossierPrive&) = delete;
+    QString path() const { return m_path; }
+    QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_path;
+};
+
+// The login that restores archives: it owns the archive databases and nothing
+// else, so that what a restored dump runs cannot reach the company databases.
+struct RoleRestauration {
+    QString user, password;
+};
+std::optional<RoleRestauration> roleRestauration() {
+    auto s = os::settings();
+    const QString user = s->value(QStringLiteral("Connexion/Utilisateur_Restauration")).toString().trimmed();
+    if (user.isEmpty()) return std::nullopt;
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!re.match(user).hasMatch())
+        throw std::runtime_error(("Nom de l'utilisateur de restauration refusé : " + user).toStdString());
+    return RoleRestauration{user, s->value(QStringLiteral("Connexion/MotDePasse_Restauration")).toString()};
+}
+
 } // namespace
+
+QString TData1::DossierTravail() {
+    const QString dir = QDir(os::dataRoot()).filePath(QStringLiteral("Travail"));
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error(("Dossier de travail impossible : " + QDir::toNativeSeparators(dir) + " : " +
+                                  QString::fromLocal8Bit(std::strerror(errno)))
+                                     .toStdString());
+    struct stat st {};
+    // Ours, a real folder (not a link), and readable by us alone.
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0))
+        throw std::runtime_error(
+            ("Dossier de travail refusé : " + QDir::toNativeSeparators(dir)).toStdString());
+    return dir;
+}
+
+void TData1::Nettoyer_Dossier_Travail() {
+    QString dir;
+    try {
+        dir = DossierTravail();
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+        return;
+    }
+    const QString suffix = QStringLiteral(".verrou");
+    QDir travail(dir);
+    // Links are listed as themselves, and removed as links.
+    const QStringList names =
+        travail.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString item = name.endsWith(suffix) ? name.chopped(suffix.size()) : name;
+        QLockFile lock(travail.filePath(item + suffix));
+        lock.setStaleLockTime(0);
+        // A folder whose process still runs keeps its lock.
+        if (!lock.tryLock(0)) continue;
+        const QString path = travail.filePath(item);
+        const QFileInfo fi(path);
+        if (fi.isSymLink() || fi.isFile())
+            QFile::remove(path);
+        else if (fi.isDir())
+            QDir(path).removeRecursively();
+        lock.unlock();
+    }
+}
+
+QByteArray TData1::ListeRestaurable(const QByteArray& list) {
+    // The kinds of objects the schema scripts make; the longest first, since a kind
+    // may begin with another.
+    static const QStringList kinds = [] {
+        QStringList k = {"TABLE DATA", "TABLE",   "VIEW",          "SEQUENCE OWNED BY", "SEQUENCE SET",
+                         "SEQUENCE",   "DEFAULT", "FK CONSTRAINT", "CHECK CONSTRAINT",  "CONSTRAINT",
+                         "INDEX",      "TRIGGER", "FUNCTION",      "PROCEDURE"};
+        std::sort(k.begin(), k.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        return k;
+    }();
+    static const QStringList extensions = {"citext", "pgcrypto", "pg_trgm", "unaccent"};
+    // "id; catalog oid KIND schema name owner"
+    static const QRegularExpression entry(QStringLiteral("^(\\d+); \\d+ \\d+ (.*)$"));
+    QByteArray out;
+    for (const QByteArray& raw : list.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const auto m = entry.match(line);
+        if (!m.hasMatch()) continue;
+        const QString rest = m.captured(2);
+        bool keep = false;
+        for (const QString& k : kinds) {
+            if (rest.startsWith(k + QStringLiteral(" public "))) {
+                keep = true;
+                break;
+            }
+            if (rest.startsWith(k + QLatin1Char(' '))) break; // of our kind, in another schema
+        }
+        const QStringList words = rest.split(QLatin1Char(' '));
+        // The owner of an extension may be missing from the line.
+        if (!keep && (words.size() == 3 || words.size() == 4) && words[0] == QLatin1String("EXTENSION") &&
+            words[1] == QLatin1String("-"))
+            keep = extensions.contains(words[2]);
+        if (!keep && (words.size() == 4 || words.size() == 5) && words[0] == QLatin1String("COMMENT") &&
+            words[1] == QLatin1String("-") && words[2] == QLatin1String("EXTENSION"))
+            keep = extensions.contains(words[3]);
+        if (keep) out += raw.trimmed() + '\n';
+    }
+    return out;
+}
+
+namespace {} // namespace
 
 QString TData1::ArchivePassword() {
     auto s = os::settings();
@@ -225,11 +371,9 @@ QString TData1::ARCHIVER_sql_server(const QString& Filename1) {
                             .toInt();
                 }
                 const QString name = safeBase + QStringLiteral("__") + stamp;
-                // The dump lives in a private folder removed whatever happens.
-                QTemporaryDir tmp(folder + QStringLiteral(".korvel_sauvegarde_XXXXXX"));
-                if (!tmp.isValid())
-                    throw std::runtime_error(
-                        ("Dossier temporaire impossible : " + tmp.errorString()).toStdString());
+                // The dump, unencrypted, lives in a private folder away from the
+                // archives, removed whatever happens (at the next start after a kill).
+                const DossierPrive tmp(QStringLiteral("sauvegarde"));
                 const QString dump = tmp.filePath(name + QStringLiteral(".qxbak"));
                 const QString title = QStringLiteral("Sauvegarde ZOLI KORVEL...");
                 int done = 0;
@@ -284,30 +428,43 @@ void TData1::Restore_base_MSSQL() {
 }
 
 bool TData1::Ouvrir_Archive(const QString& AFichier) {
-    if (!AFichier.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
-        return Ouvrir_Archive_Fichier(AFichier, AFichier);
-    const QString dir = QFileInfo(AFichier).absoluteDir().filePath(QStringLiteral("_ouverture"));
-    QString extracted;
+    // What a restore runs comes from the file: only our own archives, encrypted with
+    // the installation's password, are opened.
+    if (!AFichier.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
+        showMessage(QString(),
+                    QStringLiteral("Archive non ouverte :\r\n") + QDir::toNativeSeparators(AFichier) +
+                        QStringLiteral("\r\nCe fichier n'est pas chiffré : seules les archives .zip "
+                                       "chiffrées avec le mot de passe des archives de cette "
+                                       "installation sont ouvertes."));
+        return false;
+    }
     const QString password = ArchivePassword();
+    std::optional<DossierPrive> dir;
+    QString extracted;
     try {
         underSplash(
             [&] {
-                QDir().mkpath(dir);
-                extracted = zip::ZipExtractToFolder(AFichier, dir, password);
+                {
+                    QFile f(AFichier);
+                    if (!f.open(QIODevice::ReadOnly))
+                        throw std::runtime_error(
+                            (QDir::toNativeSeparators(AFichier) + " : " + f.errorString()).toStdString());
+                    zip::TEntree e;
+                    zip::ZipReadDirectory(f, e);
+                    if (!(e.Drapeaux & 1))
+                        throw std::runtime_error(
+                            "Archive non chiffrée : seules les archives chiffrées avec le mot de passe des "
+                            "archives de cette installation sont ouvertes.");
+                }
+                dir.emplace(QStringLiteral("ouverture"));
+                extracted = zip::ZipExtractToFolder(AFichier, dir->path(), password);
             },
             QStringLiteral("Extraction de l'archive..."));
     } catch (const std::exception& e) {
-        QDir(dir).removeRecursively();
+        dir.reset();
         showMessage(QString(), QStringLiteral("Archive zip non ouverte :\r\n") + cleaned(e));
         return false;
     }
-    struct Cleanup {
-        QString file, dir;
-        ~Cleanup() {
-            QFile::remove(file);
-            QDir(dir).removeRecursively();
-        }
-    } cleanup{extracted, dir};
     return Ouvrir_Archive_Fichier(extracted, AFichier);
 }
 
@@ -351,18 +508,35 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
                 int tables = 0;
                 const QByteArray list =
                     runTool(restoreProgram, {"-l", AFichier}, toolEnvironment(params, working));
-                for (const QByteArray& l : list.split('\n'))
+                // Only the entries of our own kinds are restored.
+                const QByteArray kept = ListeRestaurable(list);
+                for (const QByteArray& l : kept.split('\n'))
                     if (l.contains(" TABLE DATA ")) ++tables;
+                if (tables == 0) throw std::runtime_error("Ce fichier n'est pas une sauvegarde ZOLI KORVEL.");
+                const DossierPrive work(QStringLiteral("liste"));
+                const QString listFile = work.filePath(QStringLiteral("restaurer.list"));
+                {
+                    QFile f(listFile);
+                    if (!f.open(QIODevice::WriteOnly) || f.write(kept) != kept.size() || !f.flush())
+                        throw std::runtime_error(
+                            (QDir::toNativeSeparators(listFile) + " : " + f.errorString()).toStdString());
+                }
+                const std::optional<RoleRestauration> role = roleRestauration();
                 dropArchive();
                 {
                     db::Connection m;
                     m.open(params.withDatabase(QStringLiteral("postgres")));
-                    // The archive sorts text as the working database does.
+                    // The archive sorts text as the working database does; it belongs to
+                    // the restoring login.
                     m.execSimple(
                         m.scalar(QStringLiteral("SELECT format('CREATE DATABASE %I TEMPLATE template0 "
                                                 "ENCODING ''UTF8'' LC_COLLATE %L LC_CTYPE %L', :n::text, "
-                                                "datcollate, datctype) FROM pg_database WHERE datname = :w"),
-                                 {{QStringLiteral("n"), archive}, {QStringLiteral("w"), working}})
+                                                "datcollate, datctype) || CASE WHEN :o::text = '' THEN '' "
+                                                "ELSE format(' OWNER %I', :o::text) END FROM pg_database "
+                                                "WHERE datname = :w"),
+                                 {{QStringLiteral("n"), archive},
+                                  {QStringLiteral("w"), working},
+                                  {QStringLiteral("o"), role ? role->user : QString()}})
                             .toString());
                 }
                 const QString title = QStringLiteral("Ouverture de l'archive...");
@@ -371,11 +545,22 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
                     QString conninfo = archive;
                     conninfo.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
                         .replace(QLatin1Char('\''), "\\'");
-                    runTool(restoreProgram,
-                            {"--no-owner", "--no-privileges", "--exit-on-error", "--no-password", "-v",
-                             QStringLiteral("--jobs=%1").arg(restoreJobs()), "-d",
-                             QStringLiteral("dbname='%1'").arg(conninfo), AFichier},
-                            toolEnvironment(params, archive), [&](const QString& line) {
+                    db::ConnectionParams restoring = params;
+                    QStringList args = {
+                        "--no-owner", "--no-privileges", "--exit-on-error", "--no-password", "-v",
+                        "-L",         listFile};
+                    if (role) {
+                        restoring.user = role->user;
+                        restoring.password = role->password;
+                        args << QStringLiteral("--jobs=%1").arg(restoreJobs());
+                    } else {
+                        // Restored by the program's own login: in one transaction, in which
+                        // no statement on whole databases can run.
+                        args << QStringLiteral("--single-transaction");
+                    }
+                    args << "-d" << QStringLiteral("dbname='%1'").arg(conninfo) << AFichier;
+                    runTool(restoreProgram, args, toolEnvironment(restoring, archive),
+                            [&](const QString& line) {
                                 // One job says what it processes, several what they finished.
                                 if (line.contains(QLatin1String("processing data for table")) ||
                                     (line.contains(QLatin1String("finished item")) &&

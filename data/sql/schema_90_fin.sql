@@ -112,6 +112,61 @@ END $$;
 GO
 SELECT p_cles_non_vides();
 GO
+-- The workstations' group, when the server has one: the rows of every table and
+-- the program's functions, for what exists now and what this login makes later.
+-- It owns nothing, so that a workstation can neither drop nor rebuild a database.
+-- Only what is missing is granted: a replay rewrites no catalogue row.
+DO $$
+DECLARE
+    o record;
+    genre "char";
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korvel_postes') THEN
+        RETURN;
+    END IF;
+    IF NOT has_schema_privilege('korvel_postes', 'public', 'USAGE') THEN
+        GRANT USAGE ON SCHEMA public TO korvel_postes;
+    END IF;
+    FOR o IN
+        SELECT c.oid, c.relname::text AS nom, c.relkind FROM pg_class c
+         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'S')
+    LOOP
+        IF o.relkind = 'S' THEN
+            IF NOT (has_sequence_privilege('korvel_postes', o.oid, 'USAGE')
+                    AND has_sequence_privilege('korvel_postes', o.oid, 'SELECT')
+                    AND has_sequence_privilege('korvel_postes', o.oid, 'UPDATE')) THEN
+                EXECUTE format('GRANT USAGE, SELECT, UPDATE ON SEQUENCE %I TO korvel_postes', o.nom);
+            END IF;
+        ELSIF NOT (has_table_privilege('korvel_postes', o.oid, 'SELECT')
+                   AND has_table_privilege('korvel_postes', o.oid, 'INSERT')
+                   AND has_table_privilege('korvel_postes', o.oid, 'UPDATE')
+                   AND has_table_privilege('korvel_postes', o.oid, 'DELETE')) THEN
+            EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %I TO korvel_postes', o.nom);
+        END IF;
+    END LOOP;
+    FOR o IN
+        SELECT p.oid FROM pg_proc p
+         WHERE p.pronamespace = 'public'::regnamespace AND p.prokind IN ('f', 'p')
+           AND NOT has_function_privilege('korvel_postes', p.oid, 'EXECUTE')
+    LOOP
+        EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO korvel_postes', o.oid::regprocedure);
+    END LOOP;
+    FOREACH genre IN ARRAY ARRAY['r', 'S', 'f']::"char"[] LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_default_acl d, aclexplode(d.defaclacl) a
+                        WHERE d.defaclrole = (SELECT oid FROM pg_roles WHERE rolname = current_user)
+                          AND d.defaclnamespace = 'public'::regnamespace AND d.defaclobjtype = genre
+                          AND a.grantee = (SELECT oid FROM pg_roles WHERE rolname = 'korvel_postes')) THEN
+            EXECUTE CASE genre
+                WHEN 'r' THEN 'ALTER DEFAULT PRIVILEGES IN SCHEMA public '
+                              'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO korvel_postes'
+                WHEN 'S' THEN 'ALTER DEFAULT PRIVILEGES IN SCHEMA public '
+                              'GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO korvel_postes'
+                ELSE 'ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT EXECUTE ON FUNCTIONS TO korvel_postes'
+            END;
+        END IF;
+    END LOOP;
+END $$;
+GO
 -- Last batch: the version marker. A run that stops earlier is taken up again at
 -- the next connection.
 CREATE OR REPLACE FUNCTION p_korvel_version() RETURNS TABLE (version text)

@@ -3,11 +3,13 @@
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Settings.h"
+#include "platform/zip/ZipMdp.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/SchemaTemplate.h"
 
 #include <QDirIterator>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -49,6 +51,18 @@ QProcessEnvironment toolEnv(const db::ConnectionParams& p) {
     return env;
 }
 
+// The file modes as the system has them (0700, 0755...).
+int modeOf(const QString& path) {
+    QProcess p;
+    p.start("stat", {"-c", "%a", path});
+    p.waitForFinished(10000);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed().toInt(nullptr, 8);
+}
+
+bool databaseExists(db::Connection& c, const QString& name) {
+    return c.scalar("SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = :n)", {{"n", name}}).toBool();
+}
+
 } // namespace
 
 class TestArchive : public QObject {
@@ -86,10 +100,52 @@ private slots:
         os::setArgumentsForTest({"-selftest"});
         test::useClusterForProgramLogin();
         qputenv("KORVEL_DB_SSLMODE", "disable");
+        qputenv("KORVEL_DATA_ROOT", QDir(settingsDir.path()).filePath("donnees").toUtf8());
+    }
+
+    // The login that restores archives, as the test cluster has it.
+    void useRestoreLogin(bool on) {
+        auto s = os::settings();
+        if (on && !qEnvironmentVariableIsEmpty("PGT_RESTORE_USER")) {
+            s->setValue("Connexion/Utilisateur_Restauration", qEnvironmentVariable("PGT_RESTORE_USER"));
+            s->setValue("Connexion/MotDePasse_Restauration", test::clusterParams().password);
+        } else {
+            s->remove("Connexion/Utilisateur_Restauration");
+            s->remove("Connexion/MotDePasse_Restauration");
+        }
+    }
+
+    // A dump of the company database, made as ours are, in which the index
+    // "zz_piege" is created by a statement that drops `victim` instead.
+    QString craftedDump(const QString& victim) {
+        db->conn().execSimple(
+            "CREATE INDEX zz_piege_assez_long_pour_la_place ON article (designation, ref, marque, famille)");
+        const QString dump = QDir(settingsDir.path()).filePath("piege.qxbak");
+        QProcess p;
+        QProcessEnvironment env = toolEnv(test::clusterParams());
+        env.insert("PGDATABASE", db->name());
+        p.setProcessEnvironment(env);
+        p.start("pg_dump", {"-Fc", "-f", dump});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
+        QFile f(dump);
+        if (!f.open(QIODevice::ReadWrite)) return {};
+        QByteArray bytes = f.readAll();
+        const int at = bytes.indexOf("CREATE INDEX zz_piege_");
+        const int end = bytes.indexOf(';', at);
+        if (at < 0 || end < 0) return {};
+        QByteArray evil = "DROP DATABASE \"" + victim.toUtf8() + "\";";
+        if (evil.size() > end + 1 - at) return {};
+        evil = evil.leftJustified(end + 1 - at, ' ');
+        bytes.replace(at, evil.size(), evil);
+        f.seek(0);
+        f.write(bytes);
+        f.close();
+        return dump;
     }
 
     void init() {
         os::settings()->setValue("Archives/Mot_De_Passe", kPassword);
+        useRestoreLogin(true);
         db = std::make_unique<test::TestDb>(test::schemaTemplate());
         folder =
             QDir(settingsDir.path()).filePath(QString("arch_%1").arg(QDateTime::currentMSecsSinceEpoch()));
@@ -298,16 +354,264 @@ private slots:
     }
 
     void failedRestoreLeavesNoArchiveDatabase() {
-        QFile junk(QDir(folder).filePath("abime.qxbak"));
+        QFile junk(QDir(settingsDir.path()).filePath("abime.qxbak"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("PGDMP pas une sauvegarde");
         junk.close();
+        const QString zip = QDir(folder).filePath("abime.zip");
+        zip::ZipWriteEncrypted(junk.fileName(), zip, kPassword);
         d->shownMessages.clear();
-        QVERIFY(!d->Ouvrir_Archive(junk.fileName()));
+        QVERIFY(!d->Ouvrir_Archive(zip));
         QCOMPARE(d->shownMessages.size(), 1);
         QVERIFY(d->shownMessages.first().startsWith("Restauration échouée :\r\n"));
         QCOMPARE(archiveDatabases(), QStringList());
         QCOMPARE(d->C1.databaseName(), db->name());
+    }
+
+    void restoreListKeepsOurKindsOnly_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("table") << "215; 1259 16390 TABLE public article korvel" << true;
+        QTest::newRow("data") << "4012; 0 16390 TABLE DATA public article korvel" << true;
+        QTest::newRow("fk") << "3810; 2606 17001 FK CONSTRAINT public operation_lig fk_x korvel" << true;
+        QTest::newRow("function") << "330; 1255 16500 FUNCTION public p_ev() korvel" << true;
+        QTest::newRow("extension") << "2; 3079 16385 EXTENSION - citext " << true;
+        QTest::newRow("extension comment") << "4100; 0 0 COMMENT - EXTENSION citext " << true;
+        QTest::newRow("database") << "4200; 1262 16384 DATABASE - KORVEL korvel" << false;
+        QTest::newRow("database properties") << "4201; 0 0 DATABASE PROPERTIES - KORVEL korvel" << false;
+        QTest::newRow("role") << "4202; 1260 10 ROLE - korvel korvel" << false;
+        QTest::newRow("acl") << "4203; 0 0 ACL public TABLE article korvel" << false;
+        QTest::newRow("event trigger") << "4204; 3466 17000 EVENT TRIGGER - piege korvel" << false;
+        QTest::newRow("subscription") << "4205; 6100 17001 SUBSCRIPTION - abonne korvel" << false;
+        QTest::newRow("other extension") << "4206; 3079 16386 EXTENSION - dblink " << false;
+        QTest::newRow("other schema") << "4207; 1259 16391 TABLE autre article korvel" << false;
+        QTest::newRow("comment") << "4208; 0 0 COMMENT public TABLE article korvel" << false;
+        QTest::newRow("schema") << "4209; 2615 2200 SCHEMA - public pg_database_owner" << false;
+        QTest::newRow("comment line") << ";     Dbname: KORVEL" << false;
+    }
+    void restoreListKeepsOurKindsOnly() {
+        QFETCH(QString, line);
+        QFETCH(bool, kept);
+        const QByteArray list = "; Archive created at 2026-12-17\n;\n" + line.toUtf8() + "\n";
+        QCOMPARE(TData1::ListeRestaurable(list), kept ? line.trimmed().toUtf8() + "\n" : QByteArray());
+    }
+
+    void ourBackupIsRestoredWholeThroughTheList() {
+        // Every entry of a backup of ours passes the list: nothing of it is lost.
+        const QString dump = craftedDump(db->name() + "_x");
+        QVERIFY(!dump.isEmpty());
+        QProcess p;
+        p.start("pg_restore", {"-l", dump});
+        QVERIFY(p.waitForFinished(60000));
+        QList<QByteArray> entries;
+        for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+            if (!l.trimmed().isEmpty() && !l.startsWith(';')) entries << l.trimmed();
+        QList<QByteArray> kept = TData1::ListeRestaurable(entries.join('\n')).split('\n');
+        kept.removeAll(QByteArray());
+        QList<QByteArray> left;
+        // Grants are the installation's own, never restored.
+        for (const QByteArray& e : entries)
+            if (!kept.contains(e) && !e.contains(" ACL ")) left << e;
+        QVERIFY2(left.isEmpty(), left.join(" | ").constData());
+        QVERIFY(entries.size() > 100);
+    }
+
+    void unencryptedArchivesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("plain zip") << "zip";
+        QTest::newRow("qxbak") << "qxbak";
+    }
+    void unencryptedArchivesAreRefused() {
+        QFETCH(QString, kind);
+        test::TestDb victim;
+        db::Connection& c = db->conn();
+        const QString dump = craftedDump(victim.name());
+        QVERIFY(!dump.isEmpty());
+        QString file = QDir(folder).filePath("piege." + kind);
+        if (kind == "zip") {
+            QProcess z;
+            z.setWorkingDirectory(QFileInfo(dump).absolutePath());
+            z.start("zip", {"-q", "-j", file, dump});
+            QVERIFY(z.waitForFinished(60000));
+            QCOMPARE(z.exitCode(), 0);
+        } else {
+            QVERIFY(QFile::copy(dump, file));
+        }
+        d->shownMessages.clear();
+        QVERIFY(!d->Ouvrir_Archive(file));
+        QCOMPARE(d->shownMessages.size(), 1);
+        QVERIFY2(d->shownMessages.first().contains("chiffr"), qPrintable(d->shownMessages.first()));
+        QVERIFY(databaseExists(c, victim.name()));
+        QCOMPARE(archiveDatabases(), QStringList());
+        QCOMPARE(d->C1.databaseName(), db->name());
+        QVERIFY(d->Base_De_Travail().isEmpty());
+    }
+
+    void foreignStatementsInAnArchiveReachNoOtherDatabase_data() {
+        QTest::addColumn<bool>("restoreLogin");
+        QTest::newRow("restore login") << true;
+        QTest::newRow("program login") << false;
+    }
+    void foreignStatementsInAnArchiveReachNoOtherDatabase() {
+        QFETCH(bool, restoreLogin);
+        if (restoreLogin && qEnvironmentVariableIsEmpty("PGT_RESTORE_USER"))
+            QFAIL("the test cluster has no restore login (PGT_RESTORE_USER)");
+        useRestoreLogin(restoreLogin);
+        test::TestDb victim;
+        const QString dump = craftedDump(victim.name());
+        QVERIFY(!dump.isEmpty());
+        // Encrypted with the installation's password: only what it holds can refuse it.
+        const QString zip = QDir(folder).filePath("piege.zip");
+        zip::ZipWriteEncrypted(dump, zip, kPassword);
+        d->shownMessages.clear();
+        QVERIFY(!d->Ouvrir_Archive(zip));
+        QCOMPARE(d->shownMessages.size(), 1);
+        QVERIFY2(d->shownMessages.first().startsWith("Restauration échouée :\r\n"),
+                 qPrintable(d->shownMessages.first()));
+        // Refused for what the statement is, not for anything else in the archive.
+        QVERIFY2(d->shownMessages.first().contains(restoreLogin ? "must be owner of database"
+                                                                : "cannot run inside a transaction block"),
+                 qPrintable(d->shownMessages.first()));
+        QVERIFY(databaseExists(db->conn(), victim.name()));
+        QVERIFY(databaseExists(db->conn(), db->name()));
+        QCOMPARE(archiveDatabases(), QStringList());
+        QCOMPARE(d->C1.databaseName(), db->name());
+    }
+
+    void archiveDatabaseBelongsToTheRestoreLogin() {
+        if (qEnvironmentVariableIsEmpty("PGT_RESTORE_USER"))
+            QFAIL("the test cluster has no restore login (PGT_RESTORE_USER)");
+        const QString zip = backup();
+        QVERIFY(!zip.isEmpty());
+        QVERIFY(d->Ouvrir_Archive(zip));
+        const QString archive = db->name() + "_Restor_Admin";
+        QCOMPARE(db->conn()
+                     .scalar("SELECT pg_get_userbyid(datdba)::text FROM pg_database WHERE datname = :n",
+                             {{"n", archive}})
+                     .toString(),
+                 qEnvironmentVariable("PGT_RESTORE_USER"));
+        QCOMPARE(d->C1
+                     .scalar("SELECT pg_get_userbyid(relowner)::text FROM pg_class WHERE relname = "
+                             "'article'")
+                     .toString(),
+                 qEnvironmentVariable("PGT_RESTORE_USER"));
+        QVERIFY(d->Fermer_Archive());
+        QCOMPARE(archiveDatabases(), QStringList());
+    }
+
+    void extractionFollowsNoLinkAndLeavesUserFoldersAlone_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("link") << true;
+        QTest::newRow("folder of the user") << false;
+    }
+    void extractionFollowsNoLinkAndLeavesUserFoldersAlone() {
+        QFETCH(bool, link);
+        const QString zip = backup();
+        QVERIFY(!zip.isEmpty());
+        QTemporaryDir elsewhere;
+        const QString precious = link ? QDir(elsewhere.path()).filePath("precieux.txt")
+                                      : QDir(folder).filePath("_ouverture/precieux.txt");
+        QVERIFY(QDir().mkpath(QFileInfo(precious).absolutePath()));
+        QFile f(precious);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("a garder");
+        f.close();
+        if (link) QVERIFY(QFile::link(elsewhere.path(), QDir(folder).filePath("_ouverture")));
+        QVERIFY(d->Ouvrir_Archive(zip));
+        QVERIFY(d->Fermer_Archive());
+        QVERIFY(QFileInfo::exists(precious));
+        QCOMPARE(QFileInfo(QDir(folder).filePath("_ouverture")).isSymLink(), link);
+        QCOMPARE(filesUnder(QFileInfo(precious).absolutePath()), QStringList{"precieux.txt"});
+        // Nothing of the extraction stays in the work folder.
+        QCOMPARE(QDir(TData1::DossierTravail())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void dumpLivesInAPrivateFolderAwayFromTheArchives() {
+        // pg_dump says where it writes, and how that folder is protected.
+        QTemporaryDir tools;
+        const QString seen = QDir(tools.path()).filePath("vu.txt");
+        const QString script = QDir(tools.path()).filePath("pg_dump");
+        QFile sh(script);
+        QVERIFY(sh.open(QIODevice::WriteOnly));
+        sh.write("#!/bin/sh\n"
+                 "for a; do last=\"$prev\"; prev=\"$a\"; case \"$last\" in -f) out=\"$a\";; esac; done\n"
+                 "d=$(dirname \"$out\")\n"
+                 "echo \"$out $(stat -c %a \"$d\") $(stat -c %a \"$(dirname \"$d\")\")\" > '" +
+                 seen.toUtf8() + "'\nexec pg_dump \"$@\"\n");
+        sh.close();
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        d->pgDumpProgram = script;
+        const QString zip = backup();
+        QVERIFY2(!zip.isEmpty(), qPrintable(d->shownMessages.join(" | ")));
+        QFile f(seen);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList words = QString::fromUtf8(f.readAll()).trimmed().split(' ');
+        QCOMPARE(words.size(), 3);
+        const QString dump = words[0];
+        QVERIFY2(!QFileInfo(dump).absoluteFilePath().startsWith(QFileInfo(folder).absoluteFilePath()),
+                 qPrintable(dump));
+        QVERIFY2(QFileInfo(dump).absolutePath().startsWith(TData1::DossierTravail()), qPrintable(dump));
+        QCOMPARE(words[1], "700");
+        QCOMPARE(words[2], "700");
+        QVERIFY(!QFileInfo::exists(dump));
+        QCOMPARE(filesUnder(folder), QStringList{QFileInfo(zip).fileName()});
+    }
+
+    void workFolderIsPrivateAndKeepsNothingStale() {
+        const QString travail = TData1::DossierTravail();
+        QCOMPARE(modeOf(travail), 0700);
+        // Loosened, it is made private again.
+        QFile::setPermissions(travail, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::ExeOther);
+        QCOMPARE(TData1::DossierTravail(), travail);
+        QCOMPARE(modeOf(travail), 0700);
+        // What a killed backup left: a dump in its folder, a lock of a process gone.
+        QDir t(travail);
+        QVERIFY(t.mkpath("sauvegarde_tue/sous"));
+        QFile dump(t.filePath("sauvegarde_tue/KORVEL__2026.qxbak"));
+        QVERIFY(dump.open(QIODevice::WriteOnly));
+        dump.write("PGDMP");
+        dump.close();
+        QFile stale(t.filePath("ouverture_tue.verrou"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("999999999\nZOLI_KORVEL\n\n");
+        stale.close();
+        QVERIFY(t.mkpath("ouverture_tue"));
+        // A link there is removed as a link: what it points to stays.
+        QTemporaryDir elsewhere;
+        QFile keep(QDir(elsewhere.path()).filePath("precieux.txt"));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.close();
+        QVERIFY(QFile::link(elsewhere.path(), t.filePath("lien")));
+        // The folder of a backup running now keeps its lock and stays.
+        QVERIFY(t.mkpath("sauvegarde_en_cours"));
+        QLockFile running(t.filePath("sauvegarde_en_cours.verrou"));
+        QVERIFY(running.tryLock(0));
+        TData1::Nettoyer_Dossier_Travail();
+        QCOMPARE(t.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList({"sauvegarde_en_cours", "sauvegarde_en_cours.verrou"}));
+        QVERIFY(keep.exists());
+        running.unlock();
+        TData1::Nettoyer_Dossier_Travail();
+        QCOMPARE(t.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void workFolderThatIsALinkIsRefused() {
+        const QString travail = TData1::DossierTravail();
+        QVERIFY(QDir(travail).removeRecursively());
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), travail));
+        d->shownMessages.clear();
+        QVERIFY(backup().isEmpty());
+        QCOMPARE(d->shownMessages.size(), 1);
+        QVERIFY2(d->shownMessages.first().contains("Dossier de travail refusé"),
+                 qPrintable(d->shownMessages.first()));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(QFile::remove(travail));
     }
 
     void repairAsksBacksUpAndRebuilds_data() {
