@@ -155,6 +155,37 @@ class TestOperation : public QObject {
         return -1;
     }
 
+    // The payment box of the editor, typed and saved with the keys.
+    bool saisirVersement(TF_Operation* f, const QString& texte) {
+        // A message box answered leaves the main window to be activated again.
+        m_w->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_w.get())) return false;
+        f->E_Versement->setFocus();
+        f->E_Versement->selectAll();
+        QTest::keyClick(f->E_Versement, Qt::Key_Delete);
+        // Characters the keyboard has no key for (full-width digits) come as an input method enters them.
+        for (const QChar ch : texte)
+            if (ch.unicode() < 128) {
+                QTest::keyClicks(f->E_Versement, QString(ch));
+            } else {
+                QInputMethodEvent ime;
+                ime.setCommitString(QString(ch));
+                QCoreApplication::sendEvent(f->E_Versement, &ime);
+            }
+        QTest::keyClick(f->E_Versement, Qt::Key_Return);
+        if (!QTest::qWaitFor([f] { return f->B_Sauvgarder->hasFocus(); }, 5000)) return false;
+        QTest::keyClick(f->B_Sauvgarder, Qt::Key_Space);
+        return true;
+    }
+
+    QString versementServeur(int num) {
+        return m_db->conn()
+            .scalar("SELECT Versement::numeric(19,2)::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND "
+                    "Num = :n",
+                    {{"n", num}})
+            .toString();
+    }
+
 private slots:
     void initTestCase() {
         test::setUpShellScreens(m_dir, true);
@@ -719,33 +750,6 @@ private slots:
                  QString());
     }
 
-    // The payment box of the editor, typed and saved with the keys.
-    static void saisirVersement(TF_Operation* f, const QString& texte) {
-        f->E_Versement->setFocus();
-        f->E_Versement->selectAll();
-        QTest::keyClick(f->E_Versement, Qt::Key_Delete);
-        // Characters the keyboard has no key for (full-width digits) come as an input method enters them.
-        for (const QChar ch : texte)
-            if (ch.unicode() < 128) {
-                QTest::keyClicks(f->E_Versement, QString(ch));
-            } else {
-                QInputMethodEvent ime;
-                ime.setCommitString(QString(ch));
-                QCoreApplication::sendEvent(f->E_Versement, &ime);
-            }
-        QTest::keyClick(f->E_Versement, Qt::Key_Return);
-        QVERIFY(f->B_Sauvgarder->hasFocus());
-        QTest::keyClick(f->B_Sauvgarder, Qt::Key_Space);
-    }
-
-    QString versementServeur(int num) {
-        return m_db->conn()
-            .scalar("SELECT Versement::numeric(19,2)::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND "
-                    "Num = :n",
-                    {{"n", num}})
-            .toString();
-    }
-
     // A payment taken on another workstation since the editor read the document is not
     // written over: "Sauvegarder" refuses and shows what the document holds now.
     void paymentTakenElsewhereIsKept() {
@@ -757,14 +761,14 @@ private slots:
         QCOMPARE(f->E_Versement->text(), QString("0.00"));
         m_db->conn().exec("UPDATE Operation SET Versement = 500 WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
                           {{"n", num}});
-        saisirVersement(f, "300");
+        QVERIFY(saisirVersement(f, "300"));
         QTRY_COMPARE(boxes.count, 1);
         QCOMPARE(boxes.text, MessageModifieAilleurs());
         QCOMPARE(versementServeur(num), QString("500.00"));
         QVERIFY(!f->Operation->isEditing());
         QCOMPARE(f->E_Versement->text(), QString("500.00"));
         // Typed again over what it holds now, it is written.
-        saisirVersement(f, "800");
+        QVERIFY(saisirVersement(f, "800"));
         QTRY_VERIFY(!f->Operation->isEditing());
         QCOMPARE(versementServeur(num), QString("800.00"));
         QCOMPARE(boxes.count, 1);
@@ -788,7 +792,7 @@ private slots:
         test::BoxWatcher boxes;
         f->secPC->setCurrentWidget(f->P_Versement);
         QCOMPARE(f->E_Versement->text(), QString("500.00"));
-        saisirVersement(f, texte);
+        QVERIFY(saisirVersement(f, texte));
         QTRY_COMPARE(boxes.count, 1);
         QCOMPARE(boxes.text, MessageMontantInvalide(texte));
         QCOMPARE(versementServeur(num), QString("500.00"));
