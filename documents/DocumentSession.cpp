@@ -1,4 +1,5 @@
 #include "documents/DocumentSession.h"
+#include "documents/Totals.h"
 #include "documents/U_Operation_Requetes.h"
 #include "platform/db/DbError.h"
 
@@ -19,6 +20,9 @@ TDocumentSession::TDocumentSession(db::Connection& c1, TOpMode mode, bool modeLo
     : QObject(parent), FC1(c1), FOpMode(mode), FModeLots(modeLots) {
     FOperation = creer(QStringLiteral("Operation"));
     FOperation->setKeyFields(QStringLiteral("F_C;Op;Num"));
+    // Two workstations taking a payment on one document: the later post is refused
+    // rather than written over the other.
+    FOperation->setCheckedFields(QStringLiteral("Versement;Remise"), ErreurModifieAilleurs());
     FOperation_Lig = creer(QStringLiteral("Operation_Lig"));
     FOperation_Lig->setKeyFields(kCleLigne);
     FOperation_Modification = creer(QStringLiteral("Operation_Modification"));

@@ -113,9 +113,25 @@ SauvegarderPlan PlanSauvegarder(TOpMode mode, int historyRows, Money versemeny55
     return p;
 }
 
-Money PaymentFromText(const QString& text) {
+std::optional<Money> PaymentFromText(const QString& text) {
     if (text.trimmed().isEmpty()) return Money();
-    return Money::tryParse(text).value_or(Money());
+    return Money::tryParse(text);
+}
+
+QString MessageMontantInvalide(const QString& text) {
+    return QString::fromUtf8("« %1 » n'est pas un montant : tapez des chiffres avec au plus un séparateur "
+                             "décimal, par exemple 1234.50 ou 1234,50. Rien n'a été enregistré.")
+        .arg(text.trimmed());
+}
+
+db::DbError ErreurModifieAilleurs() {
+    return db::DbError(MessageModifieAilleurs(), QStringLiteral("ZK%1").arg(NumeroModifieAilleurs - 50000),
+                       QString::number(NumeroModifieAilleurs));
+}
+
+QString MessageModifieAilleurs() {
+    return QString::fromUtf8("Ce document a été modifié sur un autre poste. Rien n'a été enregistré ; le "
+                             "document est relu, saisissez le versement à nouveau.");
 }
 
 bool EmptyPaymentBecomesZeroBeforePost(TOpMode mode) {

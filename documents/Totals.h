@@ -3,6 +3,7 @@
 // discount rate, and the history text of a changed payment or discount.
 #include "documents/DocKind.h"
 #include "platform/core/Money.h"
+#include "platform/db/DbError.h"
 #include <QColor>
 #include <optional>
 
@@ -62,8 +63,16 @@ struct SauvegarderPlan {
 SauvegarderPlan PlanSauvegarder(TOpMode mode, int historyRows, Money versemeny55, const QString& nouveauTexte,
                                 int decimals);
 
-// An empty payment box becomes 0 (leaving it; before posting on FF and FA).
-Money PaymentFromText(const QString& text);
+// An empty payment box becomes 0 (leaving it; before posting on FF and FA); nullopt
+// when the text is not an amount, which is refused before anything is written.
+std::optional<Money> PaymentFromText(const QString& text);
+QString MessageMontantInvalide(const QString& text);
+
+// The payment or discount of the document was written on another workstation since
+// it was read: nothing is written and the document is read again.
+constexpr int NumeroModifieAilleurs = 50140;
+QString MessageModifieAilleurs();
+db::DbError ErreurModifieAilleurs();
 bool EmptyPaymentBecomesZeroBeforePost(TOpMode mode); // FF, FA
 
 // Colour of the payment box: lime below 10000, yellow below 100000, red below 10^12;

@@ -15,6 +15,7 @@
 #include "documents/U_Operation_Requetes.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Retry.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SplitterBar.h"
@@ -998,21 +999,22 @@ void TF_Operation::Taux_RemisePropertiesValidate() {
 }
 
 void TF_Operation::E_RemiseExit() {
-    if (!Operation->Active() || Operation->IsEmpty()) return;
-    const Money r = PaymentFromText(E_Remise->text());
-    if (r != figures().Remise) {
-        if (!Operation->isEditing()) Operation->Edit();
-        Operation->FieldByName("Remise")->setValue(QVariant::fromValue(r));
-    }
-    B_Sauvgarder->setFocus();
+    montantSaisi(E_Remise, QStringLiteral("Remise"));
 }
 
 void TF_Operation::E_VersementExit() {
+    montantSaisi(E_Versement, QStringLiteral("Versement"));
+}
+
+void TF_Operation::montantSaisi(QLineEdit* box, const QString& field) {
     if (!Operation->Active() || Operation->IsEmpty()) return;
-    const Money v = PaymentFromText(E_Versement->text());
-    if (v != figures().Versement) {
+    const std::optional<Money> v = PaymentFromText(box->text());
+    // A text that is not an amount stays in the box, unwritten, until "Sauvegarder" refuses it.
+    if (!v) {
         if (!Operation->isEditing()) Operation->Edit();
-        Operation->FieldByName("Versement")->setValue(QVariant::fromValue(v));
+    } else if (*v != Operation->FieldByName(field)->AsMoney()) {
+        if (!Operation->isEditing()) Operation->Edit();
+        Operation->FieldByName(field)->setValue(QVariant::fromValue(*v));
     }
     B_Sauvgarder->setFocus();
 }
@@ -1044,22 +1046,51 @@ void TF_Operation::D_OperationStateChange() {
 
 void TF_Operation::B_SauvgarderClick() {
     if (!Operation->isEditing()) return;
-    // Once validated, a change of payment or discount leaves its trace.
-    if (Operation_Modification->Active() && HistoriqueNeeded(Operation_Modification->RecordCount())) {
-        const QString nouveau = PaymentFieldIsRemise(FOpMode) ? E_Remise->text() : E_Versement->text();
-        Operation->connection()->exec(
-            QStringLiteral(
-                "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
-                "observation, utilisateur) VALUES (:F_C, :Op, :Num, localtimestamp(0), :m, :o, :u)"),
-            {{"F_C", F_C},
-             {"Op", Op},
-             {"Num", Num},
-             {"m", HistoriqueModification(FOpMode)},
-             {"o", HistoriqueObservation(Versemeny55, nouveau, 2)},
-             {"u", data::Data1 ? data::Data1->currentUser() : QString()}});
+    for (QLineEdit* box : {E_Versement, E_Remise})
+        if (!PaymentFromText(box->text())) {
+            box->setFocus();
+            box->selectAll();
+            throw db::DbError(MessageMontantInvalide(box->text()));
+        }
+    // Once validated, a change of payment or discount leaves its trace, with the header or not at all.
+    const bool historique =
+        Operation_Modification->Active() && HistoriqueNeeded(Operation_Modification->RecordCount());
+    try {
+        db::runTransaction(*Operation->connection(), [&] {
+            if (historique) {
+                const QString nouveau =
+                    PaymentFieldIsRemise(FOpMode) ? E_Remise->text() : E_Versement->text();
+                Operation->connection()->exec(
+                    QStringLiteral(
+                        "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
+                        "observation, utilisateur) VALUES (:F_C, :Op, :Num, localtimestamp(0), :m, :o, :u)"),
+                    {{"F_C", F_C},
+                     {"Op", Op},
+                     {"Num", Num},
+                     {"m", HistoriqueModification(FOpMode)},
+                     {"o", HistoriqueObservation(Versemeny55, nouveau, 2)},
+                     {"u", data::Data1 ? data::Data1->currentUser() : QString()}});
+            }
+            // A refused header is shown and stays in edit, so that the user can put it right.
+            // What follows a post (a message may wait for the user) runs once the transaction ends.
+            auto apres = std::exchange(Operation->AfterPost, nullptr);
+            struct Remettre {
+                db::Dataset* d;
+                std::function<void(db::Dataset&)>& f;
+                ~Remettre() { d->AfterPost = std::move(f); }
+            } remettre{Operation, apres};
+            Operation->Post();
+        });
+    } catch (const db::DbError& e) {
+        // Written on another workstation meanwhile: show what the document holds now.
+        if (e.number() == NumeroModifieAilleurs) {
+            Operation->Cancel();
+            relireEntete();
+            if (Operation_Modification->Active()) Operation_Modification->Refresh();
+        }
+        throw;
     }
-    // A refused header is shown and stays in edit, so that the user can put it right.
-    Operation->Post();
+    if (Operation->AfterPost) Operation->AfterPost(*Operation);
     relireEntete();
     if (Operation_Modification->Active()) Operation_Modification->Refresh();
     Imprimer2->setFocus();

@@ -305,6 +305,7 @@ private:
     static bool lireModeLots();
     bool celluleVerifiee(const QString& column) const;
     void ecrireEntete(const QString& field, const QString& text);
+    void montantSaisi(QLineEdit* box, const QString& field);
     HeaderFigures figures() const;
     QString categorie() const;
     void grilleLayout(ui::Grid* g, bool sauver, bool original);

@@ -322,6 +322,13 @@ void TF_Versement::B_SauvgarderClick() {
     }
     for (QLineEdit* e : {Versement1, Remise})
         if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0"));
+    // A text that is not an amount is refused before anything is written.
+    for (QLineEdit* e : {Versement1, Remise})
+        if (!PaymentFromText(e->text())) {
+            e->setFocus();
+            e->selectAll();
+            throw db::DbError(MessageMontantInvalide(e->text()));
+        }
     TVersement_Regles::Versement v;
     v.F_C = F_C;
     v.Op = Op;
@@ -331,8 +338,10 @@ void TF_Versement::B_SauvgarderClick() {
     v.Mode_Reglement = Operation->FieldByName(QStringLiteral("Mode_Reglement"))->AsString();
     v.N_Cheque = N_Cheque->text();
     v.Observation = Observation->text();
-    v.Remise = texteMontant(Remise->text());
-    v.Versement = texteMontant(Versement1->text());
+    v.Remise = *PaymentFromText(Remise->text());
+    v.Versement = *PaymentFromText(Versement1->text());
+    v.RemiseVue = Money::fromVariant(Operation->FieldByName(QStringLiteral("Remise"))->OldValue());
+    v.VersementVu = Money::fromVariant(Operation->FieldByName(QStringLiteral("Versement"))->OldValue());
     const int decimales = 2;
     const QString obs = HistoriqueObservation(Versemeny55, Versement1->text(), decimales);
     // The header and its history row are written together, or neither.

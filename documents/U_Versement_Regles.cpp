@@ -1,4 +1,5 @@
 #include "documents/U_Versement_Regles.h"
+#include "documents/Totals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
 
@@ -99,15 +100,19 @@ QString TVersement_Regles::MessageHorsLimite() {
 
 void TVersement_Regles::EnregistrerSurOperation(db::Connection& c, const QString& F_C, const QString& Op,
                                                 int Num, const QString& compte, Money versement, Money remise,
-                                                const QString& utilisateur, const QString& observation) {
+                                                Money versementVu, Money remiseVu, const QString& utilisateur,
+                                                const QString& observation) {
     db::runTransaction(c, [&] {
-        c.exec(QStringLiteral("SELECT P_Versement_Operation(:F_C, :Op, :Num, :Compte, :V, :R, :U, :Obs)"),
+        c.exec(QStringLiteral(
+                   "SELECT P_Versement_Operation(:F_C, :Op, :Num, :Compte, :V, :R, :VVu, :RVu, :U, :Obs)"),
                {{"F_C", F_C},
                 {"Op", Op},
                 {"Num", Num},
                 {"Compte", compte},
                 {"V", QVariant::fromValue(versement)},
                 {"R", QVariant::fromValue(remise)},
+                {"VVu", QVariant::fromValue(versementVu)},
+                {"RVu", QVariant::fromValue(remiseVu)},
                 {"U", utilisateur},
                 {"Obs", observation}});
     });
@@ -117,12 +122,13 @@ void TVersement_Regles::EnregistrerVersement(db::Connection& c, const Versement&
                                              const QString& utilisateur,
                                              const QString& observationHistorique) {
     db::runTransaction(c, [&] {
-        c.exec(
+        const db::Result r = c.exec(
             QStringLiteral(
                 "UPDATE Operation SET Code = :Code, Date_Op = :Date_Op, Mode_Reglement = :Mode, "
                 "N_Cheque = :N_Cheque, Remise = :Remise, Versement = :Versement, Observation = :Observation, "
                 "utilisateur = coalesce(nullif(btrim(utilisateur), ''), :U) "
-                "WHERE F_C = :F_C AND Op = :Op AND Num = :Num"),
+                "WHERE F_C = :F_C AND Op = :Op AND Num = :Num AND coalesce(Versement, 0) = :VVu "
+                "AND coalesce(Remise, 0) = :RVu RETURNING Num"),
             {{"Code", v.Code},
              {"Date_Op", v.Date_Op},
              {"Mode", v.Mode_Reglement},
@@ -133,7 +139,10 @@ void TVersement_Regles::EnregistrerVersement(db::Connection& c, const Versement&
              {"U", utilisateur},
              {"F_C", v.F_C},
              {"Op", v.Op},
-             {"Num", v.Num}});
+             {"Num", v.Num},
+             {"VVu", QVariant::fromValue(v.VersementVu)},
+             {"RVu", QVariant::fromValue(v.RemiseVue)}});
+        if (r.rowCount() == 0) throw ErreurModifieAilleurs();
         c.exec(QStringLiteral("SELECT P_Historique_Ajouter(:F_C, :Op, :Num, 'Modifier Versement', :U, :Obs)"),
                {{"F_C", v.F_C},
                 {"Op", v.Op},

@@ -52,10 +52,13 @@ public:
     static QString MessageHorsLimite();
 
     // The payment and discount of a document with its account (empty: unchanged) and
-    // its "Modifier Versement" history row, in one transaction.
+    // its "Modifier Versement" history row, in one transaction. versementVu and remiseVu
+    // are the amounts the user saw: when the document holds others now, nothing is
+    // written and a DbError numbered NumeroModifieAilleurs says so.
     static void EnregistrerSurOperation(db::Connection& c, const QString& F_C, const QString& Op, int Num,
                                         const QString& compte, Money versement, Money remise,
-                                        const QString& utilisateur, const QString& observation);
+                                        Money versementVu, Money remiseVu, const QString& utilisateur,
+                                        const QString& observation);
 
     struct Versement {
         QString F_C, Op;
@@ -64,9 +67,11 @@ public:
         QDateTime Date_Op;
         QString Mode_Reglement, N_Cheque, Observation;
         Money Remise, Versement;
+        Money RemiseVue, VersementVu; // as read: another workstation's change is never written over
     };
     // A stand-alone payment's header and its history row, in one transaction; the user
-    // fills an empty utilisateur.
+    // fills an empty utilisateur. A payment that holds other amounts than those read is
+    // left alone (DbError numbered NumeroModifieAilleurs).
     static void EnregistrerVersement(db::Connection& c, const Versement& v, const QString& utilisateur,
                                      const QString& observationHistorique);
     // Removes a payment (Op V); with siVide only one of 0 and 0. True when removed.

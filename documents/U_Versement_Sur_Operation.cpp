@@ -171,14 +171,27 @@ void TF_Versement_Sur_Operation::B_SauvgarderClick() {
     const QString F_C = Operation->FieldByName(QStringLiteral("F_C"))->AsString();
     const QString Op = Operation->FieldByName(QStringLiteral("Op"))->AsString();
     const int Num = Operation->FieldByName(QStringLiteral("Num"))->AsInteger();
+    // A text that is not an amount is refused before anything is written.
+    for (QLineEdit* e : {Versement1, Remise1})
+        if (!PaymentFromText(e->text())) {
+            e->setFocus();
+            e->selectAll();
+            throw db::DbError(MessageMontantInvalide(e->text()));
+        }
+    const Money versement = *PaymentFromText(Versement1->text());
+    const Money remise = *PaymentFromText(Remise1->text());
     const QString obs = HistoriqueObservation(m_ancien, Versement1->text(), 2);
+    // What the dialog read: a payment taken meanwhile on another workstation is never written over.
+    const Money versementVu =
+        Money::fromVariant(Operation->FieldByName(QStringLiteral("Versement"))->OldValue());
+    const Money remiseVu = Money::fromVariant(Operation->FieldByName(QStringLiteral("Remise"))->OldValue());
     // The account, the amounts and the history row go together, or not at all.
     try {
-        TVersement_Regles::EnregistrerSurOperation(Data1->C1, F_C, Op, Num, compte,
-                                                   texteMontant(Versement1->text()),
-                                                   texteMontant(Remise1->text()), Data1->currentUser(), obs);
+        TVersement_Regles::EnregistrerSurOperation(Data1->C1, F_C, Op, Num, compte, versement, remise,
+                                                   versementVu, remiseVu, Data1->currentUser(), obs);
     } catch (const db::DbError& e) {
         Operation->Cancel();
+        if (e.number() == NumeroModifieAilleurs) relire();
         ui::ShowError(e.message(), this);
         return;
     }
@@ -186,6 +199,18 @@ void TF_Versement_Sur_Operation::B_SauvgarderClick() {
     Operation->Refresh();
     Operation_Modification->Refresh();
     Fermer->setFocus();
+}
+
+void TF_Versement_Sur_Operation::relire() {
+    Operation->Refresh();
+    Operation_Modification->Refresh();
+    if (Operation->Active() && !Operation->IsEmpty()) {
+        // The amounts typed were not written: the boxes and the history start again from the row.
+        m_ancien = Operation->FieldByName(QStringLiteral("Versement"))->AsMoney();
+        Versement1->setText(m_ancien.toString(2));
+        Remise1->setText(Operation->FieldByName(QStringLiteral("Remise"))->AsMoney().toString(2));
+        Nouveau_Solde2Calcul();
+    }
 }
 
 void TF_Versement_Sur_Operation::FermerClick() {

@@ -60,6 +60,7 @@ protected:
 private:
     void buildChamps();
     void afficher();
+    void relire();
     void saisir(const QString& champ, QLineEdit* e);
     bool soldeTtc() const;
 

@@ -65,16 +65,33 @@ $$;
 GO
 
 -- The payment and discount of a document changed from the payment dialog, with its
--- account when one is given, and its history row.
+-- account when one is given, and its history row. p_versement_vu and p_remise_vu are
+-- what the dialog showed: when another workstation wrote either meanwhile, nothing is
+-- written and the dialog reads the document again, so that no payment is lost.
+DROP FUNCTION IF EXISTS P_Versement_Operation(text, text, integer, text, numeric, numeric, text, text);
+GO
+
 CREATE OR REPLACE FUNCTION P_Versement_Operation(p_f_c text, p_op text, p_num integer, p_compte text,
                                                  p_versement numeric, p_remise numeric,
+                                                 p_versement_vu numeric, p_remise_vu numeric,
                                                  p_utilisateur text, p_observation text)
 RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+    v_versement numeric;
+    v_remise numeric;
 BEGIN
-    PERFORM 1 FROM Operation o WHERE o.F_C = p_f_c::citext AND o.Op = p_op::citext AND o.Num = p_num FOR UPDATE;
+    SELECT coalesce(o.Versement, 0), coalesce(o.Remise, 0) INTO v_versement, v_remise
+      FROM Operation o WHERE o.F_C = p_f_c::citext AND o.Op = p_op::citext AND o.Num = p_num FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Document introuvable';
+    END IF;
+    IF v_versement <> coalesce(p_versement_vu, 0) OR v_remise <> coalesce(p_remise_vu, 0) THEN
+        RAISE EXCEPTION USING
+            MESSAGE = format('Ce document a été modifié sur un autre poste : versement %s, remise %s. '
+                             'Rien n''a été enregistré ; le document est relu, saisissez le versement à nouveau.',
+                             round(v_versement, 2), round(v_remise, 2)),
+            ERRCODE = 'ZK140', DETAIL = '50140';
     END IF;
     IF coalesce(btrim(p_compte), '') <> '' THEN
         PERFORM P_Caisse_Choisir(p_f_c, p_op, p_num, p_compte);

@@ -78,9 +78,11 @@ std::optional<Money> Money::tryParse(const QString& input) {
         frac *= 10;
         ++fracDigits;
     }
-    int64_t raw = int64_t(units * Scale + frac);
+    __int128 raw = units * Scale + frac;
     if (roundDigit >= 5) raw += 1;
-    return fromRaw(neg ? -raw : raw);
+    // Symmetric range, so that negating or taking the absolute value never overflows.
+    if (raw > __int128(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return fromRaw(neg ? -int64_t(raw) : int64_t(raw));
 }
 
 Money Money::parse(const QString& text) {

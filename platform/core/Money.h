@@ -27,7 +27,8 @@ public:
     }
     static Money fromInt(int64_t units) { return fromRaw(units * Scale); }
     // Parses "-1 234.5", "1234,50", "12e0" is refused. Digits past the fourth
-    // decimal are rounded half away from zero. Throws std::invalid_argument.
+    // decimal are rounded half away from zero. Beyond +-922337203685477.5807 is
+    // refused. Throws std::invalid_argument.
     static Money parse(const QString& text);
     static std::optional<Money> tryParse(const QString& text);
     static Money fromDouble(double v, Rounding mode = Rounding::HalfAwayFromZero);

@@ -84,6 +84,11 @@ void Dataset::setReadOnlyFields(const QString& list) {
     m_readOnlyFields = splitList(list);
 }
 
+void Dataset::setCheckedFields(const QString& list, const DbError& changedElsewhere) {
+    m_checkedFields = splitList(list);
+    m_changedElsewhere = changedElsewhere;
+}
+
 Param& Dataset::ParamByName(const QString& name) {
     for (Param& p : m_params)
         if (p.Name.compare(name, Qt::CaseInsensitive) == 0) return p;

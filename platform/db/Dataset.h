@@ -93,6 +93,10 @@ public:
     QStringList keyFields() const { return m_keyFields; }
     // Columns that the server computes and that are never written.
     void setReadOnlyFields(const QString& semicolonList);
+    // Columns that a post writes only over the value it read: when another connection
+    // wrote one of them meanwhile, a post that changes it writes nothing and throws
+    // `changedElsewhere`.
+    void setCheckedFields(const QString& semicolonList, const DbError& changedElsewhere);
 
     Param& ParamByName(const QString& name);
     bool hasParam(const QString& name) const;
@@ -270,6 +274,8 @@ private:
     QString m_updateTable;
     QStringList m_keyFields;
     QStringList m_readOnlyFields;
+    QStringList m_checkedFields;
+    std::optional<DbError> m_changedElsewhere;
     bool m_targetResolved = false;
     QList<Param> m_params;
     std::vector<Field*> m_fields;

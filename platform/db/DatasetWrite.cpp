@@ -130,8 +130,17 @@ void Dataset::writeUpdate(Row& row) {
         QString p = QStringLiteral("v%1").arg(params.size());
         sets << quoteIdent(col) + QStringLiteral(" = :") + p;
         params.push_back({p, now});
+        bool checked = false;
+        for (const QString& c : m_checkedFields)
+            checked |= c.compare(f->FieldName(), Qt::CaseInsensitive) == 0;
+        if (checked) {
+            QString o = QStringLiteral("c%1").arg(params.size());
+            where << quoteIdent(col) + QStringLiteral(" IS NOT DISTINCT FROM :") + o;
+            params.push_back({o, was});
+        }
     }
     if (sets.isEmpty()) return;
+    const bool checks = !where.isEmpty();
     for (const QString& k : m_keyFields) {
         Field* f = FieldByName(k);
         QString p = QStringLiteral("k%1").arg(params.size());
@@ -143,8 +152,10 @@ void Dataset::writeUpdate(Row& row) {
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
             .arg(m_qualifiedTable, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
         params);
-    if (r.rowCount() == 0)
+    if (r.rowCount() == 0) {
+        if (checks && m_changedElsewhere) throw *m_changedElsewhere;
         throw DbError(QStringLiteral("L'enregistrement a été modifié ou supprimé par un autre utilisateur"));
+    }
     applyReturned(row, r);
 }
 

@@ -7,6 +7,7 @@
 #include "data/U_Data1.h"
 #include "documents/KindConfig.h"
 #include "documents/Module.h"
+#include "documents/Totals.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Recherche.h"
 #include "platform/db/Dataset.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +153,37 @@ class TestOperation : public QObject {
         for (int r = 0; r < ds->RecordCount(); ++r)
             if (ds->valueAt(r, i).toString() == ref) return r;
         return -1;
+    }
+
+    // The payment box of the editor, typed and saved with the keys.
+    bool saisirVersement(TF_Operation* f, const QString& texte) {
+        // A message box answered leaves the main window to be activated again.
+        m_w->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_w.get())) return false;
+        f->E_Versement->setFocus();
+        f->E_Versement->selectAll();
+        QTest::keyClick(f->E_Versement, Qt::Key_Delete);
+        // Characters the keyboard has no key for (full-width digits) come as an input method enters them.
+        for (const QChar ch : texte)
+            if (ch.unicode() < 128) {
+                QTest::keyClicks(f->E_Versement, QString(ch));
+            } else {
+                QInputMethodEvent ime;
+                ime.setCommitString(QString(ch));
+                QCoreApplication::sendEvent(f->E_Versement, &ime);
+            }
+        QTest::keyClick(f->E_Versement, Qt::Key_Return);
+        if (!QTest::qWaitFor([f] { return f->B_Sauvgarder->hasFocus(); }, 5000)) return false;
+        QTest::keyClick(f->B_Sauvgarder, Qt::Key_Space);
+        return true;
+    }
+
+    QString versementServeur(int num) {
+        return m_db->conn()
+            .scalar("SELECT Versement::numeric(19,2)::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND "
+                    "Num = :n",
+                    {{"n", num}})
+            .toString();
     }
 
 private slots:
@@ -715,6 +748,66 @@ private slots:
                              {{"n", num}})
                      .toString(),
                  QString());
+    }
+
+    // A payment taken on another workstation since the editor read the document is not
+    // written over: "Sauvegarder" refuses and shows what the document holds now.
+    void paymentTakenElsewhereIsKept() {
+        const int num = document("C", "F");
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        test::BoxWatcher boxes;
+        f->secPC->setCurrentWidget(f->P_Versement);
+        QCOMPARE(f->E_Versement->text(), QString("0.00"));
+        m_db->conn().exec("UPDATE Operation SET Versement = 500 WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                          {{"n", num}});
+        QVERIFY(saisirVersement(f, "300"));
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, MessageModifieAilleurs());
+        QCOMPARE(versementServeur(num), QString("500.00"));
+        QVERIFY(!f->Operation->isEditing());
+        QCOMPARE(f->E_Versement->text(), QString("500.00"));
+        // Typed again over what it holds now, it is written.
+        QVERIFY(saisirVersement(f, "800"));
+        QTRY_VERIFY(!f->Operation->isEditing());
+        QCOMPARE(versementServeur(num), QString("800.00"));
+        QCOMPARE(boxes.count, 1);
+    }
+
+    // A text that is not an amount is refused by "Sauvegarder" before anything is written.
+    void paymentTextNotAnAmountIsRefused_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("comma grouping") << "1,234.50";
+        QTest::newRow("exponent") << "1e3";
+        QTest::newRow("full-width digits") << QString::fromUtf8("\uFF15\uFF10\uFF10");
+        QTest::newRow("past the largest amount") << "922337203685477.5808";
+    }
+    void paymentTextNotAnAmountIsRefused() {
+        QFETCH(QString, texte);
+        const int num = document("C", "F");
+        m_db->conn().exec("UPDATE Operation SET Versement = 500 WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                          {{"n", num}});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        test::BoxWatcher boxes;
+        f->secPC->setCurrentWidget(f->P_Versement);
+        QCOMPARE(f->E_Versement->text(), QString("500.00"));
+        QVERIFY(saisirVersement(f, texte));
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, MessageMontantInvalide(texte));
+        QCOMPARE(versementServeur(num), QString("500.00"));
+        QCOMPARE(f->E_Versement->text(), texte);
+        QCOMPARE(
+            m_db->conn()
+                .scalar(
+                    "SELECT count(*) FROM Operation_Modification WHERE F_C = 'C' AND Op = 'F' AND Num = :n "
+                    "AND modification = 'Modifier Versement'",
+                    {{"n", num}})
+                .toInt(),
+            0);
+        // Leaving the date posts the header: the text that is not an amount is not in it.
+        f->Operation->Post();
+        QCOMPARE(versementServeur(num), QString("500.00"));
     }
 
     // The invoice figures of the payment tab: a document priced by lot shows the VAT of

@@ -215,10 +215,41 @@ private slots:
                      (mode == omCC || mode == omCP || mode == omFC) ? m("5") : m("7"));
     }
 
+    // A typed payment: empty is 0; a text that is not an amount is no amount at all.
+    void paymentText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("amount"); // "-": refused
+        QTest::newRow("empty") << ""
+                               << "0.0000";
+        QTest::newRow("blanks") << "  "
+                                << "0.0000";
+        QTest::newRow("grouped with a comma") << "1 500,5"
+                                              << "1500.5000";
+        QTest::newRow("point") << "1234.50"
+                               << "1234.5000";
+        QTest::newRow("negative") << "-20"
+                                  << "-20.0000";
+        QTest::newRow("comma grouping and point") << "1,234.50"
+                                                  << "-";
+        QTest::newRow("exponent") << "1e3"
+                                  << "-";
+        QTest::newRow("full-width digits") << QString::fromUtf8("\uFF15\uFF10\uFF10") << "-";
+        QTest::newRow("letters") << "cinq cents"
+                                 << "-";
+        QTest::newRow("past the largest amount") << "922337203685477.5808"
+                                                 << "-";
+        QTest::newRow("past the most negative amount") << "-922337203685477.5808"
+                                                       << "-";
+    }
+    void paymentText() {
+        QFETCH(QString, text);
+        QFETCH(QString, amount);
+        const std::optional<Money> v = PaymentFromText(text);
+        QCOMPARE(v ? v->toString(4) : QStringLiteral("-"), amount);
+        if (!v) QVERIFY(MessageMontantInvalide(text).contains(text.trimmed()));
+    }
+
     void payment() {
-        QCOMPARE(PaymentFromText(""), Money());
-        QCOMPARE(PaymentFromText("  "), Money());
-        QCOMPARE(PaymentFromText("1 500,5"), m("1500.5"));
         QVERIFY(EmptyPaymentBecomesZeroBeforePost(omFF));
         QVERIFY(EmptyPaymentBecomesZeroBeforePost(omFA));
         QVERIFY(!EmptyPaymentBecomesZeroBeforePost(omCF));

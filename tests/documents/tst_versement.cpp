@@ -5,6 +5,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Navigation.h"
 #include "documents/Module.h"
+#include "documents/Totals.h"
 #include "documents/U_Choix_Caisse.h"
 #include "documents/U_Versement.h"
 #include "documents/U_Versement_Regles.h"
@@ -24,10 +25,14 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <atomic>
+#include <latch>
+#include <mutex>
 #include <thread>
 
 using namespace korvel;
@@ -46,12 +51,20 @@ QString couleurNom(const std::optional<QColor>& c) {
     return c->name();
 }
 
-// Replaces a line edit's text by typing, then leaves it.
+// Replaces a line edit's text by typing, then leaves it. Characters the keyboard has
+// no key for (full-width digits) come as an input method enters them.
 void taper(QLineEdit* e, const QString& texte) {
     e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, texte);
+    for (const QChar ch : texte)
+        if (ch.unicode() < 128) {
+            QTest::keyClicks(e, QString(ch));
+        } else {
+            QInputMethodEvent ime;
+            ime.setCommitString(QString(ch));
+            QCoreApplication::sendEvent(e, &ime);
+        }
 }
 
 // Picks an account in a chooser's combo with the keyboard.
@@ -358,9 +371,10 @@ private slots:
     void historiqueEtTransaction() {
         const int n = document("C", "F", 1);
         TVersement_Regles::EnregistrerSurOperation(Data1->C1, "C", "F", n, "BANQUE", Money::fromInt(100),
-                                                   Money(), User, "  .00 ------> 100");
+                                                   Money(), Money(), Money(), User, "  .00 ------> 100");
         TVersement_Regles::EnregistrerSurOperation(Data1->C1, "C", "F", n, {}, Money::fromInt(150), Money(),
-                                                   User, "  100.00 ------> 150");
+                                                   Money::fromInt(100), Money(), User,
+                                                   "  100.00 ------> 150");
         QCOMPARE(historique("C", "F", n), 2);
         QCOMPARE(c().scalar("SELECT extract(epoch FROM max(date_modification) - min(date_modification))::int "
                             "FROM Operation_Modification WHERE F_C = 'C' AND Op = 'F' AND Num = :n "
@@ -371,9 +385,9 @@ private slots:
         QCOMPARE(champ("C", "F", n, "Versement::numeric(19,2)::text").toString(), QStringLiteral("150.00"));
         QCOMPARE(champ("C", "F", n, "Compte1::text").toString(), QStringLiteral("BANQUE"));
         QCOMPARE(champ("C", "F", n, "Mode_Reglement::text").toString(), QStringLiteral("Virement"));
-        QVERIFY_THROWS_EXCEPTION(
-            db::DbError, TVersement_Regles::EnregistrerSurOperation(Data1->C1, "C", "F", n, "INCONNU",
-                                                                    Money::fromInt(999), Money(), User, "x"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, TVersement_Regles::EnregistrerSurOperation(
+                                                  Data1->C1, "C", "F", n, "INCONNU", Money::fromInt(999),
+                                                  Money(), Money::fromInt(150), Money(), User, "x"));
         QCOMPARE(champ("C", "F", n, "Versement::numeric(19,2)::text").toString(), QStringLiteral("150.00"));
         QCOMPARE(historique("C", "F", n), 2);
     }
@@ -384,14 +398,16 @@ private slots:
         const int n = document("C", "F", 1);
         db::Connection& a = c();
         a.begin();
-        a.exec("SELECT P_Versement_Operation('C', 'F', :n, NULL, 10, 0, 'A', 'a')", {{"n", n}});
+        a.exec("SELECT P_Versement_Operation('C', 'F', :n, NULL, 10, 0, 0, 0, 'A', 'a')", {{"n", n}});
         QString erreur;
         std::thread b([&] {
             try {
                 db::Connection c2;
                 c2.open(m_db->params());
                 db::runTransaction(c2, [&] {
-                    c2.exec("SELECT P_Versement_Operation('C', 'F', :n, NULL, 20, 0, 'B', 'b')", {{"n", n}});
+                    // Read after the first: it saw 10.
+                    c2.exec("SELECT P_Versement_Operation('C', 'F', :n, NULL, 20, 0, 10, 0, 'B', 'b')",
+                            {{"n", n}});
                 });
             } catch (const std::exception& e) {
                 erreur = QString::fromUtf8(e.what());
@@ -621,6 +637,204 @@ private slots:
             QVERIFY(f->P1->isVisible());
         }
         QCOMPARE(champ("C", "V", n, "count(*)").toInt(), garde ? 1 : 0);
+    }
+    // Workstations taking a payment of 100 on one document at the same moment, each
+    // from the amount it read (all read before any writes): a refused one reads again
+    // and pays again, so every payment is in the total with its history row.
+    void payeursSimultanes_data() {
+        QTest::addColumn<int>("payeurs");
+        QTest::newRow("2 workstations") << 2;
+        QTest::newRow("8 workstations") << 8;
+    }
+    void payeursSimultanes() {
+        QFETCH(int, payeurs);
+        const int n = document("C", "F", 1);
+        std::latch lus(payeurs);
+        std::atomic<int> refus{0};
+        std::mutex garde;
+        QStringList erreurs;
+        std::vector<std::thread> postes;
+        for (int i = 0; i < payeurs; ++i)
+            postes.emplace_back([&, i] {
+                try {
+                    db::Connection poste;
+                    poste.open(m_db->params());
+                    for (int essai = 0; essai < 100; ++essai) {
+                        const db::Result r = poste.exec("SELECT Versement, Remise FROM Operation WHERE F_C = "
+                                                        "'C' AND Op = 'F' AND Num = :n",
+                                                        {{"n", n}});
+                        const Money v = Money::fromVariant(r.value(0, 0)),
+                                    rem = Money::fromVariant(r.value(0, 1));
+                        if (essai == 0) lus.arrive_and_wait();
+                        const Money nouveau = v + Money::fromInt(100);
+                        try {
+                            TVersement_Regles::EnregistrerSurOperation(
+                                poste, "C", "F", n, {}, nouveau, rem, v, rem,
+                                QStringLiteral("POSTE%1").arg(i),
+                                HistoriqueObservation(v, nouveau.toString(2), 2));
+                            return;
+                        } catch (const db::DbError& e) {
+                            if (e.number() != NumeroModifieAilleurs) throw;
+                            ++refus;
+                        }
+                    }
+                    const std::lock_guard l(garde);
+                    erreurs << QStringLiteral("poste %1 : toujours refusé").arg(i);
+                } catch (const std::exception& e) {
+                    const std::lock_guard l(garde);
+                    erreurs << QString::fromUtf8(e.what());
+                }
+            });
+        for (std::thread& t : postes)
+            t.join();
+        QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs.join('\n')));
+        QCOMPARE(champ("C", "F", n, "Versement::numeric(19,2)::text").toString(),
+                 Money::fromInt(100 * payeurs).toString(2));
+        QCOMPARE(historique("C", "F", n), payeurs);
+        // All read 0 before the first wrote: every one but the first was refused at least once.
+        QVERIFY(refus >= payeurs - 1);
+        // Each history row starts from the amount the one before it left.
+        const db::Result h = c().exec(
+            "SELECT observation FROM Operation_Modification WHERE F_C = 'C' AND Op = 'F' AND Num = :n "
+            "AND modification = 'Modifier Versement' ORDER BY date_modification",
+            {{"n", n}});
+        for (int i = 0; i < h.rowCount(); ++i)
+            QCOMPARE(
+                h.value(i, 0).toString(),
+                HistoriqueObservation(Money::fromInt(100 * i), Money::fromInt(100 * (i + 1)).toString(2), 2));
+    }
+
+    // A payment dialog opened before another workstation took 500 on the document, then
+    // saved with 300: refused with its message, the 500 stays and shows; saved again from
+    // there, 800 with the history "500.00 ------> 800".
+    void dialogueOuvertAvantUnAutrePaiement() {
+        const int n = document("C", "F", 1);
+        c().exec("UPDATE Operation SET Net_a_payer = 2000, Total_Vente = 2000 WHERE F_C = 'C' AND Op = 'F' "
+                 "AND Num = :n",
+                 {{"n", n}});
+        auto ds = documentsDe("C", "F", n);
+        TF_Versement_Sur_Operation f;
+        f.D = ds.get();
+        ui::FinishForm(&f);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        TChoixCaisse* ch = FindCashAccountChooser(&f);
+        QTRY_VERIFY(f.Operation->Active() && !f.Operation->isExecuting() && ch && ch->Liste->count() > 0 &&
+                    !ch->Charge());
+        QCOMPARE(f.Versement1->text(), QStringLiteral("0.00"));
+        {
+            db::Connection autre;
+            autre.open(m_db->params());
+            TVersement_Regles::EnregistrerSurOperation(autre, "C", "F", n, {}, Money::fromInt(500), Money(),
+                                                       Money(), Money(), "AUTRE", "  .00 ------> 500");
+        }
+        test::BoxWatcher boxes;
+        taper(f.Versement1, "300");
+        QTest::mouseClick(f.B_Sauvgarder, Qt::LeftButton);
+        QTRY_COMPARE(boxes.count, 1);
+        QVERIFY2(boxes.text.contains(QString::fromUtf8("modifié sur un autre poste")),
+                 qPrintable(boxes.text));
+        QVERIFY2(boxes.text.contains("500.00"), qPrintable(boxes.text));
+        QCOMPARE(champ("C", "F", n, "Versement::numeric(19,2)::text").toString(), QStringLiteral("500.00"));
+        QCOMPARE(historique("C", "F", n), 1);
+        QVERIFY(!f.Operation->isEditing());
+        QCOMPARE(f.Versement1->text(), QStringLiteral("500.00"));
+        taper(f.Versement1, "800");
+        QTest::mouseClick(f.B_Sauvgarder, Qt::LeftButton);
+        QTRY_COMPARE(historique("C", "F", n), 2);
+        QCOMPARE(boxes.count, 1);
+        QCOMPARE(champ("C", "F", n, "Versement::numeric(19,2)::text").toString(), QStringLiteral("800.00"));
+        QCOMPARE(c().scalar("SELECT observation FROM Operation_Modification WHERE F_C = 'C' AND Op = 'F' "
+                            "AND Num = :n AND modification = 'Modifier Versement' AND utilisateur = :u",
+                            {{"n", n}, {"u", User}})
+                     .toString(),
+                 HistoriqueObservation(Money::fromInt(500), "800", 2));
+        QTest::mouseClick(f.Fermer, Qt::LeftButton);
+    }
+
+    // A stand-alone payment changed on another workstation since the dialog read it.
+    void versementModifieAilleurs() {
+        int n = 0;
+        Data1->Cree_Operation(false, "C", "V", n);
+        c().exec("UPDATE Operation SET Code = 1, Versement = 200 WHERE F_C = 'C' AND Op = 'V' AND Num = :n",
+                 {{"n", n}});
+        auto f = versement("C", "V", n);
+        QVERIFY(f);
+        QCOMPARE(f->Versement1->text(), QStringLiteral("200.00"));
+        c().exec("UPDATE Operation SET Versement = 700 WHERE F_C = 'C' AND Op = 'V' AND Num = :n",
+                 {{"n", n}});
+        test::BoxWatcher boxes;
+        taper(f->Versement1, "300");
+        QTest::mouseClick(f->B_Sauvgarder, Qt::LeftButton);
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, MessageModifieAilleurs());
+        QCOMPARE(champ("C", "V", n, "Versement::numeric(19,2)::text").toString(), QStringLiteral("700.00"));
+        QCOMPARE(historique("C", "V", n), 0);
+        QTRY_COMPARE(f->Versement1->text(), QStringLiteral("700.00"));
+        QTest::mouseClick(f->Fermer, Qt::LeftButton);
+        QCOMPARE(champ("C", "V", n, "count(*)").toInt(), 1);
+    }
+
+    // A text that is not an amount, in either dialog, is refused with its message and
+    // nothing is written: the paid 500 stays, no history row.
+    void montantRefuse_data() {
+        QTest::addColumn<bool>("surOperation");
+        QTest::addColumn<QString>("texte");
+        for (const bool sur : {true, false})
+            for (const QString& t :
+                 {QStringLiteral("1,234.50"), QStringLiteral("1e3"), QString::fromUtf8("\uFF15\uFF10\uFF10"),
+                  QStringLiteral("922337203685477.5808")})
+                QTest::newRow(
+                    qPrintable((sur ? QStringLiteral("document, ") : QStringLiteral("payment, ")) + t))
+                    << sur << t;
+    }
+    void montantRefuse() {
+        QFETCH(bool, surOperation);
+        QFETCH(QString, texte);
+        const QString op = surOperation ? QStringLiteral("F") : QStringLiteral("V");
+        int n = 0;
+        if (surOperation) {
+            n = document("C", "F", 1);
+        } else {
+            Data1->Cree_Operation(false, "C", "V", n);
+        }
+        c().exec("UPDATE Operation SET Code = 1, Versement = 500 WHERE F_C = 'C' AND Op = :o AND Num = :n",
+                 {{"o", op}, {"n", n}});
+        auto ds = documentsDe("C", op, n);
+        std::unique_ptr<QDialog> dialogue;
+        QLineEdit* boite = nullptr;
+        QPushButton* valider = nullptr;
+        if (surOperation) {
+            auto f = std::make_unique<TF_Versement_Sur_Operation>();
+            f->D = ds.get();
+            ui::FinishForm(f.get());
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+            TChoixCaisse* ch = FindCashAccountChooser(f.get());
+            QTRY_VERIFY(f->Operation->Active() && !f->Operation->isExecuting() && ch &&
+                        ch->Liste->count() > 0 && !ch->Charge());
+            boite = f->Versement1;
+            valider = f->B_Sauvgarder;
+            dialogue = std::move(f);
+        } else {
+            auto f = versement("C", "V", n);
+            QVERIFY(f);
+            boite = f->Versement1;
+            valider = f->B_Sauvgarder;
+            dialogue = std::move(f);
+        }
+        QCOMPARE(boite->text(), QStringLiteral("500.00"));
+        test::BoxWatcher boxes;
+        taper(boite, texte);
+        QCOMPARE(boite->text(), texte);
+        QTest::mouseClick(valider, Qt::LeftButton);
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, MessageMontantInvalide(texte));
+        QCOMPARE(champ("C", op, n, "Versement::numeric(19,2)::text").toString(), QStringLiteral("500.00"));
+        QCOMPARE(historique("C", op, n), 0);
+        QCOMPARE(boite->text(), texte); // left for the user to put right
+        dialogue->reject();
+        QCOMPARE(champ("C", op, n, "Versement::numeric(19,2)::text").toString(), QStringLiteral("500.00"));
     }
 };
 

@@ -17,6 +17,10 @@ private slots:
         QTest::newRow("fifth digit down") << "0.00004" << qint64(0);
         QTest::newRow("negative half away") << "-2.00005" << qint64(-20001);
         QTest::newRow("leading plus") << "+3.1" << qint64(31000);
+        QTest::newRow("largest") << "922337203685477.5807" << std::numeric_limits<qint64>::max();
+        QTest::newRow("largest, dropped digit down")
+            << "922337203685477.58074" << std::numeric_limits<qint64>::max();
+        QTest::newRow("most negative") << "-922337203685477.5807" << -std::numeric_limits<qint64>::max();
     }
     void parse() {
         QFETCH(QString, text);
@@ -31,6 +35,14 @@ private slots:
         QTest::newRow("letters") << "abc";
         QTest::newRow("sign only") << "-";
         QTest::newRow("overflow") << "99999999999999999999";
+        QTest::newRow("one past the largest") << "922337203685477.5808";
+        QTest::newRow("one past the most negative") << "-922337203685477.5808";
+        QTest::newRow("rounded past the largest") << "922337203685477.58075";
+        QTest::newRow("largest units plus one") << "922337203685478";
+        QTest::newRow("far past, negative") << "-999999999999999.9999";
+        QTest::newRow("comma grouping and point") << "1,234.50";
+        QTest::newRow("exponent, small") << "1e3";
+        QTest::newRow("full-width digits") << QString::fromUtf8("\uFF11\uFF12\uFF13");
     }
     void refusesGarbage() {
         QFETCH(QString, text);

@@ -88,6 +88,57 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, ds.Post());
     }
 
+    // A checked column is written only over the value read: another connection's write
+    // to it refuses the post with the dataset's own error; other columns stay unchecked.
+    void checkedFieldsRefuseAWriteOverAnother_data() {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("qte");
+        QTest::newRow("checked column written elsewhere") << "Qte = 7"
+                                                          << "Qte" << true << "7.0000";
+        QTest::newRow("checked column written to the same value") << "Qte = 10"
+                                                                  << "Qte" << false << "12.0000";
+        QTest::newRow("other column written elsewhere") << "Prix = 3"
+                                                        << "Qte" << false << "12.0000";
+        QTest::newRow("unchecked column changed here") << "Qte = 7"
+                                                       << "Designation" << false << "7.0000";
+    }
+    void checkedFieldsRefuseAWriteOverAnother() {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, column);
+        QFETCH(bool, refused);
+        QFETCH(QString, qte);
+        TestDb db;
+        auto& c = db.conn();
+        makeTables(c);
+        Dataset ds(nullptr, &c);
+        ds.setSQL("SELECT * FROM Article WHERE Ref = 'B1'");
+        ds.setCheckedFields("QTE;Prix", DbError("Modifié sur un autre poste", "ZK140"));
+        ds.Open();
+        Connection other;
+        other.open(db.params());
+        other.exec("UPDATE Article SET " + elsewhere + " WHERE Ref = 'B1'");
+        ds.Edit();
+        if (column == QLatin1String("Qte"))
+            ds.FieldByName("Qte")->setValue(QVariant::fromValue(Money::parse("12")));
+        else
+            ds.FieldByName("Designation")->setValue("Bougie longue");
+        if (refused) {
+            try {
+                ds.Post();
+                QFAIL("the post went through");
+            } catch (const DbError& e) {
+                QCOMPARE(e.message(), QString::fromUtf8("Modifié sur un autre poste"));
+                QCOMPARE(e.number(), 50140);
+            }
+            QCOMPARE(ds.State(), DataSetState::Edit);
+        } else {
+            ds.Post();
+        }
+        QCOMPARE(c.scalar("SELECT Qte::text FROM Article WHERE Ref = 'B1'").toString(), qte);
+    }
+
     void refreshKeepsCurrentRow() {
         TestDb db;
         auto& c = db.conn();
