@@ -9,6 +9,7 @@
 #include "shell/U_Connecter.h"
 #include "shell/U_Demarrage.h"
 #include "shell/U_PRINCIPAL.h"
+#include "tests/shell/Screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,14 +59,6 @@ inline void whenModal(std::function<void(QWidget*)> answer) {
         answer(w);
     });
     t->start();
-}
-
-inline QString screenshot(QWidget* w, const QString& name) {
-    const QString root = qEnvironmentVariable("KORVEL_BUILD_DIR", QDir::currentPath());
-    QDir().mkpath(root + QStringLiteral("/screenshots"));
-    const QString path = root + QStringLiteral("/screenshots/") + name + QStringLiteral(".png");
-    w->grab().save(path);
-    return path;
 }
 
 } // namespace korvel::test

@@ -3,6 +3,7 @@
 // the screens registered, French to begin with.
 #include "platform/ui/Translate.h"
 #include "shell/Module.h"
+#include "tests/shell/Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,14 +30,6 @@ inline void typeText(QWidget* w, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(w, &release);
     }
-}
-
-inline QString screenshot(QWidget* w, const QString& name) {
-    const QString root = qEnvironmentVariable("KORVEL_BUILD_DIR", QDir::currentPath());
-    QDir().mkpath(root + QStringLiteral("/screenshots"));
-    const QString path = root + QStringLiteral("/screenshots/") + name + QStringLiteral(".png");
-    w->grab().save(path);
-    return path;
 }
 
 } // namespace korvel::test

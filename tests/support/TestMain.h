@@ -15,14 +15,18 @@ using TestEntry = int (*)(int argc, char* argv[]);
 bool registerTestEntry(const char* file, TestEntry entry);
 } // namespace korvel::test
 
+// The names carry a counter, so that the test files of a unity batch do not clash.
+#define KORVEL_TEST_CAT2(a, b) a##b
+#define KORVEL_TEST_CAT(a, b) KORVEL_TEST_CAT2(a, b)
 #undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                  \
-    static int korvelTestEntry(int argc, char* argv[]) {                                                     \
+#define QTEST_MAIN_WRAPPER(TestObject, ...) KORVEL_TEST_WRAPPER(TestObject, __COUNTER__, __VA_ARGS__)
+#define KORVEL_TEST_WRAPPER(TestObject, n, ...)                                                              \
+    static int KORVEL_TEST_CAT(korvelTestEntry, n)(int argc, char* argv[]) {                                 \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
         __VA_ARGS__                                                                                          \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }                                                                                                        \
-    [[maybe_unused]] static const bool korvelTestRegistered =                                                \
-        ::korvel::test::registerTestEntry(__FILE__, &korvelTestEntry);
+    [[maybe_unused]] static const bool KORVEL_TEST_CAT(korvelTestRegistered, n) =                            \
+        ::korvel::test::registerTestEntry(__FILE__, &KORVEL_TEST_CAT(korvelTestEntry, n));
