@@ -12,6 +12,27 @@ using namespace korvel;
 using namespace korvel::db;
 using korvel::test::TestDb;
 
+namespace {
+
+QString backendState(Connection& watcher, int pid, const QString& like = QStringLiteral("%")) {
+    return watcher
+        .scalar("SELECT state FROM pg_stat_activity WHERE pid = :p AND query LIKE :q",
+                {{"p", pid}, {"q", like}})
+        .toString();
+}
+bool sleepRuns(Connection& watcher, int pid) {
+    return backendState(watcher, pid, QStringLiteral("%pg_sleep%")) == QStringLiteral("active");
+}
+// Idle after `sql`: its answer has been sent.
+bool answered(Connection& watcher, int pid, const QString& sql) {
+    return backendState(watcher, pid, sql) == QStringLiteral("idle");
+}
+bool backendAlive(Connection& watcher, int pid) {
+    return watcher.scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = :p", {{"p", pid}}).toInt() > 0;
+}
+
+} // namespace
+
 class TestConnection : public QObject {
     Q_OBJECT
 private slots:
@@ -98,8 +119,14 @@ private slots:
         TestDb db;
         auto& c = db.conn();
         CancelHandle h = c.cancelHandle();
-        std::thread t([h] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int pid = c.backendPid();
+        const ConnectionParams params = db.params();
+        std::thread t([h, pid, params] {
+            // The cancel goes out once the sleep runs on the server, however slow the start.
+            Connection watcher;
+            watcher.open(params);
+            for (int i = 0; i < 1000 && !sleepRuns(watcher, pid); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             h.cancel();
         });
         QElapsedTimer timer;
@@ -133,7 +160,7 @@ private slots:
         auto& w = db.conn();
         w.begin();
         w.exec("SELECT pg_notify('korvel_ev', :t)", {{"t", "Article"}});
-        QTest::qWait(300);
+        QTest::qWait(300); // no notice may arrive before the commit
         listener.connection()->pollNotifications();
         QCOMPARE(spy.count(), 0);
         w.commit();
@@ -194,7 +221,7 @@ private slots:
         Connection killer;
         killer.open(db.params());
         killer.exec("SELECT pg_terminate_backend(:p)", {{"p", victim.backendPid()}});
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(!backendAlive(killer, victim.backendPid()), 10000);
         try {
             victim.exec("SELECT 1");
             QFAIL("no error");
@@ -226,8 +253,10 @@ private slots:
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).value<Result>().value(0, 0).toInt(), 42);
         QSignalSpy failed(&c, &Connection::failed);
+        Connection watcher;
+        watcher.open(db.params());
         const quint64 sleeping = c.execAsync("SELECT pg_sleep(10)");
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(sleepRuns(watcher, c.backendPid()), 10000);
         QVERIFY(!c.cancelAsync(sleeping + 1)); // not the one running: nothing is cancelled
         QVERIFY(c.cancelAsync(sleeping));
         QVERIFY(failed.wait(5000));
@@ -247,10 +276,13 @@ private slots:
         QFETCH(bool, nextIsAsync);
         TestDb db;
         auto& c = db.conn();
+        Connection watcher;
+        watcher.open(db.params());
         for (int round = 0; round < 5; ++round) {
             const quint64 quick = c.execAsync("SELECT 1");
             // The server has answered; the answer waits unread in the socket.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int i = 0; i < 1000 && !answered(watcher, c.backendPid(), QStringLiteral("SELECT 1")); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             QVERIFY(c.cancelAsync(quick));
             QVERIFY(c.isBusy());
             const QString next = QStringLiteral("SELECT pg_sleep(0.3), %1").arg(round);
