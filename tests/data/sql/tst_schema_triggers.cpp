@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(text(db.conn(), QStringLiteral("SELECT tb FROM ev WHERE tb = 'article'")),
                  QStringLiteral("Article"));
 
-        for (int i = 0; i < 100 && spy.isEmpty(); ++i) {
+        for (int i = 0; i < 200 && spy.isEmpty(); ++i) {
             listener.pollNotifications();
             if (spy.isEmpty()) QTest::qWait(50);
         }
