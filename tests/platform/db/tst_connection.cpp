@@ -4,8 +4,13 @@
 #include "platform/db/ScriptRunner.h"
 #include "tests/support/TestDb.h"
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 using namespace korvel;
@@ -30,6 +35,48 @@ bool answered(Connection& watcher, int pid, const QString& sql) {
 bool backendAlive(Connection& watcher, int pid) {
     return watcher.scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = :p", {{"p", pid}}).toInt() > 0;
 }
+
+// A pass-through to the server, on a thread of its own, that holds what the first
+// connection sends for `delayMs` once armed; other connections (the cancels) pass at once.
+class DelayProxy : public QObject {
+    Q_OBJECT
+public:
+    explicit DelayProxy(quint16 target) : m_target(target) {}
+    std::atomic<int> delayMs{0};
+    quint16 port() const { return m_port; }
+
+public slots:
+    void start() {
+        m_server = new QTcpServer(this);
+        m_server->listen(QHostAddress::LocalHost, 0);
+        m_port = m_server->serverPort();
+        connect(m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* in = m_server->nextPendingConnection();
+            in->setParent(this);
+            auto* out = new QTcpSocket(this);
+            out->connectToHost(QHostAddress::LocalHost, m_target);
+            out->waitForConnected(5000);
+            const bool first = m_accepted++ == 0;
+            connect(in, &QTcpSocket::readyRead, out, [this, in, out, first] {
+                const QByteArray data = in->readAll();
+                const int d = first ? delayMs.load() : 0;
+                if (d > 0)
+                    QTimer::singleShot(d, out, [out, data] { out->write(data); });
+                else
+                    out->write(data);
+            });
+            connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+            connect(in, &QTcpSocket::disconnected, out, &QTcpSocket::disconnectFromHost);
+            connect(out, &QTcpSocket::disconnected, in, &QTcpSocket::disconnectFromHost);
+        });
+    }
+
+private:
+    quint16 m_target;
+    quint16 m_port = 0;
+    int m_accepted = 0;
+    QTcpServer* m_server = nullptr;
+};
 
 } // namespace
 
@@ -263,6 +310,36 @@ private slots:
         QVERIFY(failed.at(0).at(0).value<DbError>().isCancelled());
         c.execSimple("DO $$ BEGIN RAISE NOTICE 'bonjour'; END $$");
         QCOMPARE(c.takeNotices(), QStringList{"bonjour"});
+    }
+
+    // A cancel that reaches the server before the statement does is dropped there: it is
+    // sent again while the statement runs, so the statement stops all the same.
+    void cancelBeforeTheStatementArrivesStillStopsIt() {
+        TestDb db;
+        QThread thread;
+        auto* proxy = new DelayProxy(quint16(db.params().port));
+        proxy->moveToThread(&thread);
+        connect(&thread, &QThread::finished, proxy, &QObject::deleteLater);
+        thread.start();
+        const auto stop = qScopeGuard([&thread] {
+            thread.quit();
+            thread.wait();
+        });
+        QMetaObject::invokeMethod(proxy, "start", Qt::BlockingQueuedConnection);
+        ConnectionParams p = db.params();
+        p.port = proxy->port();
+        Connection c;
+        c.open(p);
+        QCOMPARE(c.scalar("SELECT 1").toInt(), 1);
+        proxy->delayMs = 800;
+        QSignalSpy failed(&c, &Connection::asyncFailed);
+        QElapsedTimer clock;
+        clock.start();
+        const quint64 sleeping = c.execAsync("SELECT pg_sleep(20)");
+        QVERIFY(c.cancelAsync(sleeping)); // the statement is still held on its way
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 15000);
+        QVERIFY(failed.at(0).at(1).value<DbError>().isCancelled());
+        QVERIFY2(clock.elapsed() < 15000, "the statement ran to its end");
     }
 
     // A read that ended on the server before its cancel got there: the cancel must not
