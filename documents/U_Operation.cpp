@@ -261,6 +261,7 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
         }));
 
     FSearchTimer = new QTimer(this);
+    FSearchTimer->setObjectName(QStringLiteral("FSearchTimer"));
     FSearchTimer->setSingleShot(true);
     FSearchTimer->setInterval(50);
     connect(FSearchTimer, &QTimer::timeout, this, &TF_Operation::StartSearch);

@@ -361,11 +361,11 @@ void PrintReportScreen(QWidget* screen, const QString& name) {
         setDateBox(screen->findChild<QWidget*>(QStringLiteral("D1")), QDate(2000, 1, 1));
         setDateBox(screen->findChild<QWidget*>(QStringLiteral("D2")), QDate::currentDate());
         if (!clickNamed(screen, "Valider")) QMetaObject::invokeMethod(screen, "ValiderClick");
-        WaitPumping(300);
+        WaitUntil([&] { return !guard || ListsRead(screen); });
         const bool hasButton = screen->findChild<QAbstractButton*>(QStringLiteral("B_Imprime")) != nullptr;
         SelfTestResult(QStringLiteral("Impression ") + name + QStringLiteral(" : bouton"), hasButton);
         if (hasButton) clickNamed(screen, "B_Imprime");
-        WaitPumping(300);
+        if (hasButton) WaitUntil([&s] { return s.pageCount > 0 || !s.errorText.isEmpty(); });
         SelfTestLog(QStringLiteral("  ") + name + QStringLiteral(" : %1 page(s) ").arg(s.pageCount) +
                     s.errorText.trimmed());
         SelfTestResult(QStringLiteral("Impression ") + name + QStringLiteral(" : pages"), s.pageCount > 0);

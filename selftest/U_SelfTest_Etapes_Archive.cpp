@@ -69,7 +69,7 @@ void Etape_Archive_par_les_boutons() {
         throw;
     }
     d.C1.execSimple(versionText);
-    WaitPumping(300);
+    WaitUntil([] { return LastClosedMessage().startsWith(QStringLiteral("Sauvegarde réussie")); });
     QString closed = LastClosedMessage();
     SelfTestResult(QStringLiteral("Sauvegarder : ") +
                        QString(closed).replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
@@ -85,7 +85,10 @@ void Etape_Archive_par_les_boutons() {
     const QString expected = working + QStringLiteral("_Restor_") + user;
     FermerMessage(6, 20);
     d.Ouvrir_Archive(path);
-    WaitPumping(1000);
+    WaitUntil([&] {
+        return d.C1.isOpen() && d.C1.databaseName().compare(expected, Qt::CaseInsensitive) == 0 &&
+               w->Panel_ARCHIVE->isVisible();
+    });
     SelfTestResult(QStringLiteral("Archive ouverte : programme connecte a ") + d.C1.databaseName(),
                    d.C1.isOpen() && d.C1.databaseName().compare(expected, Qt::CaseInsensitive) == 0);
     SelfTestResult(QStringLiteral("Archive ouverte : bandeau affiche"),
@@ -102,7 +105,10 @@ void Etape_Archive_par_les_boutons() {
 
     FermerMessage(6, 20);
     w->B_Fermer_ArchiveClick();
-    WaitPumping(1000);
+    WaitUntil([&] {
+        return d.C1.isOpen() && d.C1.databaseName().compare(working, Qt::CaseInsensitive) == 0 &&
+               !w->Panel_ARCHIVE->isVisible() && boutonsActifs(w, true);
+    });
     SelfTestResult(QStringLiteral("Fermer archive : retour a ") + working,
                    d.C1.isOpen() && d.C1.databaseName().compare(working, Qt::CaseInsensitive) == 0);
     SelfTestResult(QStringLiteral("Fermer archive : meme utilisateur"), d.currentUser() == user);

@@ -42,8 +42,7 @@ Money money(const QString& sql) {
 
 // The article editor as TData1.Ajouter_Modifier_Article makes it, shown without its
 // modal loop so that the step can drive it.
-std::unique_ptr<TF_Ajouter_Article> Editeur(bool insert, const QString& ref, const QString& designation,
-                                            int attente) {
+std::unique_ptr<TF_Ajouter_Article> Editeur(bool insert, const QString& ref, const QString& designation) {
     auto f = std::make_unique<TF_Ajouter_Article>(MainWindow());
     f->Insert1 = insert;
     f->Ref_Charger = ref;
@@ -53,7 +52,7 @@ std::unique_ptr<TF_Ajouter_Article> Editeur(bool insert, const QString& ref, con
     f->Ref_OR_add.clear();
     ui::FinishForm(f.get());
     f->show();
-    WaitPumping(attente);
+    WaitUntil([&] { return f->isVisible() && ListsRead(f.get()); });
     return f;
 }
 
@@ -156,7 +155,7 @@ void Etape_Justification_du_stock() {
 
     const QString fl = QString(QChar(0x2192));
     const QString moins = QString(QChar(0x2212));
-    auto f = Editeur(false, QStringLiteral("ST_JUS"), QString(), 800);
+    auto f = Editeur(false, QStringLiteral("ST_JUS"), QString());
     QLabel* l = f->L_Justif_Stock;
     SelfTestResult(QStringLiteral("Justification : note affichee"), l && l->isVisible());
     if (l) {
@@ -176,15 +175,18 @@ void Etape_Justification_du_stock() {
                 l->text().contains(QStringLiteral("Inventaire 25/11/26 : 22 ") + fl + QStringLiteral(" 20")));
         Saisir(f->Qte1, QStringLiteral("25"));
         f->Ref1PropertiesChange();
-        WaitPumping(300);
+        WaitUntil([&] {
+            return l->text().startsWith(QStringLiteral("Changement manuel : 17 ") + fl +
+                                        QStringLiteral(" 25  (+8)"));
+        });
         SelfTestResult(QStringLiteral("Justification : changement manuel annonce"),
                        l->text().startsWith(QStringLiteral("Changement manuel : 17 ") + fl +
                                             QStringLiteral(" 25  (+8)")));
         CaptureControlToFile(f.get(), QStringLiteral("71_justification_manuel"));
         f->ValiderClick();
-        WaitPumping(500);
+        WaitUntil([&] { return ListsRead(f.get()); });
         f.reset();
-        f = Editeur(false, QStringLiteral("ST_JUS"), QString(), 800);
+        f = Editeur(false, QStringLiteral("ST_JUS"), QString());
         l = f->L_Justif_Stock;
         const QString t = l ? l->text() : QString();
         SelfTestLog(QStringLiteral("  note apres validation : ") + Lignes(t));
@@ -202,7 +204,8 @@ void Etape_Justification_du_stock() {
                                r.x() + r.width() <= f->Valider->mapTo(f.get(), QPoint()).x());
             Saisir(f->Qte1, QStringLiteral("30"));
             f->Ref1PropertiesChange();
-            WaitPumping(300);
+            WaitUntil([&] { return l->text().contains(QStringLiteral(" 30")); });
+            WaitPumping(100); // the label takes its new height
             const int h = QFontMetrics(l->font())
                               .boundingRect(QRect(0, 0, l->width(), 100000), Qt::TextWordWrap, l->text())
                               .height();
@@ -222,7 +225,7 @@ void Etape_TVA_article() {
     exec(QStringLiteral("DELETE FROM Article WHERE Ref='ST_TVA'"));
     SetPurchasePriceMethod(QStringLiteral("Lot"));
     try {
-        auto f = Editeur(true, QStringLiteral("ST_TVA"), QStringLiteral("Essai TVA"), 500);
+        auto f = Editeur(true, QStringLiteral("ST_TVA"), QStringLiteral("Essai TVA"));
         SelfTestResult(QStringLiteral("TVA article : champ visible en methode Lot"),
                        f->Taxe_Tva1->isVisible() && f->L_TVA->isVisible());
         SelfTestResult(QStringLiteral("TVA article : 0 a la creation"),
@@ -241,7 +244,7 @@ void Etape_TVA_article() {
         SelfTestResult(QStringLiteral("TVA article : enregistree a la creation"),
                        SelfTestScalar(tva).toInt() == 1900);
 
-        f = Editeur(false, QStringLiteral("ST_TVA"), QString(), 500);
+        f = Editeur(false, QStringLiteral("ST_TVA"), QString());
         SelfTestResult(QStringLiteral("TVA article : relue a la modification"),
                        Money::tryParse(f->Taxe_Tva1->text()) == Money::fromInt(19));
         Saisir(f->Taxe_Tva1, QStringLiteral("9.5"));
@@ -255,7 +258,7 @@ void Etape_TVA_article() {
                 0);
 
         SetPurchasePriceMethod(QStringLiteral("Prix Moyen"));
-        f = Editeur(false, QStringLiteral("ST_TVA"), QString(), 500);
+        f = Editeur(false, QStringLiteral("ST_TVA"), QString());
         SelfTestResult(QStringLiteral("TVA article : cachee hors methode Lot"),
                        !f->Taxe_Tva1->isVisible() && !f->L_TVA->isVisible());
         f->ValiderClick();
@@ -300,7 +303,7 @@ void Etape_Prix_achat_information() {
     for (const auto& k : cas) {
         const QString methode = QString::fromLatin1(k.methode), libelle = QString::fromLatin1(k.libelle);
         SetPurchasePriceMethod(methode);
-        auto f = Editeur(false, QStringLiteral("ST_L"), QString(), 500);
+        auto f = Editeur(false, QStringLiteral("ST_L"), QString());
         QLabel *dernier = nullptr, *moyen = nullptr;
         bool moyenneAchats = false;
         for (QLabel* l : f->findChildren<QLabel*>()) {
@@ -396,7 +399,7 @@ void Etape_Dix_prix_fiche_article() {
     Parametres::Ecrire(QStringLiteral("Nombre_Prix"), 10);
     SelfTestResult(QStringLiteral("10 prix : Nombre_Prix = 10"),
                    data::Prix_Utilises(*data::Data1->Societe_Parametres) == 10);
-    auto f = Editeur(true, QString(), QString(), 500);
+    auto f = Editeur(true, QString(), QString());
     bool toutes = true;
     for (int i = 1; i <= 4; ++i)
         toutes = toutes && f->findChild<QLineEdit*>(QStringLiteral("Prix_%1%1").arg(i));
@@ -413,7 +416,7 @@ void Etape_Dix_prix_ecrans_fiche_article() {
     Parametres::Ecrire(QStringLiteral("Nombre_Prix"), 10);
     exec(QStringLiteral("DELETE FROM Article WHERE Ref='ST_P10B'"));
     try {
-        auto f = Editeur(true, QStringLiteral("ST_P10B"), QStringLiteral("Essai 10 prix"), 500);
+        auto f = Editeur(true, QStringLiteral("ST_P10B"), QStringLiteral("Essai 10 prix"));
         for (int i = 1; i <= 10; ++i)
             Saisir(f->Prix_Edit(i), QString::number(i * 100));
         f->ValiderClick();
@@ -426,7 +429,7 @@ void Etape_Dix_prix_ecrans_fiche_article() {
                        prix(1) == Money::fromInt(100) && prix(4) == Money::fromInt(400) &&
                            prix(5) == Money::fromInt(500) && prix(7) == Money::fromInt(700) &&
                            prix(10) == Money::fromInt(1000));
-        f = Editeur(false, QStringLiteral("ST_P10B"), QString(), 500);
+        f = Editeur(false, QStringLiteral("ST_P10B"), QString());
         auto* p7 = f->findChild<QLineEdit*>(QStringLiteral("Prix_Plus_7"));
         auto* p10 = f->findChild<QLineEdit*>(QStringLiteral("Prix_Plus_10"));
         SelfTestResult(QStringLiteral("10 prix ecrans : fiche article, prix 07 et 10 relus"),

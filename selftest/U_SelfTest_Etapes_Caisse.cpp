@@ -118,7 +118,7 @@ Money mouvementsDuJour() {
 void imprimerEtat(accounting::TF_Etat_Periodique* etat, const QString& logAffiche,
                   const QString& logImpression, const QString* pdf) {
     etat->show();
-    WaitPumping(600);
+    WaitUntil([etat] { return ListsRead(etat); });
     if (!logAffiche.isEmpty()) SelfTestLog(logAffiche);
     etat->CocherTout(true);
     etat->D1->setDate(QDate::currentDate());
@@ -155,8 +155,8 @@ void Etape_Caisse_de_reglement() {
     // 2-3. A new sale, on CAISSE.
     int N = 0;
     data::Data1->Cree_Operation(true, QStringLiteral("C"), QStringLiteral("F"), N);
-    WaitPumping(1500);
-    documents::TF_Operation* vente = editeur(QStringLiteral("C"), N);
+    documents::TF_Operation* vente = nullptr;
+    WaitUntil([&] { return (vente = editeur(QStringLiteral("C"), N)) && ListsRead(vente); });
     SelfTestResult(QStringLiteral("Vente ouverte"), vente != nullptr);
     SelfTestResult(QStringLiteral("Nouvelle piece : CAISSE par defaut"),
                    champDoc(QStringLiteral("coalesce(Compte1, 'CAISSE')"), QStringLiteral("C"), N) ==
@@ -179,7 +179,10 @@ void Etape_Caisse_de_reglement() {
         return f ? f->AsString() : QString();
     };
     choisir(liste, QStringLiteral("BANQUE"));
-    WaitPumping(500);
+    WaitUntil([&] {
+        return champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE") &&
+               modeEcran() == QLatin1String("Virement");
+    });
     SelfTestResult(QStringLiteral("Choix BANQUE enregistre"),
                    champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE"));
     SelfTestResult(QStringLiteral("BANQUE : mode de reglement = Virement (base et ecran)"),
@@ -187,7 +190,11 @@ void Etape_Caisse_de_reglement() {
                            QLatin1String("Virement") &&
                        modeEcran() == QLatin1String("Virement"));
     choisir(liste, QStringLiteral("CAISSE"));
-    WaitPumping(500);
+    WaitUntil([&] {
+        return champDoc(QStringLiteral("Mode_Reglement"), QStringLiteral("C"), N) ==
+                   QLatin1String("Espece") &&
+               modeEcran() == QLatin1String("Espece");
+    });
     SelfTestResult(QStringLiteral("CAISSE : mode de reglement = Espece (base et ecran)"),
                    champDoc(QStringLiteral("Mode_Reglement"), QStringLiteral("C"), N) ==
                            QLatin1String("Espece") &&
@@ -195,7 +202,9 @@ void Etape_Caisse_de_reglement() {
 
     // 7-8. Paid 1000 into BANQUE and validated.
     choisir(liste, QStringLiteral("BANQUE"));
-    WaitPumping(500);
+    WaitUntil([&] {
+        return champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE");
+    });
     c.exec(QStringLiteral(
                "UPDATE Operation SET Code = 1, Versement = 1000, Valide = 1 WHERE F_C = 'C' AND Op = 'F' "
                "AND Num = :N"),
@@ -216,14 +225,15 @@ void Etape_Caisse_de_reglement() {
     // 9. A validated document keeps its account.
     FermerMessage(1, 1);
     choisir(liste, QStringLiteral("CAISSE"));
-    WaitPumping(1500);
+    // The refusal is said; the account may not change meanwhile.
+    WaitUntil([] { return !LastClosedMessage().isEmpty(); });
     SelfTestResult(QStringLiteral("Piece validee : caisse non changee"),
                    champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE"));
 
     // 10. The chooser on screen in the payment tab.
     auto* panel4 = vente->findChild<QWidget*>(QStringLiteral("Panel4"));
     if (panel4) montrerOnglet(panel4, vente);
-    WaitPumping(900);
+    WaitUntil([&] { return liste->isVisible() && ListsRead(vente); });
     SelfTestResult(QStringLiteral("Facture : la liste Caisse est a l'ecran dans l'onglet Versement"),
                    liste->isVisible() && liste->parentWidget() &&
                        liste->geometry().bottom() <= liste->parentWidget()->contentsRect().bottom() + 1 &&
@@ -233,7 +243,10 @@ void Etape_Caisse_de_reglement() {
     // 11. A purchase paid 300 from BANQUE.
     int P = 0;
     data::Data1->Cree_Operation(true, QStringLiteral("F"), QStringLiteral("F"), P);
-    WaitPumping(1200);
+    WaitUntil([&] {
+        documents::TF_Operation* achat = editeur(QStringLiteral("F"), P);
+        return achat && ListsRead(achat);
+    });
     c.exec(QStringLiteral("UPDATE Operation SET Compte1 = 'BANQUE', Code = 1, Versement = 300, Valide = 1 "
                           "WHERE F_C = 'F' AND Op = 'F' AND Num = :N"),
            {{"N", P}});
@@ -251,7 +264,7 @@ void Etape_Caisse_de_reglement() {
         if (comptes) {
             ui::FinishForm(comptes);
             comptes->show();
-            WaitPumping(1200);
+            WaitUntil([comptes] { return comptes->Liste->Active() && ListsRead(comptes); });
         }
         db::Dataset* q = comptes ? comptes->Liste : nullptr;
         SelfTestResult(QStringLiteral("Les Comptes : solde BANQUE"),
@@ -260,13 +273,20 @@ void Etape_Caisse_de_reglement() {
                        soldeListe(q, QStringLiteral("CAISSE")) == soldeCompte(QStringLiteral("CAISSE")));
     }
 
-    // 13. The movements window, photographed and closed from a timer of the main thread.
-    QTimer::singleShot(2500, qApp, [] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            CaptureGuidePhoto(QStringLiteral("caisse_mouvements"), m);
-            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-        }
+    // 13. The movements window, photographed and closed from a timer of the main thread
+    // once it shows with its lists read.
+    auto* photo = new QTimer(qApp);
+    photo->setInterval(50);
+    QObject::connect(photo, &QTimer::timeout, qApp, [photo] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible() || !ListsRead(m)) return;
+        photo->stop();
+        photo->deleteLater();
+        WaitPumping(200); // the picture only: the rows paint
+        CaptureGuidePhoto(QStringLiteral("caisse_mouvements"), m);
+        if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
     });
+    photo->start();
     accounting::OpenAccountMovements(QStringLiteral("BANQUE"));
 
     // 14. Its print.
@@ -286,7 +306,7 @@ void Etape_Caisse_de_reglement() {
     SelfTestLog(QStringLiteral("  etat : cree"));
     imprimerEtat(etat, QStringLiteral("  etat : affiche"), QStringLiteral("  etat : impression"), nullptr);
     SelfTestLog(QStringLiteral("  etat : imprime"));
-    WaitPumping(800);
+    WaitUntil([etat] { return etat->CF->Active() && ListsRead(etat); });
     SelfTestResult(QStringLiteral("Etat periodique : vente avec sa caisse"),
                    etat->CF->Active() && etat->CF->FindField(QStringLiteral("Caisse")) &&
                        etat->CF->Locate(QStringLiteral("Caisse"), {QStringLiteral("BANQUE")}, true));

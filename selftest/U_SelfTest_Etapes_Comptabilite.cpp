@@ -108,8 +108,7 @@ void Etape_Balance_des_stocks_selon_le_SCF() {
     } remettre;
     SetPurchasePriceMethod(QStringLiteral("Lot"));
     acheterST_M();
-    b->show();
-    WaitPumping(400);
+    b->show(); // the showing starts the computation
     b->attendre();
     const bool lot = rouvrirBalance(*b);
     SelfTestResult(QStringLiteral("Balance Lot : ST_M listee"), lot);
@@ -150,7 +149,6 @@ void Etape_Comptabilite_generale() {
         const QSignalBlocker bloque(f->C_Etat);
         f->C_Etat->setCurrentIndex(i);
         f->ValiderClick();
-        WaitPumping(250);
         f->attendre();
     };
     for (int i = 0; i < f->C_Etat->count(); ++i) {
@@ -236,7 +234,7 @@ void Etape_Comptabilite_PDF_et_Excel() {
         QFile::remove(captures.filePath(x));
     std::unique_ptr<TF_Comptabilite> c(new TF_Comptabilite());
     c->show();
-    WaitPumping(200);
+    WaitUntil([&] { return c->B_PDF->isVisible() && c->B_Excel->isVisible(); });
     SelfTestResult(QStringLiteral("Compta : boutons PDF et Excel visibles"),
                    c->B_PDF->isVisible() && c->B_Excel->isVisible());
     SelfTestResult(QStringLiteral("Compta : icones OK, PDF et Excel"), !c->Valider->icon().isNull() &&
@@ -245,17 +243,16 @@ void Etape_Comptabilite_PDF_et_Excel() {
     const QString direct = captures.filePath(QStringLiteral("rapport_direct.pdf"));
     for (int t = 0; t < NbComptaTabs; ++t) {
         const QString name = NomComptaTab(TComptaTab(t));
-        c->Montrer(TComptaTab(t));
-        WaitPumping(300);
+        c->Montrer(TComptaTab(t)); // starts the tab's computation
         QWidget* form = c->FormeActive();
         if (form) attendre(form);
         QFile::remove(direct);
         c->B_PDF->click();
-        WaitPumping(100);
+        WaitUntil([&] { return QFile::exists(direct); });
         SelfTestResult(QStringLiteral("PDF de la fiche ") + name, QFile::exists(direct));
         const int avant = captures.entryList({QStringLiteral("*.xlsx")}).size();
         c->B_Excel->click();
-        WaitPumping(100);
+        WaitUntil([&] { return captures.entryList({QStringLiteral("*.xlsx")}).size() == avant + 1; });
         SelfTestResult(QStringLiteral("Excel de la fiche ") + name,
                        captures.entryList({QStringLiteral("*.xlsx")}).size() == avant + 1);
         CaptureControlToFile(c.get(), QStringLiteral("compta_") + name);
@@ -278,7 +275,7 @@ void Etape_Comptabilite_PDF_et_Excel() {
                            form->findChild<QSplitter*>(QStringLiteral("Split_G2")) != nullptr);
     }
     c.reset();
-    WaitPumping(100);
+    WaitPumping(100); // the freed screen's deferred deletions run
 }
 
 } // namespace korvel::selftest

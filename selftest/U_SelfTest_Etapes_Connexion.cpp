@@ -224,7 +224,11 @@ void Etape_Choix_archive_fenetre() {
     zip::ZipWriteEncrypted(dir + QStringLiteral("a.qxbak"), dir + QStringLiteral("b.zip"), password);
     std::unique_ptr<data::TFicheChoix> fiche = data::Creer_Fiche_Choix(dir);
     fiche->show();
-    WaitPumping(600);
+    WaitUntil([&] {
+        auto* l = fiche->findChild<QTableWidget*>(QStringLiteral("FListe"));
+        return fiche->isVisible() && l && l->rowCount() > 0;
+    });
+    WaitPumping(200); // the picture only: the list paints
     CaptureControlToFile(fiche.get(), QStringLiteral("90_choix_archive"));
     // The archive just written is offered, and the "empty folder" text is not shown.
     bool listed = false;

@@ -109,10 +109,7 @@ void Valider() {
 }
 
 void AttendreListe(db::Dataset* q) {
-    QElapsedTimer t;
-    t.start();
-    while ((!q->Active() || q->isExecuting()) && t.elapsed() < 10000)
-        WaitPumping(50);
+    WaitUntil([q] { return q->Active() && !q->isExecuting(); });
 }
 
 // 15. The stored ticket printed to PDF with the card's block.
@@ -159,7 +156,7 @@ void Carte(int code) {
         data::Data1->Sortie_PDF = true;
         partners::PrintLoyaltyCard(code);
     }
-    WaitPumping(200);
+    WaitUntil([&] { return QFile::exists(direct); });
     const bool imprimee = QFile::exists(direct);
     SelfTestResult(QStringLiteral("Fidelite : carte imprimee"), imprimee);
     if (imprimee) {
@@ -173,7 +170,6 @@ void ListeEtMouvements(int code) {
     auto f = std::make_unique<partners::TF_Fidelite>(nullptr);
     ui::FinishForm(f.get());
     f->show();
-    WaitPumping(600);
     AttendreListe(f->Q);
     CaptureControlToFile(f.get(), QStringLiteral("61_fidelite_cartes"));
     f->Q->Locate(QStringLiteral("Code"), {code});
@@ -254,13 +250,14 @@ void Etape_Fidelite() {
             partners::TF_Fidelite_Vente::Creer(nullptr, kVente, true));
         ui::FinishForm(v.get());
         v->show();
-        WaitPumping(300);
+        WaitUntil([&] { return v->isVisible() && ListsRead(v.get()); });
         v->Affecter(carte);
-        WaitPumping(300);
+        WaitUntil([&] { return Vente("Code") == Money::fromInt(code); });
         SelfTestResult(QStringLiteral("Fidelite : la carte met le client sur la vente"),
                        Vente("Code") == Money::fromInt(code));
         v->Depenser(300);
-        WaitPumping(300);
+        WaitUntil([&] { return ListsRead(v.get()); });
+        WaitPumping(200); // the picture only: the window paints
         CaptureControlToFile(v.get(), QStringLiteral("60_fidelite_vente"));
     }
     // 7-8.
@@ -343,7 +340,10 @@ void Etape_Fidelite() {
         principal ? data::Data1->Afficher(QStringLiteral("TF_Client_Comptoire"), data::TAffichMode::amPage,
                                           principal->PAGE_PR, documents::TF_Client_Comptoire::TabCaption())
                   : nullptr;
-    WaitPumping(1500);
+    WaitUntil([&] {
+        auto* f = qobject_cast<documents::TF_Client_Comptoire*>(w.data());
+        return !f || f->pret();
+    });
     auto* comptoir = qobject_cast<documents::TF_Client_Comptoire*>(w.data());
     SelfTestResult(QStringLiteral("Fidelite : bouton au comptoir"),
                    comptoir && comptoir->findChild<QWidget*>(QStringLiteral("B_Fidelite_Vente")));

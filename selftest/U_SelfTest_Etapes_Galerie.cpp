@@ -147,7 +147,7 @@ void printOne(TData_Imprission& m, const TDoc& doc, int num, int style) {
         {
             CatcherGuard catcher(CatcherKind::Apercu);
             (m.*doc.Proc)();
-            WaitPumping(300);
+            WaitUntil([&s] { return s.pageCount > 0 || !s.errorText.isEmpty(); });
         }
         QFile f(CapturesFolder() + QStringLiteral("etat_") + s.captureName + QStringLiteral(".fr3"));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m.R_->toXml().toUtf8()) < 0)

@@ -45,14 +45,6 @@ void effacerFacture(const QString& cote, int num) {
     t.commit();
 }
 
-bool attendre(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer chrono;
-    chrono.start();
-    while (!condition() && chrono.elapsed() < ms)
-        WaitPumping(20);
-    return condition();
-}
-
 } // namespace
 
 void Etape_Historique_detail_imprime() {
@@ -89,8 +81,7 @@ void Etape_Historique_detail_imprime() {
         f->F_C2 = cote;
         f->Code2 = QStringLiteral("1");
         f->show();
-        WaitPumping(800);
-        attendre([&] { return f->Historique->Active() && !f->Historique->isExecuting(); }, 5000);
+        WaitUntil([&] { return f->Historique->Active() && !f->Historique->IsEmpty() && ListsRead(f.get()); });
         {
             struct Drapeau {
                 ~Drapeau() { data::Data1->Sortie_PDF = false; }
@@ -99,7 +90,7 @@ void Etape_Historique_detail_imprime() {
             f->Imprimer_DetailClick();
         }
         const bool lues =
-            attendre([&] { return f->Operation_Lig->Active() && !f->Operation_Lig->IsEmpty(); }, 5000);
+            WaitUntil([&] { return f->Operation_Lig->Active() && !f->Operation_Lig->IsEmpty(); });
         SelfTestResult(QStringLiteral("Historique detail ") + cote + QStringLiteral(" : lignes lues"), lues);
         QStringList textes;
         if (data::IData_Imprission* m = data::Data_Imprission_Lien())

@@ -41,14 +41,6 @@ void activerOnglet(QWidget* page) {
     if (QTabWidget* p = onglets(); p && page) p->setCurrentWidget(page);
 }
 
-bool attendreQue(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition() && t.elapsed() < ms)
-        WaitPumping(20);
-    return condition();
-}
-
 bool lu(const db::Dataset* d) {
     return d->Active() && !d->isExecuting();
 }
@@ -73,37 +65,43 @@ void Etape_Historique_relu_au_retour() {
     if (tabs)
         data::Data1->Afficher(QStringLiteral("TF_Historique"), data::TAffichMode::amPage, tabs,
                               QStringLiteral("Historique"));
-    WaitPumping(800);
-    auto* f = qobject_cast<TF_Historique*>(FindOpenForm(QStringLiteral("TF_Historique")));
-    QWidget* page = ongletDe(f);
+    TF_Historique* f = nullptr;
+    QWidget* page = nullptr;
+    WaitUntil([&] {
+        f = qobject_cast<TF_Historique*>(FindOpenForm(QStringLiteral("TF_Historique")));
+        page = ongletDe(f);
+        return f && page;
+    });
     SelfTestResult(QStringLiteral("Historique : ouvert en onglet"), f && page);
     if (!f || !page) return;
 
     const int code =
         SelfTestScalar(QStringLiteral("SELECT MIN(Code) FROM Fournisseur_Client WHERE F_C = 'C'")).toInt();
     // The partner box fills once the partners are read.
-    attendreQue([&] { return f->Nom1->findData(code) >= 0; }, 5000);
+    WaitUntil([&] { return f->Nom1->findData(code) >= 0; });
     f->setCodePartenaire(code);
     WaitPumping(300);
     f->OKClick();
-    WaitPumping(300);
     SelfTestResult(QStringLiteral("Historique : charge"),
-                   attendreQue([&] { return lu(f->Operation_Non_Valide) && lu(f->Historique); }, 5000));
+                   WaitUntil([&] { return lu(f->Operation_Non_Valide) && lu(f->Historique); }));
 
     data::Data1->Afficher(QStringLiteral("TF_Article"), data::TAffichMode::amPage, tabs,
                           QStringLiteral("Les Articles"));
-    WaitPumping(500);
     QTabWidget* p = onglets();
-    QWidget* articles = p ? p->currentWidget() : nullptr;
+    QWidget* articles = nullptr;
+    WaitUntil([&] {
+        articles = p ? p->currentWidget() : nullptr;
+        return articles && articles != page;
+    });
     SelfTestResult(QStringLiteral("Historique : autre onglet actif"), articles && articles != page);
     f->FPerime = false;
     const int avant = TF_Historique::Nb_Actualisations;
     activerOnglet(page);
-    WaitPumping(300);
+    WaitPumping(300); // no reading may start meanwhile
     SelfTestResult(QStringLiteral("Historique : rien de change, pas de relecture"),
                    TF_Historique::Nb_Actualisations == avant);
     activerOnglet(articles);
-    WaitPumping(300);
+    WaitUntil([&] { return (!p || p->currentWidget() == articles) && !page->isVisible(); });
 
     db::Connection& c = data::Data1->C1;
     const TVenteTemporaire vente;
@@ -113,12 +111,11 @@ void Etape_Historique_relu_au_retour() {
                        "Total_Vente, Mode_Reglement) VALUES ('C', 'F', :c, :n, 0, localtimestamp(3), 0, 0, "
                        "0, 'Cheque')"),
         {{QStringLiteral("c"), code}, {QStringLiteral("n"), n}});
-    WaitPumping(2500);
+    WaitPumping(2500); // the notice comes; the hidden screen may not read meanwhile
     SelfTestResult(QStringLiteral("Historique : cache, aucune requete"), !trouve(f->Operation_Non_Valide, n));
     const int cache = TF_Historique::Nb_Actualisations;
     activerOnglet(page);
-    WaitPumping(500);
-    attendreQue([&] { return lu(f->Operation_Non_Valide) && trouve(f->Operation_Non_Valide, n); }, 5000);
+    WaitUntil([&] { return lu(f->Operation_Non_Valide) && trouve(f->Operation_Non_Valide, n); });
     SelfTestResult(QStringLiteral("Historique : relu une fois au retour"),
                    TF_Historique::Nb_Actualisations == cache + 1);
     SelfTestResult(QStringLiteral("Historique : la nouvelle operation apparait"),
@@ -126,7 +123,6 @@ void Etape_Historique_relu_au_retour() {
     SelfTestResult(QStringLiteral("Historique : dates au centre"),
                    (f->D1->alignment() & Qt::AlignHCenter) && (f->D2->alignment() & Qt::AlignHCenter));
     CaptureControlToFile(f, QStringLiteral("historique_dates"));
-    WaitPumping(300);
 }
 
 } // namespace korvel::selftest

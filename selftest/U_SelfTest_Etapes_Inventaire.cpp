@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 #include <memory>
 
 namespace korvel::selftest {
@@ -79,8 +80,13 @@ void Etape_Inventaire_lot() {
         principal ? data::Data1->Afficher(QStringLiteral("TF_Liste_Inventaire"), data::TAffichMode::amPage,
                                           principal->PAGE_PR, QStringLiteral("Liste Inventaire"))
                   : nullptr;
-    WaitPumping(1500);
     auto* liste = qobject_cast<catalogue::TF_Liste_Inventaire*>(w.data());
+    // A search typed while the lists are read would be dropped.
+    WaitUntil([&] {
+        return !w || !liste ||
+               (liste->Liste_Inventaire->Active() && !liste->Liste_Inventaire->isExecuting() &&
+                !liste->FBusy);
+    });
     SelfTestResult(QStringLiteral("Lot : inventaire ouvert"), liste != nullptr);
     if (!liste) {
         FermerInventaires();
@@ -89,15 +95,22 @@ void Etape_Inventaire_lot() {
     liste->Recherche1->setFocus();
     // A leading blank looks for the word in every searched column, the reference too.
     liste->Recherche1->setText(QStringLiteral(" ST_L"));
-    WaitPumping(1500);
     db::Dataset* a = liste->Article;
+    WaitUntil([&] {
+        return !liste->FSearchTimer->isActive() && !liste->FSearching && a->Active() && !a->isExecuting() &&
+               a->Locate(QStringLiteral("Ref;N_Lot"), {QStringLiteral("ST_L"), QStringLiteral("LL2")}, true);
+    });
     SelfTestResult(
         QStringLiteral("Lot : inventaire, une ligne par lot"),
         a->Active() && a->FindField(QStringLiteral("N_Lot")) &&
             a->Locate(QStringLiteral("Ref;N_Lot"), {QStringLiteral("ST_L"), QStringLiteral("LL2")}, true));
     liste->secPC->setCurrentWidget(liste->Inventaire);
-    WaitPumping(500);
+    WaitPumping(500); // the picture only: the page shows
     CaptureControlToFile(MainWindow(), QStringLiteral("15_inventaire_lots"));
+    // A list read again meanwhile (a change notice) moves its current row: the count is
+    // typed on the lot LL2.
+    WaitUntil([&] { return ListsRead(liste) && !liste->FSearching; });
+    a->Locate(QStringLiteral("Ref;N_Lot"), {QStringLiteral("ST_L"), QStringLiteral("LL2")}, true);
     {
         auto s = std::make_unique<catalogue::TF_Saisie_Inventaire>(liste);
         s->Owner_Liste = liste;

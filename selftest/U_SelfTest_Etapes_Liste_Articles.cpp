@@ -57,9 +57,9 @@ void Liste_Dix_Colonnes() {
     auto f = std::make_unique<catalogue::TF_Article>(MainWindow());
     ui::FinishForm(f.get());
     f->show();
-    WaitPumping(800);
+    WaitUntil([&] { return f->recherchesLancees() > 0 && !f->rechercheEnCours() && ListsRead(f.get()); });
     f->FormShow();
-    WaitPumping(500);
+    WaitUntil([&] { return !f->rechercheEnCours() && ListsRead(f.get()); });
     const db::Dataset& par = *data::Data1->Societe_Parametres;
     bool ok = true;
     for (int i = 1; i <= 10; ++i) {
@@ -97,10 +97,10 @@ void Commande_Garde_Les_Prix() {
     d->Q()->ParamByName(QStringLiteral("Ref2")).setValue(QStringLiteral("ST_P10"));
     d->Code_Four = QString::number(code);
     d->show();
-    WaitPumping(500);
+    WaitUntil([&] { return d->isVisible() && ListsRead(d.get()); });
     d->Qte->setText(QStringLiteral("3"));
     d->OKClick();
-    WaitPumping(300);
+    WaitUntil([&] { return ListsRead(d.get()); });
     d.reset();
     const db::Result r = c.exec(QStringLiteral("SELECT Prix_07, Prix_10 FROM Operation_Lig "
                                                "WHERE F_C='F' AND Op='C' AND Ref='ST_P10'"));

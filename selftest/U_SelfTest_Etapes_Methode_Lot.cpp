@@ -10,6 +10,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/U_Client_Comptoire.h"
 #include "documents/U_Operation.h"
+#include "documents/U_Operation_Recherche.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -40,6 +41,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 
@@ -71,6 +73,17 @@ TF_Operation* FindDocumentEditor(const QString& fc, const QString& op, int num) 
     return found;
 }
 
+// The article search typed last has run and its rows are read.
+bool rechercheFinie(TF_Operation* f) {
+    const auto* t = f->findChild<QTimer*>(QStringLiteral("FSearchTimer"), Qt::FindDirectChildrenOnly);
+    return (!t || !t->isActive()) && !f->recherche()->searching() && f->Article->Active() &&
+           !f->Article->isExecuting();
+}
+
+bool lotsLus(const db::Dataset* lots) {
+    return lots->Active() && !lots->isExecuting();
+}
+
 void SetDocumentPartner(TF_Operation* f, int code) {
     f->Fournisseur_Client->Close();
     f->Fournisseur_Client->Open();
@@ -78,7 +91,8 @@ void SetDocumentPartner(TF_Operation* f, int code) {
     if (!f->Operation->isEditing()) f->Operation->Edit();
     f->Operation->FieldByName(QStringLiteral("Code"))->setValue(code);
     f->Operation->Post();
-    WaitPumping(500);
+    WaitPumping(50); // the events the change posted
+    WaitUntil([f] { return rechercheFinie(f); });
 }
 
 int lignes(int num, const QString& extra = {}, const QVariantHash& params = {}) {
@@ -158,8 +172,10 @@ int venteAvecLots() {
     if (principal) emit principal->dxRibbon1->tabBar()->tabBarClicked(principal->dxRibbon1->currentIndex());
     int n = 0;
     data::Data1->Cree_Operation(true, QStringLiteral("C"), QStringLiteral("F"), n);
-    WaitPumping(1500);
-    TF_Operation* f = FindDocumentEditor(QStringLiteral("C"), QStringLiteral("F"), n);
+    TF_Operation* f = nullptr;
+    WaitUntil([&] {
+        return (f = FindDocumentEditor(QStringLiteral("C"), QStringLiteral("F"), n)) && rechercheFinie(f);
+    });
     SelfTestResult(QStringLiteral("Lot : facture de vente ouverte"), f != nullptr);
     SelfTestResult(QStringLiteral("Operation : ruban replie a l'ouverture"),
                    principal && !principal->dxRibbon1->groupsShown());
@@ -186,11 +202,11 @@ int venteAvecLots() {
     f->secPC->setCurrentWidget(f->P_ART);
     MainWindow()->activateWindow();
     f->Recherche1->setFocus();
-    WaitPumping(100);
+    WaitUntil([f] { return f->Recherche1->hasFocus(); });
     // The search takes a typed "_" as itself: the article is typed by its designation.
     for (QChar ch : QStringLiteral("ST lot"))
         TypeChar(ch);
-    WaitPumping(1500);
+    WaitUntil([f] { return rechercheFinie(f); });
     SelfTestLog(
         QStringLiteral("  vente : recherche=") + f->Recherche1->text() + QStringLiteral(" articles=") +
         QString::number(f->Article->Active() ? f->Article->RecordCount() : -1) +
@@ -204,7 +220,7 @@ int venteAvecLots() {
         (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-")));
     SelfTestResult(QStringLiteral("Lot : article trouve"),
                    f->Article->Active() && f->Article->Locate(QStringLiteral("Ref"), {kRef}, true));
-    WaitPumping(300);
+    WaitUntil([f] { return lotsLus(f->Article_Lot) && f->Article_Lot->RecordCount() == 2; });
     SelfTestResult(QStringLiteral("Lot : deux lots proposes"),
                    f->Article_Lot->Active() && f->Article_Lot->RecordCount() == 2);
     SelfTestResult(QStringLiteral("Lot : le plus proche en premier"), lotCourant(f) == QLatin1String("LL1"));
@@ -240,16 +256,16 @@ int venteAvecLots() {
                        e && e->text().trimmed() == QLatin1String("4"));
     }
     PressKey(Qt::Key_Return);
-    WaitPumping(500);
+    WaitUntil([&] { return champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 4; });
     SelfTestResult(QStringLiteral("Lot : la quantite tapee est sur la ligne du lot"),
                    champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 4);
 
     // 7. The other lot by a double click.
     f->Article->Locate(QStringLiteral("Ref"), {kRef}, true);
-    WaitPumping(300);
+    WaitUntil([f] { return lotsLus(f->Article_Lot) && !f->Article_Lot->IsEmpty(); });
     if (f->Article_Lot->Active()) f->Article_Lot->First();
     f->G_Article_LotDblClick();
-    WaitPumping(800);
+    WaitUntil([&] { return lignes(n) == 2 && !f->Operation_Lig->isExecuting(); });
     SelfTestResult(QStringLiteral("Lot : deux lignes pour le meme article"), lignes(n) == 2);
     SelfTestResult(QStringLiteral("Lot : prix d'achat du lot choisi"),
                    Money::fromVariant(champLot(n, QStringLiteral("LL2"), QStringLiteral("Prix_Achat"))) ==
@@ -260,9 +276,15 @@ int venteAvecLots() {
 
     // 8. Each line keeps its quantity; more than the lot holds is refused.
     quantite(f, QStringLiteral("LL2"), 3);
-    WaitPumping(500);
+    WaitUntil([&] {
+        return !f->Operation_Lig->isExecuting() &&
+               champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 3;
+    });
     quantite(f, QStringLiteral("LL1"), 2);
-    WaitPumping(800);
+    WaitUntil([&] {
+        return !f->Operation_Lig->isExecuting() &&
+               champLot(n, QStringLiteral("LL1"), QStringLiteral("Qte::int")).toInt() == 2;
+    });
     SelfTestResult(QStringLiteral("Lot : chaque ligne garde sa quantite"),
                    champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 3 &&
                        champLot(n, QStringLiteral("LL1"), QStringLiteral("Qte::int")).toInt() == 2);
@@ -274,7 +296,7 @@ int venteAvecLots() {
         SelfTestLog(QStringLiteral("  refus : ") + QString::fromUtf8(e.what()));
     }
     if (f->Operation_Lig->isEditing()) f->Operation_Lig->Cancel();
-    WaitPumping(500);
+    WaitUntil([f] { return !f->Operation_Lig->isExecuting(); });
     SelfTestResult(QStringLiteral("Lot : quantite superieure au lot refusee"),
                    champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 3);
 
@@ -343,7 +365,7 @@ bool imprimer(TData_Imprission& m, const QString& name, void (TData_Imprission::
     {
         CatcherGuard catcher(CatcherKind::Apercu);
         (m.*proc)();
-        WaitPumping(300);
+        WaitUntil([&s] { return s.pageCount > 0 || !s.errorText.isEmpty(); });
     }
     return s.pageCount >= 1 && s.errorText.trimmed().isEmpty();
 }
@@ -513,7 +535,7 @@ void impressionFacture(int n) {
         {
             CatcherGuard catcher(CatcherKind::ApercuStyle);
             m.Imprimer_fact_route_proc();
-            WaitPumping(300);
+            WaitPumping(300); // the preview's last turns of the catcher
         }
         SelfTestLog(QStringLiteral("  apercu : pages %1 bandeau %2, puis pages %3 bandeau %4")
                         .arg(s.pagesStyle1)
@@ -610,7 +632,10 @@ documents::TF_Client_Comptoire* ouvrirComptoir(shell::TF_PRINCIPAL* principal) {
         principal ? data::Data1->Afficher(QStringLiteral("TF_Client_Comptoire"), data::TAffichMode::amPage,
                                           principal->PAGE_PR, documents::TF_Client_Comptoire::TabCaption())
                   : nullptr;
-    WaitPumping(1500);
+    WaitUntil([&] {
+        auto* f = qobject_cast<documents::TF_Client_Comptoire*>(w.data());
+        return !f || f->pret();
+    });
     return qobject_cast<documents::TF_Client_Comptoire*>(w.data());
 }
 
@@ -621,8 +646,9 @@ void comptoirLots() {
     // its lot grid: it is opened again.
     if (f && !f->modeLots()) {
         const int i = principal->PAGE_PR->indexOfForm(f);
+        QPointer<documents::TF_Client_Comptoire> ancien(f);
         if (i >= 0) principal->PAGE_PR->closeTabDirect(i);
-        WaitPumping(300);
+        WaitUntil([&] { return ancien.isNull(); });
         f = ouvrirComptoir(principal);
     }
     SelfTestResult(QStringLiteral("Lot : comptoir ouvert"), f != nullptr);
@@ -640,11 +666,11 @@ void comptoirLots() {
     // The keys go to the focused control of the active window.
     MainWindow()->activateWindow();
     f->Recherche1->setFocus();
-    WaitPumping(100);
+    WaitUntil([f] { return f->Recherche1->hasFocus(); });
     // Typed as the sale's search is: by its designation.
     for (QChar ch : QStringLiteral("ST lot"))
         TypeChar(ch);
-    WaitPumping(2000);
+    WaitUntil([f] { return f->pret(); });
     const QString valide = f->Operation->Active() && !f->Operation->IsEmpty()
                                ? f->Operation->FieldByName(QStringLiteral("Valide"))->AsString()
                                : QString();
@@ -657,18 +683,18 @@ void comptoirLots() {
         SelfTestResult(QStringLiteral("Lot : comptoir, article trouve"), false);
         return;
     }
-    WaitPumping(300);
+    WaitUntil([f] { return lotsLus(f->Article_Lot) && f->Article_Lot->RecordCount() == 2; });
     SelfTestResult(QStringLiteral("Lot : comptoir, deux lots proposes"),
                    f->Article_Lot->Active() && f->Article_Lot->RecordCount() == 2);
     f->GG->view()->setFocus();
-    WaitPumping(200);
+    WaitUntil([f] { return HasFocusIn(f->GG); });
     PressKey(Qt::Key_Return);
     SelfTestResult(QStringLiteral("Lot : comptoir, Entree sur l'article, curseur sur les lots"),
                    HasFocusIn(f->G_Lot));
     SelfTestResult(QStringLiteral("Lot : comptoir, rien ne monte encore"), lignes(n) == 0);
     PressKey(Qt::Key_Down);
     PressKey(Qt::Key_Return);
-    WaitPumping(800);
+    WaitUntil([&] { return lignes(n, QStringLiteral(" AND N_Lot = 'LL2'")) == 1; });
     SelfTestResult(QStringLiteral("Lot : comptoir, ligne au lot choisi"),
                    lignes(n, QStringLiteral(" AND N_Lot = 'LL2'")) == 1);
     SelfTestResult(QStringLiteral("Lot : comptoir, Entree sur le lot, curseur sur la quantite"),
@@ -681,7 +707,11 @@ void comptoirLots() {
         f->Operation_Lig->Edit();
         f->Operation_Lig->FieldByName(QStringLiteral("Qte"))->setValue(2);
         f->Operation_Lig->Post();
-        WaitPumping(500);
+        WaitUntil([&] {
+            return !f->Operation_Lig->isExecuting() &&
+                   data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), n) ==
+                       QLatin1String("ST_M");
+        });
         SelfTestResult(QStringLiteral("Validation : comptoir, ligne a zero reconnue"),
                        data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), n) ==
                            QLatin1String("ST_M"));

@@ -19,7 +19,7 @@ void Etape_Dix_prix_ecrans_partenaire() {
     f->F_C = QStringLiteral("C");
     ui::FinishForm(f.get());
     f->show();
-    WaitPumping(300);
+    WaitUntil([&] { return f->Categorie1 && f->Categorie1->count() == 10; });
     const QComboBox* cat = f->Categorie1;
     SelfTestResult(QStringLiteral("10 prix ecrans : fiche client, 10 categories jusqu'a Prix_10"),
                    cat && cat->count() == 10 && cat->itemData(9).toString() == QLatin1String("Prix_10"));

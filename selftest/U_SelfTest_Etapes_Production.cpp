@@ -72,14 +72,14 @@ void montrerOnglet(QWidget* form) {
 }
 
 // Header of the order: the formula and the quantity, posted, then "Charger".
-void chargerFormule(TF_Production* pro, int waitMs) {
+void chargerFormule(TF_Production* pro) {
     pro->Production->Edit();
     pro->Production->FieldByName(QStringLiteral("Designation_Pro"))->setValue(QStringLiteral("ST_F"));
     pro->Production->FieldByName(QStringLiteral("Qte_Pro"))
         ->setValue(QVariant::fromValue(Money::fromInt(10)));
     pro->Production->Post();
     pro->B_ChargerClick();
-    WaitPumping(waitMs);
+    WaitUntil([pro] { return ListsRead(pro); });
     pro->Production_Pro->Refresh();
     pro->Production_Des->Refresh();
 }
@@ -95,6 +95,21 @@ int count1(TF_Production* pro) {
 
 int valide(TF_Production* pro) {
     return pro->Production->FieldByName(QStringLiteral("Valide"))->AsInteger();
+}
+
+// A new production window, opened after the one numbered `apres`.
+TF_Production* nouvelleProduction(qint64 apres) {
+    TF_Production* pro = nullptr;
+    WaitUntil([&] {
+        pro = derniereProduction();
+        return pro && pro->Num_Pro > apres && ListsRead(pro);
+    });
+    return pro && pro->Num_Pro > apres ? pro : nullptr;
+}
+
+qint64 dernierNumero() {
+    const TF_Production* p = derniereProduction();
+    return p ? p->Num_Pro : -1;
 }
 
 } // namespace
@@ -137,15 +152,18 @@ void Etape_Achat_avec_lot(TExecuter& x) {
     int num = 0;
     data::Data1->Cree_Operation(true, QStringLiteral("F"), QStringLiteral("F"), num);
     x.NumFF = num;
-    WaitPumping(1500);
     documents::TF_Operation* op = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* f = qobject_cast<documents::TF_Operation*>(w))
-            if (f->Operation->Active() && !f->Operation->IsEmpty() &&
-                f->Operation->FieldByName(QStringLiteral("F_C"))->AsString() == QLatin1String("F") &&
-                f->Operation->FieldByName(QStringLiteral("Op"))->AsString() == QLatin1String("F") &&
-                f->Operation->FieldByName(QStringLiteral("Num"))->AsInteger() == num)
-                op = f;
+    WaitUntil([&] {
+        op = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* f = qobject_cast<documents::TF_Operation*>(w))
+                if (f->Operation->Active() && !f->Operation->IsEmpty() &&
+                    f->Operation->FieldByName(QStringLiteral("F_C"))->AsString() == QLatin1String("F") &&
+                    f->Operation->FieldByName(QStringLiteral("Op"))->AsString() == QLatin1String("F") &&
+                    f->Operation->FieldByName(QStringLiteral("Num"))->AsInteger() == num)
+                    op = f;
+        return op && ListsRead(op);
+    });
     x.OpF = op;
     SelfTestResult(QStringLiteral("Facture d'achat ouverte"), op != nullptr);
     if (!op) return;
@@ -165,7 +183,8 @@ void Etape_Achat_avec_lot(TExecuter& x) {
         op->Operation_Lig->FieldByName(QStringLiteral("Peremp"))->setValue(QDate(2027, 6, 30));
         op->Operation_Lig->Post();
     }
-    WaitPumping(500);
+    WaitUntil([op] { return ListsRead(op); });
+    WaitPumping(200); // the picture only: the line paints
     CaptureControlToFile(MainWindow(), QStringLiteral("02_achat_lot"));
     SelfTestResult(
         QStringLiteral("Lot enregistre sur la ligne"),
@@ -182,30 +201,38 @@ void Etape_Achat_avec_lot(TExecuter& x) {
 
     data::Data1->Afficher(QStringLiteral("TF_Stocks"), data::TAffichMode::amPage, pages(),
                           QStringLiteral("Stock par lot"));
-    WaitPumping(800);
+    WaitUntil([] {
+        QWidget* s = FindOpenForm(QStringLiteral("TF_Stocks"));
+        return s && s->isVisible() && ListsRead(s);
+    });
     CaptureControlToFile(MainWindow(), QStringLiteral("03_stock_par_lot"));
     SelfTestResult(QStringLiteral("Ecran Stock par lot"),
                    FindOpenForm(QStringLiteral("TF_Stocks")) != nullptr);
 }
 
 void Etape_Production(TExecuter& x) {
+    const int avant = dernierNumero();
     data::Data1->Cree_Production();
-    WaitPumping(1000);
-    TF_Production* pro = derniereProduction();
+    TF_Production* pro = nouvelleProduction(avant);
     x.Pro = pro;
     SelfTestResult(QStringLiteral("Production ouverte"), pro != nullptr);
     if (!pro) return;
 
-    chargerFormule(pro, 400);
+    chargerFormule(pro);
     SelfTestResult(QStringLiteral("Formule chargee : 2 produits"), pro->Production_Pro->RecordCount() == 2);
     SelfTestResult(QStringLiteral("Formule chargee : 1 matiere, 20"),
                    pro->Production_Des->RecordCount() == 1 && qteDest(pro) == m("20"));
 
     // The lot chooser answers once it shows.
     QPointer<TF_Production> garde(pro);
-    QTimer::singleShot(1200, qApp, [] {
+    bool repondu = false;
+    QTimer choix;
+    choix.setInterval(50);
+    QObject::connect(&choix, &QTimer::timeout, qApp, [&choix, &repondu] {
         catalogue::TF_Select_Lot_Production* d = catalogue::F_Select_Lot_Production;
-        if (!d) return SelfTestResult(QStringLiteral("Choix du lot : LOT1 propose"), false);
+        if (!d || !d->isVisible() || !ListsRead(d)) return;
+        choix.stop();
+        repondu = true;
         const bool propose = d->Article_Lot->Locate(QStringLiteral("N_Lot"), {QStringLiteral("LOT1")});
         SelfTestResult(QStringLiteral("Choix du lot : LOT1 propose"), propose);
         CaptureControlToFile(d, QStringLiteral("04_choix_lot"));
@@ -219,8 +246,11 @@ void Etape_Production(TExecuter& x) {
         d->B_SaveClick();
         if (d->isVisible()) d->reject();
     });
+    choix.start();
     pro->B_Ajoutter_Article_ProductionClick();
-    WaitPumping(400);
+    choix.stop();
+    if (!repondu) SelfTestResult(QStringLiteral("Choix du lot : LOT1 propose"), false);
+    WaitUntil([&] { return !garde || (ListsRead(pro) && count1(pro) == 1); });
     if (!garde) return;
     SelfTestResult(QStringLiteral("Choix du lot : aucun mouvement avant validation"),
                    ArticleStock(QStringLiteral("ST_M")) == m("100") &&
@@ -229,7 +259,7 @@ void Etape_Production(TExecuter& x) {
     CaptureControlToFile(MainWindow(), QStringLiteral("05_production"));
 
     pro->ValiderClick();
-    WaitPumping(500);
+    WaitUntil([pro] { return valide(pro) == 1 && ListsRead(pro); });
     SelfTestResult(QStringLiteral("Production validee"), valide(pro) == 1);
     SelfTestResult(QStringLiteral("Matiere sortie : 80"), ArticleStock(QStringLiteral("ST_M")) == m("80"));
     SelfTestResult(QStringLiteral("Produit entre : 9"), ArticleStock(QStringLiteral("ST_P")) == m("9"));
@@ -243,19 +273,21 @@ void Etape_Production(TExecuter& x) {
         w->raise();
         w->activateWindow();
     }
-    WaitPumping(600);
+    WaitUntil([] { return MainWindow() && MainWindow()->isActiveWindow(); });
+    WaitPumping(200); // the picture only: the window paints
     CaptureMainWindowBand(QStringLiteral("20_production_ecran"), 1000);
     if (!x.OpF)
         throw db::DbError(
             QStringLiteral("Production : la facture d'achat de \"Achat avec lot\" n'est pas ouverte"));
     montrerOnglet(x.OpF);
-    WaitPumping(800);
+    WaitUntil([&] { return x.OpF->isVisible() && ListsRead(x.OpF); });
+    WaitPumping(200); // the picture only: the tab paints
     CaptureMainWindowBand(QStringLiteral("21_achat_ecran"), 1000);
     montrerOnglet(pro);
-    WaitPumping(300);
+    WaitUntil([pro] { return pro->isVisible(); });
 
     pro->ValiderClick();
-    WaitPumping(500);
+    WaitUntil([pro] { return valide(pro) == 0 && ListsRead(pro); });
     SelfTestResult(QStringLiteral("Production devalidee"), valide(pro) == 0);
     SelfTestResult(QStringLiteral("Retour a l'identique"),
                    ArticleStock(QStringLiteral("ST_M")) == m("100") &&
@@ -265,7 +297,7 @@ void Etape_Production(TExecuter& x) {
     SelfTestResult(QStringLiteral("Lots = stock apres devalidation"), CountStockMismatches() == 0);
 
     pro->B_Suppriner_Article_ProductionClick();
-    WaitPumping(300);
+    WaitUntil([pro] { return count1(pro) == 0; });
     SelfTestResult(QStringLiteral("Choix des lots retire"), count1(pro) == 0);
     SelfTestResult(QStringLiteral("Retrait : stock inchange"),
                    ArticleStock(QStringLiteral("ST_M")) == m("100"));
@@ -274,36 +306,39 @@ void Etape_Production(TExecuter& x) {
 void Etape_Prix_Moyen_Production() {
     // The scenario's method, set by its first part.
     SetPurchasePriceMethod(QStringLiteral("Prix Moyen"));
+    const int avant = dernierNumero();
     data::Data1->Cree_Production();
-    WaitPumping(1000);
-    TF_Production* pro = derniereProduction();
+    TF_Production* pro = nouvelleProduction(avant);
     SelfTestResult(QStringLiteral("Production ouverte"), pro != nullptr);
     if (!pro) return;
     SelfTestResult(QStringLiteral("Production : colonnes de lot cachees"),
                    !pro->G_D_Production_ProN_Lot->isVisible());
-    chargerFormule(pro, 300);
+    chargerFormule(pro);
     pro->B_Ajoutter_Article_ProductionClick();
-    WaitPumping(300);
+    WaitUntil([pro] { return count1(pro) > 0; });
     SelfTestResult(QStringLiteral("Production : matieres prises sans fenetre"), count1(pro) > 0);
     CaptureControlToFile(MainWindow(), QStringLiteral("13_production_prix_moyen"));
     pro->ValiderClick();
-    WaitPumping(400);
+    WaitUntil([pro] { return valide(pro) == 1 && ListsRead(pro); });
     SelfTestResult(QStringLiteral("Production validee sans choisir de lot"),
                    valide(pro) == 1 && ArticleStock(QStringLiteral("ST_M")) == m("80") &&
                        ArticleStock(QStringLiteral("ST_P")) > Money());
     SelfTestResult(QStringLiteral("Lots = stock"), CountStockMismatches() == 0);
     pro->ValiderClick();
-    WaitPumping(400);
+    WaitUntil([pro] { return valide(pro) == 0 && ListsRead(pro); });
     SelfTestResult(QStringLiteral("Production devalidee"),
                    valide(pro) == 0 && ArticleStock(QStringLiteral("ST_M")) == m("100"));
     pro->B_Suppriner_Article_ProductionClick();
-    WaitPumping(300);
+    WaitUntil([pro] { return count1(pro) == 0; });
 }
 
 void Etape_Autres_ecrans_Production() {
     data::Data1->Afficher(QStringLiteral("TF_Recherche_Production"), data::TAffichMode::amPage, pages(),
                           QStringLiteral("Recherche production"));
-    WaitPumping(800);
+    WaitUntil([] {
+        QWidget* s = FindOpenForm(QStringLiteral("TF_Recherche_Production"));
+        return s && s->isVisible() && ListsRead(s);
+    });
     CaptureControlToFile(MainWindow(), QStringLiteral("07_recherche_production"));
     SelfTestResult(QStringLiteral("Ecran Recherche Production"),
                    FindOpenForm(QStringLiteral("TF_Recherche_Production")) != nullptr);

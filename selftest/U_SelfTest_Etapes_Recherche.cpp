@@ -64,44 +64,47 @@ bool centre(const QDateEdit* d) {
     return d && (d->alignment() & Qt::AlignHCenter);
 }
 
-// Waits until the list is read (at most the given time).
-void attendreListe(db::Dataset* d, int ms) {
-    QElapsedTimer t;
-    t.start();
-    WaitPumping(50);
-    while (d->isExecuting() && t.elapsed() < ms)
-        WaitPumping(20);
+// Waits until the list asked for is read.
+void attendreListe(db::Dataset* d) {
+    WaitPumping(50); // the events the request was posted with
+    WaitUntil([d] { return d->Active() && !d->isExecuting(); });
 }
 
 } // namespace
 
 void Etape_Recherche_relue_au_retour() {
     TF_Recherche_Operation::Ouvrir(false);
-    WaitPumping(800);
-    auto* f = qobject_cast<TF_Recherche_Operation*>(FindOpenForm(QStringLiteral("TF_Recherche_Operation")));
-    QWidget* page = pageOf(f);
+    TF_Recherche_Operation* f = nullptr;
+    QWidget* page = nullptr;
+    WaitUntil([&] {
+        f = qobject_cast<TF_Recherche_Operation*>(FindOpenForm(QStringLiteral("TF_Recherche_Operation")));
+        page = pageOf(f);
+        return f && page;
+    });
     SelfTestResult(QStringLiteral("Recherche : ouverte en onglet"), f && page);
     if (!f || !page) return;
     f->D1->setDate(QDate(2000, 1, 1));
     f->D2->setDate(QDate::currentDate().addDays(1));
     f->ValiderClick();
-    WaitPumping(300);
-    attendreListe(f->Operation, 5000);
+    attendreListe(f->Operation);
     QTabWidget* p = pages();
     if (auto* tabs = qobject_cast<ui::TabArea*>(p))
         data::Data1->Afficher(QStringLiteral("TF_Article"), data::TAffichMode::amPage, tabs,
                               QStringLiteral("Les Articles"));
-    WaitPumping(500);
-    QWidget* articles = p ? p->currentWidget() : nullptr;
+    QWidget* articles = nullptr;
+    WaitUntil([&] {
+        articles = p ? p->currentWidget() : nullptr;
+        return articles && articles != page;
+    });
     SelfTestResult(QStringLiteral("Recherche : autre onglet actif"), articles && articles != page);
 
     const int avant = TF_Recherche_Operation::Nb_Actualisations;
     activer(page);
-    WaitPumping(300);
+    WaitPumping(300); // no reading may start meanwhile
     SelfTestResult(QStringLiteral("Recherche : rien de change, pas de relecture"),
                    TF_Recherche_Operation::Nb_Actualisations == avant);
     activer(articles);
-    WaitPumping(300);
+    WaitUntil([&] { return (!p || p->currentWidget() == articles) && !page->isVisible(); });
 
     db::Connection& c = data::Data1->C1;
     const TVenteTemporaire vente;
@@ -110,18 +113,19 @@ void Etape_Recherche_relue_au_retour() {
                           "Total_Vente, Mode_Reglement) SELECT 'C', 'F', coalesce(min(Code), 0), :n, 0, "
                           "localtimestamp(3), 0, 0, 0, 'Cheque' FROM Fournisseur_Client WHERE F_C = 'C'"),
            {{QStringLiteral("n"), n}});
-    WaitPumping(2500);
+    WaitPumping(2500); // the notice comes; the hidden screen may not read meanwhile
     SelfTestResult(QStringLiteral("Recherche : cachee, aucune requete"), !locate(f->Operation, n));
     const int cache = TF_Recherche_Operation::Nb_Actualisations;
     activer(page);
-    WaitPumping(500);
-    attendreListe(f->Operation, 5000);
+    WaitUntil([&] {
+        return TF_Recherche_Operation::Nb_Actualisations > cache && f->Operation->Active() &&
+               !f->Operation->isExecuting();
+    });
     SelfTestResult(QStringLiteral("Recherche : relue une fois au retour"),
                    TF_Recherche_Operation::Nb_Actualisations == cache + 1);
     SelfTestResult(QStringLiteral("Recherche : la nouvelle operation apparait"), locate(f->Operation, n));
     SelfTestResult(QStringLiteral("Recherche : dates au centre"), centre(f->D1) && centre(f->D2));
     CaptureControlToFile(f, QStringLiteral("recherche_dates"));
-    WaitPumping(300);
 }
 
 void Etape_Vitesse_de_recherche() {
@@ -130,10 +134,15 @@ void Etape_Vitesse_de_recherche() {
     if (tabs)
         data::Data1->Afficher(QStringLiteral("TF_Client_Comptoire"), data::TAffichMode::amPage, tabs,
                               QStringLiteral("VENTE COMPTOIRE"));
-    WaitPumping(1500);
-    QWidget* f = FindOpenForm(QStringLiteral("TF_Client_Comptoire"));
-    auto* box = f ? f->findChild<QLineEdit*>(QStringLiteral("Recherche1")) : nullptr;
-    auto* article = f ? f->findChild<db::Dataset*>(QStringLiteral("Article")) : nullptr;
+    QWidget* f = nullptr;
+    QLineEdit* box = nullptr;
+    db::Dataset* article = nullptr;
+    WaitUntil([&] {
+        f = FindOpenForm(QStringLiteral("TF_Client_Comptoire"));
+        box = f ? f->findChild<QLineEdit*>(QStringLiteral("Recherche1")) : nullptr;
+        article = f ? f->findChild<db::Dataset*>(QStringLiteral("Article")) : nullptr;
+        return f && box && article && article->Active() && !article->isExecuting();
+    });
     if (!f || !box || !article) {
         SelfTestLog(QStringLiteral("VITESSE : la vente comptoir n'est pas ouverte"));
         return;
@@ -143,7 +152,7 @@ void Etape_Vitesse_de_recherche() {
           QStringLiteral("A"), QStringLiteral(" 1234"), QStringLiteral("KIT")}) {
         box->setFocus();
         box->clear();
-        WaitPumping(400);
+        WaitPumping(400); // a measure: the cleared box's own search ends first
         QElapsedTimer t;
         t.start();
         box->setText(texte);
@@ -179,7 +188,7 @@ void Etape_Recherche_un_seul_cote() {
     WaitPumping(300);
     f->D1->setDate(QDate(2000, 1, 1));
     f->D2->setDate(QDate::currentDate());
-    attendreListe(f->Operation, 5000);
+    attendreListe(f->Operation);
     auto aucun = [&f](const QString& cote) {
         if (!f->Operation->Active() || f->Operation->IsEmpty()) return false;
         const int i = f->Operation->FieldByName(QStringLiteral("F_C"))->index();
@@ -194,8 +203,7 @@ void Etape_Recherche_un_seul_cote() {
     SelfTestResult(QStringLiteral("Recherche : Client coche, ses cases seules"),
                    f->Label1->isChecked() && f->CH_CF->isVisible() && !f->CH_FF->isVisible());
     f->L_Fournisseur->click();
-    WaitPumping(300);
-    attendreListe(f->Operation, 5000);
+    attendreListe(f->Operation);
     SelfTestResult(QStringLiteral("Recherche F : Client decoche"), !f->Label1->isChecked());
     SelfTestResult(QStringLiteral("Recherche F : cases fournisseur seules"),
                    f->CH_FF->isVisible() && f->CH_FV->isVisible() && !f->CH_CF->isVisible() &&
@@ -206,16 +214,15 @@ void Etape_Recherche_un_seul_cote() {
     SelfTestResult(QStringLiteral("Recherche F : Total Achat, pas Total Vente"),
                    colonne("G_OperationTotal_Achat") && !colonne("G_OperationTotal_Vente"));
     f->CH_FA->click();
-    WaitPumping(200);
+    attendreListe(f->Operation);
     SelfTestResult(QStringLiteral("Recherche F : deux types du meme cote gardes"),
                    f->CH_FF->isChecked() && f->CH_FA->isChecked());
     f->L_Fournisseur->click();
-    WaitPumping(200);
+    attendreListe(f->Operation);
     SelfTestResult(QStringLiteral("Recherche F : decocher le cote affiche ne change rien"),
                    f->L_Fournisseur->isChecked() && f->CH_FF->isVisible());
     f->Label1->click();
-    WaitPumping(300);
-    attendreListe(f->Operation, 5000);
+    attendreListe(f->Operation);
     SelfTestResult(QStringLiteral("Recherche C : cases client seules"),
                    f->CH_CF->isVisible() && !f->CH_FF->isVisible() && !f->CH_FA->isVisible());
     SelfTestResult(QStringLiteral("Recherche C : cases fournisseur decochees"),

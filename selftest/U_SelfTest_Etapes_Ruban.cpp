@@ -65,9 +65,9 @@ void Etape_Ruban() {
             actifs && p->bouton(QString::fromLatin1(n)) && p->bouton(QString::fromLatin1(n))->isEnabled();
     SelfTestResult(QStringLiteral("Droits Admin : boutons actifs"), actifs);
     ongletRuban("Tab_Production");
-    WaitPumping(500);
+    WaitPumping(500); // the picture only: the ribbon unfolds
     devant();
-    WaitPumping(1200);
+    WaitPumping(1200); // the picture only: the window comes in front and paints
     CaptureMainWindowBand(QStringLiteral("01b_ruban_ecran"), 220);
     CaptureControlToFile(p, QStringLiteral("01_ruban_production"));
 }
@@ -79,16 +79,16 @@ void Etape_Langue() {
         ui::ChangeLanguage(c);
         if (auto* p = principal()) p->RafraichirRuban();
         ongletRuban("Tab_Production");
-        WaitPumping(900);
+        WaitPumping(900); // the picture only: the ribbon shows its tab
         CaptureMainWindowBand(QStringLiteral("80_langue_") + c + QStringLiteral("_production"), 200);
         ongletRuban("Tab_Recherche");
-        WaitPumping(900);
+        WaitPumping(900); // the picture only: the ribbon shows its tab
         CaptureMainWindowBand(QStringLiteral("80_langue_") + c + QStringLiteral("_recherche"), 200);
         {
             auto w = std::make_unique<shell::TF_Parametres>();
             ui::TranslateForm(w.get(), ui::CurrentLanguage() + QStringLiteral(".ini"));
             w->show();
-            WaitPumping(500);
+            WaitUntil([&] { return w->isVisible() && ListsRead(w.get()); });
             CaptureControlToFile(w.get(), QStringLiteral("81_param_") + c);
         }
         SelfTestResult(QStringLiteral("Langue ") + c, ui::CurrentLanguage() == c);
@@ -137,7 +137,7 @@ void Etape_Aide_raccourcis() {
     auto r = std::make_unique<shell::TF_Raccourcis>();
     ui::TranslateForm(r.get(), ui::CurrentLanguage() + QStringLiteral(".ini"));
     r->show();
-    WaitPumping(400);
+    WaitUntil([&] { return r->lignesAffichees() >= 40; });
     SelfTestResult(QStringLiteral("Aide : touches listees"), r->lignesAffichees() >= 40);
     SelfTestResult(QStringLiteral("Aide : chaque touche expliquee en arabe"), r->Lignes_Sans_Arabe() == 0);
     CaptureControlToFile(r.get(), QStringLiteral("raccourcis"));
@@ -147,13 +147,16 @@ void Etape_Utilisateurs_droits_arabe() {
     auto w = std::make_unique<shell::TF_Utilisateur>();
     ui::TranslateForm(w.get(), ui::CurrentLanguage() + QStringLiteral(".ini"));
     w->show();
-    WaitPumping(500);
+    WaitUntil([&] { return w->utilisateur->Active() && ListsRead(w.get()); });
     w->utilisateur->Locate(QStringLiteral("utilisateur"), {QStringLiteral("Admin")});
     c1().exec(
         QStringLiteral("DELETE FROM utilisateur_tache WHERE utilisateur='Admin' AND tache='B_N_Production'"));
     w->utilisateur_tache->Refresh();
     w->B_ADD_TacheClick();
-    WaitPumping(300);
+    WaitUntil([&] {
+        return ListsRead(w.get()) &&
+               w->utilisateur_tache->Locate(QStringLiteral("tache"), {QStringLiteral("B_N_Production")});
+    });
     const bool trouve =
         w->utilisateur_tache->Locate(QStringLiteral("tache"), {QStringLiteral("B_N_Production")});
     SelfTestResult(
@@ -216,7 +219,7 @@ void Etape_Utilisateurs_droits_arabe() {
                        w->G_TACHE->view()->isColumnHidden(
                            w->G_TACHE->sourceColumn(QStringLiteral("button_ar"))) == false);
     w->G_TACHE->view()->scrollToTop();
-    WaitPumping(200);
+    WaitPumping(200); // the picture only: the grid scrolls
     CaptureControlToFile(w.get(), QStringLiteral("utilisateur_droits"));
 }
 

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <functional>
 
 namespace korvel::selftest {
@@ -27,17 +26,6 @@ db::Connection& c1() {
     if (!data::Data1 || !data::Data1->C1.isOpen())
         throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
     return data::Data1->C1;
-}
-
-// Pumps events until the condition holds or the time is up.
-bool attendre(const std::function<bool()>& condition, int maxMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > maxMs) return false;
-        WaitPumping(20);
-    }
-    return true;
 }
 
 void prixParLot(int valeur) {
@@ -115,8 +103,7 @@ void Etape_Prix_de_vente_par_lot() {
         throw db::DbError(
             QStringLiteral("Stock par lot : l'ecran n'est pas ouvert (etape \"Achat avec lot\")"));
     st->FormShow();
-    WaitPumping(300);
-    attendre([st] { return st->Stocks->Active() && !st->Stocks->isExecuting(); }, 10000);
+    WaitUntil([st] { return st->Stocks->Active() && !st->Stocks->isExecuting(); });
     SelfTestResult(QStringLiteral("Stock par lot : colonne prix visible"), st->G_StocksPrix[0]->isVisible());
     SelfTestResult(QStringLiteral("Stock par lot : quantite non modifiable"), st->G_StocksQte->isReadOnly());
 
@@ -129,11 +116,10 @@ void Etape_Prix_de_vente_par_lot() {
         st->Stocks->FieldByName(QStringLiteral("Prix_01"))->setValue(QVariant::fromValue(p777));
         st->Stocks->Post();
     }
-    WaitPumping(300);
     data::Data1->Afficher(QStringLiteral("TF_Stocks"), data::TAffichMode::amPage,
                           shell::F_PRINCIPAL ? shell::F_PRINCIPAL->PAGE_PR : nullptr,
                           QStringLiteral("Stock par lot"));
-    WaitPumping(500);
+    WaitPumping(500); // the picture only: the page shows
     CaptureControlToFile(MainWindow(), QStringLiteral("10_prix_par_lot"));
     SelfTestResult(QStringLiteral("Prix du lot enregistre"), prixLot(QStringLiteral("Prix_01")) == p777);
 
@@ -149,9 +135,8 @@ void Etape_Prix_de_vente_par_lot() {
                                    "Ref='ST_M'"));
     int num = 0;
     data::Data1->Cree_Operation(true, QStringLiteral("C"), QStringLiteral("F"), num);
-    WaitPumping(1500);
     documents::TF_Operation* op = nullptr;
-    attendre([&] { return (op = venteOuverte(num)) != nullptr; }, 10000);
+    WaitUntil([&] { return (op = venteOuverte(num)) != nullptr; });
     SelfTestResult(QStringLiteral("Facture de vente ouverte"), op != nullptr);
     if (!op) return;
     QPointer<documents::TF_Operation> vivant(op);
@@ -172,20 +157,24 @@ void Etape_Prix_de_vente_par_lot() {
     op->Operation->Edit();
     op->Operation->FieldByName(QStringLiteral("Code"))->setValue(code);
     op->Operation->Post();
-    WaitPumping(500);
+    WaitUntil([&] { return !vivant || !op->Nom1->currentText().isEmpty(); });
     if (!vivant) return;
     SelfTestResult(QStringLiteral("Facture de vente : client choisi"), !op->Nom1->currentText().isEmpty());
 
-    attendre([&] { return !vivant || (op->Article->Active() && !op->Article->isExecuting()); }, 10000);
+    WaitUntil([&] { return !vivant || (op->Article->Active() && !op->Article->isExecuting()); });
     if (!vivant) return;
     if (op->Article->Active()) op->Article->Refresh();
     op->Chargement_Article(QStringLiteral("ST_M"), Money::fromInt(12), quatrePrix(), QString(), -1, onze);
-    WaitPumping(500);
+    auto prixLigne = [num] {
+        return Money::fromVariant(SelfTestScalar(
+            QStringLiteral("SELECT coalesce(max(Prix_Vente), -1) FROM Operation_Lig WHERE F_C='C' AND Op='F' "
+                           "AND Num=:n AND Ref='ST_M'"),
+            {{QStringLiteral("n"), num}}));
+    };
+    WaitUntil([&] { return prixLigne() != Money::fromInt(-1); });
+    WaitPumping(200); // the picture only: the line shows on the screen
     CaptureControlToFile(MainWindow(), QStringLiteral("11_vente_prix_lot"));
-    const Money ligne = Money::fromVariant(SelfTestScalar(
-        QStringLiteral("SELECT coalesce(max(Prix_Vente), -1) FROM Operation_Lig WHERE F_C='C' AND Op='F' AND "
-                       "Num=:n AND Ref='ST_M'"),
-        {{QStringLiteral("n"), num}}));
+    const Money ligne = prixLigne();
     SelfTestLog(QStringLiteral("  prix de la ligne : ") + ligne.toString(2));
     SelfTestResult(QStringLiteral("Facture de vente : prix du lot sur la ligne"), ligne == p777);
     // The option goes off in the guard.

@@ -35,6 +35,10 @@ documents::TF_Operation* FindSaleEditorByOp(const QString& op, int num) {
     return found;
 }
 
+bool linesRead(const documents::TF_Operation* f) {
+    return f->Operation_Lig->Active() && !f->Operation_Lig->isExecuting();
+}
+
 bool stocks(const char* a, const char* b) {
     return ArticleStock(QStringLiteral("ST_VP_A")) == Money::parse(QString::fromLatin1(a)) &&
            ArticleStock(QStringLiteral("ST_VP_B")) == Money::parse(QString::fromLatin1(b));
@@ -114,13 +118,15 @@ void Etape_Validation_partielle() {
 
     // 5-6. The credit note validated in the editor.
     documents::TF_Operation::Ouvrir(QStringLiteral("C"), QStringLiteral("A"), R);
-    WaitPumping(1500);
-    documents::TF_Operation* avoir = FindSaleEditorByOp(QStringLiteral("A"), R);
+    documents::TF_Operation* avoir = nullptr;
+    WaitUntil([&] { return (avoir = FindSaleEditorByOp(QStringLiteral("A"), R)) && linesRead(avoir); });
     SelfTestResult(QStringLiteral("Partiel : avoir ouvert"), avoir != nullptr);
     if (avoir) {
         FermerMessage(6, 3);
         avoir->ValiderClick();
-        WaitPumping(800);
+        WaitUntil([] {
+            return stocks("17", "19") && LastClosedMessage().contains(QStringLiteral("validation partielle"));
+        });
     }
     SelfTestResult(QStringLiteral("Partiel : avoir, A rentre et B refuse"), stocks("17", "19"));
     {
@@ -132,13 +138,16 @@ void Etape_Validation_partielle() {
 
     // 7. The sale taken back in the editor.
     documents::TF_Operation::Ouvrir(QStringLiteral("C"), QStringLiteral("F"), S);
-    WaitPumping(1500);
-    documents::TF_Operation* vente = FindSaleEditorByOp(QStringLiteral("F"), S);
+    documents::TF_Operation* vente = nullptr;
+    WaitUntil([&] { return (vente = FindSaleEditorByOp(QStringLiteral("F"), S)) && linesRead(vente); });
     SelfTestResult(QStringLiteral("Partiel : vente ouverte"), vente != nullptr);
     if (vente) {
         FermerMessage(6, 4);
         vente->ValiderClick();
-        WaitPumping(800);
+        WaitUntil([] {
+            return stocks("17", "20") &&
+                   LastClosedMessage().contains(QStringLiteral("dévalidation partielle"));
+        });
     }
     SelfTestResult(QStringLiteral("Partiel : devalidation, B revient et A reste"), stocks("17", "20"));
     {

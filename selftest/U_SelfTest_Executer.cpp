@@ -1,10 +1,12 @@
 #include "selftest/U_SelfTest_Executer.h"
 #include "selftest/U_SelfTest_Etapes.h"
 #include "selftest/U_SelfTest_Korvel.h"
+#include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
 #include <QTime>
+#include <QWidget>
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
@@ -159,7 +161,15 @@ void RunStep(const QString& name, const std::function<void()>& proc) {
                 QLocale().toString(QTime::currentTime(), QLocale::LongFormat) + QStringLiteral("]"));
     try {
         proc();
-        WaitPumping(300);
+        // What the step started ends before the next one.
+        WaitPumping(50);
+        WaitUntil(
+            [] {
+                for (const QWidget* w : QApplication::topLevelWidgets())
+                    if (!ListsRead(w)) return false;
+                return true;
+            },
+            5000);
     } catch (const std::exception& e) {
         SelfTestResult(name + QStringLiteral(" : ") + exceptionClass(e) + QStringLiteral(" : ") +
                            QString::fromUtf8(e.what()),

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -24,12 +25,22 @@ void Guide_Voir(const QString& bouton, const QString& photo) {
         return;
     }
     auto fait = std::make_shared<bool>(false);
-    // Queued on the main thread, so that it also runs inside the modal loop of a window
-    // the click opened.
-    QTimer::singleShot(3500, qApp, [photo, fait] {
+    // Polled on the main thread, so that it also runs inside the modal loop of a window
+    // the click opened: the photo is taken once the window in front has read its lists
+    // (after half a second, for a window to come in front; at most ten seconds).
+    auto* veille = new QTimer(qApp);
+    veille->setInterval(100);
+    auto depuis = std::make_shared<QElapsedTimer>();
+    depuis->start();
+    QObject::connect(veille, &QTimer::timeout, qApp, [veille, depuis, photo, fait] {
         QWidget* principal = MainWindow();
         QWidget* devant = QApplication::activeModalWidget();
         if (!devant) devant = QApplication::activeWindow();
+        const bool pret = devant && devant->isVisible() ? ListsRead(devant) : ListsRead(principal);
+        if (depuis->elapsed() < 500 || (!pret && depuis->elapsed() < 10000)) return;
+        veille->stop();
+        veille->deleteLater();
+        WaitPumping(200); // the picture only: the rows paint
         if (!devant || devant == principal || !devant->isWindow()) {
             CaptureGuidePhoto(photo, principal);
         } else {
@@ -42,14 +53,14 @@ void Guide_Voir(const QString& bouton, const QString& photo) {
         }
         *fait = true;
     });
+    veille->start();
     try {
         b->click();
     } catch (const std::exception& e) {
         SelfTestLog(QStringLiteral("  ") + bouton + QStringLiteral(" : ") + QString::fromUtf8(e.what()));
     }
-    for (int i = 0; i < 100 && !*fait; ++i)
-        WaitPumping(100);
-    WaitPumping(400);
+    WaitUntil([fait] { return *fait; });
+    WaitPumping(100); // the closed window's deferred deletions run
 }
 
 } // namespace korvel::selftest

@@ -4,7 +4,7 @@
 
 namespace korvel::selftest {
 
-// Clicks the main window's ribbon button and, 3.5 s later, photographs what it opened
+// Clicks the main window's ribbon button and, once its lists are read, photographs what it opened
 // as guide/<photo>.bmp: the window in front, which is then closed (cancelled when
 // modal), or the main window when the screen opened as a tab or nothing opened.
 // A missing button is logged as "  bouton absent ".

@@ -1,8 +1,10 @@
 #include "selftest/U_SelfTest_Korvel.h"
 #include "data/U_Data1.h"
+#include "platform/db/Dataset.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Executer.h"
 #include "selftest/U_SelfTest_MotsDePasse.h"
+#include "selftest/U_SelfTest_Outils.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -235,6 +237,24 @@ void WaitPumping(int milliseconds) {
     } while (t.elapsed() < milliseconds);
 }
 
+bool WaitUntil(const std::function<bool()>& condition, int maxMs) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (condition()) return true;
+        if (t.elapsed() >= maxMs) return false;
+        QThread::msleep(10);
+    }
+}
+
+bool ListsRead(const QObject* o) {
+    if (!o) return true;
+    for (const db::Dataset* d : o->findChildren<db::Dataset*>())
+        if (d->isExecuting()) return false;
+    return true;
+}
+
 void VerifierArguments() {
     if (IsSelfTestRun() && !IsTestDatabaseArg()) SelfTestExit(ExitBadBase);
 }
@@ -277,6 +297,7 @@ void FermerMessage(int answer, int count) {
     closer = Closer{closerGeneration, answer, count, 0, 0};
     if (!closerTimer) {
         closerTimer = new QTimer(qApp);
+        closerTimer->setObjectName(QStringLiteral("FermerMessage"));
         closerTimer->setInterval(200);
         QObject::connect(closerTimer, &QTimer::timeout, qApp, [] {
             const bool last = closer.wanted == 0;
@@ -335,7 +356,7 @@ void TestLogin(QDialog* loginWindow) {
     if (pass) pass->clear();
     typeInto(pass, pw.wrongLogin);
     clickLogin(login);
-    WaitPumping(200);
+    WaitPumping(200); // the refused login may not close the window meanwhile
     SelfTestResult(QStringLiteral("Connexion : mauvais mot de passe refuse"),
                    login && login->result() != QDialog::Accepted);
     if (login) CaptureControlToFile(login, QStringLiteral("00_connexion"));
@@ -345,7 +366,7 @@ void TestLogin(QDialog* loginWindow) {
     if (pass) pass->clear();
     typeInto(pass, pw.test);
     clickLogin(login);
-    WaitPumping(200);
+    WaitUntil([&] { return !login || login->result() == QDialog::Accepted; }, 10000);
     const bool ok = login && login->result() == QDialog::Accepted;
     SelfTestResult(QStringLiteral("Connexion : bon mot de passe accepte"), ok);
     if (!ok) SelfTestExit(ExitLoginRefused);
@@ -365,7 +386,12 @@ void Apres_Connexion() {
 }
 
 void Lancer_Autotest() {
-    WaitPumping(1500);
+    // The windows of the start-up have read their lists.
+    WaitUntil([] {
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (!ListsRead(w)) return false;
+        return true;
+    });
     try {
         const QStringList copies = os::allValues(QStringLiteral("/transfert="));
         if (!copies.isEmpty()) {

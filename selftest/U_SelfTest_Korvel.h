@@ -17,6 +17,7 @@
 #include <functional>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 namespace korvel::selftest {
@@ -41,6 +42,11 @@ void Apres_Connexion();
 
 // Waits while the main thread's events are processed, in pauses of 10 ms.
 void WaitPumping(int milliseconds);
+// Processes the main thread's events until the condition holds, at most maxMs; says
+// whether it held. A slow machine only makes the wait longer.
+bool WaitUntil(const std::function<bool()>& condition, int maxMs = 15000);
+// No dataset of the object (its children included) is being read.
+bool ListsRead(const QObject* o);
 
 // The watchdog: a thread that sleeps WatchdogDelay() seconds, then logs the windows
 // that are open and ends the process with 3. Started once by InitSelfTest.

@@ -535,8 +535,12 @@ bool Connection::cancelAsync(quint64 request) {
     }
     // The cancel opens a connection of its own to the server: never on the UI thread.
     auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, request] {
         watcher->deleteLater();
+        // A cancel that reaches the backend before it has begun the statement is dropped
+        // by the server: while the same request still runs, it is sent again.
+        if (m_async && m_asyncId == request)
+            QTimer::singleShot(250, this, [this, request] { cancelAsync(request); });
         if (!isBusy()) emit idle();
     });
     watcher->setFuture(QtConcurrent::run([h = cancelHandle(), gate = m_gate] {

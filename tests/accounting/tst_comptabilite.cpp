@@ -154,7 +154,7 @@ private slots:
         // Back on an already computed tab for the same period: no new query.
         f->secPC->setCurrentWidget(f->Sheet(TComptaTab::ctVentes));
         f->secPC->setCurrentWidget(f->Sheet(TComptaTab::ctStocks));
-        QTest::qWait(200);
+        QTest::qWait(200); // no query may start meanwhile
         QCOMPARE(ouvertures, 0);
         // A new period recomputes on the tab change; "OK" always does.
         f->D1->setText("01/01/2000");

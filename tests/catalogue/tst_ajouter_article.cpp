@@ -425,7 +425,7 @@ private slots:
         // A change of a column the stamp does not hold leaves the form alone.
         taper(f->Designation1, "MIEN");
         c.exec("UPDATE Article SET Prix_Dernier = 5 WHERE Ref = 'N1'");
-        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 200);
+        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 200); // the banner may not show meanwhile
         QVERIFY(!f->P_Change_Ailleurs->isVisible());
         // Deleted elsewhere: the form closes.
         c.exec("DELETE FROM Article WHERE Ref = 'N1'");
@@ -719,7 +719,7 @@ private slots:
         photo.fill(QColor(230, 200, 60));
         f->Photo1->setImage(photo);
         taper(f->Qte1, "8");
-        QTest::qWait(50);
+        QTest::qWait(50); // lets the screen paint before the shot; nothing is checked
         test::screenshot(f.get(), "ajouter_article_" + language);
         if (language == "AR") QCOMPARE(f->layoutDirection(), Qt::RightToLeft);
     }

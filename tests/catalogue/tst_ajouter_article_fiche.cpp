@@ -24,6 +24,14 @@ TArticle_Valeurs valeurs(const QString& ref, int qte, const QString& code = {}) 
     return v;
 }
 
+// Statements of this database that wait on a lock.
+int lockWaits(db::Connection& c) {
+    return c
+        .scalar("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                "AND datname = current_database()")
+        .toInt();
+}
+
 } // namespace
 
 class TestAjouterArticleFiche : public QObject {
@@ -67,13 +75,16 @@ private slots:
     void twoWorkstationsTakeOneCode() {
         TestDb db(test::schemaTemplate());
         std::atomic<int> refused{0};
+        std::atomic<bool> release{false};
         auto poste = [&](const QString& ref) {
             db::Connection c;
             c.open(db.params());
             c.exec("BEGIN");
             try {
                 c.exec("INSERT INTO Article (Ref, Code_Barre, Qte) VALUES (:r, '99555555', 0)", {{"r", ref}});
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                // Held open until the other workstation's insert waits on this one.
+                for (int i = 0; i < 1000 && !release; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 c.exec("COMMIT");
             } catch (const db::DbError&) {
                 ++refused;
@@ -81,6 +92,8 @@ private slots:
             }
         };
         std::thread a(poste, QString("A")), b(poste, QString("B"));
+        (void)QTest::qWaitFor([&] { return lockWaits(db.conn()) > 0; }, 10000);
+        release = true;
         a.join();
         b.join();
         QCOMPARE(refused.load(), 1);
@@ -125,7 +138,8 @@ private slots:
             cb.open(db.params());
             TArticle_Fiche::Modifier(cb, valeurs("Q", 10), "Q", true, "B");
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The other workstation's change waits on the row held here.
+        (void)QTest::qWaitFor([&] { return lockWaits(c) > 0; }, 10000);
         a.exec("UPDATE Article SET Qte = 8 WHERE Ref = 'Q'");
         a.exec("INSERT INTO Article_Modifier_Qte (Ref, Modification, Ancien_Qte, Nouveaux_Qte, utilisateur) "
                "VALUES ('Q', clock_timestamp(), 5, 8, 'A')");

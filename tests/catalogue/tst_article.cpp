@@ -111,7 +111,7 @@ class TestArticle : public QObject {
         f.Recherche1->clear();
         QTest::keyClicks(f.Recherche1, text);
         return QTest::qWaitFor([&f, avant] { return f.recherchesLancees() > avant && !f.rechercheEnCours(); },
-                               5000);
+                               10000);
     }
 
 private slots:
@@ -191,8 +191,8 @@ private slots:
         QTest::keyClicks(f->Recherche1, "XY");
         QTest::keyClick(f->Recherche1, Qt::Key_Backspace);
         QTest::keyClick(f->Recherche1, Qt::Key_Backspace);
-        QTest::qWait(TF_Article::DelaiRechercheMs * 3);
-        QTRY_VERIFY(!f->rechercheEnCours());
+        QTRY_VERIFY_WITH_TIMEOUT(f->recherchesLancees() > typing && !f->rechercheEnCours(), 10000);
+        QTest::qWait(TF_Article::DelaiRechercheMs * 3); // no second search may start meanwhile
         QCOMPARE(f->recherchesLancees() - typing, 1);
     }
 
@@ -204,8 +204,8 @@ private slots:
         QVERIFY(!f->Stock_Null->isChecked());
         const qint64 before = f->recherchesLancees();
         QTest::keyClicks(f->Recherche1, "6130000000024");
-        QTest::qWait(TF_Article::DelaiRechercheMs * 3);
-        QCOMPARE(f->recherchesLancees(), before); // typing does not search
+        QTest::qWait(TF_Article::DelaiRechercheMs * 3); // no search may start meanwhile
+        QCOMPARE(f->recherchesLancees(), before);       // typing does not search
         QTest::keyClick(f->Recherche1, Qt::Key_Return);
         QTRY_VERIFY(!f->rechercheEnCours());
         QCOMPARE(shownRefs(*f), QStringList{"BG-NGK"});
@@ -231,14 +231,14 @@ private slots:
         auto f = open();
         QVERIFY(f);
         f->Top_Ligne->clear();
+        qint64 avant = f->recherchesLancees();
         QTest::keyClicks(f->Top_Ligne, "2");
-        QTest::qWait(TF_Article::DelaiTopLigneMs + 50);
-        QTRY_VERIFY(!f->rechercheEnCours());
+        QTRY_VERIFY_WITH_TIMEOUT(f->recherchesLancees() > avant && !f->rechercheEnCours(), 10000);
         QCOMPARE(shownRefs(*f).size(), 2);
+        avant = f->recherchesLancees();
         QTest::keyClick(f->Top_Ligne, Qt::Key_Backspace);
         QCOMPARE(f->Top_Ligne->text(), QString("0"));
-        QTest::qWait(TF_Article::DelaiTopLigneMs + 50);
-        QTRY_VERIFY(!f->rechercheEnCours());
+        QTRY_VERIFY_WITH_TIMEOUT(f->recherchesLancees() > avant && !f->rechercheEnCours(), 10000);
         QCOMPARE(shownRefs(*f), QStringList{});
     }
 

@@ -258,7 +258,7 @@ private slots:
                  lang == "AR" ? QString("التسمية") : QString("Désignation"));
         QVERIFY(search(*f, "FILTRE"));
         QCOMPARE(shownRefs(*f).size(), 3);
-        QTest::qWait(300);
+        QTest::qWait(300); // lets the screen paint before the shot; nothing is checked
         test::screenshot(f.get(), "article_" + lang);
     }
 };

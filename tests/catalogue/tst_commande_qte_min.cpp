@@ -219,7 +219,7 @@ private slots:
                 failure = QString::fromUtf8(e.what());
             }
         });
-        QTest::qWait(400);
+        QTest::qWait(400);    // the second workstation may not finish meanwhile
         QCOMPARE(second, -1); // it waits for the first workstation
         a.commit();
         other.join();

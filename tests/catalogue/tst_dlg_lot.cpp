@@ -196,7 +196,7 @@ private slots:
         if (right) {
             QTRY_COMPARE_WITH_TIMEOUT(watch.seen, 1, 5000);
         } else {
-            QTest::qWait(300);
+            QTest::qWait(300); // no lot dialog may open meanwhile
             QCOMPARE(watch.seen, 0);
         }
         Data1->Modifier_Qte = true;

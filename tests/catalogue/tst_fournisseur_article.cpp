@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(historique, QString("R2"));
         QVERIFY(cliquerLigne(f, "R1"));
         f->Historique_Article->trigger();
-        QTest::qWait(100);
+        QTest::qWait(100); // no second history window may open meanwhile
         QCOMPARE(fenetres, 1);
         h.stop();
         // Ctrl+P shows the photo window on the list.

@@ -44,11 +44,12 @@ private slots:
         db::Connection& c = m_db->conn();
         c.exec("INSERT INTO Article (Ref, Designation, Qte) VALUES ('A', 'PIECE A', 0), ('B', 'PIECE B', 0), "
                "('C', 'PIECE C', 0), ('D', 'PIECE D', 0), ('T', 'AUJOURD', 0)");
+        // Fixed days far from any day the tests run on; the row T is always today.
         c.exec("INSERT INTO Article_Modifier_Qte (Ref, Modification, Ancien_Qte, Nouveaux_Qte, utilisateur) "
                "VALUES "
-               "('A', '2026-11-10 00:00:00', 1, 2, 'U'), ('B', '2026-11-12 23:59:59.5', 1, 2, 'U'), "
-               "('C', '2026-11-13 00:00:00', 1, 2, 'U'), ('D', '2026-11-13 10:00:00', 1, 2, 'U'), "
-               "('T', localtimestamp - interval '1 second', 3, 4, 'U')");
+               "('A', '2020-11-10 00:00:00', 1, 2, 'U'), ('B', '2020-11-12 23:59:59.5', 1, 2, 'U'), "
+               "('C', '2020-11-13 00:00:00', 1, 2, 'U'), ('D', '2020-11-13 10:00:00', 1, 2, 'U'), "
+               "('T', date_trunc('day', localtimestamp), 3, 4, 'U')");
     }
     void cleanup() {
         data::Data1->C1.close();
@@ -68,13 +69,13 @@ private slots:
         QTest::addColumn<QDateTime>("d1");
         QTest::addColumn<QDateTime>("d2");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("one day") << QDateTime(QDate(2026, 11, 12), QTime(0, 0))
-                                 << QDateTime(QDate(2026, 11, 12), QTime(23, 59, 59)) << QStringList{"B"};
+        QTest::newRow("one day") << QDateTime(QDate(2020, 11, 12), QTime(0, 0))
+                                 << QDateTime(QDate(2020, 11, 12), QTime(23, 59, 59)) << QStringList{"B"};
         QTest::newRow("from the first moment")
-            << QDateTime(QDate(2026, 11, 10), QTime(0, 0)) << QDateTime(QDate(2026, 11, 12), QTime(8, 0))
+            << QDateTime(QDate(2020, 11, 10), QTime(0, 0)) << QDateTime(QDate(2020, 11, 12), QTime(8, 0))
             << QStringList{"A", "B"};
-        QTest::newRow("next day") << QDateTime(QDate(2026, 11, 13), QTime(0, 0))
-                                  << QDateTime(QDate(2026, 11, 13), QTime(23, 59, 59))
+        QTest::newRow("next day") << QDateTime(QDate(2020, 11, 13), QTime(0, 0))
+                                  << QDateTime(QDate(2020, 11, 13), QTime(23, 59, 59))
                                   << QStringList{"C", "D"};
     }
     void periodEndsAtTheEndOfD2() {

@@ -93,7 +93,7 @@ private slots:
         int reloads = 0;
         connect(f, &catalogue::TPhoto_Fenetre::photoChanged, this, [&reloads] { ++reloads; });
         m_db->conn().exec("UPDATE Article SET Designation = 'AUTRE', Qte = 3 WHERE Ref = 'A'");
-        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 300);
+        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 300); // the photo may not reload meanwhile
         QCOMPARE(reloads, 0);
         m_db->conn().exec("UPDATE Article SET Photo = :p WHERE Ref = 'A'",
                           {{"p", png(Qt::blue, QSize(50, 40))}});

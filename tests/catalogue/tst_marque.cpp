@@ -133,7 +133,7 @@ private slots:
                 [&failures](const db::DbError& e) { failures << e.message(); });
         connect(&b, &db::Connection::finished, this, [&finished](const db::Result&) { ++finished; });
         b.execAsync(catalogue::TMarque_Liste::SqlAjouterMarques());
-        QTest::qWait(300);
+        QTest::qWait(300);   // the second writer may not finish meanwhile
         QVERIFY(b.isBusy()); // held by the first one's new keys
         a.exec("COMMIT");
         QTRY_COMPARE(finished, 1);
@@ -223,7 +223,7 @@ private slots:
         clickRow(*f, "BOSCH");
         f->Marque->Edit();
         m_db->conn().exec("INSERT INTO Marque (Marque) VALUES ('Mahle')");
-        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 200);
+        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 200); // the edited list may not reload meanwhile
         QVERIFY(!shownBrands(*f).contains("Mahle"));
         f->Marque->Cancel();
     }

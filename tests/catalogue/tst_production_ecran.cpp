@@ -187,7 +187,7 @@ private slots:
         if (m_w)
             for (int i = m_w->PAGE_PR->count() - 1; i >= 0; --i)
                 m_w->PAGE_PR->closeTabDirect(i);
-        QTest::qWait(0);
+        QTest::qWait(0); // the closed tabs' posted events run before their deletion
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::F_PRINCIPAL = nullptr;
         m_w.reset();
@@ -443,7 +443,7 @@ private slots:
         TF_Production* f = pret();
         QVERIFY(f);
         QCOMPARE(f->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
-        QTest::qWait(50);
+        QTest::qWait(50); // lets the screen paint before the shot; nothing is checked
         test::screenshot(m_w.get(), "production_" + lang);
     }
 };

@@ -145,7 +145,7 @@ private slots:
         w.setParams(p, 30);
         w.show();
         QTRY_VERIFY(w.attempts() >= 1);
-        QTest::qWait(400);
+        QTest::qWait(400); // the window may not leave its waiting meanwhile
         QCOMPARE(w.state(), TReconnectState::rsTrying);
         QDir().mkpath("screenshots");
         QVERIFY(w.grab().save("screenshots/serveur_deconnecte.png"));
@@ -160,9 +160,16 @@ private slots:
         db::ConnectionParams p = test::clusterParams();
         p.port = closed.serverPort();
         closed.close();
-        QTimer::singleShot(300, [] {
-            if (F_Serveur_Deconnecte) QTest::keyClick(F_Serveur_Deconnecte, Qt::Key_Escape);
+        // Escape once the window shows, however late.
+        QTimer escape;
+        escape.setInterval(20);
+        QObject::connect(&escape, &QTimer::timeout, [&escape] {
+            if (F_Serveur_Deconnecte && F_Serveur_Deconnecte->isVisible()) {
+                escape.stop();
+                QTest::keyClick(F_Serveur_Deconnecte, Qt::Key_Escape);
+            }
         });
+        escape.start();
         QElapsedTimer t;
         t.start();
         QVERIFY(!TF_Serveur_Deconnecte::WaitForServer(nullptr, p, 30));
@@ -199,8 +206,17 @@ private slots:
 
         WindowWatch watch;
         QProcess restart;
-        // The server comes back while the window waits.
-        QTimer::singleShot(2500, [&] { cluster.startLater(restart); });
+        // The server comes back while the window waits, after its second attempt.
+        QTimer comeBack;
+        comeBack.setInterval(20);
+        QObject::connect(&comeBack, &QTimer::timeout, [&] {
+            if (std::any_of(watch.texts.cbegin(), watch.texts.cend(),
+                            [](const QString& s) { return s.startsWith("Tentative 2  ·  "); })) {
+                comeBack.stop();
+                cluster.startLater(restart);
+            }
+        });
+        comeBack.start();
         QCOMPARE(d.C1.scalar("SELECT 41 + 1").toInt(), 42);
         QCOMPARE(exits, 0);
         QCOMPARE(watch.windows, 1);
@@ -300,7 +316,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Rejected));
         // The probe succeeds after the window closed; its result changes nothing.
-        QTest::qWait(2500);
+        QTest::qWait(2500); // the late result may not change the closed window meanwhile
         QCOMPARE(w.state(), TReconnectState::rsTrying);
         QCOMPARE(w.attempts(), 1);
     }

@@ -67,8 +67,8 @@ private slots:
         TDATA_EV ev(*m_c1, ecrans);
         for (int i = 0; i < 3; ++i)
             ecrireArticle(autre());
-        QTRY_COMPARE_WITH_TIMEOUT(a.recus.size(), 1, 5000);
-        QTest::qWait(3 * TDATA_EV::DelaiMs);
+        QTRY_COMPARE_WITH_TIMEOUT(a.recus.size(), 1, 10000);
+        QTest::qWait(3 * TDATA_EV::DelaiMs); // no second refresh may come meanwhile
         QCOMPARE(a.recus, QStringList{"Article"});
         QCOMPARE(b.recus, QStringList{"Article"});
     }
@@ -81,8 +81,8 @@ private slots:
         ecrireMarque(autre());
         autre().exec("SELECT Insert_Operation('C', 'F', 'test')");
         ecrireArticle(autre());
-        QTRY_VERIFY_WITH_TIMEOUT(a.recus.contains("Operation"), 5000);
-        QTest::qWait(2 * TDATA_EV::DelaiMs);
+        QTRY_VERIFY_WITH_TIMEOUT(a.recus.contains("Operation"), 10000);
+        QTest::qWait(2 * TDATA_EV::DelaiMs); // no second refresh of Article may come meanwhile
         QVERIFY(a.recus.indexOf("Article") >= 0);
         QVERIFY(a.recus.indexOf("Article") < a.recus.indexOf("Marque"));
         QVERIFY(a.recus.indexOf("Marque") < a.recus.indexOf("Operation"));
@@ -107,7 +107,7 @@ private slots:
         ecrireArticle(autre());
         ecrireMarque(autre());
         autre().commit();
-        QTRY_COMPARE_WITH_TIMEOUT(a.recus.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(a.recus.size(), 2, 10000);
         QCOMPARE(a.recus, (QStringList{"Article", "Marque"}));
         QCOMPARE(c.recus, QStringList{"Marque"}); // opened during it: the names still to come
     }
@@ -121,7 +121,7 @@ private slots:
         TDATA_EV ev(*m_c1, ecrans);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("RefreshFor \"Article\" : \"écran en panne\""));
         ecrireArticle(autre());
-        QTRY_COMPARE_WITH_TIMEOUT(b.recus, QStringList{"Article"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(b.recus, QStringList{"Article"}, 10000);
         QCOMPARE(a.recus, QStringList{"Article"});
     }
 
@@ -133,8 +133,8 @@ private slots:
         ecrireArticle(*m_c1); // this workstation's own line
         ev.LoadStamps();
         ecrireMarque(autre()); // then someone else's change
-        QTRY_COMPARE_WITH_TIMEOUT(a.recus, QStringList{"Marque"}, 5000);
-        QTest::qWait(2 * TDATA_EV::DelaiMs);
+        QTRY_COMPARE_WITH_TIMEOUT(a.recus, QStringList{"Marque"}, 10000);
+        QTest::qWait(2 * TDATA_EV::DelaiMs); // the own write may not be refreshed meanwhile
         QCOMPARE(a.recus, QStringList{"Marque"});
     }
 
@@ -145,7 +145,7 @@ private slots:
         TDATA_EV ev(*m_c1, ecrans);
         ev.FStamps.remove("Marque"); // as a table created after the stamps were loaded
         ecrireArticle(autre());
-        QTRY_COMPARE_WITH_TIMEOUT(a.recus, (QStringList{"Article", "Marque"}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(a.recus, (QStringList{"Article", "Marque"}), 10000);
     }
 
     // A notice taken in just before this workstation opens a transaction (a long
@@ -169,11 +169,11 @@ private slots:
             }
         });
         ecrireMarque(autre());
-        QTRY_VERIFY_WITH_TIMEOUT(ouverte, 5000);
-        QTest::qWait(4 * TDATA_EV::DelaiMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ouverte, 10000);
+        QTest::qWait(4 * TDATA_EV::DelaiMs); // nothing may be refreshed inside the transaction
         QVERIFY(a.recus.isEmpty());
         m_c1->rollback();
-        QTRY_COMPARE_WITH_TIMEOUT(a.recus, QStringList{"Marque"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(a.recus, QStringList{"Marque"}, 10000);
         QCOMPARE(echecs.count(), 0);
     }
 

@@ -1428,7 +1428,7 @@ private slots:
         QCOMPARE(f->secPC->tabText(1), ar ? QString("قائمة المبيعات") : QString("Liste Vente"));
         QCOMPARE(f->G1->column("Operation_Lig1Designation")->caption(),
                  ar ? QString("التسمية") : QString("Désignation"));
-        QTest::qWait(50);
+        QTest::qWait(50); // lets the screen paint before the shot; nothing is checked
         test::screenshot(m_w.get(), QString("comptoir_%1").arg(lang));
     }
 };

@@ -440,7 +440,7 @@ private slots:
         f->Recherche1->setFocus();
         QTest::keyClicks(f->Recherche1, "boulon");
         QTRY_VERIFY(f->Article->isExecuting());
-        QTest::qWait(300);
+        QTest::qWait(300);                  // the sleeping search may not end meanwhile
         QVERIFY(f->Article->isExecuting()); // the server is still on it
         QTest::keyClick(f->Recherche1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f->Recherche1, "vis");
@@ -589,7 +589,7 @@ private slots:
         QVERIFY(vis >= 0);
         toCell(f->G1, vis, "Operation_Lig1Prix_Vente");
         typeInCell(f->G1, "-5");
-        QTest::qWait(100);
+        QTest::qWait(100); // nothing may be written or asked meanwhile
         QCOMPARE(serverLines(c, "C", "F", num).first(), QString("A1 3.0000 15.0000"));
         QCOMPARE(boxes.count, 0);
         toCell(f->G1, rowOf(f->Operation_Lig, "A1"), "Operation_Lig1Prix_Vente");
@@ -695,7 +695,7 @@ private slots:
             "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
             "Stocker) VALUES ('C', 'F', :n, -1, 'A3', 1, 5, 8, 0)",
             {{"n", num}});
-        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 300);
+        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 300); // the edited lines may not reload meanwhile
         QCOMPARE(f->Operation_Lig->RecordCount(), 1);
         f->Operation_Lig->Cancel();
     }
@@ -891,7 +891,7 @@ private slots:
         QCOMPARE(f->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
         if (lang == "AR") QVERIFY(f->secPC->tabText(2) != QString("Articles"));
         QCOMPARE(f->Operation_Lig->RecordCount(), 3);
-        QTest::qWait(50);
+        QTest::qWait(50); // lets the screen paint before the shot; nothing is checked
         test::screenshot(m_w.get(), QString("operation_%1_%2").arg(kind, lang));
     }
 };

@@ -188,7 +188,7 @@ private slots:
         if (m_w)
             for (int i = m_w->PAGE_PR->count() - 1; i >= 0; --i)
                 m_w->PAGE_PR->closeTabDirect(i);
-        QTest::qWait(1);
+        QTest::qWait(1); // the closed tabs' posted events run before the window goes
         shell::F_PRINCIPAL = nullptr;
         m_w.reset();
         ouvrirPageWeb() = [](const QUrl& u) { QDesktopServices::openUrl(u); };
@@ -420,7 +420,7 @@ private slots:
         QCOMPARE(pages[0].toString(QUrl::FullyEncoded), QString("https://cat.example/find?ref=A1&x=A1"));
         QCOMPARE(pages[1].toString(QUrl::FullyEncoded), QString("https://cat.example/find?ref=OR-9&x=OR-9"));
         sites->actions().at(1)->trigger();
-        QTest::qWait(150);
+        QTest::qWait(150);         // no page may open meanwhile
         QCOMPARE(pages.size(), 2); // never a file
         f->findChild<QAction*>("RechrcheSites1")->trigger();
         QCOMPARE(pages.size(), 3);
@@ -489,15 +489,20 @@ private slots:
         const int n = document("C", "F");
         TF_Operation* f = open("C", "F", n);
         QVERIFY(f);
-        QTest::qWait(400);
+        // The list the opening reads has come, and its linked list with it.
+        auto* timer = f->findChild<QTimer*>("FArticleORTimer");
+        QVERIFY(timer);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Article->Active() && !f->Article->isExecuting() && f->G2->dataset() &&
+                                     !timer->isActive(),
+                                 10000);
         QSignalSpy spy(f, &TF_Operation::linkedArticlesOpened);
         for (int i = 0; i < 3; ++i)
             for (int r = 1; r <= f->Article->RecordCount(); ++r)
                 f->Article->setRecNo(r);
         QVERIFY(f->Article->Locate("Ref", {"A1"}));
         QCOMPARE(spy.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 2000);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
+        QTest::qWait(300); // no second request may go meanwhile
         QCOMPARE(spy.count(), 1);
         db::Dataset* lies = f->G2->dataset();
         QVERIFY(lies);

@@ -245,7 +245,7 @@ private slots:
                  1);
         // Taking it back needs the right: without it nothing happens.
         QTest::keyClick(f->E_Versement, Qt::Key_F12);
-        QTest::qWait(100);
+        QTest::qWait(100); // nothing may be taken back or asked meanwhile
         QCOMPARE(valide("C", "F", num), 1);
         QCOMPARE(boxes.count, 0);
     }
@@ -355,7 +355,7 @@ private slots:
         if (movesOn)
             QTRY_VERIFY(!f->Recherche1->hasFocus());
         else {
-            QTest::qWait(100);
+            QTest::qWait(100); // the focus may not move meanwhile
             QVERIFY(f->Recherche1->hasFocus());
         }
     }
@@ -406,7 +406,10 @@ private slots:
         for (int i = 0; i < 4; ++i)
             other.exec("UPDATE Article SET Designation = :d WHERE Ref = 'A2'",
                        {{"d", QString("BOULON %1").arg(i)}});
-        QTest::qWait(3 * data::TDATA_EV::DelaiMs);
+        QTRY_VERIFY_WITH_TIMEOUT(f->tablesDifferees().contains(";Article;", Qt::CaseInsensitive) &&
+                                     f->tablesDifferees().contains(";Operation_Lig;", Qt::CaseInsensitive),
+                                 10000);
+        QTest::qWait(3 * data::TDATA_EV::DelaiMs); // the lines may not reload meanwhile
         QVERIFY(e->isVisible());
         QCOMPARE(e->text(), QString("2"));
         QCOMPARE(reloads, 0);
@@ -417,7 +420,7 @@ private slots:
         QTest::keyClick(e, Qt::Key_Escape);
         QCOMPARE(reloads, 0); // on the timer's next turn, not at once
         QTRY_COMPARE(reloads, 1);
-        QTest::qWait(300);
+        QTest::qWait(300); // no second reload may come meanwhile
         QCOMPARE(reloads, 1);
         QCOMPARE(f->Operation_Lig->FieldByName("Qte_Stock")->AsMoney().toString(0), QString("1"));
         QCOMPARE(f->Operation_Lig->FieldByName("Designation")->AsString(), QString("BOULON 3"));
@@ -596,7 +599,7 @@ private slots:
         f->Nom1->setFocus();
         QTRY_VERIFY(f->Nom1->lineEdit()->hasFocus());
         QTest::keyClick(f->Nom1->lineEdit(), Qt::Key_V, Qt::ControlModifier);
-        QTest::qWait(200);
+        QTest::qWait(200); // a paste that names no client may not set one meanwhile
         QTRY_COMPARE(
             m_db->conn()
                 .scalar("SELECT Code FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}})
@@ -646,7 +649,7 @@ private slots:
         other.exec(
             "UPDATE Operation SET Observation = 'vu ailleurs' WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
             {{"n", num}});
-        QTest::qWait(3 * data::TDATA_EV::DelaiMs);
+        QTest::qWait(3 * data::TDATA_EV::DelaiMs); // the header being typed may not reload meanwhile
         QCOMPARE(f->Operation->FieldByName("Observation")->AsString(), QString());
         f->Recherche1->setFocus();
         QTRY_COMPARE(f->Operation->FieldByName("Observation")->AsString(), QString("vu ailleurs"));

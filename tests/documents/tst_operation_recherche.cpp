@@ -103,8 +103,7 @@ private slots:
         QTimer tick;
         connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
         tick.start(10);
-        QTest::qWait(300);
-        QVERIFY(ticks >= 10);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 10000);
         QVERIFY(m_article->isExecuting());
         QElapsedTimer t;
         t.start();

@@ -105,13 +105,18 @@ private slots:
         TF_Operation_Observation w;
         w.M->setPlainText("ancien");
         QString focusAuDebut;
-        QTimer::singleShot(50, &w, [&] {
-            focusAuDebut =
-                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        // Once the dialog shows with a focus, however late.
+        QTimer montre;
+        montre.setInterval(20);
+        connect(&montre, &QTimer::timeout, &w, [&] {
+            if (!w.isVisible() || !QApplication::focusWidget()) return;
+            montre.stop();
+            focusAuDebut = QApplication::focusWidget()->objectName();
             QTest::mouseClick(w.M->viewport(), Qt::LeftButton);
             QTest::keyClicks(w.M, " prix faux");
             QTest::mouseClick(w.Valider, Qt::LeftButton);
         });
+        montre.start();
         QCOMPARE(w.exec(), int(QDialog::Accepted));
         QCOMPARE(focusAuDebut, QString("Valider"));
         QCOMPARE(w.observation(), QString(". prix faux"));

@@ -351,7 +351,14 @@ private slots:
             auto* f = qobject_cast<TF_Historique*>(w);
             if (!f) return;
             if (!QTest::qWaitFor([f] { return f->Historique->Active() && !f->Historique->isExecuting(); },
-                                 5000))
+                                 10000))
+                return f->reject();
+            // The fixture's year, whatever year the tests run in: the screen opens on this one.
+            f->D1->setDate(QDate(2026, 1, 1));
+            f->D2->setDate(QDate(2026, 12, 31));
+            f->OKClick();
+            if (!QTest::qWaitFor([f] { return f->Historique->Active() && !f->Historique->isExecuting(); },
+                                 10000))
                 return f->reject();
             lignes = f->Historique->RecordCount();
             if (!QTest::qWaitFor([f] { return f->Operation->Active(); }, 5000)) return f->reject();

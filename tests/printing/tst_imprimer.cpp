@@ -261,7 +261,15 @@ private slots:
                 c.exec("INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F) "
                        "VALUES (2025, 31, 'C', 'F', 70, '2025-03-04')");
                 locked = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                // Held until the check waits on it, however slow it is to come.
+                db::Connection watcher;
+                watcher.open(params);
+                for (int i = 0;
+                     i < 1000 && watcher.scalar("SELECT count(*) FROM pg_stat_activity WHERE "
+                                                "wait_event_type = 'Lock' AND datname = current_database()")
+                                         .toInt() == 0;
+                     ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 t.commit();
             } catch (...) {
                 failed = true;

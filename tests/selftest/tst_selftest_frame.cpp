@@ -212,7 +212,10 @@ private slots:
         os::setArgumentsForTest({"-selftest", "/delai=3600"});
         InitSelfTest(); // starts the main-thread guard
         FermerMessage(1, 0);
-        QTest::qWait(500);
+        // The closer makes its last attempt and stops.
+        auto* closer = qApp->findChild<QTimer*>("FermerMessage", Qt::FindDirectChildrenOnly);
+        QVERIFY(closer);
+        QTRY_VERIFY_WITH_TIMEOUT(!closer->isActive(), 10000);
         ResetSelfTestLog();
         int answer = -1;
         QTimer::singleShot(0, this, [&] {

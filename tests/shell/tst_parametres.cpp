@@ -223,8 +223,9 @@ private slots:
         w->C_Decimales->setFocus();
         test::BoxWatcher boxes;
         QTest::keyClick(w->C_Decimales, Qt::Key_Down);
-        QCOMPARE(boxes.text,
-                 QString("Le nouveau nombre de chiffres s'applique après avoir fermé et rouvert le programme."));
+        QCOMPARE(
+            boxes.text,
+            QString("Le nouveau nombre de chiffres s'applique après avoir fermé et rouvert le programme."));
         QCOMPARE(stored("nb_decimales"), QString("4"));
         db->conn().exec("UPDATE societe_parametres SET nb_decimales = 2");
     }
@@ -428,7 +429,7 @@ private slots:
         QFETCH(QString, langue);
         ui::ChangeLanguage(langue);
         openScreen();
-        QTest::qWait(30);
+        QTest::qWait(30); // lets the screen paint before the shot; nothing is checked
         test::screenshot(w.get(), "parametres_" + langue);
         w->PageControl1->setCurrentIndex(2);
         test::screenshot(w.get(), "parametres_options_" + langue);
@@ -437,7 +438,7 @@ private slots:
         shell::TF_Societe s;
         ui::FinishForm(&s);
         s.show();
-        QTest::qWait(30);
+        QTest::qWait(30); // lets the screen paint before the shot; nothing is checked
         test::screenshot(&s, "societe_" + langue);
         ui::ChangeLanguage("FR");
     }

@@ -82,7 +82,7 @@ private slots:
         QVERIFY(data::Data1->C1.isOpen());
         QCOMPARE(w->CH->currentText(), QString("Admin"));
         QVERIFY(w->PASS->hasFocus()); // the last user was found
-        QTest::qWait(100);
+        QTest::qWait(100);            // lets the screen paint before the shot; nothing is checked
         test::screenshot(w.get(), "login_fr");
         QTest::keyClicks(w->PASS, test::schemaTemplateAdminPassword());
         QTest::keyClick(w->PASS, Qt::Key_Return);
@@ -278,7 +278,7 @@ private slots:
         seedConfig(db->name());
         auto w = openWindow();
         QTRY_VERIFY_WITH_TIMEOUT(w->lanReachable() && !w->discovering(), 30000);
-        QTest::qWait(1500); // a refresh or two
+        QTest::qWait(1500); // a refresh or two: none may connect meanwhile
         QVERIFY(w->connectedTo().isEmpty());
         QVERIFY(!w->Login->isEnabled());
         QVERIFY(!data::Data1->C1.isOpen());
@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(w->findChild<QLabel*>("L_Mot_de_passe")->text(), QString("كلمة المرور"));
         QCOMPARE(w->Anuller->text(), QString("غلق"));
         QTRY_VERIFY_WITH_TIMEOUT(w->PASS->isEnabled(), 30000);
-        QTest::qWait(100);
+        QTest::qWait(100); // lets the screen paint before the shot; nothing is checked
         test::screenshot(w.get(), "login_ar");
         QTest::mouseClick(w->Anuller, Qt::LeftButton);
         QCOMPARE(w->result(), int(QDialog::Rejected));

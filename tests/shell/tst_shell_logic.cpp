@@ -193,7 +193,7 @@ private slots:
         QTRY_COMPARE(seen, (QList<bool>{true, false}));
         QVERIFY(s.listen(QHostAddress::LocalHost, port));
         QTRY_COMPARE(seen, (QList<bool>{true, false, true}));
-        QTest::qWait(500); // several more cycles
+        QTest::qWait(500); // several more cycles: none may report again
         QCOMPARE(seen, (QList<bool>{true, false, true}));
         QPointer<TProbeThread> guard(p);
         p->Terminate();
@@ -205,7 +205,7 @@ private slots:
         QList<bool> seen;
         TProbeThread* p = TProbeThread::Create("", 5432, [&seen](bool r) { seen << r; });
         QTRY_COMPARE(seen, QList<bool>{false});
-        QTest::qWait(400);
+        QTest::qWait(400); // no second report may come meanwhile
         QCOMPARE(seen, QList<bool>{false});
         p->Terminate();
     }
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(lan, 1);
         owner.reset();
         QVERIFY(s.listen(QHostAddress::LocalHost, s.serverPort()));
-        QTest::qWait(400);
+        QTest::qWait(400); // the stopped probes may not report meanwhile
         QCOMPARE(pc, 2);
         QCOMPARE(net, 1);
     }

@@ -72,7 +72,7 @@ private slots:
         d.Client_Consultation->Edit();
         d.Client_Consultation->FieldByName("Observetion")->setValue("en cours");
         db.conn().exec("UPDATE Client_Consultation SET Contact = 1 WHERE Code = 5");
-        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 200);
+        QTest::qWait(2 * data::TDATA_EV::DelaiMs + 200); // the edited row may not be reloaded meanwhile
         QCOMPARE(d.Client_Consultation->FieldByName("Observetion")->AsString(), QString("en cours"));
         QCOMPARE(d.Client_Consultation->FieldByName("Contact")->AsInteger(), 0);
         d.Client_Consultation->Cancel();

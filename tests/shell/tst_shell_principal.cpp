@@ -306,7 +306,7 @@ private slots:
         watch.start();
         QTest::keyClick(w.get(), Qt::Key_F1);
         QTest::keyClick(w.get(), Qt::Key_F8);
-        QTest::qWait(100);
+        QTest::qWait(100); // no box may show meanwhile
         QVERIFY(!shown);
     }
 
@@ -402,7 +402,7 @@ private slots:
                "B_Articles_Vendu"});
         QTest::mouseClick(w->bouton("B_Articles"), Qt::LeftButton);
         QWidget* article = w->PAGE_PR->formAt(0);
-        QTest::qWait(100);
+        QTest::qWait(100); // lets the screen paint before the shot; nothing is checked
         test::screenshot(w.get(), "principal_fr");
         QToolButton* ar = w->SelLangue->findChild<QToolButton*>("SelLangue_AR");
         QTest::mouseClick(ar, Qt::LeftButton);
@@ -423,13 +423,13 @@ private slots:
         QTRY_COMPARE(w->Zone->currentWidget(), w->P_Principal);
         QTest::mouseClick(w->dxRibbon1->tabBar(), Qt::LeftButton, {},
                           w->dxRibbon1->tabBar()->tabRect(1).center());
-        QTest::qWait(100);
+        QTest::qWait(100); // lets the screen paint before the shot; nothing is checked
         test::screenshot(w.get(), "principal_ar");
 
         QTest::mouseClick(w->SelLangue->findChild<QToolButton*>("SelLangue_FA"), Qt::LeftButton);
         QCOMPARE(w->bouton("B_Articles")->text(), QString("Articles (F4)\nالسلع (F4)"));
         QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
-        QTest::qWait(100);
+        QTest::qWait(100); // lets the screen paint before the shot; nothing is checked
         test::screenshot(w.get(), "principal_fa");
 
         QTest::mouseClick(w->SelLangue->findChild<QToolButton*>("SelLangue_FR"), Qt::LeftButton);

@@ -57,7 +57,7 @@ class TestUtilisateur : public QObject {
     }
     void selectUser(const QString& u) {
         QVERIFY(w->utilisateur->Locate("utilisateur", {u}));
-        QTest::qWait(1);
+        QTest::qWait(1); // the grid follows the record through posted events
     }
     // Adds a user through the dialog, as typed.
     void addUser(const QString& name, const QString& pass, const QString& copyOf = {}) {
@@ -263,7 +263,7 @@ private slots:
         selectUser(spelling);
         test::BoxWatcher boxes(QMessageBox::Yes);
         QTest::mouseClick(w->B_Supprimer, Qt::LeftButton);
-        QTest::qWait(50);
+        QTest::qWait(50); // no question may be asked meanwhile
         QCOMPARE(boxes.count, 0);
         TUtilisateur_Droits::Supprimer(db->conn(), spelling);
         QCOMPARE(
@@ -446,7 +446,7 @@ private slots:
         openScreen();
         selectUser("Admin");
         w->resize(1100, 620);
-        QTest::qWait(50);
+        QTest::qWait(50); // lets the screen paint before the shot; nothing is checked
         test::screenshot(w.get(), "utilisateur_" + langue);
         ui::ChangeLanguage("FR");
     }

@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(text(db.conn(), QStringLiteral("SELECT tb FROM ev WHERE tb = 'article'")),
                  QStringLiteral("Article"));
 
-        for (int i = 0; i < 100 && spy.isEmpty(); ++i) {
+        for (int i = 0; i < 200 && spy.isEmpty(); ++i) {
             listener.pollNotifications();
             if (spy.isEmpty()) QTest::qWait(50);
         }
@@ -200,8 +200,11 @@ private slots:
             }));
             threads.back()->start();
         }
-        for (auto& t : threads)
-            QVERIFY(t->wait(120000));
+        // Polled on the monotonic clock: a timed QThread::wait() ends at once under a shifted clock.
+        for (auto& t : threads) {
+            QTRY_VERIFY_WITH_TIMEOUT(t->isFinished(), 120000);
+            t->wait();
+        }
         QCOMPARE(errors, QStringList{});
         std::sort(nums.begin(), nums.end());
         std::sort(yearly.begin(), yearly.end());

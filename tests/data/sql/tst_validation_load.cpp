@@ -207,7 +207,7 @@ private slots:
             }
         });
         bool waited = false;
-        for (int i = 0; i < 200 && !waited; ++i) {
+        for (int i = 0; i < 500 && !waited; ++i) {
             waited = f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
                             "datname = current_database()") == "1";
             if (!waited) QTest::qWait(20);

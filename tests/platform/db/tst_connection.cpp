@@ -4,13 +4,81 @@
 #include "platform/db/ScriptRunner.h"
 #include "tests/support/TestDb.h"
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 using namespace korvel;
 using namespace korvel::db;
 using korvel::test::TestDb;
+
+namespace {
+
+QString backendState(Connection& watcher, int pid, const QString& like = QStringLiteral("%")) {
+    return watcher
+        .scalar("SELECT state FROM pg_stat_activity WHERE pid = :p AND query LIKE :q",
+                {{"p", pid}, {"q", like}})
+        .toString();
+}
+bool sleepRuns(Connection& watcher, int pid) {
+    return backendState(watcher, pid, QStringLiteral("%pg_sleep%")) == QStringLiteral("active");
+}
+// Idle after `sql`: its answer has been sent.
+bool answered(Connection& watcher, int pid, const QString& sql) {
+    return backendState(watcher, pid, sql) == QStringLiteral("idle");
+}
+bool backendAlive(Connection& watcher, int pid) {
+    return watcher.scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = :p", {{"p", pid}}).toInt() > 0;
+}
+
+// A pass-through to the server, on a thread of its own, that holds what the first
+// connection sends for `delayMs` once armed; other connections (the cancels) pass at once.
+class DelayProxy : public QObject {
+    Q_OBJECT
+public:
+    explicit DelayProxy(quint16 target) : m_target(target) {}
+    std::atomic<int> delayMs{0};
+    quint16 port() const { return m_port; }
+
+public slots:
+    void start() {
+        m_server = new QTcpServer(this);
+        m_server->listen(QHostAddress::LocalHost, 0);
+        m_port = m_server->serverPort();
+        connect(m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* in = m_server->nextPendingConnection();
+            in->setParent(this);
+            auto* out = new QTcpSocket(this);
+            out->connectToHost(QHostAddress::LocalHost, m_target);
+            out->waitForConnected(5000);
+            const bool first = m_accepted++ == 0;
+            connect(in, &QTcpSocket::readyRead, out, [this, in, out, first] {
+                const QByteArray data = in->readAll();
+                const int d = first ? delayMs.load() : 0;
+                if (d > 0)
+                    QTimer::singleShot(d, out, [out, data] { out->write(data); });
+                else
+                    out->write(data);
+            });
+            connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+            connect(in, &QTcpSocket::disconnected, out, &QTcpSocket::disconnectFromHost);
+            connect(out, &QTcpSocket::disconnected, in, &QTcpSocket::disconnectFromHost);
+        });
+    }
+
+private:
+    quint16 m_target;
+    quint16 m_port = 0;
+    int m_accepted = 0;
+    QTcpServer* m_server = nullptr;
+};
+
+} // namespace
 
 class TestConnection : public QObject {
     Q_OBJECT
@@ -98,8 +166,14 @@ private slots:
         TestDb db;
         auto& c = db.conn();
         CancelHandle h = c.cancelHandle();
-        std::thread t([h] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int pid = c.backendPid();
+        const ConnectionParams params = db.params();
+        std::thread t([h, pid, params] {
+            // The cancel goes out once the sleep runs on the server, however slow the start.
+            Connection watcher;
+            watcher.open(params);
+            for (int i = 0; i < 1000 && !sleepRuns(watcher, pid); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             h.cancel();
         });
         QElapsedTimer timer;
@@ -133,7 +207,7 @@ private slots:
         auto& w = db.conn();
         w.begin();
         w.exec("SELECT pg_notify('korvel_ev', :t)", {{"t", "Article"}});
-        QTest::qWait(300);
+        QTest::qWait(300); // no notice may arrive before the commit
         listener.connection()->pollNotifications();
         QCOMPARE(spy.count(), 0);
         w.commit();
@@ -194,7 +268,7 @@ private slots:
         Connection killer;
         killer.open(db.params());
         killer.exec("SELECT pg_terminate_backend(:p)", {{"p", victim.backendPid()}});
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(!backendAlive(killer, victim.backendPid()), 10000);
         try {
             victim.exec("SELECT 1");
             QFAIL("no error");
@@ -226,14 +300,46 @@ private slots:
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).value<Result>().value(0, 0).toInt(), 42);
         QSignalSpy failed(&c, &Connection::failed);
+        Connection watcher;
+        watcher.open(db.params());
         const quint64 sleeping = c.execAsync("SELECT pg_sleep(10)");
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(sleepRuns(watcher, c.backendPid()), 10000);
         QVERIFY(!c.cancelAsync(sleeping + 1)); // not the one running: nothing is cancelled
         QVERIFY(c.cancelAsync(sleeping));
         QVERIFY(failed.wait(5000));
         QVERIFY(failed.at(0).at(0).value<DbError>().isCancelled());
         c.execSimple("DO $$ BEGIN RAISE NOTICE 'bonjour'; END $$");
         QCOMPARE(c.takeNotices(), QStringList{"bonjour"});
+    }
+
+    // A cancel that reaches the server before the statement does is dropped there: it is
+    // sent again while the statement runs, so the statement stops all the same.
+    void cancelBeforeTheStatementArrivesStillStopsIt() {
+        TestDb db;
+        QThread thread;
+        auto* proxy = new DelayProxy(quint16(db.params().port));
+        proxy->moveToThread(&thread);
+        connect(&thread, &QThread::finished, proxy, &QObject::deleteLater);
+        thread.start();
+        const auto stop = qScopeGuard([&thread] {
+            thread.quit();
+            thread.wait();
+        });
+        QMetaObject::invokeMethod(proxy, "start", Qt::BlockingQueuedConnection);
+        ConnectionParams p = db.params();
+        p.port = proxy->port();
+        Connection c;
+        c.open(p);
+        QCOMPARE(c.scalar("SELECT 1").toInt(), 1);
+        proxy->delayMs = 800;
+        QSignalSpy failed(&c, &Connection::asyncFailed);
+        QElapsedTimer clock;
+        clock.start();
+        const quint64 sleeping = c.execAsync("SELECT pg_sleep(20)");
+        QVERIFY(c.cancelAsync(sleeping)); // the statement is still held on its way
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 15000);
+        QVERIFY(failed.at(0).at(1).value<DbError>().isCancelled());
+        QVERIFY2(clock.elapsed() < 15000, "the statement ran to its end");
     }
 
     // A read that ended on the server before its cancel got there: the cancel must not
@@ -247,10 +353,13 @@ private slots:
         QFETCH(bool, nextIsAsync);
         TestDb db;
         auto& c = db.conn();
+        Connection watcher;
+        watcher.open(db.params());
         for (int round = 0; round < 5; ++round) {
             const quint64 quick = c.execAsync("SELECT 1");
             // The server has answered; the answer waits unread in the socket.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int i = 0; i < 1000 && !answered(watcher, c.backendPid(), QStringLiteral("SELECT 1")); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             QVERIFY(c.cancelAsync(quick));
             QVERIFY(c.isBusy());
             const QString next = QStringLiteral("SELECT pg_sleep(0.3), %1").arg(round);

@@ -107,8 +107,8 @@ private slots:
         // The UI thread went on while the server worked.
         QVERIFY(beat.ticks > 20);
         QVERIFY2(beat.longestGap < 2000, qPrintable(QString::number(beat.longestGap)));
-        QTest::qWait(200);
-        QCOMPARE(opened.count(), 1); // no late rows from a superseded request
+        QTest::qWait(200); // no late rows from a superseded request may arrive meanwhile
+        QCOMPARE(opened.count(), 1);
         QCOMPARE(refs(ds), QStringList({"C1", "C2", "C3"}));
     }
 

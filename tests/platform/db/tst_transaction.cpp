@@ -97,7 +97,10 @@ private slots:
         Transaction tx(c);
         c.exec("INSERT INTO t VALUES (1)");
         killer.exec("SELECT pg_terminate_backend(:p)", {{"p", c.backendPid()}});
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            killer.scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = :p", {{"p", c.backendPid()}})
+                .toInt(),
+            0, 10000);
         QVERIFY_THROWS_EXCEPTION(DbError, c.exec("INSERT INTO t VALUES (2)"));
         QCOMPARE(c.transactionDepth(), 0);
         QVERIFY_THROWS_EXCEPTION(DbError, tx.commit()); // never a silent success

@@ -103,7 +103,9 @@ private slots:
         QCOMPARE(seen.text, QString("Connexion perdue"));
         QVERIFY(thread.isRunning()); // the worker's loop goes on too
         thread.quit();
-        QVERIFY(thread.wait(5000));
+        // Polled on the monotonic clock: a timed QThread::wait() ends at once under a shifted clock.
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 10000);
+        thread.wait();
     }
 };
 

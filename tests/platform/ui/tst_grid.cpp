@@ -568,7 +568,7 @@ private slots:
         f.grid.setLayoutDirection(Qt::RightToLeft);
         f.grid.column(QStringLiteral("G_ArticleDesignation"))->setCaption(QStringLiteral("التسمية"));
         f.grid.column(QStringLiteral("G_ArticleRef"))->setCaption(QStringLiteral("المرجع"));
-        QTest::qWait(0);
+        QTest::qWait(0); // the new direction's layout is applied before the shot
         korvel::test::saveScreenshot(&f.grid, QStringLiteral("grid_AR"));
     }
 };

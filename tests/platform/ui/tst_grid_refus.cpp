@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(ds.RecNo(), expected + 1);
         QCOMPARE(db.conn().scalar("SELECT Qte FROM Article WHERE Ref = 'A2'").value<Decimal>().text,
                  QString("7.0000"));
-        QTest::qWait(50);
+        QTest::qWait(50); // no second refusal may be shown meanwhile
         QCOMPARE(seen.count, 1);
     }
 };
