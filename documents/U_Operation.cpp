@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Grilles.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Document_Serveur.h"
 #include "data/U_Layouts.h"
 #include "data/U_MainWindowLink.h"
 #include "documents/CellRules.h"
@@ -1047,16 +1048,9 @@ void TF_Operation::B_SauvgarderClick() {
     // Once validated, a change of payment or discount leaves its trace.
     if (Operation_Modification->Active() && HistoriqueNeeded(Operation_Modification->RecordCount())) {
         const QString nouveau = PaymentFieldIsRemise(FOpMode) ? E_Remise->text() : E_Versement->text();
-        Operation->connection()->exec(
-            QStringLiteral(
-                "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
-                "observation, utilisateur) VALUES (:F_C, :Op, :Num, localtimestamp(0), :m, :o, :u)"),
-            {{"F_C", F_C},
-             {"Op", Op},
-             {"Num", Num},
-             {"m", HistoriqueModification(FOpMode)},
-             {"o", HistoriqueObservation(Versemeny55, nouveau, 2)},
-             {"u", data::Data1 ? data::Data1->currentUser() : QString()}});
+        data::AjouterHistorique(*Operation->connection(), F_C, Op, Num, HistoriqueModification(FOpMode),
+                                data::Data1 ? data::Data1->currentUser() : QString(),
+                                HistoriqueObservation(Versemeny55, nouveau, 2));
     }
     // A refused header is shown and stays in edit, so that the user can put it right.
     Operation->Post();
