@@ -1068,6 +1068,9 @@ void TF_Operation::Mode_Reglement_PropertiesChange() {
             tva = f->AsMoney();
     const QString mode = Mode_Reglement_->currentText();
     const QDateTime date = Operation->FieldByName("Date_Op")->AsDateTime();
+    // Totals that cannot be computed show blank, never zeros, while the error is shown.
+    for (QLineEdit* l : {C_HT, C_Remise, C_TVA, C_Timbre, C_TTC})
+        l->clear();
     // A document priced by lot carries the VAT of each lot; the company rate otherwise.
     data::TTotauxTTC t;
     if (!data::TTC_Lot(*Operation->connection(), F_C, Op, Num, h.Remise, mode, date, t))
