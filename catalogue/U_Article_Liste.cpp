@@ -1,4 +1,6 @@
 #include "catalogue/U_Article_Liste.h"
+#include "data/U_Groupement_Ref.h"
+#include "platform/db/Arrays.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
@@ -107,34 +109,26 @@ TArticle_Liste::Groupement TArticle_Liste::Grouper(db::Connection& c1, const QSt
     };
     QList<Ligne> lignes;
     QString oem;
-    for (const QString& ref : refs) {
-        const db::Result r =
-            c1.exec(QStringLiteral("SELECT Ref::text, Ref_OR::text, Ref_OX::text FROM Article "
-                                   "WHERE Ref = :Ref FOR UPDATE"),
-                    {{QStringLiteral("Ref"), ref}});
-        if (r.rowCount() == 0) continue;
-        const QString vraieRef = r.value(0, 0).toString();
-        const QString refOR = r.value(0, 1).toString();
+    const db::Result r =
+        c1.exec(QStringLiteral("SELECT a.Ref::text, a.Ref_OR::text, a.Ref_OX::text FROM "
+                               "unnest(:r::text[]) WITH ORDINALITY AS u(r, i) JOIN Article a "
+                               "ON a.Ref = u.r::citext ORDER BY u.i FOR UPDATE OF a"),
+                {{QStringLiteral("r"), db::textArray(refs)}});
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const QString vraieRef = r.value(i, 0).toString();
+        const QString refOR = r.value(i, 1).toString();
         if (!refOR.trimmed().isEmpty() && vraieRef == refOR) oem = vraieRef;
-        lignes.append({vraieRef, r.value(0, 2).toString()});
+        lignes.append({vraieRef, r.value(i, 2).toString()});
     }
     if (lignes.size() < 2) return Groupement::TropPeu;
     if (oem.isEmpty()) return Groupement::SansOEM;
     QStringList toutes;
     for (const Ligne& l : lignes)
         toutes << l.ref;
-    for (const Ligne& l : lignes) {
-        c1.exec(QStringLiteral("UPDATE Article SET Ref_OR = :Ref_OR, Ref_OX = :Ref_OX WHERE Ref = :Ref"),
-                {{QStringLiteral("Ref_OR"), oem},
-                 {QStringLiteral("Ref_OX"), Ref_OX_Sans(l.refOX, toutes)},
-                 {QStringLiteral("Ref"), l.ref}});
-        if (avecPhoto && l.ref != oem)
-            c1.exec(QStringLiteral(
-                        "UPDATE Article SET Photo = o.Photo, Photo_1 = o.Photo_1, Photo_2 = o.Photo_2, "
-                        "Photo_3 = o.Photo_3, Photo_4 = o.Photo_4 FROM Article o "
-                        "WHERE o.Ref = :Oem AND Article.Ref = :Ref"),
-                    {{QStringLiteral("Oem"), oem}, {QStringLiteral("Ref"), l.ref}});
-    }
+    QList<data::TRefGroupee> articles;
+    for (const Ligne& l : lignes)
+        articles.append({l.ref, Ref_OX_Sans(l.refOX, toutes)});
+    data::EcrireGroupementRef(c1, oem, articles, avecPhoto);
     tr.commit();
     if (groupe) *groupe = oem;
     return Groupement::Fait;

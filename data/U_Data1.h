@@ -200,10 +200,6 @@ public:
     // that a document validated meanwhile by another workstation is left alone.
     void Validation(const QString& F_C, const QString& Op, int Num, const QString& methode = {},
                     int attendu = -1);
-    bool TR_CC_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
-    bool TR_CP_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
-    bool TR_CC_CP(int Num1, int Num2, int Num_Annee, const QString& Num_Fact);
-    bool TR_FC_FF(int Num1, int Num2);
     QString Qte_Invalide(const QString& F_C, const QString& Op, int Num);
     QString Refs_Stocker(const QString& F_C, const QString& Op, int Num, int Stocker);
     void SyncSupplierSalePrices(const QString& AOp, int ANum);
@@ -312,8 +308,6 @@ private:
     std::optional<EtatBase> m_etat; // valid during one connection sequence
     db::ConnectionParams paramsFor(const QString& server, const QString& database) const;
     int insertOperation(const QString& F_C0, const QString& Op0);
-    bool convertir(const QString& sql, const db::Params& params, const QString& openCode, int Num1,
-                   bool wait);
     bool m_inSequence = false;
     QString m_c1Server; // the server of C1 as typed at login
     QEventLoop* m_modalLoop = nullptr;

@@ -1,9 +1,9 @@
-// Document services: creation, validation, conversions and the checks before validation.
+// Document services: creation, validation and the checks before validation.
 #include "data/U_Data1.h"
+#include "data/U_Document_Serveur.h"
 #include "data/U_Navigation.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Retry.h"
-#include <QTimer>
 #include <typeinfo>
 
 namespace korvel::data {
@@ -60,14 +60,7 @@ void TData1::Cree_Operation(bool Affiche1, const QString& F_C0, const QString& O
     try {
         db::runTransaction(C1, [&] {
             Num0 = insertOperation(F_C0, Op0);
-            C1.exec(
-                QStringLiteral(
-                    "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
-                    "utilisateur) VALUES (:F_C1, :Op1, :Num1, localtimestamp(0), 'Creation', :utilisateur1)"),
-                {{QStringLiteral("F_C1"), F_C0},
-                 {QStringLiteral("Op1"), Op0},
-                 {QStringLiteral("Num1"), Num0},
-                 {QStringLiteral("utilisateur1"), currentUser()}});
+            AjouterHistorique(C1, F_C0, Op0, Num0, QStringLiteral("Creation"), currentUser());
         });
     } catch (const std::exception& e) {
         showMessage(QString(), QStringLiteral("E R R E U R !!\r\n\r\n") + errorClass(e) +
@@ -95,72 +88,7 @@ void TData1::Cree_Operation_Seque(const QString& F_C0, const QString& Op0, int& 
 void TData1::Validation(const QString& F_C, const QString& Op, int Num, const QString& methode, int attendu) {
     // A validation given up for another workstation's is run again; inside the
     // caller's transaction, the caller's own transaction is the one repeated.
-    db::runTransaction(C1, [&] {
-        C1.exec(QStringLiteral("SELECT Validation(:F_C, :Op, :Num, :methode, :attendu)"),
-                {{QStringLiteral("F_C"), F_C},
-                 {QStringLiteral("Op"), Op},
-                 {QStringLiteral("Num"), Num},
-                 {QStringLiteral("methode"),
-                  methode.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(methode)},
-                 {QStringLiteral("attendu"),
-                  attendu < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(attendu)}});
-    });
-}
-
-bool TData1::convertir(const QString& sql, const db::Params& params, const QString& openCode, int Num1,
-                       bool wait) {
-    try {
-        db::runTransaction(C1, [&] {
-            // Numbers of the target kind are taken under its lock, as every new document's are.
-            C1.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :o)"),
-                    {{QStringLiteral("f"), openCode.left(1)}, {QStringLiteral("o"), openCode.mid(1, 1)}});
-            C1.exec(sql, params);
-        });
-    } catch (const std::exception& e) {
-        showMessage(kErreur, errorText(e));
-        return false;
-    }
-    auto open = [this, openCode, Num1] {
-        Appel_Tab(true, openCode, Num1, 1);
-        if (navigation().fermerOngletPrecedent) navigation().fermerOngletPrecedent();
-    };
-    // The pause before the new document opens runs on the event loop, never asleep on the UI thread.
-    if (wait)
-        QTimer::singleShot(500, this, open);
-    else
-        open();
-    return true;
-}
-
-namespace {
-const QString kClientConversion = QStringLiteral("update Operation set Op = '%1', Num = :Num1, Date_Op = "
-                                                 "localtimestamp(3), Num_Annee = :Num_Annee1, Num_Fact = "
-                                                 ":Num_Fact1 where F_C = 'C' and Op = '%2' and Num = :Num2");
-}
-
-bool TData1::TR_CC_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact) {
-    return convertir(kClientConversion.arg(QStringLiteral("F"), QStringLiteral("C")),
-                     {{"Num1", Num1}, {"Num2", Num2}, {"Num_Annee1", Num_Annee}, {"Num_Fact1", Num_Fact}},
-                     QStringLiteral("CF"), Num1, true);
-}
-
-bool TData1::TR_CP_CF(int Num1, int Num2, int Num_Annee, const QString& Num_Fact) {
-    return convertir(kClientConversion.arg(QStringLiteral("F"), QStringLiteral("P")),
-                     {{"Num1", Num1}, {"Num2", Num2}, {"Num_Annee1", Num_Annee}, {"Num_Fact1", Num_Fact}},
-                     QStringLiteral("CF"), Num1, true);
-}
-
-bool TData1::TR_CC_CP(int Num1, int Num2, int Num_Annee, const QString& Num_Fact) {
-    return convertir(kClientConversion.arg(QStringLiteral("P"), QStringLiteral("C")),
-                     {{"Num1", Num1}, {"Num2", Num2}, {"Num_Annee1", Num_Annee}, {"Num_Fact1", Num_Fact}},
-                     QStringLiteral("CP"), Num1, true);
-}
-
-bool TData1::TR_FC_FF(int Num1, int Num2) {
-    return convertir(
-        QStringLiteral("update Operation set Op = 'F', Num = :Num1, Date_Op = localtimestamp(3) where "
-                       "F_C = 'F' and Op = 'C' and Num = :Num2"),
-        {{"Num1", Num1}, {"Num2", Num2}}, QStringLiteral("FF"), Num1, false);
+    db::runTransaction(C1, [&] { ValiderDocument(C1, F_C, Op, Num, methode, attendu); });
 }
 
 QString TData1::Qte_Invalide(const QString& F_C, const QString& Op, int Num) {

@@ -1,6 +1,8 @@
 #include "data/U_Data1_Prix.h"
 #include "platform/db/Dataset.h"
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace korvel::data {
 
@@ -130,20 +132,25 @@ Money Timbre(Money base, const QString& mode, const QDate& date) {
 
 TTotauxTTC TTC(Money netAPayer, Money remise, Money taxeTva, const QString& modeReglement,
                const QDateTime& dateOp) {
+    // Amounts past what the database stores are refused rather than wrapped around.
+    auto montant = [](__int128 raw) {
+        if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
+            throw std::overflow_error("Montant hors limites : les totaux ne peuvent pas être calculés.");
+        return Money::fromRaw(qint64(raw));
+    };
     TTotauxTTC r;
-    try {
-        r.HT = netAPayer + remise;
-        r.Remise1 = remise;
-        // Net x rate / 100 in cents, from the exact product.
-        const qint64 cents =
-            roundDiv(__int128((r.HT - remise).raw()) * taxeTva.raw(), __int128(Money::Scale) * Money::Scale);
-        r.TVA = Money::fromRaw(cents * 100);
-        const Money base = r.HT - remise + r.TVA;
-        r.TIMBRE1 = Timbre(base, modeReglement, dateOp.date());
-        r.TTC = base + r.TIMBRE1;
-    } catch (...) {
-        r = TTotauxTTC{};
-    }
+    r.HT = montant(__int128(netAPayer.raw()) + remise.raw());
+    r.Remise1 = remise;
+    // Net x rate / 100 in cents, from the exact product.
+    const __int128 produit = __int128(netAPayer.raw()) * taxeTva.raw();
+    const __int128 diviseur = __int128(Money::Scale) * Money::Scale;
+    __int128 cents = produit / diviseur;
+    const __int128 reste = produit % diviseur;
+    if ((reste < 0 ? -reste : reste) * 2 >= diviseur) cents += produit < 0 ? -1 : 1;
+    r.TVA = montant(cents * 100);
+    const Money base = montant(__int128(netAPayer.raw()) + r.TVA.raw());
+    r.TIMBRE1 = Timbre(base, modeReglement, dateOp.date());
+    r.TTC = montant(__int128(base.raw()) + r.TIMBRE1.raw());
     return r;
 }
 

@@ -58,7 +58,7 @@ Money Droit_Timbre(Money montant);
 // The stamp of a base (net + VAT) paid by `mode` on `date`, as the client computes it.
 Money Timbre(Money base, const QString& mode, const QDate& date);
 // Totals of a document: HT, discount, VAT at the company rate, stamp and TTC.
-// Any failure gives zeros.
+// Throws std::overflow_error when a total lies past what an amount can hold.
 TTotauxTTC TTC(Money netAPayer, Money remise, Money taxeTva, const QString& modeReglement,
                const QDateTime& dateOp);
 

@@ -1,4 +1,5 @@
 #include "documents/Commandes.h"
+#include "data/U_Groupement_Ref.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
 #include "platform/ui/FinishForm.h"
@@ -96,17 +97,10 @@ TGroupement Grouper(const QList<TArticleGroupe>& selection) {
 
 void EcrireGroupement(db::Connection& c, const TGroupement& g, bool avecPhoto) {
     if (!g.refus.isEmpty() || g.articles.isEmpty()) return;
-    db::runTransaction(c, [&] {
-        for (const TArticleGroupe& a : g.articles) {
-            c.exec(QStringLiteral("UPDATE Article SET Ref_OR = :o, Ref_OX = :x WHERE Ref = :r"),
-                   {{"o", a.Ref_OR}, {"x", a.Ref_OX}, {"r", a.Ref}});
-            if (avecPhoto)
-                c.exec(QStringLiteral("UPDATE Article a SET Photo = h.Photo, Photo_1 = h.Photo_1, Photo_2 = "
-                                      "h.Photo_2, Photo_3 = h.Photo_3, Photo_4 = h.Photo_4 FROM Article h "
-                                      "WHERE h.Ref = :t AND a.Ref = :r AND a.Ref <> h.Ref"),
-                       {{"t", g.tete}, {"r", a.Ref}});
-        }
-    });
+    QList<data::TRefGroupee> articles;
+    for (const TArticleGroupe& a : g.articles)
+        articles.append({a.Ref, a.Ref_OX});
+    db::runTransaction(c, [&] { data::EcrireGroupementRef(c, g.tete, articles, avecPhoto); });
 }
 
 // ---- Search sites ----

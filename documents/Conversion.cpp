@@ -1,4 +1,5 @@
 #include "documents/Conversion.h"
+#include "data/U_Document_Serveur.h"
 #include "documents/Commandes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -32,15 +33,8 @@ TConversion Convertir(db::Connection& c, TOpMode source, TOpMode cible, int Num,
                                      std::to_string(Num));
         if (valide.toInt() != 0) {
             // Taken back first, and the history says so.
-            c.exec(QStringLiteral("SELECT Validation(:f, :o, :n, NULL, NULL)"), k);
-            c.exec(
-                QStringLiteral(
-                    "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
-                    "utilisateur) SELECT :f, :o, :n, greatest(localtimestamp(0), (SELECT "
-                    "max(date_modification) "
-                    "+ interval '1 second' FROM Operation_Modification WHERE F_C = :f AND Op = :o AND Num = "
-                    ":n)), 'Modifier', :u"),
-                {{"f", fc}, {"o", op}, {"n", Num}, {"u", utilisateur}});
+            data::ValiderDocument(c, fc, op, Num);
+            data::AjouterHistorique(c, fc, op, Num, QStringLiteral("Modifier"), utilisateur);
         }
         const db::Result n =
             c.exec(QStringLiteral(

@@ -1,6 +1,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/Totals.h"
 #include "documents/U_Operation_Requetes.h"
+#include "platform/core/Abort.h"
 #include "platform/db/DbError.h"
 
 namespace korvel::documents {
@@ -209,6 +210,22 @@ void TDocumentSession::PosterLigne(TSourceLigne source) {
 
 void TDocumentSession::SupprimerLigne() {
     FOperation_Lig->Delete();
+}
+
+int TDocumentSession::SupprimerLignesSansQuantite() {
+    // The line check's rule in the statement: a stocked line is never deleted, and
+    // meeting one ends the action with nothing deleted.
+    const db::Result r = FC1.exec(
+        QStringLiteral("WITH g AS (SELECT EXISTS (SELECT 1 FROM Operation_Lig WHERE F_C = :f AND Op = :o AND "
+                       "Num = :n AND coalesce(Qte, 0) <= 0 AND Stocker = 1) AS stockee), "
+                       "d AS (DELETE FROM Operation_Lig l WHERE l.F_C = :f AND l.Op = :o AND l.Num = :n AND "
+                       "coalesce(l.Qte, 0) <= 0 AND NOT (SELECT stockee FROM g) RETURNING 1) "
+                       "SELECT (SELECT stockee FROM g), (SELECT count(*) FROM d)::int"),
+        {{QStringLiteral("f"), F_C()}, {QStringLiteral("o"), Op()}, {QStringLiteral("n"), FNum}});
+    if (r.value(0, 0).toBool()) Abort();
+    const int n = r.value(0, 1).toInt();
+    if (n > 0) RelireLignes();
+    return n;
 }
 
 DocLine TDocumentSession::LigneDe(const db::Dataset& l) {

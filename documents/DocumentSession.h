@@ -102,6 +102,10 @@ public:
     // Posts the line being edited (an edit made through the dataset or the grid).
     void PosterLigne(TSourceLigne source);
     void SupprimerLigne();
+    // Deletes every line of the document without a positive quantity in one statement
+    // and reads the lines again when one went; the number deleted. A stocked one among
+    // them ends the action (EAbort) with nothing deleted.
+    int SupprimerLignesSansQuantite();
     // The identity of the current line, as the grid holds it across an edit or a reload.
     HeldLine LigneTenue() const;
     // Makes current the line a held identity designates; false when there is none.

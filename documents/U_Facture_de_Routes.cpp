@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_MainWindowLink.h"
+#include "platform/db/Arrays.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Retry.h"
 #include "platform/ui/Grid.h"
@@ -33,16 +34,23 @@ QString texte(const QString& section, const QString& key, const QString& def) {
 int Supprimer_Factures_Route(db::Connection& c, const QList<TCle_Facture_Route>& cles) {
     int n = 0;
     db::runTransaction(c, [&] {
-        n = 0;
-        for (const TCle_Facture_Route& k : cles)
-            n +=
-                c.exec(QStringLiteral("DELETE FROM Facture_Route WHERE F_C = :f AND Op = :o AND Num = :n AND "
-                                      "Annee = :a"),
-                       {{QStringLiteral("f"), k.F_C},
-                        {QStringLiteral("o"), k.Op},
-                        {QStringLiteral("n"), k.Num},
-                        {QStringLiteral("a"), k.Annee}})
-                    .affectedRows();
+        QStringList fc, op;
+        QList<int> num, annee;
+        for (const TCle_Facture_Route& k : cles) {
+            fc << k.F_C;
+            op << k.Op;
+            num << k.Num;
+            annee << k.Annee;
+        }
+        n = c.exec(QStringLiteral(
+                       "DELETE FROM Facture_Route r USING unnest(:f::text[], :o::text[], "
+                       ":n::integer[], :a::integer[]) AS k(f, o, n, a) WHERE r.F_C = k.f::citext AND "
+                       "r.Op = k.o::citext AND r.Num = k.n AND r.Annee = k.a"),
+                   {{QStringLiteral("f"), db::textArray(fc)},
+                    {QStringLiteral("o"), db::textArray(op)},
+                    {QStringLiteral("n"), db::intArray(num)},
+                    {QStringLiteral("a"), db::intArray(annee)}})
+                .affectedRows();
     });
     return n;
 }

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Grilles.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Document_Serveur.h"
 #include "data/U_Layouts.h"
 #include "data/U_MainWindowLink.h"
 #include "documents/CellRules.h"
@@ -1061,16 +1062,9 @@ void TF_Operation::B_SauvgarderClick() {
             if (historique) {
                 const QString nouveau =
                     PaymentFieldIsRemise(FOpMode) ? E_Remise->text() : E_Versement->text();
-                Operation->connection()->exec(
-                    QStringLiteral(
-                        "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, "
-                        "observation, utilisateur) VALUES (:F_C, :Op, :Num, localtimestamp(0), :m, :o, :u)"),
-                    {{"F_C", F_C},
-                     {"Op", Op},
-                     {"Num", Num},
-                     {"m", HistoriqueModification(FOpMode)},
-                     {"o", HistoriqueObservation(Versemeny55, nouveau, 2)},
-                     {"u", data::Data1 ? data::Data1->currentUser() : QString()}});
+                data::AjouterHistorique(*Operation->connection(), F_C, Op, Num, HistoriqueModification(FOpMode),
+                                        data::Data1 ? data::Data1->currentUser() : QString(),
+                                        HistoriqueObservation(Versemeny55, nouveau, 2));
             }
             // A refused header is shown and stays in edit, so that the user can put it right.
             // What follows a post (a message may wait for the user) runs once the transaction ends.
@@ -1106,6 +1100,9 @@ void TF_Operation::Mode_Reglement_PropertiesChange() {
             tva = f->AsMoney();
     const QString mode = Mode_Reglement_->currentText();
     const QDateTime date = Operation->FieldByName("Date_Op")->AsDateTime();
+    // Totals that cannot be computed show blank, never zeros, while the error is shown.
+    for (QLineEdit* l : {C_HT, C_Remise, C_TVA, C_Timbre, C_TTC})
+        l->clear();
     // A document priced by lot carries the VAT of each lot; the company rate otherwise.
     data::TTotauxTTC t;
     if (!data::TTC_Lot(*Operation->connection(), F_C, Op, Num, h.Remise, mode, date, t))

@@ -118,13 +118,7 @@ void TF_Operation::chargerAuto() {
         afficherEntete();
         calc->B_CalculClick();
     };
-    h.deleteZeroLines = [this] {
-        for (int r = Operation_Lig->RecordCount() - 1; r >= 0; --r) {
-            Operation_Lig->setRecNo(r + 1);
-            if (Operation_Lig->FieldByName(QStringLiteral("Qte"))->AsMoney() <= Money())
-                m_session->SupprimerLigne();
-        }
-    };
+    h.deleteZeroLines = [this] { m_session->SupprimerLignesSansQuantite(); };
     h.lines = [this] {
         std::vector<DocLine> out;
         for (int r = 0; r < Operation_Lig->RecordCount(); ++r) {

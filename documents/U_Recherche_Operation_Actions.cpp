@@ -1,22 +1,13 @@
 #include "documents/U_Recherche_Operation_Actions.h"
+#include "platform/db/Arrays.h"
 #include "platform/db/Retry.h"
 
 namespace korvel::documents {
 
-namespace {
-// The numbers as a PostgreSQL array literal bound as one value.
-QString tableau(const QList<int>& nums) {
-    QStringList t;
-    for (int n : nums)
-        t << QString::number(n);
-    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-} // namespace
-
 bool TRecherche_Operation_Actions::Produit_En_Avoir(const QString& F_C, const QList<int>& nums) {
     return !m_c.scalar(QStringLiteral("SELECT 1 FROM Operation_Lig WHERE F_C = :f AND Op = 'A' AND "
                                       "Num_Achat_Vente = ANY (:n::integer[]) LIMIT 1"),
-                       {{QStringLiteral("f"), F_C}, {QStringLiteral("n"), tableau(nums)}})
+                       {{QStringLiteral("f"), F_C}, {QStringLiteral("n"), db::intArray(nums)}})
                 .isNull();
 }
 
@@ -27,7 +18,7 @@ int TRecherche_Operation_Actions::Regrouper(const QString& F_C, const QString& O
         n = m_c.scalar(QStringLiteral("SELECT P_Regroupement(:f, :o, :n::integer[], :c, :u)"),
                        {{QStringLiteral("f"), F_C},
                         {QStringLiteral("o"), Op},
-                        {QStringLiteral("n"), tableau(nums)},
+                        {QStringLiteral("n"), db::intArray(nums)},
                         {QStringLiteral("c"), code},
                         {QStringLiteral("u"), utilisateur}})
                 .toInt();
@@ -49,12 +40,12 @@ int TRecherche_Operation_Actions::Supprimer_Bons(const QString& F_C, const QStri
                                                  const QList<int>& nums) {
     int n = 0;
     db::runTransaction(m_c, [&] {
-        n = 0;
-        for (int num : nums)
-            n += m_c.exec(QStringLiteral("DELETE FROM Operation WHERE F_C = :f AND Op = :o AND Num = :n AND "
-                                         "coalesce(Valide, 0) = 0"),
-                          {{QStringLiteral("f"), F_C}, {QStringLiteral("o"), Op}, {QStringLiteral("n"), num}})
-                     .affectedRows();
+        n = m_c.exec(QStringLiteral("DELETE FROM Operation WHERE F_C = :f AND Op = :o AND Num = ANY "
+                                    "(:n::integer[]) AND coalesce(Valide, 0) = 0"),
+                     {{QStringLiteral("f"), F_C},
+                      {QStringLiteral("o"), Op},
+                      {QStringLiteral("n"), db::intArray(nums)}})
+                .affectedRows();
     });
     return n;
 }
@@ -109,7 +100,7 @@ TRecherche_Operation_Actions::Lignes_Route(const QString& Op, const QList<int>& 
             "sum(l.Qte) AS Qte FROM Operation_Lig l JOIN Article a ON a.Ref = l.Ref "
             "CROSS JOIN (SELECT max(Reduction_Fact_Route) AS Reduction_Fact_Route FROM Societe_Parametres) s "
             "WHERE l.F_C = 'C' AND l.Op = :o AND l.Num = ANY (:n::integer[]) GROUP BY l.Ref ORDER BY l.Ref"),
-        {{QStringLiteral("o"), Op}, {QStringLiteral("n"), tableau(nums)}});
+        {{QStringLiteral("o"), Op}, {QStringLiteral("n"), db::intArray(nums)}});
     QList<Ligne_Route> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         Ligne_Route l;

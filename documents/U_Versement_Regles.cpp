@@ -1,4 +1,5 @@
 #include "documents/U_Versement_Regles.h"
+#include "data/U_Document_Serveur.h"
 #include "documents/Totals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
@@ -143,12 +144,8 @@ void TVersement_Regles::EnregistrerVersement(db::Connection& c, const Versement&
              {"VVu", QVariant::fromValue(v.VersementVu)},
              {"RVu", QVariant::fromValue(v.RemiseVue)}});
         if (r.rowCount() == 0) throw ErreurModifieAilleurs();
-        c.exec(QStringLiteral("SELECT P_Historique_Ajouter(:F_C, :Op, :Num, 'Modifier Versement', :U, :Obs)"),
-               {{"F_C", v.F_C},
-                {"Op", v.Op},
-                {"Num", v.Num},
-                {"U", utilisateur},
-                {"Obs", observationHistorique}});
+        data::AjouterHistorique(c, v.F_C, v.Op, v.Num, QStringLiteral("Modifier Versement"), utilisateur,
+                                observationHistorique);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "documents/ValidationDocument.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Document_Serveur.h"
 #include "documents/DocumentSession.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -187,55 +188,34 @@ void TValidationDocument::syncPrixVente() {
     if (r.rowCount() > 0) m_s.RelireLignes();
 }
 
-void TValidationDocument::valider(int v, const QString& methode) {
-    // The realignment and the validation go together or not at all; a turn given up for
+bool TValidationDocument::valider(int v, const QString& methode, const QVariant& observation) {
+    // The realignment, the validation and its history row go together or not at all, so
+    // that no document is validated without a record of who did it; a turn given up for
     // another workstation's validation starts over.
+    bool historique = false;
     db::runTransaction(conn(), [&] {
+        historique = false;
         if (m_mode == omCF && v == 0) conn().exec(kRealigner, {{"f", m_fc}, {"o", m_op}, {"n", m_num}});
-        conn().exec(QStringLiteral("SELECT Validation(:f, :o, :n, :m, :a)"),
-                    {{"f", m_fc},
-                     {"o", m_op},
-                     {"n", m_num},
-                     {"m", methode.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(methode)},
-                     {"a", v}});
+        data::ValiderDocument(conn(), m_fc, m_op, m_num, methode, v);
+        if (lireValide() == v) return;
+        data::AjouterHistorique(conn(), m_fc, m_op, m_num,
+                                v == 1 ? QStringLiteral("Modifier") : QStringLiteral("Validation"),
+                                m_droits.utilisateur, observation);
+        historique = true;
     });
+    return historique;
 }
 
-bool TValidationDocument::EcrireHistorique(int v) {
+QVariant TValidationDocument::observationRetour(int v) {
+    // Asked before the transaction, which holds no lock while the user types.
     QString observation;
-    bool avecObservation = false;
-    if (v == 1 && conn().scalar(QStringLiteral("SELECT coalesce(Activer_Style, 0) FROM Societe_Parametres "
-                                               "LIMIT 1"))
-                          .toInt() == 1)
-        avecObservation = m_ui.Observation(observation);
-    // The server's time; a row of the same instant already there: posted again one
-    // second after the document's latest.
-    const QString sql = QStringLiteral(
-        "INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, utilisateur, "
-        "observation) VALUES (:f, :o, :n, CASE WHEN :r = 0 THEN localtimestamp(0) ELSE coalesce((SELECT "
-        "max(m.date_modification) FROM Operation_Modification m WHERE m.F_C = :f AND m.Op = :o AND m.Num = "
-        ":n), "
-        "localtimestamp(0)) + interval '1 second' END, :m, :u, :obs)");
-    const db::Params p = {
-        {"f", m_fc},
-        {"o", m_op},
-        {"n", m_num},
-        {"m", v == 1 ? QStringLiteral("Modifier") : QStringLiteral("Validation")},
-        {"u", m_droits.utilisateur},
-        {"obs", avecObservation ? QVariant(observation) : QVariant(QMetaType::fromType<QString>())}};
-    for (int essai = 0;; ++essai) {
-        db::Params q = p;
-        q.push_back({QStringLiteral("r"), essai});
-        try {
-            conn().exec(sql, q);
-            return true;
-        } catch (const db::DbError& e) {
-            if (essai >= 1 || e.sqlState() != QLatin1String("23505")) {
-                m_ui.Erreur(TexteErreur(e.message()));
-                return false;
-            }
-        }
-    }
+    if (v == 1 &&
+        conn().scalar(QStringLiteral("SELECT coalesce(Activer_Style, 0) FROM Societe_Parametres "
+                                     "LIMIT 1"))
+                .toInt() == 1 &&
+        m_ui.Observation(observation))
+        return observation;
+    return {};
 }
 
 TResultatValidation TValidationDocument::ValiderClick() {
@@ -305,10 +285,11 @@ TResultatValidation TValidationDocument::ValiderClick() {
         if (!data::Mode_Lots(societe)) methode = QStringLiteral("Dernier Prix");
     }
 
-    // 5-7. One transaction; its history row once it is committed.
+    // 5-7. One transaction with its history row.
+    const QVariant observation = observationRetour(v);
     bool erreur = false;
     try {
-        valider(v, methode);
+        res.historique = valider(v, methode, observation);
     } catch (const db::DbError& e) {
         erreur = true;
         res.issue = IssueValidation::Erreur;
@@ -316,7 +297,6 @@ TResultatValidation TValidationDocument::ValiderClick() {
     }
     const int apres = lireValide();
     res.apres = apres;
-    if (!erreur && apres != v) res.historique = EcrireHistorique(v);
 
     // 8. The screen follows.
     m_s.RelireEntete();

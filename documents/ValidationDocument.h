@@ -6,6 +6,7 @@
 // IValidationDialogue; the document is the editor's session.
 #include "documents/DocKind.h"
 #include <QString>
+#include <QVariant>
 
 namespace korvel::db {
 class Connection;
@@ -79,11 +80,6 @@ public:
     bool CheckModificationDelay();
     bool CheckHeaderComplete();
 
-    // The history row of a toggle (v: the Valide before it), stamped by the server and
-    // posted again a second after the document's latest when its instant is taken;
-    // false after showing the error. Conversions that take a document back write theirs too.
-    bool EcrireHistorique(int v);
-
     // The error text as the user reads it: after the driver's last "]", trimmed.
     static QString TexteErreur(const QString& brut);
 
@@ -103,7 +99,11 @@ private:
     bool zeroQuantities();
     void normaliserEntete();
     void syncPrixVente();
-    void valider(int v, const QString& methode);
+    // The server's validation and its history row in one transaction; true when the
+    // document moved and its row was written.
+    bool valider(int v, const QString& methode, const QVariant& observation);
+    // The reason of a take-back, when the company asks for one.
+    QVariant observationRetour(int v);
     int lireValide() const;
 
     TDocumentSession& m_s;

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
+#include "data/U_Sms.h"
 #include "partners/U_Credit_Requetes.h"
 #include "partners/U_Historique.h"
 #include "platform/db/Dataset.h"
@@ -11,12 +12,10 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -190,15 +189,6 @@ void TF_Client_Retard_Credit::B_ImprimerClick() {
 void TF_Client_Retard_Credit::B_SMSClick() {
     if (!ui::Confirm(QStringLiteral("Confirmez L'envoi des Message ?"), QStringLiteral("Confirmation"), this))
         return;
-    // The gateway window lives as long as the program once created.
-    static QPointer<QWidget> sms;
-    if (!sms && ui::isFormClassRegistered(QStringLiteral("TF_Send_SMS")))
-        sms = ui::createForm(QStringLiteral("TF_Send_SMS"), nullptr);
-    if (!sms) {
-        ui::ShowMessage(QStringLiteral("L'envoi de SMS n'est pas configuré."), this);
-        return;
-    }
-    sms->show();
     db::Dataset* modeles = data::Data1 ? data::Data1->Message_SMS : nullptr;
     if (modeles && modeles->connection() && modeles->connection()->isOpen()) {
         modeles->Close();
@@ -218,41 +208,20 @@ void TF_Client_Retard_Credit::B_SMSClick() {
     }
     const QString fr = modeles->FieldByName(QStringLiteral("Message_FR"))->AsString();
     const QString ar = modeles->FieldByName(QStringLiteral("Message_AR"))->AsString();
-    // The gateway window's fields, by their names: a text or plain-text field each.
-    auto champ = [](const char* nom) { return sms->findChild<QObject*>(QString::fromLatin1(nom)); };
-    auto ecrire = [](QObject* o, const QString& v) {
-        o->setProperty(o->property("plainText").isValid() ? "plainText" : "text", v);
-    };
-    QObject* nb = champ("Edit2");
-    auto* connecte = sms->findChild<QAbstractButton*>(QStringLiteral("B_Connect"));
-    auto* envoi = sms->findChild<QAbstractButton*>(QStringLiteral("B_Send_SMS_LAN"));
-    QObject* dest = champ("Send_to");
-    QObject* texte = champ("messageToSend");
-    if (!nb || !connecte || !envoi || !dest || !texte) {
-        ui::ShowMessage(QStringLiteral("L'envoi de SMS n'est pas configuré."), this);
+    data::ISmsSender& envoi = data::smsSender();
+    if (const QString etat = envoi.etat(); !etat.isEmpty()) {
+        ui::ShowMessage(etat, this);
         return;
     }
-    ecrire(nb, QStringLiteral("1"));
-    if (connecte->text() != QLatin1String("Telephone is Connected")) {
-        ui::ShowMessage(QStringLiteral("Le Téléphone n'est pas connecté."), this);
-        return;
-    }
+    QStringList destinataires;
     for (Fournisseur_Client->First(); !Fournisseur_Client->Eof(); Fournisseur_Client->Next()) {
         const QString mobile = Fournisseur_Client->FieldByName(QStringLiteral("Mobile"))->AsString();
-        if (!TCredit_Requetes::ADestinataire(
+        if (TCredit_Requetes::ADestinataire(
                 mobile, Fournisseur_Client->FieldByName(QStringLiteral("Credit_Resultat"))->AsMoney()))
-            continue;
-        try {
-            for (const QString& t : {fr, ar}) {
-                ecrire(texte, t);
-                ecrire(dest, mobile.trimmed());
-                envoi->click();
-            }
-        } catch (const std::exception&) {
-            // One partner's failure leaves the others to be sent.
-        }
+            destinataires << mobile.trimmed();
     }
-    ui::ShowMessage(QStringLiteral("Le message a été envoyé avec succès."), this);
+    const data::TEnvoiSms r = data::EnvoyerSms(envoi, destinataires, {fr, ar});
+    ui::ShowMessage(data::BilanSms(r, QStringLiteral("Le message a été envoyé avec succès.")), this);
 }
 
 } // namespace korvel::partners

@@ -3,6 +3,7 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Navigation.h"
+#include "data/U_Sms.h"
 #include "partners/U_Fournisseur_Client_Liste.h"
 #include "partners/U_Info_Fournisseur_Client.h"
 #include "partners/U_Recherche_Fournisseur_Client.h"
@@ -16,13 +17,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TabArea.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
@@ -32,25 +29,8 @@ namespace korvel::partners {
 
 namespace {
 
-const QString kConnecte = QStringLiteral("Telephone is Connected");
-const QString kNonConnecte = QStringLiteral("Le Téléphone n'est pas connecté.");
-const QString kSmsAbsent = QStringLiteral("L'envoi de SMS n'est pas configuré.");
-
-QPointer<QWidget> g_sms;
-
 QString ecranAbsent(const QString& className) {
     return QStringLiteral("Cet écran n'est pas encore disponible : ") + className;
-}
-
-// Sets the text of a box of the SMS window, whatever kind of box it is.
-void ecrire(QWidget* w, const QString& name, const QString& text) {
-    QWidget* b = w->findChild<QWidget*>(name);
-    if (auto* e = qobject_cast<QLineEdit*>(b))
-        e->setText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(b))
-        p->setPlainText(text);
-    else if (b)
-        b->setProperty("text", text);
 }
 
 } // namespace
@@ -268,30 +248,6 @@ void TF_Fournisseur_Client::Imprimer_CreditClick() {
     data::Data1->Imprimer_model_ALL(R, false, QStringLiteral("Normal_1"));
 }
 
-QWidget* TF_Fournisseur_Client::fenetreSMS() {
-    if (!g_sms) {
-        if (!ui::isFormClassRegistered(QStringLiteral("TF_Send_SMS"))) {
-            ui::ShowMessage(kSmsAbsent, this);
-            return nullptr;
-        }
-        g_sms = ui::createForm(QStringLiteral("TF_Send_SMS"), nullptr);
-        if (!g_sms) {
-            ui::ShowMessage(kSmsAbsent, this);
-            return nullptr;
-        }
-        g_sms->setParent(qApp->activeWindow(), g_sms->windowFlags() | Qt::Window);
-        ui::FinishForm(g_sms);
-    }
-    return g_sms;
-}
-
-bool TF_Fournisseur_Client::telephoneConnecte(QWidget* sms) {
-    auto* b = sms->findChild<QAbstractButton*>(QStringLiteral("B_Connect"));
-    if (b && b->text() == kConnecte) return true;
-    ui::ShowMessage(kNonConnecte, this);
-    return false;
-}
-
 void TF_Fournisseur_Client::SMS_CreditClick() {
     if (!Fournisseur_Client->Active()) return;
     if (ui::Ask(QStringLiteral("Confirmez L'envoi des Message ?"), QStringLiteral("Confirmation"),
@@ -301,23 +257,19 @@ void TF_Fournisseur_Client::SMS_CreditClick() {
     // Never another template in place of the missing one.
     if (!Modele_SMS(QStringLiteral("Credit"), fr, ar))
         return ui::ShowMessage(QStringLiteral("Le modèle de message « Credit » n'existe pas."), this);
-    QWidget* sms = fenetreSMS();
-    if (!sms || !telephoneConnecte(sms)) return;
+    data::ISmsSender& envoi = data::smsSender();
+    if (const QString etat = envoi.etat(); !etat.isEmpty()) return ui::ShowMessage(etat, this);
     db::Dataset* d = Fournisseur_Client;
     const int credit = d->FieldByName(QStringLiteral("Credit_Resultat"))->index();
     const int mobile = d->FieldByName(QStringLiteral("Mobile"))->index();
+    QStringList destinataires;
     for (int row = 0; row < d->RecordCount(); ++row) {
         const QString m = d->valueAt(row, mobile).toString().trimmed();
-        if (!TFournisseur_Client_Liste::Rappel_Credit(m, Money::fromVariant(d->valueAt(row, credit))))
-            continue;
-        try {
-            QMetaObject::invokeMethod(sms, "Send_MAIL_DIRECT", Q_ARG(QString, m),
-                                      Q_ARG(QString, QStringLiteral("Credit")), Q_ARG(bool, false));
-        } catch (const std::exception&) {
-            // One client's failure does not stop the others.
-        }
+        if (TFournisseur_Client_Liste::Rappel_Credit(m, Money::fromVariant(d->valueAt(row, credit))))
+            destinataires << m;
     }
-    ui::ShowMessage(QStringLiteral("Le message a été envoyé avec succès."), this);
+    const data::TEnvoiSms r = data::EnvoyerSms(envoi, destinataires, {fr, ar});
+    ui::ShowMessage(data::BilanSms(r, QStringLiteral("Le message a été envoyé avec succès.")), this);
 }
 
 void TF_Fournisseur_Client::FetesClick() {
@@ -328,28 +280,15 @@ void TF_Fournisseur_Client::FetesClick() {
     QString fr, ar;
     if (!Modele_SMS(QStringLiteral("Fêtes"), fr, ar))
         return ui::ShowMessage(QStringLiteral("Le modèle de message « Fêtes » n'existe pas."), this);
-    QWidget* sms = fenetreSMS();
-    if (!sms) return;
-    sms->show();
-    ecrire(sms, QStringLiteral("Edit2"), QStringLiteral("1"));
-    if (!telephoneConnecte(sms)) return;
-    auto* envoi = sms->findChild<QAbstractButton*>(QStringLiteral("B_Send_SMS_LAN"));
+    data::ISmsSender& envoi = data::smsSender();
+    if (const QString etat = envoi.etat(); !etat.isEmpty()) return ui::ShowMessage(etat, this);
     db::Dataset* d = Fournisseur_Client;
     const int mobile = d->FieldByName(QStringLiteral("Mobile"))->index();
-    for (int row = 0; row < d->RecordCount() && envoi; ++row) {
-        const QString m = d->valueAt(row, mobile).toString().trimmed();
-        if (m.isEmpty()) continue;
-        for (const QString& texte : {fr, ar}) {
-            try {
-                ecrire(sms, QStringLiteral("messageToSend"), texte);
-                ecrire(sms, QStringLiteral("Send_to"), m);
-                envoi->click();
-            } catch (const std::exception&) {
-                // One client's failure does not stop the others.
-            }
-        }
-    }
-    ui::ShowMessage(QStringLiteral("Le  message a été envoyé avec succès"), this);
+    QStringList destinataires;
+    for (int row = 0; row < d->RecordCount(); ++row)
+        if (const QString m = d->valueAt(row, mobile).toString().trimmed(); !m.isEmpty()) destinataires << m;
+    const data::TEnvoiSms r = data::EnvoyerSms(envoi, destinataires, {fr, ar});
+    ui::ShowMessage(data::BilanSms(r, QStringLiteral("Le  message a été envoyé avec succès")), this);
 }
 
 void TF_Fournisseur_Client::PhotoClick() {

@@ -80,9 +80,6 @@ private:
     void buildHaut(QVBoxLayout* lay);
     void buildGrille(QVBoxLayout* lay);
     QString coteDuOnglet() const;
-    // The SMS window, created on first use; nullptr once the user was told it is missing.
-    QWidget* fenetreSMS();
-    bool telephoneConnecte(QWidget* sms);
     bool m_shown = false;
     std::optional<int> m_codeGarde; // the partner to stand on again after a reading
 };

@@ -1,5 +1,6 @@
 #include "printing/U_DonneesXLSX.h"
 #include "platform/core/Money.h"
+#include "platform/core/NumberType.h"
 #include "platform/db/Dataset.h"
 #include "platform/zip/ZipWriter.h"
 #include <QDir>
@@ -15,22 +16,6 @@ TColonneXLSX Colonne_XLSX(const QString& Titre, const QString& Champ, int Largeu
 }
 
 namespace {
-
-bool typeNumerique(QMetaType t) {
-    switch (t.id()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return t == QMetaType::fromType<Money>() || t == QMetaType::fromType<Decimal>();
-    }
-}
 
 // Restores the dataset's row and its controls however the capture ends.
 struct PositionGardee {
@@ -68,7 +53,7 @@ void TDonneesXLSX::Capturer(db::Dataset* ADataSet, const TColonnesXLSX& AColonne
         const TColonneXLSX& c = AColonnes[i];
         db::Field* f = c.Champ.isEmpty() ? nullptr : ADataSet->FindField(c.Champ);
         champs.append(f);
-        FNumerique[i] = !c.Photo && f && typeNumerique(f->type());
+        FNumerique[i] = !c.Photo && f && isNumberType(f->type());
     }
 
     PositionGardee garde(*ADataSet);

@@ -1,4 +1,5 @@
 #include "printing/U_T_EXEL.h"
+#include "platform/core/NumberType.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
@@ -19,22 +20,6 @@
 namespace korvel::printing {
 
 namespace {
-
-bool typeNombre(QMetaType t) {
-    switch (t.id()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return t == QMetaType::fromType<Money>() || t == QMetaType::fromType<Decimal>();
-    }
-}
 
 bool typeEntier(QMetaType t) {
     switch (t.id()) {
@@ -103,7 +88,7 @@ void Exporter_Grid_XLSX(ui::Grid* grid, const QString& titre, const QString& fic
         ui::GridColumn* c = f ? grid->columnOfField(f->FieldName()) : nullptr;
         if (!grid->columns().isEmpty() && (!c || !c->isVisible())) continue;
         const bool image = c && c->isImage();
-        const bool nombre = !image && f && !(c && c->hasLookup()) && typeNombre(f->type());
+        const bool nombre = !image && f && !(c && c->hasLookup()) && isNumberType(f->type());
         cols.append({section, c, nombre, image, f ? f->type() : QMetaType::fromType<QString>()});
     }
 

@@ -5,6 +5,7 @@
 // chooser, with its template stored again, with an older database's template when
 // there is one, and as the special invoice.
 #include "data/U_Data1.h"
+#include "data/U_Document_Serveur.h"
 #include "data/U_Layouts.h"
 #include "documents/Commandes.h"
 #include "documents/DocumentSession.h"
@@ -162,7 +163,7 @@ int venteAvecLots() {
                "Stocker, N_Lot, Peremp, Taxe_tva) VALUES ('F', 'F', :n, -1, 'ST_L', 10, 100, 0, 0, 'LL1', "
                "'20300101', 0), ('F', 'F', :n, -1, 'ST_L', 10, 200, 0, 0, 'LL2', '20310101', 19)"),
            {{QStringLiteral("n"), achat}});
-    c.exec(QStringLiteral("SELECT Validation('F', 'F', :n)"), {{QStringLiteral("n"), achat}});
+    data::ValiderDocument(c, QStringLiteral("F"), QStringLiteral("F"), achat);
     SelfTestResult(QStringLiteral("Lot : deux lots en stock"),
                    LotStock(kRef, QStringLiteral("LL1")) == Money::fromInt(10) &&
                        LotStock(kRef, QStringLiteral("LL2")) == Money::fromInt(10));
@@ -315,7 +316,7 @@ int venteAvecLots() {
     CaptureControlToFile(MainWindow(), QStringLiteral("12_vente_lots"));
 
     // 10. Validated on the chosen lots.
-    c.exec(QStringLiteral("SELECT Validation('C', 'F', :n)"), {{QStringLiteral("n"), n}});
+    data::ValiderDocument(c, QStringLiteral("C"), QStringLiteral("F"), n);
     SelfTestResult(QStringLiteral("Lot : vente validee sur les lots choisis"),
                    LotStock(kRef, QStringLiteral("LL1")) == Money::fromInt(8) &&
                        LotStock(kRef, QStringLiteral("LL2")) == Money::fromInt(7));
@@ -719,7 +720,7 @@ void comptoirLots() {
         c.exec(
             QStringLiteral("DELETE FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n AND Qte = 0"),
             {{QStringLiteral("n"), n}});
-        c.exec(QStringLiteral("SELECT Validation('C', 'F', :n)"), {{QStringLiteral("n"), n}});
+        data::ValiderDocument(c, QStringLiteral("C"), QStringLiteral("F"), n);
     }
     SelfTestResult(QStringLiteral("Lot : comptoir, vente sur le lot choisi"),
                    LotStock(kRef, QStringLiteral("LL2")) == Money::fromInt(3) &&

@@ -4,6 +4,7 @@
 // Driven through the document editor's own validation, its messages read from the
 // closer.
 #include "data/U_Data1.h"
+#include "data/U_Document_Serveur.h"
 #include "documents/U_Operation.h"
 #include "platform/db/DbError.h"
 #include "selftest/U_SelfTest_Etapes.h"
@@ -53,7 +54,7 @@ void ligne(const QString& op, int num, int origine, const QString& ref, int qte)
 }
 
 void valider(const QString& op, int num) {
-    c1().exec(QStringLiteral("SELECT Validation('C', :o, :n)"), {{"o", op}, {"n", num}});
+    data::ValiderDocument(c1(), QStringLiteral("C"), op, num);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/U_Utilisateur_Droits.h"
 #include "data/U_Data1.h"
+#include "platform/db/Arrays.h"
 #include "platform/db/Transaction.h"
 #include <QSet>
 
@@ -55,15 +56,14 @@ QString TUtilisateur_Droits::texteMdp(const QVariant& stored) {
 }
 
 int TUtilisateur_Droits::Ajouter_Taches(db::Connection& c, const QString& user) {
-    db::Transaction t(c);
-    int added = 0;
-    for (const QString& tache : toutesLesTaches())
-        added += c.exec(QStringLiteral("INSERT INTO utilisateur_tache (utilisateur, tache, valide) "
-                                       "VALUES (:u, :t, 0) ON CONFLICT (utilisateur, tache) DO NOTHING"),
-                        {{QStringLiteral("u"), user}, {QStringLiteral("t"), tache}})
-                     .affectedRows();
-    t.commit();
-    return added;
+    // One statement: the tasks the user lacks, each once.
+    return c
+        .exec(
+            QStringLiteral("INSERT INTO utilisateur_tache (utilisateur, tache, valide) SELECT :u, t, 0 FROM "
+                           "unnest(:t::text[]) WITH ORDINALITY AS x(t, i) ORDER BY i ON CONFLICT "
+                           "(utilisateur, tache) DO NOTHING"),
+            {{QStringLiteral("u"), user}, {QStringLiteral("t"), db::textArray(toutesLesTaches())}})
+        .affectedRows();
 }
 
 void TUtilisateur_Droits::Update_Tache(db::Connection& c, const QString& utilisateur1,

@@ -37,8 +37,7 @@ BEGIN
     END IF;
 
     n := Insert_Operation(v_fc, v_op, p_utilisateur);
-    INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification, utilisateur)
-    VALUES (v_fc, v_op, n, localtimestamp(0), 'Creation', p_utilisateur);
+    PERFORM P_Historique_Ajouter(v_fc, v_op, n, 'Creation', p_utilisateur, NULL);
 
     UPDATE Operation o
        SET Code = p_code, Valide = 1,

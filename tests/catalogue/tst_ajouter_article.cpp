@@ -10,6 +10,7 @@
 #include "data/Module.h"
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
+#include "data/U_Document_Serveur.h"
 #include "data/U_Navigation.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
@@ -224,7 +225,7 @@ private slots:
         auto f = open(false, "S1");
         QVERIFY(f);
         QCOMPARE(f->Qte1->text(), QString("5.00"));
-        c.exec("SELECT Validation('C', 'F', 1)");
+        data::ValiderDocument(c, "C", "F", 1);
         QCOMPARE(money(c, "SELECT Qte FROM Article WHERE Ref = 'S1'"), Money::fromInt(3));
         taper(f->Designation1, "PIECE CHANGEE");
         QCOMPARE(valider(*f), QString());

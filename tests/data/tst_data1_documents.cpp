@@ -150,43 +150,6 @@ private slots:
                  QString("7.0000"));
     }
 
-    void orderBecomesInvoice() {
-        TestDb db(test::schemaTemplate());
-        auto& c = db.conn();
-        TData1 d;
-        connectTo(d, db);
-        int order = 0;
-        for (int i = 0; i < 3; ++i)
-            d.Cree_Operation(false, "C", "C", order);
-        QCOMPARE(order, 3);
-        addArticles(c, 1);
-        c.exec("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_vente) VALUES "
-               "('C', 'C', 3, 0, 'R000', 1, 9)");
-        const QString numFact = QString("%1/00007").arg(QDate::currentDate().year());
-        QVERIFY(d.TR_CC_CF(15, 3, 7, numFact));
-        Result r =
-            c.exec("SELECT num_annee, num_fact, date_op::date = current_date AS today FROM operation WHERE "
-                   "f_c = 'C' AND op = 'F' AND num = 15");
-        QCOMPARE(r.rowCount(), 1);
-        QCOMPARE(r.value(0, "num_annee").toInt(), 7);
-        QCOMPARE(r.value(0, "num_fact").toString(), numFact);
-        QVERIFY(r.value(0, "today").toBool());
-        QCOMPARE(
-            c.scalar("SELECT count(*) FROM operation_lig WHERE f_c = 'C' AND op = 'F' AND num = 15").toInt(),
-            1);
-        QCOMPARE(c.scalar("SELECT count(*) FROM operation WHERE f_c = 'C' AND op = 'C' AND num = 3").toInt(),
-                 0);
-        QVERIFY(m_opened.calls.isEmpty()); // the new document opens after its pause, the UI thread awake
-        QTRY_COMPARE(m_opened.calls, QStringList{"doc CF 15"});
-        // A number already taken: the order stays as it was.
-        m_opened.calls.clear();
-        QVERIFY(!d.TR_CC_CF(15, 2, 8, numFact));
-        QCOMPARE(c.scalar("SELECT count(*) FROM operation WHERE f_c = 'C' AND op = 'C' AND num = 2").toInt(),
-                 1);
-        QVERIFY(m_opened.calls.isEmpty());
-        QVERIFY(d.shownMessages.last().size() > 0);
-    }
-
     void tabCodesOpenTheirScreens_data() {
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("code");

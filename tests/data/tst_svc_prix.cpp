@@ -114,6 +114,26 @@ private slots:
         QCOMPARE(TTC(Money::parse("0.50"), Money(), Money::fromInt(9), {}, {}).TVA, Money::parse("0.05"));
     }
 
+    // Totals past what an amount holds are refused, not wrapped around to another figure.
+    void ttcOutOfRange_data() {
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("taux");
+        QTest::newRow("net and VAT") << "900000000000000"
+                                     << "19";
+        QTest::newRow("rate") << "2500"
+                              << "100000000000000";
+    }
+    void ttcOutOfRange() {
+        QFETCH(QString, net);
+        QFETCH(QString, taux);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, TTC(Money::parse(net), Money(), Money::parse(taux),
+                                                          QStringLiteral("Cheque"), QDateTime()));
+        // Just below the limit the totals are exact.
+        const TTotauxTTC t = TTC(Money::parse("700000000000000"), Money(), Money::fromInt(19),
+                                 QStringLiteral("Cheque"), QDateTime());
+        QCOMPARE(t.TTC, Money::parse("833000000000000"));
+    }
+
     void numPrix_data() {
         QTest::addColumn<QString>("categorie");
         QTest::addColumn<int>("num");

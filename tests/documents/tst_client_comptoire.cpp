@@ -6,6 +6,7 @@
 #include "catalogue/U_Prix_ACHAT.h"
 #include "data/Module.h"
 #include "data/U_Data1.h"
+#include "data/U_Document_Serveur.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Layouts.h"
 #include "documents/Module.h"
@@ -126,7 +127,7 @@ class TestClientComptoire : public QObject {
                 "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
                 "Stocker) VALUES ('C', 'F', :n, -1, 'A01', 1, 10, 15, 0)",
                 {{"n", n}});
-            c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", n}});
+            data::ValiderDocument(c(), "C", "F", n);
         }
         return n;
     }
@@ -869,7 +870,7 @@ private slots:
             "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
             "Stocker) VALUES ('F', 'F', :n, -1, :r, 7, 13, 0, 0)",
             {{"n", achat}, {"r", ref}});
-        c().exec("SELECT Validation('F', 'F', :n, NULL, NULL)", {{"n", achat}});
+        data::ValiderDocument(c(), "F", "F", achat);
         const int n = sale(User, -2, 0);
         line(n, "A03", "1");
         TF_Client_Comptoire* f = open();
@@ -1308,7 +1309,7 @@ private slots:
     void loyaltyButton() {
         const int n = sale(User, -2, 0);
         line(n, "A01", "1");
-        c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", n}});
+        data::ValiderDocument(c(), "C", "F", n);
         TF_Client_Comptoire* f = open();
         QVERIFY(f);
         QVERIFY(f->Num != n);
@@ -1381,7 +1382,7 @@ private slots:
         const int n = sale(User, 7, 0);
         line(n, "A01", "1");
         if (validated)
-            c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", n}});
+            data::ValiderDocument(c(), "C", "F", n);
         else
             c().exec("INSERT INTO Fidelite_Utilisation (Num, Code, Points, Montant) VALUES (:n, 7, 100, 500)",
                      {{"n", n}});

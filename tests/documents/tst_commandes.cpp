@@ -2,8 +2,10 @@
 // any number of rows), search-site pages (http and https only, the reference
 // percent-encoded), deleting a document, road-invoice registration and the move of a
 // sale invoice into a missing yearly number, on the real server.
+#include "data/U_Document_Serveur.h"
 #include "documents/Commandes.h"
 #include "documents/ImpressionChoix.h"
+#include "documents/U_Facture_de_Routes.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QtTest>
@@ -95,6 +97,22 @@ private slots:
                 .arg(avecPhoto ? "true" : "false"));
     }
 
+    // References holding quotes, commas, backslashes and braces are written as they are.
+    void grouperReferencesQuelconques() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        const QStringList refs{"T\"1", "a,b", "x\\y", "{z} NULL"};
+        for (const QString& r : refs)
+            c.exec("INSERT INTO Article (Ref, Designation, Ref_OR) VALUES (:r, 'd', :o)",
+                   {{"r", r}, {"o", r == refs[0] ? QVariant(r) : QVariant()}});
+        QList<TArticleGroupe> sel;
+        for (const QString& r : refs)
+            sel << TArticleGroupe{r, r == refs[0] ? r : QString(), ""};
+        EcrireGroupement(c, Grouper(sel), false);
+        QCOMPARE(text(c, "SELECT count(*)::text FROM Article WHERE Ref_OR = :t", {{"t", refs[0]}}),
+                 QString("4"));
+    }
+
     void pageRecherche_data() {
         QTest::addColumn<QString>("modele");
         QTest::addColumn<QString>("ref");
@@ -158,7 +176,7 @@ private slots:
                    "VALUES ('C', 'F', :n, 0, "
                    "'A1', 1, 5, :s)",
                    {{"n", d}, {"s", stocker}});
-        if (valide) c.exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", n}});
+        if (valide) data::ValiderDocument(c, "C", "F", n);
         QCOMPARE(SupprimerBon(c, "C", "F", n), refus);
         QCOMPARE(text(c, "SELECT count(*)::text FROM Operation WHERE Num = :n", {{"n", n}}),
                  QString::number(reste));
@@ -221,7 +239,7 @@ private slots:
         QCOMPARE(NumerosManquants(c, a), (QList<int>{2, 3, 5, 6, 7, 8, 9, 10, 11}));
         QCOMPARE(NumerosManquants(c, a - 1), QList<int>());
         // A validated invoice keeps its number.
-        c.exec("SELECT Validation('C', 'F', 4, NULL, NULL)");
+        data::ValiderDocument(c, "C", "F", 4);
         QCOMPARE(DeplacerNumeroFacture(c, 4, 2),
                  QString::fromUtf8("Facture validée : le numéro ne change pas"));
         QCOMPARE(DeplacerNumeroFacture(c, 1, 4), QString::fromUtf8("Ce numéro n'est plus manquant"));
@@ -264,6 +282,21 @@ private slots:
         QVERIFY(!SoldeMaxDepasse(Money::parse("1000"), Money::parse("1000")));
         QVERIFY(SoldeMaxDepasse(Money::parse("1000"), Money::parse("1000.01")));
         QCOMPARE(MessageSoldeMax(Money::parse("1000")), QString::fromUtf8("Solde Max Dépassé 1 000.00"));
+    }
+    // The chosen road invoices go in one statement, by their full key (the document
+    // kind compared as the column compares it); the others stay.
+    void roadInvoicesDeletedByKey() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec(
+            "INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num) VALUES (2026, 1, 'C', 'F', 1), "
+            "(2026, 2, 'C', 'F', 2), (2025, 3, 'C', 'F', 1), (2026, 4, 'F', 'F', 1)");
+        const QList<TCle_Facture_Route> cles{{"c", "f", 1, 2026}, {"C", "F", 2, 2026}, {"C", "F", 9, 2026}};
+        QCOMPARE(Supprimer_Factures_Route(c, cles), 2);
+        QCOMPARE(text(c, "SELECT string_agg(Num_Fact_Route::text, ' ' ORDER BY Num_Fact_Route) FROM "
+                         "Facture_Route"),
+                 QString("3 4"));
+        QCOMPARE(Supprimer_Factures_Route(c, {}), 0);
     }
 };
 

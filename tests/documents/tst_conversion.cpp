@@ -1,6 +1,7 @@
 // Conversions of documents on the real server: numbers of the new kind taken under
 // its lock (the first invoice of a year, eight workstations at once), a validated
 // order taken back first with its history row, the server's date stamped.
+#include "data/U_Document_Serveur.h"
 #include "documents/Conversion.h"
 #include "platform/db/DbError.h"
 #include "tests/support/SchemaTemplate.h"
@@ -84,7 +85,7 @@ private slots:
         const int n = document(c, "C", "C");
         c.exec("UPDATE Operation SET Date_Op = localtimestamp - interval '40 days' WHERE F_C = 'C' AND Op = "
                "'C'");
-        c.exec("SELECT Validation('C', 'C', :n, NULL, NULL)", {{"n", n}});
+        data::ValiderDocument(c, "C", "C", n);
         QCOMPARE(text(c, "SELECT Valide::text FROM Operation WHERE F_C = 'C' AND Op = 'C'"), QString("1"));
         const TConversion r = Convertir(c, omCC, omCP, n, "VENDEUR");
         QCOMPARE(r.Num_Annee, 1);
@@ -101,6 +102,52 @@ private slots:
                  "<> 'Creation'",
                  {{"n", r.Num}}),
             QString("Modifier/VENDEUR"));
+    }
+
+    // An order among others becomes the next invoice with its lines; a conversion the
+    // server refuses half-way leaves the order, its lines and its history as they were.
+    void failedConversionLeavesTheOrder_data() {
+        QTest::addColumn<bool>("validated");
+        QTest::newRow("open order") << false;
+        QTest::newRow("validated order") << true;
+    }
+    void failedConversionLeavesTheOrder() {
+        QFETCH(bool, validated);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.exec("INSERT INTO Article (Ref, Designation, Qte) VALUES ('A1', 'Un', 10)");
+        int order = 0;
+        for (int i = 0; i < 3; ++i)
+            order = document(c, "C", "C");
+        c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Vente) VALUES ('C', "
+               "'C', :n, 0, 'A1', 1, 9)",
+               {{"n", order}});
+        if (validated) data::ValiderDocument(c, "C", "C", order);
+        const QString avant = text(c, "SELECT count(*)::text FROM Operation_Modification");
+        c.execSimple("CREATE FUNCTION test_panne() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                     "RAISE EXCEPTION 'panne'; END $$; CREATE TRIGGER test_panne BEFORE UPDATE OF Op ON "
+                     "Operation FOR EACH ROW EXECUTE FUNCTION test_panne();");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, Convertir(c, omCC, omCF, order, "Admin"));
+        QCOMPARE(text(c,
+                      "SELECT Valide::text || ' ' || (SELECT count(*) FROM Operation_Lig l WHERE l.F_C = 'C' "
+                      "AND l.Op = 'C' AND l.Num = :n)::text FROM Operation WHERE F_C = 'C' AND Op = 'C' AND "
+                      "Num = :n",
+                      {{"n", order}}),
+                 QString("%1 1").arg(validated ? 1 : 0));
+        QCOMPARE(text(c, "SELECT count(*)::text FROM Operation_Modification"), avant);
+        QCOMPARE(text(c, "SELECT count(*)::text FROM Operation WHERE F_C = 'C' AND Op = 'F'"), QString("0"));
+
+        c.execSimple("DROP TRIGGER test_panne ON Operation");
+        const TConversion r = Convertir(c, omCC, omCF, order, "Admin");
+        QCOMPARE(r.Num, 1);
+        QCOMPARE(text(c,
+                      "SELECT (Date_Op::date = current_date)::text || ' ' || (SELECT count(*) FROM "
+                      "Operation_Lig l WHERE l.F_C = 'C' AND l.Op = 'F' AND l.Num = 1)::text FROM Operation "
+                      "WHERE F_C = 'C' AND Op = 'F' AND Num = 1"),
+                 QString("true 1"));
+        QCOMPARE(text(c, "SELECT string_agg(Num::text, ' ' ORDER BY Num) FROM Operation WHERE F_C = 'C' AND "
+                         "Op = 'C'"),
+                 QString("1 2"));
     }
 
     void supplierOrderKeepsItsInvoiceNumber() {

@@ -208,6 +208,32 @@ private slots:
         QCOMPARE(lignesEnBase(c, doc.num), QStringLiteral("R0002:1.0000:4.0000"));
     }
 
+    // The lines without a positive quantity go in one statement, however many they
+    // are; a stocked one among them ends the action with nothing deleted.
+    void zeroLinesGoInOneStatement() {
+        Document doc(5);
+        db::Connection& c = doc.tdb.conn();
+        c.exec(QStringLiteral("UPDATE Operation_Lig SET Qte = 0 WHERE Ref IN ('R0002', 'R0004', 'R0005')"));
+        c.exec(QStringLiteral("UPDATE Operation_Lig SET Stocker = 1 WHERE Ref = 'R0005'"));
+        TDocumentSession s(c, omCF, false);
+        Temoin t;
+        s.setVerification(&t);
+        s.Ouvrir(doc.num);
+        const QString avant = lignesEnBase(c, doc.num);
+        QVERIFY_THROWS_EXCEPTION(EAbort, s.SupprimerLignesSansQuantite());
+        QCOMPARE(lignesEnBase(c, doc.num), avant);
+        QCOMPARE(s.Operation_Lig()->RecordCount(), 5);
+        c.exec(QStringLiteral("UPDATE Operation_Lig SET Stocker = 0 WHERE Ref = 'R0005'"));
+        test::RoundTrips rt(c);
+        QCOMPARE(s.SupprimerLignesSansQuantite(), 3);
+        const QStringList sent = rt.take();
+        QCOMPARE(sent.filter(QStringLiteral("DELETE")).size(), 1);
+        QCOMPARE(lignesEnBase(c, doc.num), QStringLiteral("R0001:1.0000:4.0000 R0003:1.0000:4.0000"));
+        QCOMPARE(s.Operation_Lig()->RecordCount(), 2);
+        QCOMPARE(s.SupprimerLignesSansQuantite(), 0);
+        QCOMPARE(t.suppressions, 0);
+    }
+
     void noCheckNoWrite() {
         Document doc(1);
         TDocumentSession s(doc.tdb.conn(), omCF, false);

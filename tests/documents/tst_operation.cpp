@@ -863,6 +863,51 @@ private slots:
         QCOMPARE(f->C_TTC->text(), ttc);
     }
 
+    // Totals the client cannot compute show the error and leave the figures blank,
+    // never an invoice of zeros.
+    void invoiceFiguresThatCannotBeComputed() {
+        db::Connection& c = m_db->conn();
+        c.exec("UPDATE Societe_Parametres SET Taxe_Tva = 19");
+        setLotMode(false);
+        article(c, "ST_T", "ST TOTAL", 10, "100", "500", "556");
+        const int num = document("C", "F");
+        c.exec("UPDATE Operation SET Code = 1, Mode_Reglement = 'Cheque' WHERE F_C = 'C' AND Op = 'F' AND "
+               "Num = :n",
+               {{"n", num}});
+        c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+               "Stocker) VALUES ('C', 'F', :n, -1, 'ST_T', 5, 100, 500, 0)",
+               {{"n", num}});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QTabBar* onglets = f->secPC->tabBar();
+        QTest::mouseClick(onglets, Qt::LeftButton, {},
+                          onglets->tabRect(f->secPC->indexOf(f->P_Versement)).center());
+        QTRY_VERIFY(f->Mode_Reglement_->isVisible());
+        QTabBar* pages = f->PPP2->tabBar();
+        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(1).center());
+        QTRY_VERIFY(f->C_TTC->isVisible());
+        QTRY_COMPARE(f->C_TTC->text(), QString("2975.00"));
+        // A rate no total can hold, then another payment mode chosen with the keys.
+        c.exec("UPDATE Societe_Parametres SET Taxe_Tva = 100000000000000");
+        Data1->Societe_Parametres->Refresh();
+        test::BoxWatcher boxes;
+        f->Mode_Reglement_->setFocus();
+        const QString avant = f->Mode_Reglement_->currentText();
+        QTest::keyClick(f->Mode_Reglement_, Qt::Key_Down);
+        QVERIFY(f->Mode_Reglement_->currentText() != avant);
+        QTRY_COMPARE(boxes.count, 1);
+        QVERIFY2(boxes.text.contains("Montant hors limites"), qPrintable(boxes.text));
+        for (QLineEdit* e : {f->C_HT, f->C_Remise, f->C_TVA, f->C_Timbre, f->C_TTC})
+            QCOMPARE(e->text(), QString());
+        // A rate again within bounds: the figures come back.
+        c.exec("UPDATE Societe_Parametres SET Taxe_Tva = 19");
+        Data1->Societe_Parametres->Refresh();
+        QTest::keyClick(f->Mode_Reglement_, Qt::Key_Up);
+        QCOMPARE(f->Mode_Reglement_->currentText(), avant);
+        QTRY_COMPARE(f->C_TTC->text(), QString("2975.00"));
+        QCOMPARE(boxes.count, 1);
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("lang");

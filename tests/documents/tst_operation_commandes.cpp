@@ -4,6 +4,7 @@
 // Bon" closing its own tab, the search sites and the screens not built yet.
 #include "data/Module.h"
 #include "data/U_Data1.h"
+#include "data/U_Document_Serveur.h"
 #include "data/U_Impression_Module.h"
 #include "documents/Commandes.h"
 #include "documents/Module.h"
@@ -109,8 +110,7 @@ class TestOperationCommandes : public QObject {
     }
 
     void validate(const QString& kind, int n) {
-        c().exec("SELECT Validation(:f, :o, :n, NULL, NULL)",
-                 {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", n}});
+        data::ValiderDocument(c(), kind.left(1), kind.mid(1), n);
         QCOMPARE(c().scalar("SELECT Valide FROM Operation WHERE F_C = :f AND Op = :o AND Num = :n",
                             {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", n}})
                      .toInt(),
@@ -649,7 +649,7 @@ private slots:
         setLotMode(false);
         const int cf = document("C", "F");
         ligne("C", "F", cf, "A1", "3", "15");
-        c().exec("SELECT Validation('C', 'F', :n, NULL, NULL)", {{"n", cf}});
+        data::ValiderDocument(c(), "C", "F", cf);
         const int ca = document("C", "A");
         TF_Operation* f = open("C", "A", ca);
         QVERIFY(f);
@@ -670,7 +670,7 @@ private slots:
         if (QWidget* e = QApplication::focusWidget(); e && e->objectName().endsWith("_Editeur"))
             QTest::keyClick(e, Qt::Key_Escape);
         c().exec("UPDATE Operation_Lig SET Qte = 1 WHERE F_C = 'C' AND Op = 'A' AND Num = :n", {{"n", ca}});
-        c().exec("SELECT Validation('C', 'A', :n, NULL, NULL)", {{"n", ca}});
+        data::ValiderDocument(c(), "C", "A", ca);
         QCOMPARE(
             c().scalar("SELECT Valide FROM Operation WHERE F_C = 'C' AND Op = 'A' AND Num = :n", {{"n", ca}})
                 .toInt(),

@@ -5,6 +5,7 @@
 #include "data/Module.h"
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
+#include "data/U_Document_Serveur.h"
 #include "documents/DocumentSession.h"
 #include "documents/Module.h"
 #include "documents/U_Operation.h"
@@ -209,6 +210,53 @@ private slots:
                              {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", num}})
                      .toInt(),
                  line ? 1 : 0);
+    }
+
+    // The payment saved in the second of the validation: both history rows are kept.
+    // The seconds after the validation's are taken too, so that the save meets a taken
+    // second whenever the clock lets it run.
+    void headerSavedInTheSecondOfItsValidation() {
+        const int num = document("C", "F", {"A1=2"});
+        db::Connection& c = m_db->conn();
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        // The change notices, as the program runs them, bring the validation's row to the history.
+        data::TScreenList screens;
+        screens.add(f);
+        data::TDATA_EV ev(Data1->C1, screens);
+        test::BoxWatcher boxes;
+        f->Recherche1->setFocus();
+        QTest::keyClick(f->Recherche1, Qt::Key_F12);
+        QTRY_COMPARE(valide("C", "F", num), 1);
+        QTRY_VERIFY(f->E_Versement->hasFocus());
+        QTRY_VERIFY(!f->Operation_Modification->isExecuting() &&
+                    f->Operation_Modification->RecordCount() == 2);
+        c.exec("INSERT INTO Operation_Modification (F_C, Op, Num, date_modification, modification) SELECT "
+               "'C', 'F', :n, v.date_modification + s * interval '1 second', 'Modifier Remise' FROM "
+               "Operation_Modification v, generate_series(1, 60) s WHERE v.F_C = 'C' AND v.Op = 'F' AND "
+               "v.Num = :n AND v.modification = 'Validation'",
+               {{"n", num}});
+        f->E_Versement->selectAll();
+        QTest::keyClicks(f->E_Versement, "50");
+        QTest::keyClick(f->E_Versement, Qt::Key_Return);
+        QTRY_VERIFY(f->B_Sauvgarder->hasFocus());
+        QTest::keyClick(f->B_Sauvgarder, Qt::Key_Space);
+        QTRY_VERIFY(!f->Operation->isEditing());
+        QCOMPARE(boxes.count, 0);
+        QCOMPARE(c.scalar("SELECT Versement::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                          {{"n", num}})
+                     .toString(),
+                 QString("50.0000"));
+        const db::Result h =
+            c.exec("SELECT modification, count(*) FROM Operation_Modification WHERE F_C = 'C' "
+                   "AND Op = 'F' AND Num = :n AND modification IN ('Validation', 'Modifier "
+                   "Versement') GROUP BY 1 ORDER BY 1",
+                   {{"n", num}});
+        QCOMPARE(h.rowCount(), 2);
+        QCOMPARE(h.value(0, 0).toString(), QString("Modifier Versement"));
+        QCOMPARE(h.value(0, 1).toInt(), 1);
+        QCOMPARE(h.value(1, 0).toString(), QString("Validation"));
+        QCOMPARE(h.value(1, 1).toInt(), 1);
     }
 
     // F12 validates; the validated document shows it and locks what must not change.
@@ -438,7 +486,7 @@ private slots:
         QFETCH(int, days);
         QFETCH(bool, standsOut);
         const int old = document("C", "F", {"A1=1"});
-        m_db->conn().exec("SELECT Validation('C', 'F', :n)", {{"n", old}});
+        data::ValiderDocument(m_db->conn(), "C", "F", old);
         m_db->conn().exec("UPDATE Operation SET Date_Op = current_date - :d::integer WHERE F_C = 'C' AND "
                           "Op = 'F' AND Num = :n",
                           {{"d", days}, {"n", old}});

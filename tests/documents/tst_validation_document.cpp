@@ -352,6 +352,39 @@ private slots:
             5);
     }
 
+    // A history row the server refuses takes the validation back with it: no document
+    // is left validated without the record of who validated it.
+    void historyFailureUndoesTheValidation_data() {
+        QTest::addColumn<bool>("validated");
+        QTest::newRow("validation") << false;
+        QTest::newRow("take-back") << true;
+    }
+    void historyFailureUndoesTheValidation() {
+        QFETCH(bool, validated);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        donnees(c);
+        DocFixture f(c);
+        const int cf = f.document("C", "F", lignes("A1=3"));
+        c.exec("UPDATE Operation SET Code = 1");
+        if (validated) f.validate("C", "F", cf);
+        const QString stock = f.qte("A1");
+        const int lignesAvant = c.scalar("SELECT count(*) FROM Operation_Modification").toInt();
+        c.execSimple("CREATE FUNCTION test_panne() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                     "RAISE EXCEPTION '[pilote][serveur] historique en panne'; END $$; "
+                     "CREATE TRIGGER test_panne BEFORE INSERT ON Operation_Modification FOR EACH ROW "
+                     "EXECUTE FUNCTION test_panne();");
+        Editeur e(c, omCF, cf);
+        const TResultatValidation r = e.valider();
+        QCOMPARE(r.issue, IssueValidation::Erreur);
+        QVERIFY(!r.historique);
+        QCOMPARE(e.ui.erreurs, QStringList{"historique en panne"});
+        QCOMPARE(f.valide("C", "F", cf), validated ? 1 : 0);
+        QCOMPARE(f.qte("A1"), stock);
+        QCOMPARE(c.scalar("SELECT count(*) FROM Operation_Modification").toInt(), lignesAvant);
+        QCOMPARE(e.session.Operation()->FieldByName("Valide")->AsInteger(), validated ? 1 : 0);
+    }
+
     // Taking back a purchase invoice leaves the supplier orders' lines alone.
     void purchaseTakeBackKeepsOrders() {
         test::TestDb db(test::schemaTemplate());

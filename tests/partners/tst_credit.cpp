@@ -16,6 +16,7 @@
 #include "platform/ui/Grid.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/FakeSmsSender.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -72,30 +73,6 @@ QStringList noms(db::Connection& c, const QString& sql, const db::Params& p = {}
     return l;
 }
 
-// The SMS gateway window as the reminder drives it: it keeps what it was asked to send.
-class FauxSms : public QWidget {
-public:
-    FauxSms() {
-        Edit2 = enfant<QLineEdit>("Edit2");
-        Send_to = enfant<QLineEdit>("Send_to");
-        messageToSend = enfant<QPlainTextEdit>("messageToSend");
-        B_Connect = enfant<QPushButton>("B_Connect");
-        auto* envoi = enfant<QPushButton>("B_Send_SMS_LAN");
-        connect(envoi, &QPushButton::clicked, this,
-                [this] { envoyes << Send_to->text() + ":" + messageToSend->toPlainText(); });
-    }
-    template <class W> W* enfant(const char* nom) {
-        auto* w = new W(this);
-        w->setObjectName(nom);
-        return w;
-    }
-    QLineEdit *Edit2, *Send_to;
-    QPlainTextEdit* messageToSend;
-    QPushButton* B_Connect;
-    QStringList envoyes;
-};
-QPointer<FauxSms> fauxSms;
-
 // Answers every box, Yes when it asks, and keeps the texts.
 class Reponses : public QObject {
 public:
@@ -128,10 +105,6 @@ private slots:
         os::setArgumentsForTest({"-selftest"});
         data::registerModule();
         partners::registerModule();
-        ui::registerFormClass("TF_Send_SMS", [](QWidget*) {
-            fauxSms = new FauxSms;
-            return fauxSms.data();
-        });
     }
     void init() { m_db = std::make_unique<test::TestDb>(test::schemaTemplate()); }
     void cleanup() {
@@ -252,6 +225,7 @@ private slots:
     // The reminder: without the "Credit" template nothing is sent; with the phone away
     // nothing either; then French and Arabic texts to each owing partner with a mobile.
     void smsReminder() {
+        test::FakeSmsSender sms;
         c().exec("UPDATE Societe_Parametres SET Nbr_Jours_Credit = 10");
         c().exec(
             "INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine) VALUES "
@@ -278,26 +252,54 @@ private slots:
             QCOMPARE(r.textes, (QStringList{"Confirmez L'envoi des Message ?",
                                             "Le modèle de message \"Credit\" est introuvable."}));
         }
-        QVERIFY(fauxSms);
-        QCOMPARE(fauxSms->envoyes, QStringList());
+        QVERIFY(sms.sent.isEmpty());
         c().exec(
             "INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine) VALUES "
             "('Message_SMS', 'Credit', 'Merci de regler', 'يرجى التسديد')");
-        fauxSms->B_Connect->setText("Telephone is not Connected");
+        sms.state = "Le Téléphone n'est pas connecté.";
         {
             Reponses r;
             QTest::mouseClick(f->B_SMS, Qt::LeftButton);
             QCOMPARE(r.textes.last(), QString("Le Téléphone n'est pas connecté."));
         }
-        QCOMPARE(fauxSms->envoyes, QStringList());
-        fauxSms->B_Connect->setText("Telephone is Connected");
+        QVERIFY(sms.sent.isEmpty());
+        sms.state.clear();
         {
             Reponses r;
             QTest::mouseClick(f->B_SMS, Qt::LeftButton);
             QCOMPARE(r.textes.last(), QString("Le message a été envoyé avec succès."));
         }
-        QCOMPARE(fauxSms->Edit2->text(), QString("1"));
-        QCOMPARE(fauxSms->envoyes, (QStringList{"0551:Merci de regler", "0551:يرجى التسديد"}));
+        QCOMPARE(sms.sent, (QStringList{"0551 Merci de regler", "0551 يرجى التسديد"}));
+    }
+
+    // The second of three owing partners cannot be reached: the two others get both
+    // texts, and the message names the one that failed.
+    void smsReminderNamesFailures() {
+        test::FakeSmsSender sms;
+        sms.failing = {"0552"};
+        c().exec("UPDATE Societe_Parametres SET Nbr_Jours_Credit = 10");
+        c().exec(
+            "INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine) VALUES "
+            "('Message_SMS', 'Credit', 'Merci de regler', 'يرجى التسديد')");
+        for (int i = 1; i <= 3; ++i) {
+            partenaire(c(), "C", i, QString("DOIT %1").arg(i), 0, -1, 0, QString("055%1").arg(i));
+            document(c(), "C", "F", i, i, 1500, 0, 40);
+        }
+        test::useClusterForProgramLogin();
+        if (!Data1) Data1 = new data::TData1(qApp);
+        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
+        std::unique_ptr<QWidget> w(ui::createForm("TF_Client_Retard_Credit"));
+        auto* f = qobject_cast<partners::TF_Client_Retard_Credit*>(w.get());
+        QVERIFY(f);
+        ui::FinishForm(f);
+        f->show();
+        QTRY_VERIFY(f->Fournisseur_Client->Active() && !f->Fournisseur_Client->isExecuting() &&
+                    f->Fournisseur_Client->RecordCount() == 3);
+        Reponses r;
+        QTest::mouseClick(f->B_SMS, Qt::LeftButton);
+        QCOMPARE(r.textes.last(), QString("Message non envoyé à 1 destinataire(s) sur 3 :\r\n0552"));
+        QCOMPARE(sms.sent, (QStringList{"0551 Merci de regler", "0551 يرجى التسديد", "0553 Merci de regler",
+                                        "0553 يرجى التسديد"}));
     }
 
     void smsRecipients_data() {

@@ -19,6 +19,7 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/FakeSmsSender.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,31 +33,6 @@ using korvel::data::Data1;
 using korvel::partners::TF_Fournisseur_Client;
 
 namespace {
-
-// The SMS window as the list reaches it: its phone state, its boxes, its send button
-// and the direct send of a template; it keeps what it was asked to send.
-class FakeSendSms : public QWidget {
-    Q_OBJECT
-public:
-    explicit FakeSendSms(QWidget* parent = nullptr) : QWidget(parent) {
-        setObjectName("F_Send_SMS");
-        auto* connect_ = new QPushButton(connected ? "Telephone is Connected" : "Connect", this);
-        connect_->setObjectName("B_Connect");
-        for (const char* n : {"Edit2", "Send_to", "messageToSend"})
-            (new QLineEdit(this))->setObjectName(n);
-        auto* send = new QPushButton("Envoi Message", this);
-        send->setObjectName("B_Send_SMS_LAN");
-        QObject::connect(send, &QPushButton::clicked, this, [this] {
-            sent << findChild<QLineEdit*>("Send_to")->text() + " " +
-                        findChild<QLineEdit*>("messageToSend")->text();
-        });
-    }
-    Q_INVOKABLE void Send_MAIL_DIRECT(const QString& mobile, const QString& modele, bool) {
-        sent << mobile + " " + modele;
-    }
-    static inline bool connected = true;
-    static inline QStringList sent;
-};
 
 // Answers every box: Yes to a question, OK to a message; keeps the last text.
 class Answerer : public QObject {
@@ -149,7 +125,6 @@ private slots:
         QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
         Data1->Ajouter_Modifier_Client_Fournisseur1 = 1;
         Data1->Afficher_Totaux = true;
-        FakeSendSms::sent.clear();
     }
 
     void cleanup() {
@@ -372,8 +347,9 @@ private slots:
         QCOMPARE(left, deleted ? QString("0001") : QString("1111"));
     }
 
-    // The reminder goes to clients of 10000 or more with a mobile; a missing template or
-    // SMS window stops it with a message.
+    // The reminder goes to clients of 10000 or more with a mobile, the "Credit" template
+    // in French then Arabic; a missing template, no sender or a phone not connected
+    // stops it with a message.
     void creditReminder() {
         c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Mobile, Solde_Initial) VALUES "
                  "('C', 1, 'A', '0551', 10000), ('C', 2, 'B', '0552', 9999.99), ('C', 3, 'C', ' ', 20000), "
@@ -389,25 +365,33 @@ private slots:
         c().exec(
             "INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine) VALUES "
             "('Message_SMS', 'Credit', 'Payez', 'ادفع'), ('Message_SMS', 'Autre', 'x', 'y')");
-        if (!ui::isFormClassRegistered("TF_Send_SMS")) {
+        {
             Answerer box;
             QTest::mouseClick(f->SMS_Credit, Qt::LeftButton);
             QTRY_COMPARE(box.count, 2);
             QCOMPARE(box.text, QString("L'envoi de SMS n'est pas configuré."));
-            ui::registerFormClass("TF_Send_SMS", [](QWidget* p) { return new FakeSendSms(p); });
         }
+        test::FakeSmsSender sms;
+        sms.state = "Le Téléphone n'est pas connecté.";
+        {
+            Answerer box;
+            QTest::mouseClick(f->SMS_Credit, Qt::LeftButton);
+            QTRY_COMPARE(box.count, 2);
+            QCOMPARE(box.text, QString("Le Téléphone n'est pas connecté."));
+            QVERIFY(sms.sent.isEmpty());
+        }
+        sms.state.clear();
         Answerer box;
         QTest::mouseClick(f->SMS_Credit, Qt::LeftButton);
         QTRY_COMPARE(box.count, 2);
         QCOMPARE(box.text, QString("Le message a été envoyé avec succès."));
-        QCOMPARE(FakeSendSms::sent, (QStringList{"0551 Credit", "0554 Credit"}));
+        QCOMPARE(sms.sent, (QStringList{"0551 Payez", "0551 ادفع", "0554 Payez", "0554 ادفع"}));
     }
 
     // The greetings send the "Fêtes" template in French then Arabic to every mobile,
     // never another template when it is missing.
     void greetings() {
-        if (!ui::isFormClassRegistered("TF_Send_SMS"))
-            ui::registerFormClass("TF_Send_SMS", [](QWidget* p) { return new FakeSendSms(p); });
+        test::FakeSmsSender sms;
         c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Mobile) VALUES "
                  "('C', 1, 'A', '0551'), ('C', 2, 'B', '')");
         c().exec(
@@ -420,7 +404,7 @@ private slots:
             QTest::mouseClick(f->Fetes, Qt::LeftButton);
             QTRY_COMPARE(box.count, 2);
             QCOMPARE(box.text, QString("Le modèle de message « Fêtes » n'existe pas."));
-            QVERIFY(FakeSendSms::sent.isEmpty());
+            QVERIFY(sms.sent.isEmpty());
         }
         c().exec(
             "INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine) VALUES "
@@ -429,19 +413,40 @@ private slots:
         QTest::mouseClick(f->Fetes, Qt::LeftButton);
         QTRY_COMPARE(box.count, 2);
         QCOMPARE(box.text, QString("Le  message a été envoyé avec succès"));
-        QCOMPARE(FakeSendSms::sent, (QStringList{"0551 Bonne fête", "0551 عيد سعيد"}));
+        QCOMPARE(sms.sent, (QStringList{"0551 Bonne fête", "0551 عيد سعيد"}));
         // A phone that is not connected sends nothing.
-        QWidget* sms = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "F_Send_SMS") sms = w;
-        QVERIFY(sms);
-        sms->findChild<QPushButton*>("B_Connect")->setText("Connect");
-        FakeSendSms::sent.clear();
+        sms.state = "Le Téléphone n'est pas connecté.";
+        sms.sent.clear();
         const int before = box.count;
         QTest::mouseClick(f->Fetes, Qt::LeftButton);
         QTRY_COMPARE(box.count, before + 2);
         QCOMPARE(box.text, QString("Le Téléphone n'est pas connecté."));
-        QVERIFY(FakeSendSms::sent.isEmpty());
+        QVERIFY(sms.sent.isEmpty());
+    }
+
+    // The second of three recipients fails: the others are sent, and the message names
+    // the one that was not reached instead of saying all went out.
+    void smsFailureNamesTheRecipient_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("credit") << "SMS_Credit";
+        QTest::newRow("greetings") << "Fetes";
+    }
+    void smsFailureNamesTheRecipient() {
+        QFETCH(QString, button);
+        test::FakeSmsSender sms;
+        sms.failing = {"0552"};
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Mobile, Solde_Initial) VALUES "
+                 "('C', 1, 'A', '0551', 10000), ('C', 2, 'B', '0552', 20000), ('C', 3, 'C', '0553', 30000)");
+        c().exec(
+            "INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration, Configuration_Dorigine) VALUES "
+            "('Message_SMS', 'Credit', 'Payez', 'ادفع'), ('Message_SMS', 'Fêtes', 'Payez', 'ادفع')");
+        auto f = open("C");
+        QVERIFY(f);
+        Answerer box;
+        QTest::mouseClick(button == "Fetes" ? f->Fetes : f->SMS_Credit, Qt::LeftButton);
+        QTRY_COMPARE(box.count, 2);
+        QCOMPARE(box.text, QString("Message non envoyé à 1 destinataire(s) sur 3 :\r\n0552"));
+        QCOMPARE(sms.sent, (QStringList{"0551 Payez", "0551 ادفع", "0553 Payez", "0553 ادفع"}));
     }
 
     void screenshots_data() {

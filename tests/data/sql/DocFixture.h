@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for documents, articles and lots on a test database, and
 // readers that return values as the server prints them ("11.0000").
+#include "data/U_Document_Serveur.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -82,8 +83,7 @@ public:
     }
 
     void validate(const QString& fc, const QString& op, int num, const QVariant& methode = {}) {
-        m_c.exec(QStringLiteral("SELECT Validation(:f, :o, :n, :m)"),
-                 {{"f", fc}, {"o", op}, {"n", num}, {"m", methode}});
+        data::ValiderDocument(m_c, fc, op, num, methode.toString());
     }
 
     // The error number of a validation, 0 when it went through.

@@ -1,0 +1,24 @@
+#pragma once
+// The two writes every client of a document shares: the server's validation and the
+// history row. Both run on the caller's connection, inside its transaction when it
+// has one, so that they go together with the caller's other statements.
+#include "platform/db/Connection.h"
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace korvel::data {
+
+// Validates, or takes back, a document. `methode`: the costing method to apply (empty:
+// the company's); `attendu`: the Valide the caller saw (-1: not checked), so that a
+// document validated meanwhile by another workstation is left alone.
+void ValiderDocument(db::Connection& c, const QString& F_C, const QString& Op, int Num,
+                     const QString& methode = {}, int attendu = -1);
+
+// Appends a history row at the server's time; a second already taken for that
+// document moves the row to the next free one. Returns the time written.
+QDateTime AjouterHistorique(db::Connection& c, const QString& F_C, const QString& Op, int Num,
+                            const QString& modification, const QString& utilisateur,
+                            const QVariant& observation = {});
+
+} // namespace korvel::data
