@@ -223,8 +223,9 @@ private slots:
         w->C_Decimales->setFocus();
         test::BoxWatcher boxes;
         QTest::keyClick(w->C_Decimales, Qt::Key_Down);
-        QCOMPARE(boxes.text,
-                 QString("Le nouveau nombre de chiffres s'applique après avoir fermé et rouvert le programme."));
+        QCOMPARE(
+            boxes.text,
+            QString("Le nouveau nombre de chiffres s'applique après avoir fermé et rouvert le programme."));
         QCOMPARE(stored("nb_decimales"), QString("4"));
         db->conn().exec("UPDATE societe_parametres SET nb_decimales = 2");
     }
@@ -276,6 +277,26 @@ private slots:
         QCOMPARE(w->B_Valider->isEnabled(), !chosen.isEmpty());
         if (w->B_Valider->isEnabled()) QTest::mouseClick(w->B_Valider, Qt::LeftButton);
         QCOMPARE(stored("archive_directory_1"), expected);
+    }
+
+    // A Windows folder (the seeded one) names nothing here: the folder really written into is shown.
+    void archiveFolderInUse_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("used"); // "*": the user's backups folder
+        QTest::newRow("seeded Windows folder") << "D:\\ZOLI_KORVEL\\ARCHIVE1\\"
+                                               << "*";
+        QTest::newRow("folder of this system") << "/srv/archives/"
+                                               << "/srv/archives";
+        QTest::newRow("none") << "" << QString();
+    }
+    void archiveFolderInUse() {
+        QFETCH(QString, setting);
+        QFETCH(QString, used);
+        db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = :d", {{"d", setting}});
+        openScreen();
+        if (used == "*") used = data::TData1::DefaultBackupPath();
+        QCOMPARE(w->ARCHIVE_DIRECTORY_1->text(), setting);
+        QCOMPARE(w->L_Dossier_Utilise->text(), used.isEmpty() ? QString() : "Dossier utilisé : " + used);
     }
 
     void printerStates_data() {
@@ -427,11 +448,15 @@ private slots:
     void screenshots() {
         QFETCH(QString, langue);
         ui::ChangeLanguage(langue);
+        db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = :d",
+                        {{"d", "D:\\ZOLI_KORVEL\\ARCHIVE1\\"}});
         openScreen();
         QTest::qWait(30);
         test::screenshot(w.get(), "parametres_" + langue);
         w->PageControl1->setCurrentIndex(2);
         test::screenshot(w.get(), "parametres_options_" + langue);
+        w->PageControl1->setCurrentIndex(3);
+        test::screenshot(w.get(), "parametres_archives_" + langue);
         w.reset();
         Data1->Societe_Parametres->Refresh();
         shell::TF_Societe s;
