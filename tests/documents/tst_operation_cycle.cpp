@@ -22,6 +22,7 @@
 #include "tests/support/BoxWatcher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -209,6 +210,36 @@ private slots:
                              {{"f", kind.left(1)}, {"o", kind.mid(1)}, {"n", num}})
                      .toInt(),
                  line ? 1 : 0);
+    }
+
+    // After "Sauvegarder" the focus stays in the tab, and F12 works from wherever it is.
+    void f12AfterSauvegarder_data() {
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("mouse") << true;
+        QTest::newRow("keyboard") << false;
+    }
+    void f12AfterSauvegarder() {
+        QFETCH(bool, clicked);
+        const int num = document("C", "F", {"A1=2"});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        test::BoxWatcher boxes;
+        f->secPC->setCurrentWidget(f->P_Versement);
+        f->E_Versement->setFocus();
+        f->E_Versement->selectAll();
+        QTest::keyClicks(f->E_Versement, "5");
+        QTest::keyClick(f->E_Versement, Qt::Key_Return);
+        QTRY_VERIFY(f->B_Sauvgarder->isEnabled() && f->B_Sauvgarder->hasFocus());
+        if (clicked)
+            QTest::mouseClick(f->B_Sauvgarder, Qt::LeftButton);
+        else
+            QTest::keyClick(f->B_Sauvgarder, Qt::Key_Space);
+        QTRY_VERIFY(!f->Operation->isEditing());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && f->isAncestorOf(focus), focus ? qPrintable(focus->objectName()) : "none");
+        QTest::keyClick(focus, Qt::Key_F12);
+        QTRY_COMPARE(valide("C", "F", num), 1);
+        QCOMPARE(boxes.count, 0);
     }
 
     // F12 validates; the validated document shows it and locks what must not change.
