@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QtTest>
 
 using namespace korvel;
@@ -41,6 +42,15 @@ using namespace korvel::documents;
 using korvel::data::Data1;
 
 namespace {
+
+// A control that takes every key it is given, as some editors do.
+class GardeTouches : public QWidget {
+public:
+    explicit GardeTouches(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { e->accept(); }
+};
 
 const QString User = QStringLiteral("VENDEUR");
 
@@ -235,9 +245,26 @@ private slots:
         else
             QTest::keyClick(f->B_Sauvgarder, Qt::Key_Space);
         QTRY_VERIFY(!f->Operation->isEditing());
+        // The cashier goes on with the payment, not elsewhere in the window.
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(focus && f->isAncestorOf(focus), focus ? qPrintable(focus->objectName()) : "none");
+        QVERIFY2(focus == f->E_Versement, focus ? qPrintable(focus->objectName()) : "none");
         QTest::keyClick(focus, Qt::Key_F12);
+        QTRY_COMPARE(valide("C", "F", num), 1);
+        QCOMPARE(boxes.count, 0);
+    }
+
+    // F12 from a control of the tab that keeps every key it is given.
+    void f12FromAControlThatKeepsItsKeys() {
+        const int num = document("C", "F", {"A1=2"});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        test::BoxWatcher boxes;
+        auto* garde = new GardeTouches(f->P_Versement);
+        f->secPC->setCurrentWidget(f->P_Versement);
+        garde->show();
+        garde->setFocus();
+        QTRY_VERIFY(garde->hasFocus());
+        QTest::keyClick(garde, Qt::Key_F12);
         QTRY_COMPARE(valide("C", "F", num), 1);
         QCOMPARE(boxes.count, 0);
     }
