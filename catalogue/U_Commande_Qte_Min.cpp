@@ -3,6 +3,7 @@
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/NumberInput.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -61,6 +63,7 @@ TF_Commande_Qte_Min::TF_Commande_Qte_Min(QWidget* parent) : QDialog(parent) {
     Fournisseur_ClientCode->setMinimumWidth(260);
     Qte = new QLineEdit(this);
     Qte->setObjectName(QStringLiteral("Qte"));
+    ui::setNumberInput(Qte);
     form->addRow(QStringLiteral("Ref       : "), L_Ref_);
     form->addRow(QStringLiteral("Article : "), L_Designation);
     form->addRow(QStringLiteral("Marque : "), L_Marque);
@@ -144,7 +147,7 @@ void TF_Commande_Qte_Min::FormShow() {
 void TF_Commande_Qte_Min::OKClick() {
     Num_Commande = -1;
     const QVariant code = Fournisseur_ClientCode->currentData();
-    const QString qte = Qte->text().trimmed();
+    const QString qte = ui::numberText(Qte->text());
     // Closed in every case; a line only with a supplier and a quantity other than 0.
     if (!code.isNull() && !qte.isEmpty() && qte != QLatin1String("0") && data::Data1) {
         const Money last = Q_->Active() && !Q_->IsEmpty()
@@ -153,8 +156,21 @@ void TF_Commande_Qte_Min::OKClick() {
         const QString ref = Article_->Active() && !Article_->IsEmpty()
                                 ? Article_->FieldByName(QStringLiteral("Ref"))->AsString()
                                 : L_Ref_->text();
-        Num_Commande = TCommande_Qte_Min::Commander(data::Data1->C1, data::Data1->currentUser(), code.toInt(),
-                                                    ref, Money::parse(qte), last);
+        const std::optional<Money> quantite = Money::tryParse(qte);
+        // The box lets only numbers through: one that cannot be read is too large.
+        if (!quantite)
+            throw db::DbError(
+                qte.contains(QRegularExpression(QStringLiteral("[0-9]")))
+                    ? QStringLiteral("Le nombre saisi dans « Qte » est trop grand : %1").arg(qte)
+                    : QStringLiteral("« Qte » attend un nombre : « %1 » n'en est pas un.").arg(qte));
+        try {
+            Num_Commande = TCommande_Qte_Min::Commander(data::Data1->C1, data::Data1->currentUser(),
+                                                        code.toInt(), ref, *quantite, last);
+        } catch (const db::DbError& e) {
+            // The dialog stays open with the quantity, to be put right.
+            if (!ui::isValueRefusal(e)) throw;
+            throw ui::valueRefused(e, QStringLiteral("Qte"), qte);
+        }
     }
     accept();
 }

@@ -421,10 +421,8 @@ void TF_Liste_Inventaire::ClotureClick() {
     const QString question = TInventaire::MessageCloture(TInventaire::NonComptesCloture(*c1(), FLots, d));
     if (!ui::Confirm(question, QStringLiteral("Confirmation"), this)) return;
     // A backup first; the closing goes on whatever its outcome.
-    const QString dossier =
-        valeurTexte(data::Data1->Societe_Parametres, QStringLiteral("ARCHIVE_DIRECTORY_1"));
-    if (!dossier.trimmed().isEmpty())
-        data::Data1->Sauvgarger_Base_MSSQL(dossier + c1()->databaseName() + QLatin1Char('/'));
+    const QString dossier = data::Data1->ArchiveDefaultDir();
+    if (!dossier.isEmpty()) data::Data1->Sauvgarger_Base_MSSQL(dossier + QLatin1Char('/'));
     try {
         TInventaire::Cloturer(*c1(), FLots, data::Data1->currentUser());
         ui::ShowMessage(QStringLiteral("Clôture terminée."), this);

@@ -234,7 +234,13 @@ public:
     // with pg_dump and packs it into the password ZIP; an archive is restored with
     // pg_restore into "<base>_Restor_<user>", a new database beside the working one.
     QString ArchiveDefaultDir();
-    // Where a backup goes when the archive folder cannot be written.
+    // The folder the archive setting names on this workstation: the setting when it is a
+    // folder of this system, the user's backups folder when it names a Windows folder
+    // ("D:\..."), empty when it is empty or relative.
+    static QString ArchiveFolderOf(const QString& setting);
+    QString ArchiveFolder();
+    // Where a backup goes when the archive folder cannot be written: the user's own data,
+    // created owner-only.
     static QString DefaultBackupPath();
     // The password of every archive of this installation (setting Archives/Mot_De_Passe).
     static QString ArchivePassword();

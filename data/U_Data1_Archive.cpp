@@ -290,22 +290,34 @@ QString TData1::ArchivePassword() {
     return p;
 }
 
-QString TData1::ArchiveDefaultDir() {
+QString TData1::ArchiveFolderOf(const QString& setting) {
+    const QString dir = setting.trimmed();
+    if (dir.isEmpty()) return {};
+    // A folder of another system (the seeded "D:\\...") names nothing here.
+    if (os::isWindowsPath(dir)) return DefaultBackupPath();
+    if (!QDir::isAbsolutePath(dir)) return {};
+    return QDir::cleanPath(dir);
+}
+
+QString TData1::ArchiveFolder() {
     QString dir;
     try {
         if (Societe_Parametres->Active() && !Societe_Parametres->IsEmpty())
-            dir =
-                Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
+            dir = Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString();
     } catch (const std::exception&) {
         dir.clear();
     }
-    // A folder of another system (a drive letter) or a relative one names nothing here.
-    if (dir.isEmpty() || !QDir::isAbsolutePath(QDir::fromNativeSeparators(dir))) return {};
+    return ArchiveFolderOf(dir);
+}
+
+QString TData1::ArchiveDefaultDir() {
+    const QString dir = ArchiveFolder();
+    if (dir.isEmpty()) return {};
     return withSlash(dir) + C1.databaseName();
 }
 
 QString TData1::DefaultBackupPath() {
-    return os::dataFolder(QStringLiteral("Sauvegardes"));
+    return os::userDataFolder(QStringLiteral("Sauvegardes"));
 }
 
 QString TData1::ArchiveDatabaseName(const QString& working, const QString& user) {
@@ -325,7 +337,7 @@ QString TData1::ARCHIVER_sql_server(const QString& Filename1) {
     QString folder = withSlash(Filename1);
     const QString base = C1.databaseName();
     try {
-        if (QDir::isAbsolutePath(folder)) QDir().mkpath(folder);
+        if (QDir::isAbsolutePath(folder)) os::makePrivatePath(folder);
         if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
             const QString fallback = withSlash(DefaultBackupPath());
             if (fallback.isEmpty() || fallback == folder) {
@@ -415,12 +427,8 @@ void TData1::Restore_base_MSSQL() {
     if (!C1.isOpen()) return;
     QString folder = ArchiveDefaultDir();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        QString setting;
-        if (Societe_Parametres->Active() && !Societe_Parametres->IsEmpty())
-            setting =
-                Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString().trimmed();
-        folder =
-            QFileInfo(setting).isAbsolute() && QFileInfo(setting).isDir() ? setting : DefaultBackupPath();
+        const QString setting = ArchiveFolder();
+        folder = !setting.isEmpty() && QFileInfo(setting).isDir() ? setting : DefaultBackupPath();
     }
     QString path;
     if (Choisir_Archive(folder, path, mainWindowLink() ? mainWindowLink()->mainWidget() : nullptr))

@@ -12,8 +12,7 @@ void TData1::Installer_Korvel() {
     IMainWindowLink* link = mainWindowLink();
     InstallOptions o;
     // Restored archives are never copied before an upgrade.
-    if (!C1.databaseName().contains(QLatin1String("_Restor_")))
-        o.backupFolder = os::dataFolder(QStringLiteral("Sauvegardes"));
+    if (!C1.databaseName().contains(QLatin1String("_Restor_"))) o.backupFolder = DefaultBackupPath();
     o.selfTest = os::IsSelfTestRun();
     if (m_etat) o.knownCurrent = m_etat->versionCourante;
     bool shown = false;

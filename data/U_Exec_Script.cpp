@@ -2,6 +2,7 @@
 #include "data/U_Data1_Installer.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/Paths.h"
 #include <QDir>
 #include <QMutexLocker>
 #include <QProcess>
@@ -150,7 +151,9 @@ void TExec_Script::sauvegarder(db::Connection& c) {
                              .filePath(safeBase + QStringLiteral("_avant_v%1_").arg(FVersion) + stamp +
                                        QStringLiteral(".bak"));
     QString error;
-    if (!QDir().mkpath(m_backup.folder)) {
+    // The dump is made in a file that only its owner reads (pg_dump keeps the mode of the file
+    // it truncates).
+    if (!os::makePrivatePath(m_backup.folder) || !os::makePrivateFile(file)) {
         error = QStringLiteral("Dossier inaccessible : ") + m_backup.folder;
     } else {
         QProcess p;

@@ -24,6 +24,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScannerInput.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
 #include <QAbstractButton>
@@ -401,6 +402,7 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     for (QObject* o :
          std::initializer_list<QObject*>{Recherche1, GG->view(), G1->view(), G_Lot->view(), G2->view()})
         o->installEventFilter(this);
+    m_scanner = new ui::ScannerInput(this, [this](const QString& code) { codeScanne(code); });
 
     // The article list has a connection of its own, so that a search never holds the sale's.
     m_searchConn = std::make_unique<db::Connection>();
@@ -752,6 +754,17 @@ void TF_Client_Comptoire::SearchByBarcode(const QString& text) {
     if (!m_scan) scanSuivant();
 }
 
+void TF_Client_Comptoire::codeScanne(const QString& code) {
+    // A cell being typed keeps what it had.
+    if (QWidget* fw = QApplication::focusWidget(); fw && G1->view()->viewport()->isAncestorOf(fw)) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(fw, &esc);
+    }
+    if (secPC->currentWidget() != Vente) secPC->setCurrentWidget(Vente);
+    Recherche1->setFocus();
+    SearchByBarcode(code);
+}
+
 void TF_Client_Comptoire::scanSuivant() {
     // A sale still opening takes the codes once it is there.
     if (!m_scans.isEmpty() &&
@@ -872,6 +885,13 @@ void TF_Client_Comptoire::ajouterArticle(db::Dataset* source, bool scan) {
     const data::TPrixVente p = data::Prix_De(*source, QStringLiteral("Prix_"));
     const bool avantScan = Code_Barre1;
     if (scan) Code_Barre1 = false;
+    // A scanned code counts one piece, "Code Barre" ticked or not.
+    const bool avantAjoutScan = std::exchange(m_ajoutScan, scan);
+    struct RestaurerAjout {
+        bool& b;
+        bool v;
+        ~RestaurerAjout() { b = v; }
+    } restaurerAjout{m_ajoutScan, avantAjoutScan};
     struct Restaurer {
         bool& b;
         bool v;
@@ -907,7 +927,7 @@ void TF_Client_Comptoire::Chargement_Article(const QString& Ref_, Money Prix_Ach
     ctx.validated = Operation->FieldByName(QStringLiteral("Valide"))->AsInteger() != 0;
     ctx.partnerChosen = true;
     ctx.articleAvailable = true;
-    ctx.codeBarre = Code_Barre->isChecked();
+    ctx.codeBarre = Code_Barre->isChecked() || m_ajoutScan;
     ctx.codeBarre1 = Code_Barre1;
     ctx.prixVenteParLot = parametre("PRIX_VENTE_PAR_LOT");
     ctx.categorie = categorie();
@@ -1061,7 +1081,8 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
         return;
     }
     // The stock falls to its minimum and no supplier order holds the article: an order is offered.
-    if (o.proposeReorder && !o.abort && data::Data1) data::Data1->Commander_Qte(ref, QString(), false);
+    // Offered once the sale is validated: in the middle of a sale it would take the scanner's keys.
+    if (o.proposeReorder && !o.abort && !m_commandes.contains(ref)) m_commandes << ref;
     if (!o.message.isEmpty() && !ctx.selfTest) ui::ShowMessage(o.message, this);
     switch (o.focus) {
     case CellFocus::QuantityCell:
@@ -1145,10 +1166,18 @@ void TF_Client_Comptoire::ValiderClick() {
         ouvrirVente(Num);
         secPC->setCurrentWidget(Vente);
         Recherche1->setFocus();
+        QTimer::singleShot(0, this, &TF_Client_Comptoire::proposerCommandes);
     } else {
         D_OperationDataChange();
     }
     ouvrirListe();
+}
+
+void TF_Client_Comptoire::proposerCommandes() {
+    const QStringList refs = std::exchange(m_commandes, {});
+    for (const QString& ref : refs)
+        if (data::Data1) data::Data1->Commander_Qte(ref, QString(), false);
+    if (!refs.isEmpty()) Recherche1->setFocus();
 }
 
 // ---- Loyalty ----

@@ -31,6 +31,7 @@ class Dataset;
 } // namespace korvel::db
 namespace korvel::ui {
 class Grid;
+class ScannerInput;
 } // namespace korvel::ui
 
 namespace korvel::documents {
@@ -123,6 +124,8 @@ public slots:
     void OpenLinkedArticles();
     void StartSearch();
     void SearchByBarcode(const QString& text);
+    // A code from the scanner, wherever the focus was: never a quantity nor a search text.
+    void codeScanne(const QString& code);
     void G_ArticleDblClick();
     void G_Article_ORDblClick();
     void G_Article_LotDblClick();
@@ -200,7 +203,11 @@ private:
     bool m_modeLots = false;
     bool m_lignesLots = false; // the lines' text is the lot mode's (per-lot stock)
     bool m_detruit = false;
-    bool m_scan = false; // a scanned code is being looked up or added
+    bool m_scan = false;      // a scanned code is being looked up or added
+    bool m_ajoutScan = false; // the article being added comes from a scanned code
+    ui::ScannerInput* m_scanner = nullptr;
+    QStringList m_commandes; // references whose order is offered once the sale is validated
+    void proposerCommandes();
     bool m_premiereRecherche = false;
     bool m_ouverture = false; // the sale's datasets are opening
     QString m_categorie;      // the counter client's, read before the sale opens

@@ -1088,7 +1088,14 @@ void TF_Operation::B_SauvgarderClick() {
     if (Operation->AfterPost) Operation->AfterPost(*Operation);
     relireEntete();
     if (Operation_Modification->Active()) Operation_Modification->Refresh();
-    Imprimer2->setFocus();
+    // The focus stays in the tab: "Sauvegarder" itself is disabled once saved, and a disabled
+    // "Imprimer" would let it go to the main window's ribbon.
+    QLineEdit* paiement = PaymentFieldIsRemise(FOpMode) ? E_Remise : E_Versement;
+    for (QWidget* w : std::initializer_list<QWidget*>{Imprimer2, paiement, Recherche1, G1->view()})
+        if (w->isEnabled() && w->isVisible()) {
+            w->setFocus();
+            break;
+        }
 }
 
 void TF_Operation::Mode_Reglement_PropertiesChange() {

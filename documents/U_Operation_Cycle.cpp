@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -70,6 +71,17 @@ void TF_Operation::initCycle() {
     FPostRefreshTimer->setInterval(60);
     connect(FPostRefreshTimer, &QTimer::timeout, this, &TF_Operation::DeferredRefreshTick);
     Valider->setShortcut(QKeySequence());
+    // The function keys act wherever the focus is in the tab, also on a control that keeps
+    // its keys; the key press handler below serves the keys sent to the screen itself.
+    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    f12->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f12, &QShortcut::activated, this, [this] {
+        if (Valider->isEnabled() && Valider->isVisible()) Valider->click();
+    });
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f10, &QShortcut::activated, this,
+            [this] { QMetaObject::invokeMethod(this, "Historique1Click"); });
     connect(Valider, &QPushButton::clicked, this, &TF_Operation::ValiderClick);
     connect(Button1, &QPushButton::clicked, this, &TF_Operation::Button1Click);
     connect(Operation, &db::Dataset::opened, this, &TF_Operation::D_OperationDataChange);

@@ -49,11 +49,8 @@ void TF_PRINCIPAL::B_Sauvgarger_BaseClick() {
     QString folder = Data1->ArchiveDefaultDir();
     if (Data1->IsServerPC()) {
         if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-            const QString setting =
-                Data1->Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))
-                    ->AsString()
-                    .trimmed();
-            folder = QFileInfo(setting).isAbsolute() && QFileInfo(setting).isDir() ? setting : QString();
+            const QString setting = Data1->ArchiveFolder();
+            folder = !setting.isEmpty() && QFileInfo(setting).isDir() ? setting : QString();
         }
         QFileDialog dlg(this, QStringLiteral("Choisir le dossier de sauvegarde :"), folder);
         dlg.setObjectName(QStringLiteral("Choisir_Dossier_Sauvegarde"));

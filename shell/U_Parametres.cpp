@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -106,6 +107,13 @@ TF_Parametres::TF_Parametres(QWidget* parent) : QDialog(parent) {
     connect(B_Valider, &QPushButton::clicked, this, &TF_Parametres::ValiderClick);
     connect(B_Fermer, &QPushButton::clicked, this, &TF_Parametres::FermerClick);
     connect(B_Archive, &QPushButton::clicked, this, &TF_Parametres::B_ArchiveClick);
+    // A Windows folder (the seeded one) is not written as it stands: the folder used is shown.
+    connect(ARCHIVE_DIRECTORY_1, &QLineEdit::textChanged, this, [this](const QString& t) {
+        const QString used = data::TData1::ArchiveFolderOf(t);
+        L_Dossier_Utilise->setText(used.isEmpty() ? QString()
+                                                  : QStringLiteral("Dossier utilisé : ") +
+                                                        QDir::toNativeSeparators(used));
+    });
     connect(B_Actualiser, &QPushButton::clicked, this, &TF_Parametres::ActualiserClick);
     connect(B_Peripheriques, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost:631/printers/"))); });
@@ -159,7 +167,8 @@ void TF_Parametres::FormShow() {
         L_Decimales->show();
         if (Data1 && Data1->C1.isOpen()) {
             const int n =
-                Data1->C1.scalar(QStringLiteral("SELECT coalesce(max(nb_decimales), 2) FROM societe_parametres"))
+                Data1->C1
+                    .scalar(QStringLiteral("SELECT coalesce(max(nb_decimales), 2) FROM societe_parametres"))
                     .toInt();
             C_Decimales->setCurrentIndex(n == 4 ? 1 : 0);
         }

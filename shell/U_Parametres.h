@@ -56,6 +56,7 @@ public:
     QLabel* L_Decimales;
     QLineEdit* ARCHIVE_DIRECTORY_1;
     QPushButton* B_Archive;
+    QLabel* L_Dossier_Utilise; // the folder this workstation really writes into
     ui::Grid* G_Imprimante;
     ui::GridColumn* G_ImprimanteEtat;
     QPushButton* B_Peripheriques;

@@ -163,8 +163,12 @@ void TF_Parametres::buildArchive() {
     B_Archive->setObjectName(QStringLiteral("B_Archive"));
     B_Archive->setAutoDefault(false);
     g->addWidget(B_Archive, 0, 2);
+    L_Dossier_Utilise = new QLabel(p);
+    L_Dossier_Utilise->setObjectName(QStringLiteral("L_Dossier_Utilise"));
+    L_Dossier_Utilise->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    g->addWidget(L_Dossier_Utilise, 1, 1, 1, 2);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(1, 1);
+    g->setRowStretch(2, 1);
 }
 
 void TF_Parametres::buildObservation() {

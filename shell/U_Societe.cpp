@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/NumberInput.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -49,9 +50,11 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
     };
     auto rows = [this, label](QFormLayout* f, QWidget* p,
                               std::initializer_list<std::pair<const char*, const char*>> list) {
-        for (const auto& [column, caption] : list)
+        for (const auto& [column, caption] : list) {
+            m_libelles.insert(QString::fromLatin1(column).toLower(), QString::fromUtf8(caption));
             f->addRow(label(p, QString::fromLatin1(column), QString::fromUtf8(caption)),
                       edit(p, QString::fromLatin1(column)));
+        }
     };
     QFormLayout* g = form("TS_General", QStringLiteral("Général"));
     QWidget* pg = PageControl1->widget(0);
@@ -197,7 +200,16 @@ void TF_Societe::charger() {
     m_loading = true;
     for (auto it = champs.cbegin(); it != champs.cend(); ++it)
         if (db::Field* f = d->FindField(it.key())) {
-            if (auto* e = qobject_cast<QLineEdit*>(it.value())) e->setText(f->AsString());
+            if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
+                // A number box takes numbers only, as they are typed.
+                if (f->isNumeric() && !e->validator()) {
+                    const int t = f->type().id();
+                    const bool entier =
+                        t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Short;
+                    ui::setNumberInput(e, !entier, true);
+                }
+                e->setText(f->AsString());
+            }
             if (auto* p = qobject_cast<QPlainTextEdit*>(it.value())) p->setPlainText(f->AsString());
         }
     QPixmap pm;
@@ -223,7 +235,8 @@ void TF_Societe::ecrire(const QString& column, const QVariant& v) {
     if (!f) return;
     if (!d->isEditing()) d->Edit();
     QVariant value = v;
-    if (f->isNumeric() && v.toString().trimmed().isEmpty()) value = QVariant();
+    if (f->isNumeric())
+        value = v.toString().trimmed().isEmpty() ? QVariant() : QVariant(ui::numberText(v.toString()));
     f->setValue(value);
     majValider();
 }
@@ -246,7 +259,17 @@ void TF_Societe::ValiderClick() {
             throw db::DbError(QStringLiteral("Mot de passe trop long : %1 caractères au plus.")
                                   .arg(data::SecretLongueurMax));
     db::Transaction t(Data1->C1);
-    d->Post();
+    try {
+        d->Post();
+    } catch (const db::DbError& e) {
+        // A value the table refuses is named; the form keeps everything typed.
+        if (!ui::isValueRefusal(e)) throw;
+        t.rollback();
+        QString valeur;
+        const QString champ = champRefuse(&valeur);
+        if (champ.isEmpty()) throw;
+        throw ui::valueRefused(e, champ, valeur);
+    }
     for (auto it = m_secrets.cbegin(); it != m_secrets.cend(); ++it) {
         // The column is one of the two fixed mail password columns.
         const QString col = it.key() == QLatin1String("gmail_password_2") ? QStringLiteral("gmail_password_2")
@@ -257,6 +280,25 @@ void TF_Societe::ValiderClick() {
     }
     t.commit();
     charger();
+}
+
+QString TF_Societe::champRefuse(QString* valeur) const {
+    db::Dataset* d = D_Societe_Parametres;
+    for (auto it = champs.cbegin(); it != champs.cend(); ++it) {
+        db::Field* f = d->FindField(it.key());
+        if (!f || !f->isNumeric() || f->IsNull()) continue;
+        try {
+            // Read as the table's own column reads it, precision included.
+            Data1->C1.scalar(QStringLiteral("SELECT 1 FROM json_populate_record(NULL::societe_parametres, "
+                                            "json_build_object(:c::text, :v::text))"),
+                             {{QStringLiteral("c"), it.key()}, {QStringLiteral("v"), f->AsString()}});
+        } catch (const db::DbError& e) {
+            if (!ui::isValueRefusal(e)) throw;
+            if (valeur) *valeur = f->AsString();
+            return m_libelles.value(it.key(), it.key());
+        }
+    }
+    return {};
 }
 
 void TF_Societe::FermerClick() {

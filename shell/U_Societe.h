@@ -57,7 +57,10 @@ private:
     void majValider();
     bool m_loading = false;
     bool m_shown = false;
-    QHash<QString, QString> m_secrets; // typed passwords, by column
+    QHash<QString, QString> m_secrets;  // typed passwords, by column
+    QHash<QString, QString> m_libelles; // captions, by column (lower case)
+    // The caption of the numeric field whose value the settings table refuses, empty when none.
+    QString champRefuse(QString* valeur) const;
 };
 
 } // namespace korvel::shell

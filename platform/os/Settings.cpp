@@ -1,4 +1,5 @@
 #include "platform/os/Settings.h"
+#include "platform/os/Paths.h"
 #include <QFile>
 #include <QRegularExpression>
 
@@ -7,6 +8,9 @@ namespace korvel::os {
 std::unique_ptr<QSettings> settings() {
     auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                          QStringLiteral("ZOLI_KORVEL"), QStringLiteral("ZOLI_KORVEL"));
+    // The file holds logins and the archive password: it is made owner-only before anything
+    // is written, whoever writes first (the save keeps the mode of the file it replaces).
+    makePrivateFile(s->fileName());
     return s;
 }
 

@@ -19,9 +19,18 @@ struct RemoveOnExit {
     }
 };
 
+// Archives and what is taken out of them are backups: their owner alone reads them.
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
 void openOrThrow(QFileDevice& f, QIODevice::OpenMode mode) {
     f.setObjectName(f.fileName());
-    if (!f.open(mode))
+    bool opened = false;
+    if (auto* file = qobject_cast<QFile*>(&f); file && (mode & QIODevice::WriteOnly))
+        opened = file->open(mode, kOwnerOnly);
+    else
+        opened = f.open(mode);
+    if (opened && (mode & QIODevice::WriteOnly)) f.setPermissions(kOwnerOnly);
+    if (!opened)
         throwIo((mode & QIODevice::WriteOnly) ? QStringLiteral("Impossible de créer")
                                               : QStringLiteral("Impossible d'ouvrir"),
                 f.fileName(), f.errorString());

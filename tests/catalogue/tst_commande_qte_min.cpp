@@ -15,6 +15,7 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 
+#include "tests/support/BoxWatcher.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,54 @@ private slots:
         QTest::mouseClick(f->OK, Qt::LeftButton);
         QCOMPARE(commandes(m_db->conn(), "R2").size(), 1);
         QVERIFY(commandes(m_db->conn(), "R2").first().contains(":6:2:30:"));
+    }
+
+    // The quantity as typed: both separators, nothing but a number; a quantity the server
+    // refuses is said in French, naming the box, and the dialog keeps it.
+    void quantityAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("comma") << "12,5"
+                               << "12,5"
+                               << "12.5";
+        QTest::newRow("point") << "2.25"
+                               << "2.25"
+                               << "2.25";
+        QTest::newRow("letters dropped") << "7 pieces"
+                                         << "7"
+                                         << "7";
+        QTest::newRow("too large") << "999999999999999"
+                                   << "999999999999999"
+                                   << "";
+        QTest::newRow("too large for the order's total") << "99999999999999"
+                                                         << "99999999999999"
+                                                         << "";
+    }
+    void quantityAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        auto f = open("R1", "5");
+        QVERIFY(f);
+        f->Qte->setFocus();
+        f->Qte->selectAll();
+        QTest::keyClicks(f->Qte, typed);
+        QCOMPARE(f->Qte->text(), shown);
+        test::BoxWatcher boxes;
+        QTest::mouseClick(f->OK, Qt::LeftButton);
+        const QStringList lines = commandes(m_db->conn(), "R1");
+        if (stored.isEmpty()) {
+            QTRY_COMPARE(boxes.count, 1);
+            QCOMPARE(boxes.text, QString("Le nombre saisi dans « Qte » est trop grand : %1").arg(typed));
+            QCOMPARE(lines, QStringList());
+            QVERIFY(f->isVisible());
+            QCOMPARE(f->Qte->text(), shown);
+        } else {
+            QCOMPARE(boxes.count, 0);
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(lines.first().section(':', 2, 2), stored);
+        }
     }
 
     void incompleteEntryAddsNothing_data() {

@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace korvel;
 using korvel::data::TData1;
@@ -53,10 +54,9 @@ QProcessEnvironment toolEnv(const db::ConnectionParams& p) {
 
 // The file modes as the system has them (0700, 0755...).
 int modeOf(const QString& path) {
-    QProcess p;
-    p.start("stat", {"-c", "%a", path});
-    p.waitForFinished(10000);
-    return QString::fromLatin1(p.readAllStandardOutput()).trimmed().toInt(nullptr, 8);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
 }
 
 bool databaseExists(db::Connection& c, const QString& name) {
@@ -207,19 +207,50 @@ private slots:
 
     void archiveFolderOfTheCompany_data() {
         QTest::addColumn<QString>("setting");
-        QTest::addColumn<bool>("named");
-        QTest::newRow("absolute") << "/srv/archives" << true;
-        QTest::newRow("trailing slash") << "/srv/archives/" << true;
-        QTest::newRow("drive letter") << "D:\\ZOLI_KORVEL\\ARCHIVE1\\" << false;
-        QTest::newRow("relative") << "archives" << false;
-        QTest::newRow("blank") << "  " << false;
+        QTest::addColumn<QString>("expected"); // "*" for the user's backups folder
+        QTest::newRow("absolute") << "/srv/archives"
+                                  << "/srv/archives";
+        QTest::newRow("trailing slash") << "/srv/archives/"
+                                        << "/srv/archives";
+        QTest::newRow("drive letter") << "D:\\ZOLI_KORVEL\\ARCHIVE1\\"
+                                      << "*";
+        QTest::newRow("backslashes") << "\\\\serveur\\archives"
+                                     << "*";
+        QTest::newRow("relative") << "archives" << QString();
+        QTest::newRow("blank") << "  " << QString();
     }
     void archiveFolderOfTheCompany() {
         QFETCH(QString, setting);
-        QFETCH(bool, named);
+        QFETCH(QString, expected);
         db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = :d", {{"d", setting}});
         d->Societe_Parametres->Refresh();
-        QCOMPARE(d->ArchiveDefaultDir(), named ? "/srv/archives/" + db->name() : QString());
+        if (expected == "*") expected = TData1::DefaultBackupPath();
+        QCOMPARE(d->ArchiveFolder(), expected);
+        QCOMPARE(d->ArchiveDefaultDir(), expected.isEmpty() ? QString() : expected + "/" + db->name());
+    }
+
+    // The seeded Windows folder: the backup goes to the user's own data, owner-only, without
+    // a question, never beside the program.
+    void backupWithTheSeededFolderIsPrivate() {
+        ::umask(022);
+        db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = :d",
+                        {{"d", "D:\\ZOLI_KORVEL\\ARCHIVE1\\"}});
+        d->Societe_Parametres->Refresh();
+        const QString target = d->ArchiveDefaultDir();
+        QDir(target).removeRecursively();
+        QVERIFY(target.startsWith(TData1::DefaultBackupPath() + "/"));
+        test::BoxWatcher boxes;
+        d->shownMessages.clear();
+        const QString zip = d->Sauvgarger_Base_MSSQL(target + "/");
+        QVERIFY2(!zip.isEmpty(), qPrintable(d->shownMessages.join(" | ")));
+        QCOMPARE(QFileInfo(zip).absolutePath(), target);
+        QCOMPARE(boxes.count, 0); // no "Sauvegarder dans le dossier des sauvegardes a la place ?"
+        QCOMPARE(d->shownMessages,
+                 QStringList{"Sauvegarde réussie et vérifiée :\r\n" + QDir::toNativeSeparators(zip)});
+        QCOMPARE(modeOf(zip), 0600);
+        QCOMPARE(modeOf(target), 0700);
+        QCOMPARE(modeOf(TData1::DefaultBackupPath()), 0700);
+        QCOMPARE(filesUnder(target), QStringList{QFileInfo(zip).fileName()});
     }
 
     void backupThenOpenShowsTheOldData() {

@@ -23,6 +23,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/ScannerInput.h"
 #include "platform/ui/TabArea.h"
 #include "platform/ui/Translate.h"
 #include "printing/Module.h"
@@ -489,6 +490,11 @@ private slots:
         typeQuantity(f, typed);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(serverLines(n), QStringList({QString("A01/ %1 x 21.00 s0").arg(typed)}));
+        // Not in the middle of the sale, where it would take the scanner's keys: once it is validated.
+        QCOMPARE(shown, QString());
+        QSignalSpy next(f, &TF_Client_Comptoire::venteOuverte);
+        QTest::keyClick(f->Recherche1, Qt::Key_F12);
+        QTRY_VERIFY_WITH_TIMEOUT(next.count() > 0 && f->pret(), 20000);
         if (offered)
             QTRY_COMPARE(shown, QString("F_Commande_Qte_Min"));
         else
@@ -779,6 +785,123 @@ private slots:
             QVERIFY2(text.contains(QString("ARTICLE %1").arg(i)), qPrintable(text));
         QVERIFY2(text.contains("SIROP LOT") && text.contains("VACCIN LOT"), qPrintable(text));
         QVERIFY2(text.contains("561.00") || text.contains("561,00"), qPrintable(text));
+    }
+
+    // 200 codes at scanner speed, typed wherever the focus is: in an open quantity cell, in
+    // the lot grid, in the search box; "Code Barre" not ticked. Each is a code, never a
+    // quantity; each gives its line of one piece, and the order offered by a typed quantity
+    // waits for the end of the sale.
+    void twoHundredScans() {
+        setLotMode(true);
+        c().exec("UPDATE Article SET Qte_Min = 95 WHERE Ref = 'A01'");
+        c().exec("UPDATE Societe_Parametres SET Commande_Auto = 1");
+        c().exec(
+            "INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Code_Barre, "
+            "Qte_Vente_Max) SELECT 'S' || lpad(i::text, 3, '0'), 'SCAN ' || lpad(i::text, 3, '0'), 'KORV', "
+            "CASE WHEN i <= 10 THEN 0 ELSE 10 END, 2, 3, '2000000000' || lpad(i::text, 3, '0'), 100 "
+            "FROM generate_series(1, 200) i");
+        for (int i = 1; i <= 10; ++i)
+            lot(QString("S%1").arg(i, 3, 10, QLatin1Char('0')), "LOT" + QString::number(i), "2028-01-31", 5,
+                "2");
+        Data1->Societe_Parametres->Refresh();
+        const int num = sale(User, -2, 0);
+        line(num, "A01", "0");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(f->modeLots());
+        QVERIFY(!f->Code_Barre->isChecked());
+        QCOMPARE(f->Num, num);
+        QString shown;
+        SurModal fermer([&shown](QWidget* w) {
+            shown += w->objectName() + " ";
+            w->close();
+            return false;
+        });
+        QSignalSpy done(f, &TF_Client_Comptoire::scansTermines);
+        // The scanner: each key to whatever has the focus, without waiting for the screen.
+        const auto scan = [](const QString& code) {
+            for (const QChar ch : code)
+                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        const auto code = [](int i) { return "2000000000" + QString("%1").arg(i, 3, 10, QLatin1Char('0')); };
+        QTableView* v = f->G1->view();
+        const auto editeur = [v] {
+            return v->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur");
+        };
+
+        // A quantity typed by hand brings A01 to its minimum.
+        const auto qte = [f, v] {
+            return v->model()->index(f->G1->shownRowOfDataset(f->Operation_Lig->RecNo() - 1),
+                                     f->G1->sourceColumn("Qte"));
+        };
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
+        v->setFocus();
+        v->setCurrentIndex(qte());
+        v->edit(qte());
+        QTRY_VERIFY(editeur() && editeur()->hasFocus());
+        editeur()->selectAll();
+        QTest::keyClicks(editeur(), "10", Qt::NoModifier, ui::ScannerInput::kMaxGapMs * 3);
+        QSignalSpy ecrit(f, &TF_Client_Comptoire::venteChangee);
+        QTest::keyClick(editeur(), Qt::Key_Return);
+        QTRY_COMPARE(ecrit.count(), 1);
+        QTRY_COMPARE(serverLines(num), QStringList({"A01/ 10 x 21.00 s0"}));
+
+        // Its quantity cell open again, then 100 codes.
+        QTRY_VERIFY(f->pret());
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
+        v->setFocus();
+        v->setCurrentIndex(qte());
+        v->edit(qte());
+        QTRY_VERIFY(editeur() && editeur()->hasFocus());
+        for (int i = 1; i <= 100; ++i)
+            scan(code(i));
+        QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0 && f->pret(), 60000);
+
+        // The lots of an article in the lot grid, with the focus, then 100 codes more.
+        f->Article_Lot->Close();
+        f->Article_Lot->ParamByName("Ref").setValue("S005");
+        f->Article_Lot->Open();
+        QCOMPARE(f->Article_Lot->RecordCount(), 1);
+        QTableView* lots = f->G_Lot->view();
+        lots->setFocus();
+        lots->setCurrentIndex(lots->model()->index(0, 0));
+        QTRY_VERIFY(lots->hasFocus());
+        done.clear();
+        for (int i = 101; i <= 200; ++i)
+            scan(code(i));
+        QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0 && f->pret(), 60000);
+        QCOMPARE(shown, QString());
+
+        const int lines =
+            c().scalar("SELECT count(*)::int FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                       {{"n", num}})
+                .toInt();
+        QCOMPARE(lines, 201);
+        QCOMPARE(
+            c().scalar("SELECT count(*)::int FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n "
+                       "AND Ref LIKE 'S%' AND Qte = 1",
+                       {{"n", num}})
+                .toInt(),
+            200);
+        QCOMPARE(
+            c().scalar("SELECT count(*)::int FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n "
+                       "AND Ref LIKE 'S%' AND N_Lot LIKE 'LOT%'",
+                       {{"n", num}})
+                .toInt(),
+            10);
+        QCOMPARE(c().scalar("SELECT Qte::numeric(10,0)::text FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' "
+                            "AND Num = :n AND Ref = 'A01'",
+                            {{"n", num}})
+                     .toString(),
+                 QString("10"));
+        QCOMPARE(f->Recherche1->text(), QString());
+
+        // The sale validated, the order is offered.
+        QSignalSpy next(f, &TF_Client_Comptoire::venteOuverte);
+        QTest::keyClick(f->Recherche1, Qt::Key_F12);
+        QTRY_VERIFY_WITH_TIMEOUT(next.count() > 0 && f->pret(), 30000);
+        QTRY_COMPARE(shown, QString("F_Commande_Qte_Min "));
     }
 
     // In lot mode, Enter on an article with lots moves to the lots and adds nothing;

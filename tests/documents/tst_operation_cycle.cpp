@@ -23,6 +23,7 @@
 #include "tests/support/BoxWatcher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QtTest>
 
 using namespace korvel;
@@ -41,6 +43,15 @@ using namespace korvel::documents;
 using korvel::data::Data1;
 
 namespace {
+
+// A control that takes every key it is given, as some editors do.
+class GardeTouches : public QWidget {
+public:
+    explicit GardeTouches(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { e->accept(); }
+};
 
 const QString User = QStringLiteral("VENDEUR");
 
@@ -257,6 +268,53 @@ private slots:
         QCOMPARE(h.value(0, 1).toInt(), 1);
         QCOMPARE(h.value(1, 0).toString(), QString("Validation"));
         QCOMPARE(h.value(1, 1).toInt(), 1);
+    }
+
+    // After "Sauvegarder" the focus stays in the tab, and F12 works from wherever it is.
+    void f12AfterSauvegarder_data() {
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("mouse") << true;
+        QTest::newRow("keyboard") << false;
+    }
+    void f12AfterSauvegarder() {
+        QFETCH(bool, clicked);
+        const int num = document("C", "F", {"A1=2"});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        test::BoxWatcher boxes;
+        f->secPC->setCurrentWidget(f->P_Versement);
+        f->E_Versement->setFocus();
+        f->E_Versement->selectAll();
+        QTest::keyClicks(f->E_Versement, "5");
+        QTest::keyClick(f->E_Versement, Qt::Key_Return);
+        QTRY_VERIFY(f->B_Sauvgarder->isEnabled() && f->B_Sauvgarder->hasFocus());
+        if (clicked)
+            QTest::mouseClick(f->B_Sauvgarder, Qt::LeftButton);
+        else
+            QTest::keyClick(f->B_Sauvgarder, Qt::Key_Space);
+        QTRY_VERIFY(!f->Operation->isEditing());
+        // The cashier goes on with the payment, not elsewhere in the window.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus == f->E_Versement, focus ? qPrintable(focus->objectName()) : "none");
+        QTest::keyClick(focus, Qt::Key_F12);
+        QTRY_COMPARE(valide("C", "F", num), 1);
+        QCOMPARE(boxes.count, 0);
+    }
+
+    // F12 from a control of the tab that keeps every key it is given.
+    void f12FromAControlThatKeepsItsKeys() {
+        const int num = document("C", "F", {"A1=2"});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        test::BoxWatcher boxes;
+        auto* garde = new GardeTouches(f->P_Versement);
+        f->secPC->setCurrentWidget(f->P_Versement);
+        garde->show();
+        garde->setFocus();
+        QTRY_VERIFY(garde->hasFocus());
+        QTest::keyClick(garde, Qt::Key_F12);
+        QTRY_COMPARE(valide("C", "F", num), 1);
+        QCOMPARE(boxes.count, 0);
     }
 
     // F12 validates; the validated document shows it and locks what must not change.

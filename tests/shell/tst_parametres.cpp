@@ -279,6 +279,26 @@ private slots:
         QCOMPARE(stored("archive_directory_1"), expected);
     }
 
+    // A Windows folder (the seeded one) names nothing here: the folder really written into is shown.
+    void archiveFolderInUse_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("used"); // "*": the user's backups folder
+        QTest::newRow("seeded Windows folder") << "D:\\ZOLI_KORVEL\\ARCHIVE1\\"
+                                               << "*";
+        QTest::newRow("folder of this system") << "/srv/archives/"
+                                               << "/srv/archives";
+        QTest::newRow("none") << "" << QString();
+    }
+    void archiveFolderInUse() {
+        QFETCH(QString, setting);
+        QFETCH(QString, used);
+        db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = :d", {{"d", setting}});
+        openScreen();
+        if (used == "*") used = data::TData1::DefaultBackupPath();
+        QCOMPARE(w->ARCHIVE_DIRECTORY_1->text(), setting);
+        QCOMPARE(w->L_Dossier_Utilise->text(), used.isEmpty() ? QString() : "Dossier utilisé : " + used);
+    }
+
     void printerStates_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("texte");
@@ -391,6 +411,66 @@ private slots:
         QVERIFY(!s.B_Valider->isEnabled());
     }
 
+    // The company's numbers as they are typed; a value the table refuses is named in French
+    // and the form keeps everything typed.
+    void companyNumbersAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved"); // empty: refused
+        QTest::newRow("with its currency") << "100000 DA"
+                                           << "100000"
+                                           << "100000.0000";
+        QTest::newRow("comma") << "2500,75"
+                               << "2500,75"
+                               << "2500.7500";
+        QTest::newRow("too large") << "12345678901234567"
+                                   << "12345678901234567"
+                                   << "";
+    }
+    void companyNumbersAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        db->conn().exec("UPDATE societe_parametres SET capital = 10, activite = 'AVANT'");
+        Data1->Societe_Parametres->Refresh();
+        shell::TF_Societe s;
+        ui::FinishForm(&s);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        auto* activite = qobject_cast<QLineEdit*>(s.champs.value("activite"));
+        auto* capital = qobject_cast<QLineEdit*>(s.champs.value("capital"));
+        activite->setFocus();
+        activite->selectAll();
+        QTest::keyClicks(activite, "QUINCAILLERIE");
+        s.PageControl1->setCurrentIndex(1);
+        capital->setFocus();
+        capital->selectAll();
+        QTest::keyClicks(capital, typed);
+        QCOMPARE(capital->text(), shown);
+        test::BoxWatcher boxes;
+        QTest::mouseClick(s.B_Valider, Qt::LeftButton);
+        if (!saved.isEmpty()) {
+            QCOMPARE(boxes.count, 0);
+            QCOMPARE(stored("capital"), saved);
+            QCOMPARE(stored("activite"), QString("QUINCAILLERIE"));
+            return;
+        }
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, "Le nombre saisi dans « Capital » est trop grand : " + typed);
+        QCOMPARE(stored("capital"), QString("10.0000"));
+        QCOMPARE(stored("activite"), QString("AVANT"));
+        // Nothing typed is lost: put right, everything is saved.
+        QCOMPARE(activite->text(), QString("QUINCAILLERIE"));
+        QCOMPARE(capital->text(), shown);
+        QVERIFY(s.B_Valider->isEnabled());
+        capital->selectAll();
+        QTest::keyClicks(capital, "5000");
+        QTest::mouseClick(s.B_Valider, Qt::LeftButton);
+        QCOMPARE(boxes.count, 1);
+        QCOMPARE(stored("capital"), QString("5000.0000"));
+        QCOMPARE(stored("activite"), QString("QUINCAILLERIE"));
+    }
+
     void mailPasswordsAreStoredEncrypted() {
         Data1->Societe_Parametres->Refresh();
         {
@@ -428,11 +508,15 @@ private slots:
     void screenshots() {
         QFETCH(QString, langue);
         ui::ChangeLanguage(langue);
+        db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = :d",
+                        {{"d", "D:\\ZOLI_KORVEL\\ARCHIVE1\\"}});
         openScreen();
         QTest::qWait(30); // lets the screen paint before the shot; nothing is checked
         test::screenshot(w.get(), "parametres_" + langue);
         w->PageControl1->setCurrentIndex(2);
         test::screenshot(w.get(), "parametres_options_" + langue);
+        w->PageControl1->setCurrentIndex(3);
+        test::screenshot(w.get(), "parametres_archives_" + langue);
         w.reset();
         Data1->Societe_Parametres->Refresh();
         shell::TF_Societe s;
