@@ -598,6 +598,16 @@ bool TF_PRINCIPAL::FormKeyDown(QKeyEvent* e) {
         SavePanelState();
         return true;
     }
+    if (ctrl && !shift && k == Qt::Key_C) {
+        // The purchase-price window, for those allowed to see it; the key still copies.
+        if (Data1 && Data1->Afficher_Prix_Achat)
+            for (QWidget* f : QApplication::topLevelWidgets())
+                if (f->objectName() == QLatin1String("F_Prix_ACHAT")) {
+                    f->setVisible(!f->isVisible());
+                    break;
+                }
+        return false;
+    }
     if (ctrl && !shift && k == Qt::Key_W) {
         if (PAGE_PR->currentIndex() > 0) PAGE_PR->setCurrentIndex(PAGE_PR->currentIndex() - 1);
         return false;
