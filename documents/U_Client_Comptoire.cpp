@@ -1366,6 +1366,12 @@ void TF_Client_Comptoire::FormDestroy() {
     m_detruit = true;
     FSearchTimer->stop();
     FPostRefreshTimer->stop();
+    // The photo window shown for this sale goes with it.
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("F_Info_Article") && t->isVisible()) {
+            auto* d = qvariant_cast<QObject*>(t->property("D"));
+            if (d == Article || d == Operation_Lig) t->close();
+        }
     if (!data::Data1 || !m_c1->isOpen() || Num <= 0) return;
     m_session->Fermer();
     // An empty open sale does not outlive the screen; one with lines comes back.

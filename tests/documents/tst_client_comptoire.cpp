@@ -1199,6 +1199,61 @@ private slots:
         QCOMPARE(side->champQte(), QString("Qte"));
     }
 
+    // Ctrl+P shows the article's photo, which then takes the keys: Escape closes it and the
+    // sale has them back; its button closes it; closing the counter's tab closes it too.
+    void photoWindow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Echap") << "Echap";
+        QTest::newRow("Fermer") << "Fermer";
+        QTest::newRow("onglet ferme") << "onglet";
+    }
+    void photoWindow() {
+        QFETCH(QString, how);
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->Article->Active() && f->Article->RecordCount() > 0);
+        f->GG->view()->setFocus();
+        QTRY_VERIFY(f->GG->view()->hasFocus());
+        QTest::keyClick(f->GG->view(), Qt::Key_P, Qt::ControlModifier);
+        QPointer<QWidget> photo;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "F_Info_Article") photo = t;
+        QVERIFY(photo);
+        QTRY_VERIFY(photo->isVisible());
+        QCOMPARE(qvariant_cast<QObject*>(photo->property("D")), f->Article);
+        auto* fermer = photo->findChild<QPushButton*>("B_Fermer");
+        QVERIFY(fermer && fermer->isVisible());
+        if (how == "Echap") {
+            // The cashier goes back to the sale, then asks for the photo again.
+            m_w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+            f->GG->view()->setFocus();
+            QTRY_VERIFY(f->GG->view()->hasFocus());
+            QTest::keyClick(f->GG->view(), Qt::Key_P, Qt::ControlModifier);
+            QVERIFY(photo->isVisible());
+            // The key goes where the focus is, as the user's does.
+            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == photo);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!photo->isVisible());
+            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == m_w.get());
+        } else if (how == "Fermer") {
+            test::screenshot(photo, "photo_article_FR");
+            ui::ChangeLanguage("AR");
+            test::screenshot(photo, "photo_article_AR");
+            ui::ChangeLanguage("FR");
+            QTest::mouseClick(fermer, Qt::LeftButton);
+            QVERIFY(!photo->isVisible());
+        } else {
+            QPointer<TF_Client_Comptoire> ferme(f);
+            QCOMPARE(closeAll(), 1);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!ferme);
+            QVERIFY(photo && !photo->isVisible());
+        }
+    }
+
     // Validation refusals on the window: nothing moves, the sale stays open.
     void refusedValidation_data() {
         QTest::addColumn<QString>("qte");
