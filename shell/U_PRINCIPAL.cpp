@@ -496,7 +496,7 @@ void TF_PRINCIPAL::Changer_Utilisateur() {
         if (Data1 && pass && Data1->Mdp_Valide(pass->text())) break;
         ui::ShowMessage(QStringLiteral("Mot de passe incorrect!"), this);
     }
-    setWindowTitle(QStringLiteral("ZOLI KORVEL - Gestion commerciale et de production"));
+    // The window keeps its one title (translated with the screen) whoever works in it.
     Afficher_Etat_Connexion();
     dxRibbon1->restoreInitialStates();
     Appliquer_Droits();

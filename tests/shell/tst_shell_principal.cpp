@@ -4,6 +4,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabArea.h"
+#include "platform/ui/Translate.h"
 #include "shell/U_Confirmer.h"
 #include "tests/support/AppTestMain.h"
 
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -123,6 +125,40 @@ private slots:
         QVERIFY(!w->dxRibbon1->isTabVisible(w->dxRibbon1->indexOf(w->dxRibbon1->tab("ADMINISTRATEUR"))));
         // Every right that names a button of the ribbon finds it.
         QVERIFY(w->bouton("B_Societe"));
+        QCOMPARE(w->windowTitle(), QString("ZOLI KORVEL - Gestionnaire de Pièces Auto"));
+    }
+
+    // Another user takes the program: the window keeps its one title, in every language.
+    void changingUserKeepsTheTitle_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void changingUserKeepsTheTitle() {
+        QFETCH(QString, langue);
+        db->conn().exec("UPDATE utilisateur SET pass = F_Mdp_Stocker('v1') WHERE utilisateur = :u",
+                        {{"u", User}});
+        logIn({"B_Changer_Utulisateur"});
+        ui::ChangeLanguage(langue);
+        const QString title = w->windowTitle();
+        QVERIFY(!title.isEmpty());
+        QTimer t;
+        t.setInterval(10);
+        bool answered = false;
+        connect(&t, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || answered || d->objectName() != "F_User") return;
+            answered = true;
+            auto* pass = d->findChild<QLineEdit*>("PASS");
+            QTest::keyClicks(pass, "v1");
+            QTest::keyClick(pass, Qt::Key_Return);
+        });
+        t.start();
+        w->Changer_Utilisateur();
+        t.stop();
+        QVERIFY(answered);
+        QCOMPARE(w->windowTitle(), title);
+        ui::ChangeLanguage("FR");
         QCOMPARE(w->windowTitle(), QString("ZOLI KORVEL - Gestionnaire de Pièces Auto"));
     }
 
