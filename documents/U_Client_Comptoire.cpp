@@ -1283,6 +1283,11 @@ bool TF_Client_Comptoire::eventFilter(QObject* o, QEvent* e) {
         keyPressEvent(k);
         return true;
     }
+    // Ctrl+Entrée goes to the equivalents: its menu item is hidden, so its shortcut does not act.
+    if (ctrl && o == GG->view() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        GOG21Click();
+        return true;
+    }
     if (o == Recherche1) {
         static const QList<int> touches = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Down,
                                            Qt::Key_Up};

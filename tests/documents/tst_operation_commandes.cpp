@@ -500,6 +500,8 @@ private slots:
         QStringList articles;
         int fidelite = 0;
         Data1->Ajouter_Modifier_Article1 = 1;
+        const auto ancien = data::navigation().ajouterModifierArticle;
+        const auto ancienneCarte = data::lienFidelite().showLoyaltySale;
         data::navigation().ajouterModifierArticle = [&](bool nouveau, const QString& ref, const QString&,
                                                         const QString&, const QString&) {
             articles << (nouveau ? QString("+") : QString()) + ref;
@@ -508,9 +510,9 @@ private slots:
             if (num == n && !comptoir) ++fidelite;
             return false;
         };
-        auto retablir = qScopeGuard([] {
-            data::navigation().ajouterModifierArticle = nullptr;
-            data::lienFidelite().showLoyaltySale = nullptr;
+        auto retablir = qScopeGuard([ancien, ancienneCarte] {
+            data::navigation().ajouterModifierArticle = ancien;
+            data::lienFidelite().showLoyaltySale = ancienneCarte;
         });
         QDialog prix(m_w.get(), Qt::Tool);
         prix.setObjectName("F_Prix_ACHAT");
