@@ -477,6 +477,9 @@ private slots:
         s.show();
         QTest::qWait(30);
         test::screenshot(&s, "societe_" + langue);
+        s.PageControl1->setCurrentIndex(1);
+        QTest::qWait(30);
+        test::screenshot(&s, "societe_info_fiscal_" + langue);
         ui::ChangeLanguage("FR");
     }
 };
