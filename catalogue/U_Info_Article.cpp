@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,9 +33,16 @@ TF_Info_Article::TF_Info_Article(QWidget* parent)
     Fermer = new QPushButton(QStringLiteral("Autre Photos"), this);
     Fermer->setObjectName(QStringLiteral("Fermer"));
     Fermer->setAutoDefault(false);
+    B_Fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    B_Fermer->setObjectName(QStringLiteral("B_Fermer"));
+    B_Fermer->setAutoDefault(false);
     lay->addWidget(Photo1, 1);
-    lay->addWidget(Fermer);
+    auto* boutons = new QHBoxLayout;
+    boutons->addWidget(Fermer, 1);
+    boutons->addWidget(B_Fermer);
+    lay->addLayout(boutons);
     connect(Fermer, &QPushButton::clicked, this, &TF_Info_Article::FermerClick);
+    connect(B_Fermer, &QPushButton::clicked, this, &QWidget::close);
     connect(Photo1, &TPhoto_Box::doubleClicked, this, &TPhoto_Fenetre::Agrandir);
 }
 

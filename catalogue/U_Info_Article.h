@@ -15,7 +15,8 @@ public:
     explicit TF_Info_Article(QWidget* parent = nullptr);
 
     TPhoto_Box* Photo1;
-    QPushButton* Fermer; // "Autre Photos             Nbr Photo = n"
+    QPushButton* Fermer;   // "Autre Photos             Nbr Photo = n"
+    QPushButton* B_Fermer; // closes the window
 
     static QString SqlPhoto();
 

@@ -46,10 +46,13 @@ void TPhoto_Fenetre::showEvent(QShowEvent* e) {
 }
 
 void TPhoto_Fenetre::closeEvent(QCloseEvent* e) {
+    const bool actif = isActiveWindow();
     Photo->Close();
     m_ref.clear();
     FOldStamp.clear();
     QDialog::closeEvent(e);
+    // Closed while it had the keys, it gives them back to the screen beside it.
+    if (actif && parentWidget()) parentWidget()->window()->activateWindow();
 }
 
 void TPhoto_Fenetre::keyPressEvent(QKeyEvent* e) {

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QUrl>
 #include <stdexcept>
 
@@ -238,8 +239,10 @@ void TData1::Rapport_PDF(report::Report& R) {
         path =
             QDir(os::dataFolder(QStringLiteral("captures"))).filePath(QStringLiteral("rapport_direct.pdf"));
     } else {
-        const QString propose = QStringLiteral("Comptabilite_") +
-                                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".pdf";
+        const QString propose =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .filePath(QStringLiteral("Comptabilite_") +
+                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".pdf");
         path = QFileDialog::getSaveFileName(fenetre(), QStringLiteral("PDF"), propose,
                                             QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) return;

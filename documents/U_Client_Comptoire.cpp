@@ -1312,6 +1312,11 @@ bool TF_Client_Comptoire::eventFilter(QObject* o, QEvent* e) {
         keyPressEvent(k);
         return true;
     }
+    // Ctrl+Entrée goes to the equivalents: its menu item is hidden, so its shortcut does not act.
+    if (ctrl && o == GG->view() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        GOG21Click();
+        return true;
+    }
     if (o == Recherche1) {
         static const QList<int> touches = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Down,
                                            Qt::Key_Up};
@@ -1395,6 +1400,12 @@ void TF_Client_Comptoire::FormDestroy() {
     m_detruit = true;
     FSearchTimer->stop();
     FPostRefreshTimer->stop();
+    // The photo window shown for this sale goes with it.
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("F_Info_Article") && t->isVisible()) {
+            auto* d = qvariant_cast<QObject*>(t->property("D"));
+            if (d == Article || d == Operation_Lig) t->close();
+        }
     if (!data::Data1 || !m_c1->isOpen() || Num <= 0) return;
     m_session->Fermer();
     // An empty open sale does not outlive the screen; one with lines comes back.

@@ -68,6 +68,9 @@ void photo(QWidget* owner, db::Dataset* ds) {
     }
     w->setProperty("D", QVariant::fromValue<QObject*>(ds));
     if (!w->isVisible()) w->show();
+    // Asked for, it takes the keys (Escape closes it); closed, the sale has them back.
+    w->raise();
+    w->activateWindow();
 }
 
 } // namespace

@@ -1179,6 +1179,11 @@ bool TF_Operation::eventFilter(QObject* o, QEvent* e) {
     }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* ke = static_cast<QKeyEvent*>(e);
+    // On a sale invoice Ctrl+F is the loyalty card, in the grids too (their own Ctrl+F finds).
+    if (B_Fidelite_Vente && ke->key() == Qt::Key_F && ke->modifiers() == Qt::ControlModifier) {
+        B_Fidelite_VenteClick();
+        return true;
+    }
     const bool entree = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     if (o->objectName().endsWith(QLatin1String("_Editeur"))) {
         // Enter ends the cell (the grid's delegate has it), it does not move to the next control.

@@ -124,6 +124,25 @@ void TF_Operation::connecterCommandes() {
     brancher("Grouper1", &TF_Operation::Grouper1Click);
     brancher("GrouperAvecPhoto1", &TF_Operation::GrouperAvecPhoto1Click);
     brancher("Bnfice1", &TF_Operation::Bnfice1Click);
+    // The keys of the shortcut list, on the grid whose article the command takes; the
+    // calculator anywhere in the editor. A command the kind hides keeps its key silent.
+    auto touche = [this](const char* name, QKeySequence keys, QWidget* on) {
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(name))) {
+            a->setShortcut(keys);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            on->addAction(a);
+        }
+    };
+    for (const auto& [lignes, articles, keys] :
+         {std::tuple{"Commander2", "Commander1", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+          std::tuple{"DernireEntree1", "DernireEntree2", QKeySequence(Qt::CTRL | Qt::Key_E)},
+          std::tuple{"Photo1", "Photo2", QKeySequence(Qt::CTRL | Qt::Key_P)},
+          std::tuple{"ModifierArticle1", "ModifierArticle2", QKeySequence(Qt::CTRL | Qt::Key_A)}}) {
+        touche(lignes, keys, G1->view());
+        touche(articles, keys, GG->view());
+    }
+    touche("GOG21", QKeySequence(Qt::CTRL | Qt::Key_Return), GG->view());
+    touche("Caluculateur1", QKeySequence(Qt::CTRL | Qt::Key_K), this);
     connect(B_SAISIE_AUTO, &QPushButton::clicked, this, &TF_Operation::B_SAISIE_AUTOClick);
     // The saved sites hang under the image search of the article menu.
     if (auto* a = findChild<QAction*>(QStringLiteral("RechrcheSites1"))) {

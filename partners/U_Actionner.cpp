@@ -19,7 +19,7 @@ namespace korvel::partners {
 
 TF_Actionner::TF_Actionner(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Actionner"));
-    setWindowTitle(QStringLiteral("F_Actionnaires"));
+    setWindowTitle(QStringLiteral("Actionnaires"));
     resize(1100, 620);
     db::Connection* c1 = data::Data1 ? &data::Data1->C1 : nullptr;
     Etat = new db::Dataset(this, c1);

@@ -18,7 +18,7 @@ namespace korvel::partners {
 
 TF_Client_Actinner::TF_Client_Actinner(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Client_Actinner"));
-    setWindowTitle(QStringLiteral("Client_Actionnaire"));
+    setWindowTitle(QStringLiteral("Client Actionnaire"));
     resize(900, 560);
     db::Connection* c1 = data::Data1 ? &data::Data1->C1 : nullptr;
     Client_Actionnaire = new db::Dataset(this, c1);

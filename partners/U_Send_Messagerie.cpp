@@ -59,7 +59,7 @@ TF_Send_Messagerie::TF_Send_Messagerie(QWidget* parent) : QDialog(parent) {
     Message1 = new QPlainTextEdit(this);
     Message1->setObjectName(QStringLiteral("Message1"));
     Messagerie = listeMessageries(this);
-    Send = new QPushButton(QStringLiteral("Send"), this);
+    Send = new QPushButton(QStringLiteral("Envoyer"), this);
     Send->setObjectName(QStringLiteral("Send"));
     Send->setAutoDefault(false);
     lay->addRow(QStringLiteral("Téléphone"), Phone);

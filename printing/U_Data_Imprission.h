@@ -179,6 +179,8 @@ public:
     // the PDF copy.
     void Numeroter_Facture_Route();
     void Copie_PDF();
+    // The selected document's file name (without extension), as its PDF copy is named.
+    QString Nom_Document() const;
 
 private:
     void createDatasets();

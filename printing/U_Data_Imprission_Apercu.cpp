@@ -58,6 +58,9 @@ void TData_Imprission::RPreview(QWidget* preview) {
     if (!p) return;
     m_preview = p;
     data::TData1& d = *data::Data1;
+    // Saved from the preview, the PDF is named after the document, not the template.
+    const bool doc = Operation_->Active() && !Operation_->IsEmpty();
+    R_->documentName = doc || !Name_File_PDF.trimmed().isEmpty() ? Nom_Document() : QString();
 
     QToolButton* designer =
         bouton(p, QStringLiteral("B_Designer"), QStringLiteral("Designer"), d.Imprimer_Designer);
@@ -212,22 +215,10 @@ void TData_Imprission::Copie_PDF() {
         if (!sp->Active()) sp->Open();
         const db::Field* f = sp->IsEmpty() ? nullptr : sp->FindField(QStringLiteral("Save_PDF"));
         if (!f || f->AsInteger() != 1) return;
-        const QString fc = Operation_->Active() && !Operation_->IsEmpty()
-                               ? Operation_->FieldByName("F_C")->AsString()
-                               : F_C1();
-        const QString op = Operation_->Active() && !Operation_->IsEmpty()
-                               ? Operation_->FieldByName("Op")->AsString()
-                               : Op1();
-        QString numFact, nom;
-        if (Operation_->Active() && !Operation_->IsEmpty()) {
-            numFact = Operation_->FieldByName(QStringLiteral("Num_Fact"))->AsString();
-            nom = Operation_->FieldByName(QStringLiteral("Nom"))->AsString();
-        }
         const QString dossier = Dossier_PDF(os::dataRoot(), data::Data1->GetDateServer_MSSQL());
         if (!QDir().mkpath(dossier))
             throw std::runtime_error(("Dossier impossible à créer : " + dossier).toStdString());
-        const QString chemin =
-            QDir(dossier).filePath(Nom_Fichier_PDF(fc, op, numFact, Num1(), nom, Name_File_PDF));
+        const QString chemin = QDir(dossier).filePath(Nom_Document() + QStringLiteral(".pdf"));
         if (!data::printModuleLink().preparerSurement(*R_)) return;
         if (!report::exportPdf(*R_, chemin, &erreur) && erreur.isEmpty()) erreur = chemin;
     } catch (const db::DbError& e) {
@@ -239,6 +230,20 @@ void TData_Imprission::Copie_PDF() {
     if (!erreur.isEmpty())
         ui::ShowWarning(QStringLiteral("La copie PDF n'a pas pu être enregistrée : ") + erreur,
                         QStringLiteral("PDF"));
+}
+
+QString TData_Imprission::Nom_Document() const {
+    const bool doc = Operation_ && Operation_->Active() && !Operation_->IsEmpty();
+    const QString fc = doc ? Operation_->FieldByName("F_C")->AsString() : F_C1();
+    const QString op = doc ? Operation_->FieldByName("Op")->AsString() : Op1();
+    QString numFact, nom;
+    if (doc) {
+        numFact = Operation_->FieldByName(QStringLiteral("Num_Fact"))->AsString();
+        nom = Operation_->FieldByName(QStringLiteral("Nom"))->AsString();
+    }
+    QString n = Nom_Fichier_PDF(fc, op, numFact, Num1(), nom, Name_File_PDF);
+    n.chop(4); // ".pdf"
+    return n;
 }
 
 void TData_Imprission::RClosePreview() {

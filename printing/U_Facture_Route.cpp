@@ -426,7 +426,7 @@ void uneFois(TImpressionFacture& p, Genre genre, bool direct) {
         setText(R, QStringLiteral("Num_Facture"), QStringLiteral("FACTURE  N°: ") + doc.Num_Fact, true);
         setText(R, QStringLiteral("Date_Facture"), doc.Date_Op.toString(QStringLiteral("dd/MM/yyyy")), true);
     }
-    setText(R, QStringLiteral("B__Etat_Fichier_LigMode_reg"), QStringLiteral(" Mode_Reglement : ") + mode,
+    setText(R, QStringLiteral("B__Etat_Fichier_LigMode_reg"), QStringLiteral(" Mode Règlement : ") + mode,
             true);
     setText(R, QStringLiteral("B_OperationNum_Fact"), numero, true);
 

@@ -106,7 +106,7 @@ void TData_Imprission::Imprimer_Facture_Route_Groupee(const data::TFacture_Route
     setText(R, QStringLiteral("Num_Facture"), QStringLiteral("FACTURE N° : ") + f.Num_Facture, true);
     setText(R, QStringLiteral("Date_Facture"), f.Date_Affichee, true);
     setText(R, QStringLiteral("B__Etat_Fichier_LigMode_reg"),
-            QStringLiteral(" Mode_Reglement : ") + f.Mode_Reglement, true);
+            QStringLiteral(" Mode Règlement : ") + f.Mode_Reglement, true);
     setText(R, QStringLiteral("B_OperationNum_Fact"), f.Num_Facture, true);
 
     FirstPage = true;

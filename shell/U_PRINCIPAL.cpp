@@ -496,7 +496,7 @@ void TF_PRINCIPAL::Changer_Utilisateur() {
         if (Data1 && pass && Data1->Mdp_Valide(pass->text())) break;
         ui::ShowMessage(QStringLiteral("Mot de passe incorrect!"), this);
     }
-    setWindowTitle(QStringLiteral("ZOLI KORVEL - Gestion commerciale et de production"));
+    // The window keeps its one title (translated with the screen) whoever works in it.
     Afficher_Etat_Connexion();
     dxRibbon1->restoreInitialStates();
     Appliquer_Droits();
@@ -597,6 +597,16 @@ bool TF_PRINCIPAL::FormKeyDown(QKeyEvent* e) {
         Proverbe->setVisible(Proverbe->isHidden());
         SavePanelState();
         return true;
+    }
+    if (ctrl && !shift && k == Qt::Key_C) {
+        // The purchase-price window, for those allowed to see it; the key still copies.
+        if (Data1 && Data1->Afficher_Prix_Achat)
+            for (QWidget* f : QApplication::topLevelWidgets())
+                if (f->objectName() == QLatin1String("F_Prix_ACHAT")) {
+                    f->setVisible(!f->isVisible());
+                    break;
+                }
+        return false;
     }
     if (ctrl && !shift && k == Qt::Key_W) {
         if (PAGE_PR->currentIndex() > 0) PAGE_PR->setCurrentIndex(PAGE_PR->currentIndex() - 1);

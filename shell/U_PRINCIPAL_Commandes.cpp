@@ -4,6 +4,7 @@
 #include "data/U_Layouts.h"
 #include "data/U_Navigation.h"
 #include "platform/db/Dataset.h"
+#include "platform/os/Paths.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/MessageBox.h"
@@ -16,6 +17,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QHash>
 #include <QImageReader>
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <stdexcept>
 
 namespace korvel::shell {
 
@@ -324,7 +327,13 @@ bool TF_PRINCIPAL::executerCommande(const QString& name) {
     if (name == QLatin1String("B_Telecharger_Mise_a_Jour"))
         return Fenetre_Unique(QStringLiteral("TF_Telecharger_Mise_a_Jour"), false), true;
     if (name == QLatin1String("B_Generate_Lang")) {
-        ui::GenerateLanguageTemplate(QStringLiteral("FR.ini"));
+        // Beside the language files of the site, not wherever the program was started.
+        const QString file = QDir(os::dataRoot()).filePath(QStringLiteral("FR.ini"));
+        if (!QDir().mkpath(os::dataRoot()) || !ui::GenerateLanguageTemplate(file))
+            throw std::runtime_error((QStringLiteral("Le modèle de langue n'a pas pu être écrit : ") +
+                                      QDir::toNativeSeparators(file))
+                                         .toStdString());
+        ui::ShowMessage(QStringLiteral("Modèle de langue écrit : ") + QDir::toNativeSeparators(file), this);
         return true;
     }
     if (name == QLatin1String("B_N_Production")) {

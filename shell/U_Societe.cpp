@@ -94,14 +94,14 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
     pv->addWidget(fisc);
     rows(form("", QString(), fisc), fisc,
          {{"n_rc", "N° RC"},
-          {"Id_fiscal", "Id Fiscal"},
+          {"Id_fiscal", "N.I.F"},
           {"nis", "NIS"},
           {"rib", "RIB"},
           {"article_a_imposition", "Article d'imposition"},
           {"n_compte_ccp", "N° Compte CCP"},
           {"cle_ccp", "Clé CCP"},
           {"capital", "Capital"},
-          {"NIF", "NIF"},
+          {"NIF", "N.I.F (états comptables)"},
           {"NIN", "NIN"},
           {"Inspection", "Inspection"}});
     pv->addStretch(1);
@@ -258,6 +258,16 @@ void TF_Societe::ValiderClick() {
         if (secret.toUtf8().size() > data::SecretLongueurMax)
             throw db::DbError(QStringLiteral("Mot de passe trop long : %1 caractères au plus.")
                                   .arg(data::SecretLongueurMax));
+    // The invoices print Id_fiscal and the accounting statements NIF: a number typed in
+    // only one of the two boxes serves both.
+    db::Field* idFiscal = d->FindField(QStringLiteral("Id_fiscal"));
+    db::Field* nif = d->FindField(QStringLiteral("NIF"));
+    if (idFiscal && nif) {
+        if (idFiscal->AsString().trimmed().isEmpty() && !nif->AsString().trimmed().isEmpty())
+            idFiscal->setValue(nif->AsString().trimmed());
+        else if (nif->AsString().trimmed().isEmpty() && !idFiscal->AsString().trimmed().isEmpty())
+            nif->setValue(idFiscal->AsString().trimmed());
+    }
     db::Transaction t(Data1->C1);
     try {
         d->Post();

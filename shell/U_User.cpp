@@ -32,7 +32,7 @@ TF_User::TF_User(QWidget* parent) : QDialog(parent) {
     PASS = new QLineEdit(panel);
     PASS->setObjectName(QStringLiteral("PASS"));
     PASS->setEchoMode(QLineEdit::Password);
-    Login = new QPushButton(QStringLiteral("Login"), panel);
+    Login = new QPushButton(QStringLiteral("Se connecter"), panel);
     Login->setObjectName(QStringLiteral("Login"));
     Login->setAutoDefault(false);
     Fermer = new QPushButton(QStringLiteral("Fermer"), panel);

@@ -37,7 +37,7 @@ TF_ch_pass::TF_ch_pass(QWidget* parent) : QDialog(parent) {
         g->addWidget(e, row, 1);
         return e;
     };
-    Edit1 = edit("Edit1", "Ancien Password", 1);
+    Edit1 = edit("Edit1", "Ancien mot de passe", 1);
     Edit2 = edit("Edit2", "Nouveau mot de passe", 2);
     Edit3 = edit("Edit3", "Confirmer le mot de passe", 3);
     OK = new QPushButton(QStringLiteral("OK"), this);

@@ -357,7 +357,7 @@ bool exportPdf(const Report& r, const QString& path, QString* error) {
     const int res = 600;
     w.setResolution(res);
     w.setCreator(QStringLiteral("ZOLI KORVEL"));
-    w.setTitle(r.objectName());
+    w.setTitle(r.displayName());
     const auto sizeOf = [](const PreparedPage& pg) {
         return QPageSize(QSizeF(pg.widthMm, pg.heightMm), QPageSize::Millimeter, QString(),
                          QPageSize::ExactMatch);

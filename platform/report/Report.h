@@ -74,6 +74,10 @@ public:
 
     // Name of the stored template this report was loaded from (print styles use it).
     QString templateName;
+    // What the printed document is called (PDF title and proposed file name); empty: the
+    // report's object name.
+    QString documentName;
+    QString displayName() const { return documentName.trimmed().isEmpty() ? objectName() : documentName; }
 
     // Data
     void addDataset(ReportDataset* ds);

@@ -1,10 +1,13 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,11 +74,19 @@ ReportPreview::ReportPreview(Report* report, QWidget* parent) : QDialog(parent),
         return dlg.exec() == QDialog::Accepted;
     };
     choosePdfFile = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("PDF"),
-                                            m_report ? m_report->objectName() + ".pdf" : QString(),
+        return QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), proposedPdfPath(),
                                             QStringLiteral("PDF (*.pdf)"));
     };
     render();
+}
+
+QString ReportPreview::proposedPdfPath() const {
+    QString name = m_report ? m_report->displayName().trimmed() : QString();
+    // A file name, whatever the document's name holds.
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    if (name.isEmpty()) name = QStringLiteral("Document");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(name + QStringLiteral(".pdf"));
 }
 
 QToolButton* ReportPreview::addToolButton(const QString& objectName, const QString& text,

@@ -35,6 +35,8 @@ public:
 
     // Asked before printing; the default shows the print dialog when the report wants it.
     std::function<bool(QPrinter&)> confirmPrint;
+    // The file the save dialog proposes: the document's name in the documents folder.
+    QString proposedPdfPath() const;
     // Asked for the PDF file; the default shows a save dialog. Empty = cancelled.
     std::function<QString()> choosePdfFile;
 

@@ -12,9 +12,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWidget>
 
 // The language texts live in the resources library.
@@ -173,11 +176,38 @@ QString NormalizeLanguageCode(const QString& code) {
     return (c == QLatin1String("AR") || c == QLatin1String("FA")) ? c : QStringLiteral("FR");
 }
 
+QString QtTranslationsLanguage(const QString& code) {
+    return NormalizeLanguageCode(code) == QLatin1String("AR") ? QStringLiteral("ar") : QStringLiteral("fr");
+}
+
+bool InstallQtTranslations(const QString& code) {
+    static QPointer<QTranslator> installed;
+    if (!QCoreApplication::instance()) return false;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed.data();
+    }
+    // Qt's own dialogs (files, folders, printers) speak the interface's language.
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_") + QtTranslationsLanguage(code),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    // Each screen sets its own direction; Qt's Arabic file must not turn the whole program.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(QGuiApplication::layoutDirection());
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
+}
+
 void LoadLanguageSetting() {
     g_language = QStringLiteral("FR");
     QSettings s;
     if (s.status() == QSettings::NoError && s.contains(SettingsKey))
         g_language = NormalizeLanguageCode(s.value(SettingsKey).toString());
+    InstallQtTranslations(g_language);
 }
 
 void SaveLanguageSetting(const QString& code) {
@@ -185,6 +215,7 @@ void SaveLanguageSetting(const QString& code) {
     QSettings s;
     s.setValue(SettingsKey, g_language);
     s.sync();
+    InstallQtTranslations(g_language);
 }
 
 void DeleteOldLanguageFiles(const QString& folder) {

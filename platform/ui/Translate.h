@@ -17,8 +17,12 @@ QString CurrentLanguage();
 QString NormalizeLanguageCode(const QString& code); // "AR", "FA", else "FR"
 void LoadLanguageSetting();                         // from Software/ZOLI_KORVEL/Langue, LANG
 void SaveLanguageSetting(const QString& code);
-void DeleteOldLanguageFiles(const QString& folder); // AR.ini, AM.ini left by older releases
-const IniText& LanguageIni();                       // loaded once from the resources
+// Qt's own translations ("qtbase_fr", "qtbase_ar") for the language; false when
+// they are not installed. Loading and saving the language call it.
+bool InstallQtTranslations(const QString& code);
+QString QtTranslationsLanguage(const QString& code); // "ar" or "fr"
+void DeleteOldLanguageFiles(const QString& folder);  // AR.ini, AM.ini left by older releases
+const IniText& LanguageIni();                        // loaded once from the resources
 // Replaces the texts read from the resources (a language file of the site, tests).
 void setLanguageIni(const IniText& ini);
 

@@ -7,8 +7,10 @@
 #include "data/Module.h"
 #include "data/U_Data1.h"
 #include "data/U_Document_Serveur.h"
+#include "data/U_Fidelite_Lien.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Layouts.h"
+#include "data/U_Navigation.h"
 #include "documents/Module.h"
 #include "documents/U_Client_Comptoire.h"
 #include "documents/U_Client_Comptoire_Vente.h"
@@ -36,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -1023,6 +1026,139 @@ private slots:
     }
 
     // Ctrl+G shows or hides the equivalents and keeps the choice for the other screens.
+    // Every key the shortcut list gives for the counter, pressed where the cashier does:
+    // each reaches its command (what the command opens on top is dismissed).
+    void shortcutListKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("effect");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("F12 Valider") << int(Qt::Key_F12) << 0 << "Recherche1"
+                                     << "valide";
+        QTest::newRow("F10 lignes") << int(Qt::Key_F10) << 0 << "G1"
+                                    << "action:Historique1";
+        QTest::newRow("F10 articles") << int(Qt::Key_F10) << 0 << "GG"
+                                      << "action:Historique2";
+        QTest::newRow("Echap") << int(Qt::Key_Escape) << 0 << "G1"
+                               << "recherche";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << "GG"
+                                << "stock_null";
+        QTest::newRow("Ctrl+G") << int(Qt::Key_G) << ctrl << "GG"
+                                << "equivalents";
+        QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << "GG"
+                                << "fidelite";
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << "Recherche1"
+                                << "liste";
+        QTest::newRow("Ctrl+Entree") << int(Qt::Key_Return) << ctrl << "GG"
+                                     << "g2";
+        QTest::newRow("Ctrl+Z articles") << int(Qt::Key_Z) << ctrl << "GG"
+                                         << "action:Commander1";
+        QTest::newRow("Ctrl+Z lignes") << int(Qt::Key_Z) << ctrl << "G1"
+                                       << "action:Commander2";
+        QTest::newRow("Ctrl+E articles") << int(Qt::Key_E) << ctrl << "GG"
+                                         << "action:DernireEntree2";
+        QTest::newRow("Ctrl+E lignes") << int(Qt::Key_E) << ctrl << "G1"
+                                       << "action:DernireEntree1";
+        QTest::newRow("Ctrl+P articles") << int(Qt::Key_P) << ctrl << "GG"
+                                         << "photo:Article";
+        QTest::newRow("Ctrl+P lignes") << int(Qt::Key_P) << ctrl << "G1"
+                                       << "photo:Operation_Lig";
+        QTest::newRow("Ctrl+A articles") << int(Qt::Key_A) << ctrl << "GG"
+                                         << "article:A02";
+        QTest::newRow("Ctrl+A lignes") << int(Qt::Key_A) << ctrl << "G1"
+                                       << "article:A01";
+    }
+    void shortcutListKeys() {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QString, focus);
+        QFETCH(QString, effect);
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->pret() && f->Article->Active() && f->Article->RecordCount() > 1);
+        QVERIFY(f->Article->Locate("Ref", {"A02"}));
+        QTRY_COMPARE(f->Operation_Lig->RecordCount(), 1);
+        const bool avant = Data1->G2_Ref_OR;
+        QStringList articles;
+        int fidelite = 0;
+        auto& nav = data::navigation();
+        const auto ancien = nav.ajouterModifierArticle;
+        nav.ajouterModifierArticle = [&](bool nouveau, const QString& ref, const QString&, const QString&,
+                                         const QString&) { articles << (nouveau ? "+" : "") + ref; };
+        const auto ancienneCarte = data::lienFidelite().showLoyaltySale;
+        data::lienFidelite().showLoyaltySale = [&](int num, bool comptoir) {
+            if (num == n && comptoir) ++fidelite;
+            return false;
+        };
+        const auto remettre = qScopeGuard([&] {
+            Data1->G2_Ref_OR = avant;
+            nav.ajouterModifierArticle = ancien;
+            data::lienFidelite().showLoyaltySale = ancienneCarte;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->objectName() == "F_Info_Article") t->close();
+        });
+        Data1->Ajouter_Modifier_Article1 = 1;
+        if (effect == "g2") f->G2->setVisible(true);
+        QWidget* cible = focus == "GG"   ? f->GG->view()
+                         : focus == "G1" ? f->G1->view()
+                                         : static_cast<QWidget*>(f->Recherche1);
+        cible->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(cible->hasFocus());
+        const bool stockNull = f->Stock_Null->isChecked();
+        const bool g2 = f->G2->isVisible();
+        const int page = f->secPC->currentIndex();
+        std::unique_ptr<QSignalSpy> action;
+        if (effect.startsWith("action:")) {
+            auto* a = f->findChild<QAction*>(effect.mid(7));
+            QVERIFY(a);
+            action = std::make_unique<QSignalSpy>(a, &QAction::triggered);
+        }
+        test::BoxWatcher boxes;
+        QTimer fermer;
+        fermer.setInterval(10);
+        connect(&fermer, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                d && d->isVisible() && !qobject_cast<QMessageBox*>(d))
+                d->reject();
+        });
+        fermer.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(mods));
+        if (effect == "valide") {
+            QTRY_COMPARE(c().scalar("SELECT Valide FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                                    {{"n", n}})
+                             .toInt(),
+                         1);
+        } else if (action) {
+            QCOMPARE(action->count(), 1);
+        } else if (effect == "recherche") {
+            QTRY_VERIFY(f->Recherche1->hasFocus());
+        } else if (effect == "stock_null") {
+            QCOMPARE(f->Stock_Null->isChecked(), !stockNull);
+        } else if (effect == "equivalents") {
+            QCOMPARE(f->G2->isVisible(), !g2);
+        } else if (effect == "fidelite") {
+            QCOMPARE(fidelite, 1);
+        } else if (effect == "liste") {
+            QCOMPARE(f->secPC->currentIndex(), page == 0 ? 1 : 0);
+        } else if (effect == "g2") {
+            QTRY_VERIFY(f->G2->view()->hasFocus());
+        } else if (effect.startsWith("photo:")) {
+            QWidget* photo = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->objectName() == "F_Info_Article") photo = t;
+            QVERIFY(photo && photo->isVisible());
+            QCOMPARE(qvariant_cast<QObject*>(photo->property("D")),
+                     effect.endsWith("Article") ? static_cast<QObject*>(f->Article) : f->Operation_Lig);
+        } else if (effect.startsWith("article:")) {
+            QCOMPARE(articles, QStringList{effect.mid(8)});
+        } else {
+            QFAIL(qPrintable("unknown effect " + effect));
+        }
+    }
+
     void ctrlGFlipsTheEquivalents() {
         sale(User, -2, 0);
         TF_Client_Comptoire* f = open();
@@ -1321,6 +1457,61 @@ private slots:
         f->GG->view()->setFocus();
         QTRY_COMPARE(side->D(), f->Article);
         QCOMPARE(side->champQte(), QString("Qte"));
+    }
+
+    // Ctrl+P shows the article's photo, which then takes the keys: Escape closes it and the
+    // sale has them back; its button closes it; closing the counter's tab closes it too.
+    void photoWindow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Echap") << "Echap";
+        QTest::newRow("Fermer") << "Fermer";
+        QTest::newRow("onglet ferme") << "onglet";
+    }
+    void photoWindow() {
+        QFETCH(QString, how);
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "1");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QTRY_VERIFY(f->Article->Active() && f->Article->RecordCount() > 0);
+        f->GG->view()->setFocus();
+        QTRY_VERIFY(f->GG->view()->hasFocus());
+        QTest::keyClick(f->GG->view(), Qt::Key_P, Qt::ControlModifier);
+        QPointer<QWidget> photo;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "F_Info_Article") photo = t;
+        QVERIFY(photo);
+        QTRY_VERIFY(photo->isVisible());
+        QCOMPARE(qvariant_cast<QObject*>(photo->property("D")), f->Article);
+        auto* fermer = photo->findChild<QPushButton*>("B_Fermer");
+        QVERIFY(fermer && fermer->isVisible());
+        if (how == "Echap") {
+            // The cashier goes back to the sale, then asks for the photo again.
+            m_w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+            f->GG->view()->setFocus();
+            QTRY_VERIFY(f->GG->view()->hasFocus());
+            QTest::keyClick(f->GG->view(), Qt::Key_P, Qt::ControlModifier);
+            QVERIFY(photo->isVisible());
+            // The key goes where the focus is, as the user's does.
+            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == photo);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!photo->isVisible());
+            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == m_w.get());
+        } else if (how == "Fermer") {
+            test::screenshot(photo, "photo_article_FR");
+            ui::ChangeLanguage("AR");
+            test::screenshot(photo, "photo_article_AR");
+            ui::ChangeLanguage("FR");
+            QTest::mouseClick(fermer, Qt::LeftButton);
+            QVERIFY(!photo->isVisible());
+        } else {
+            QPointer<TF_Client_Comptoire> ferme(f);
+            QCOMPARE(closeAll(), 1);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!ferme);
+            QVERIFY(photo && !photo->isVisible());
+        }
     }
 
     // Validation refusals on the window: nothing moves, the sale stays open.

@@ -5,7 +5,9 @@
 #include "data/Module.h"
 #include "data/U_Data1.h"
 #include "data/U_Document_Serveur.h"
+#include "data/U_Fidelite_Lien.h"
 #include "data/U_Impression_Module.h"
+#include "data/U_Navigation.h"
 #include "documents/Commandes.h"
 #include "documents/Module.h"
 #include "documents/U_Calcul_TTC.h"
@@ -25,12 +27,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 
@@ -426,6 +431,160 @@ private slots:
         QCOMPARE(pages.size(), 3);
         QCOMPARE(pages[2].toString(QUrl::FullyEncoded),
                  QString("https://www.google.com/search?q=A1&tbs=itp:photo&udm=2"));
+    }
+
+    // Every key the shortcut list promises for the document editor, and the purchase-price
+    // key that works everywhere, pressed where the user presses it: each does what the
+    // list says (a command whose screen is not in this program says so, naming it).
+    void shortcutListKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("effect");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("F12 Valider") << int(Qt::Key_F12) << 0 << "GG"
+                                     << "valider";
+        QTest::newRow("F10 Historique") << int(Qt::Key_F10) << 0 << "G1"
+                                        << "ecran:TF_Historiquie_Article_FC";
+        QTest::newRow("Echap") << int(Qt::Key_Escape) << 0 << "E_Versement"
+                               << "recherche";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << "GG"
+                                << "stock_null";
+        QTest::newRow("Ctrl+G") << int(Qt::Key_G) << ctrl << "GG"
+                                << "equivalents";
+        QTest::newRow("Ctrl+Entree") << int(Qt::Key_Return) << ctrl << "GG"
+                                     << "g2";
+        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << "GG"
+                                << "versement";
+        QTest::newRow("Ctrl+Z articles") << int(Qt::Key_Z) << ctrl << "GG"
+                                         << "ecran:TF_Commande_Fournisseur_Existe";
+        QTest::newRow("Ctrl+Z lignes") << int(Qt::Key_Z) << ctrl << "G1"
+                                       << "ecran:TF_Commande_Fournisseur_Existe";
+        QTest::newRow("Ctrl+E articles") << int(Qt::Key_E) << ctrl << "GG"
+                                         << "ecran:TF_Derniere_Entree";
+        QTest::newRow("Ctrl+E lignes") << int(Qt::Key_E) << ctrl << "G1"
+                                       << "ecran:TF_Derniere_Entree";
+        QTest::newRow("Ctrl+P articles") << int(Qt::Key_P) << ctrl << "GG"
+                                         << "ecran:TF_Info_Article";
+        QTest::newRow("Ctrl+P lignes") << int(Qt::Key_P) << ctrl << "G1"
+                                       << "ecran:TF_Info_Article";
+        QTest::newRow("Ctrl+A articles") << int(Qt::Key_A) << ctrl << "GG"
+                                         << "article:A1";
+        QTest::newRow("Ctrl+A lignes") << int(Qt::Key_A) << ctrl << "G1"
+                                       << "article:A2";
+        QTest::newRow("Ctrl+K") << int(Qt::Key_K) << ctrl << "Recherche1"
+                                << "calculateur";
+        QTest::newRow("Ctrl+F articles") << int(Qt::Key_F) << ctrl << "GG"
+                                         << "fidelite";
+        QTest::newRow("Ctrl+F recherche") << int(Qt::Key_F) << ctrl << "Recherche1"
+                                          << "fidelite";
+        QTest::newRow("Ctrl+C avec le droit") << int(Qt::Key_C) << ctrl << "Recherche1"
+                                              << "prix_achat:1";
+        QTest::newRow("Ctrl+C sans le droit") << int(Qt::Key_C) << ctrl << "Recherche1"
+                                              << "prix_achat:0";
+    }
+    void shortcutListKeys() {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QString, focus);
+        QFETCH(QString, effect);
+        if (effect.startsWith("ecran:") && ui::isFormClassRegistered(effect.mid(6)))
+            QSKIP("the screen exists now");
+        const int n = document("C", "F");
+        ligne("C", "F", n, "A2", "1", "30");
+        TF_Operation* f = open("C", "F", n);
+        QVERIFY(f);
+        QVERIFY(f->Article->Locate("Ref", {"A1"}));
+        QCOMPARE(f->Operation_Lig->FieldByName("Ref")->AsString(), QString("A2"));
+        // What the commands reach outside the editor, recorded.
+        QStringList articles;
+        int fidelite = 0;
+        Data1->Ajouter_Modifier_Article1 = 1;
+        const auto ancien = data::navigation().ajouterModifierArticle;
+        const auto ancienneCarte = data::lienFidelite().showLoyaltySale;
+        data::navigation().ajouterModifierArticle = [&](bool nouveau, const QString& ref, const QString&,
+                                                        const QString&, const QString&) {
+            articles << (nouveau ? QString("+") : QString()) + ref;
+        };
+        data::lienFidelite().showLoyaltySale = [&](int num, bool comptoir) {
+            if (num == n && !comptoir) ++fidelite;
+            return false;
+        };
+        auto retablir = qScopeGuard([ancien, ancienneCarte] {
+            data::navigation().ajouterModifierArticle = ancien;
+            data::lienFidelite().showLoyaltySale = ancienneCarte;
+        });
+        QDialog prix(m_w.get(), Qt::Tool);
+        prix.setObjectName("F_Prix_ACHAT");
+        Data1->Afficher_Prix_Achat = effect != "prix_achat:0";
+        if (effect == "g2") f->G2->setVisible(true);
+
+        QWidget* cible = focus == "GG"            ? f->GG->view()
+                         : focus == "G1"          ? f->G1->view()
+                         : focus == "E_Versement" ? static_cast<QWidget*>(f->E_Versement)
+                                                  : f->Recherche1;
+        if (focus == "E_Versement") f->secPC->setCurrentWidget(f->P_Versement);
+        if (focus == "Recherche1") {
+            f->Recherche1->setText("VIS");
+            f->Recherche1->selectAll();
+        }
+        cible->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(cible->hasFocus());
+        const bool stockNull = f->Stock_Null->isChecked();
+        const bool g2 = f->G2->isVisible();
+        QSignalSpy valider(f->Valider, &QPushButton::clicked);
+        test::BoxWatcher boxes;
+        // What a key opens on top is dismissed; the effect is what the test looks at.
+        SurModal fermer([](QWidget* w) {
+            if (auto* d = qobject_cast<QDialog*>(w); d && !qobject_cast<QMessageBox*>(w)) d->reject();
+            return false;
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(mods));
+
+        if (effect == "valider") {
+            QCOMPARE(valider.count(), 1);
+        } else if (effect.startsWith("ecran:")) {
+            QTRY_COMPARE(boxes.count, 1);
+            QCOMPARE(boxes.text, MessageEcranAbsent(effect.mid(6)));
+        } else if (effect.startsWith("article:")) {
+            QCOMPARE(articles, QStringList{effect.mid(8)});
+        } else if (effect == "recherche") {
+            QCOMPARE(f->secPC->currentWidget(), f->P_ART);
+            QTRY_VERIFY(f->Recherche1->hasFocus());
+        } else if (effect == "stock_null") {
+            QCOMPARE(f->Stock_Null->isChecked(), !stockNull);
+        } else if (effect == "equivalents") {
+            QCOMPARE(f->G2->isVisible(), !g2);
+        } else if (effect == "g2") {
+            QTRY_VERIFY(f->G2->view()->hasFocus());
+        } else if (effect == "versement") {
+            QCOMPARE(f->secPC->currentWidget(), f->P_Versement);
+            QTRY_VERIFY(f->E_Versement->hasFocus());
+        } else if (effect == "calculateur") {
+            TF_Calcul_TTC* calc = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* x = qobject_cast<TF_Calcul_TTC*>(w)) calc = x;
+            QVERIFY(calc);
+            std::unique_ptr<QWidget> fermer(calc);
+            QVERIFY(calc->isVisible());
+            QCOMPARE(calc->D(), f->Operation);
+        } else if (effect == "fidelite") {
+            QCOMPARE(fidelite, 1);
+        } else if (effect.startsWith("prix_achat:")) {
+            const bool droit = effect.endsWith('1');
+            QCOMPARE(prix.isVisible(), droit);
+            // The key still copies the selected text.
+            QCOMPARE(QApplication::clipboard()->text(), QString("VIS"));
+            if (droit) {
+                f->Recherche1->setFocus();
+                QTRY_VERIFY(f->Recherche1->hasFocus());
+                QTest::keyClick(f->Recherche1, Qt::Key_C, Qt::ControlModifier);
+                QVERIFY(!prix.isVisible());
+            }
+        } else {
+            QFAIL(qPrintable("unknown effect " + effect));
+        }
+        if (!effect.startsWith("ecran:") && effect != "valider") QCOMPARE(boxes.count, 0);
     }
 
     // Commands whose screens are not part of the program yet say so.

@@ -242,6 +242,7 @@ private slots:
     void shareholdersWindow() {
         auto f = ouvrir<partners::TF_Client_Actinner>("TF_Client_Actinner");
         QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QString("Client Actionnaire"));
         QTRY_VERIFY(f->Client_Actionnaire->Active());
         QCOMPARE(f->Client_Actionnaire->RecordCount(), 3);
         double tauxPropose = -1;
@@ -300,6 +301,7 @@ private slots:
         facture(c(), 1, QDateTime(jour(-30), QTime(0, 0)), 300, 3000);
         auto f = ouvrir<partners::TF_Actionner>("TF_Actionner");
         QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QString("Actionnaires"));
         QTRY_VERIFY(f->Etat->Active());
         QCOMPARE(f->Actinner_Table->RecordCount(), 0);
         QTest::mouseClick(f->Calcul, Qt::LeftButton);

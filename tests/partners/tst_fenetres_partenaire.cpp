@@ -164,6 +164,7 @@ private slots:
     void singleChatMessage() {
         partners::TF_Send_Messagerie w;
         w.show();
+        QCOMPARE(w.Send->text(), QString("Envoyer"));
         QTest::keyClicks(w.Phone, "0550");
         QTest::keyClicks(w.Message1, "Bonjour");
         {

@@ -29,7 +29,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -663,6 +665,38 @@ private slots:
         }
         QVERIFY(!m.SAVE_PDF);
         QVERIFY(m.Name_File_PDF.isEmpty());
+    }
+
+    // Saved from the preview, the PDF is named and titled after the document and proposed
+    // in the documents folder, not after the template in the current folder.
+    void previewPdfNamedAfterDocument() {
+        Poste p;
+        fixture::partenaire(p.c(), "C", 1, "ALI/BABA", "0");
+        fixture::article(p.c(), "A1", "50");
+        const int n = fixture::document(p.c(), "C", "F", 1);
+        fixture::ligne(p.c(), "C", "F", n, "A1", "2", "100");
+        TData_Imprission& m = *p.m;
+        m.Preparer_Operation("C", "F", n);
+        m.Operation_->Open();
+        const QString numFact = texte(m.Operation_, "Num_Fact");
+        const QString nom = "Facture_Vente_" + QString(numFact).replace('/', '_') + "_ALI_BABA";
+        QTemporaryDir tmp;
+        const QString export1 = tmp.filePath("export.pdf");
+        QString propose;
+        SurApercu apercu([&](report::ReportPreview* pv) {
+            propose = pv->proposedPdfPath();
+            QVERIFY(pv->exportPdfTo(export1));
+        });
+        m.Imprimer_BL_CF_proc();
+        QCOMPARE(
+            propose,
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(nom + ".pdf"));
+        QProcess info;
+        info.start("pdfinfo", {export1});
+        QVERIFY(info.waitForFinished(30000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression("Title:\\s+" + QRegularExpression::escape(nom) + "\n")),
+                 qPrintable(out));
     }
 
     // A copy that cannot be written is reported; the export itself is done.

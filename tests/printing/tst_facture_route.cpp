@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(text(m_R, "Somme"), data::AmountToFrenchWords(Money::parse("392.40"), " Dinars"));
         QCOMPARE(text(m_R, "Num_Facture"), QString("FACTURE  N°: 2025/00003"));
         QCOMPARE(text(m_R, "Date_Facture"), QString("04/02/2025"));
-        QCOMPARE(text(m_R, "B__Etat_Fichier_LigMode_reg"), QString(" Mode_Reglement : Cheque"));
+        QCOMPARE(text(m_R, "B__Etat_Fichier_LigMode_reg"), QString(" Mode Règlement : Cheque"));
         QCOMPARE(text(m_R, "B_OperationNum_Fact"), QString("2025/00003"));
         QCOMPARE(Dernier_Taux_TVA_Facture(), Money::fromInt(9));
         QCOMPARE(Derniere_Reduction_Fact_Route(), Money::fromInt(80));
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(text(m_R, "Timbre"), QString("20.00"));
         QCOMPARE(text(m_R, "Num_Facture"), QString("FACTURE  N°: ") + text(m_R, "B_OperationNum_Fact"));
         QCOMPARE(text(m_R, "Date_Facture"), QString("05/11/2024"));
-        QCOMPARE(text(m_R, "B__Etat_Fichier_LigMode_reg"), QString(" Mode_Reglement : Espece"));
+        QCOMPARE(text(m_R, "B__Etat_Fichier_LigMode_reg"), QString(" Mode Règlement : Espece"));
         QVERIFY(m_pdf.startsWith("Facture_R_"));
         QVERIFY(m_direct);
         QCOMPARE(Derniere_Reduction_Fact_Route(), Money::fromInt(100));

@@ -394,7 +394,7 @@ private slots:
         const QString texte = test::pdfText(p.pdf);
         QVERIFY2(texte.contains(QString::fromUtf8("FACTURE N° : 2026/00077")), qPrintable(texte));
         QVERIFY(texte.contains("14/03/2026"));
-        QVERIFY(texte.contains("Mode_Reglement : Espece"));
+        QVERIFY(texte.contains(QStringLiteral("Mode Règlement : Espece")));
         QVERIFY(texte.contains("BETA NEGOCE"));
         QVERIFY(texte.contains("5 rue des Oliviers, Oran"));
         QVERIFY(!texte.contains("ALPHA SARL"));

@@ -471,6 +471,43 @@ private slots:
         QCOMPARE(stored("activite"), QString("QUINCAILLERIE"));
     }
 
+    // The tax number typed in either box reaches the column the invoice prints and the
+    // one the accounting statements print.
+    void taxNumberInEitherBoxFillsBoth_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("NIF") << "nif"
+                             << "id_fiscal";
+        QTest::newRow("Id_fiscal") << "id_fiscal"
+                                   << "nif";
+    }
+    void taxNumberInEitherBoxFillsBoth() {
+        QFETCH(QString, typed);
+        QFETCH(QString, other);
+        db->conn().exec("UPDATE societe_parametres SET id_fiscal = NULL, nif = NULL");
+        Data1->Societe_Parametres->Refresh();
+        shell::TF_Societe s;
+        ui::FinishForm(&s);
+        s.show();
+        s.PageControl1->setCurrentIndex(1);
+        auto* box = qobject_cast<QLineEdit*>(s.champs.value(typed));
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        box->setFocus();
+        QTest::keyClicks(box, "002116012345678");
+        QTest::mouseClick(s.B_Valider, Qt::LeftButton);
+        for (const QString& column : {typed, other})
+            QCOMPARE(db->conn()
+                         .scalar(QStringLiteral("SELECT %1::text FROM societe_parametres").arg(column))
+                         .toString(),
+                     QString("002116012345678"));
+        QCOMPARE(qobject_cast<QLineEdit*>(s.champs.value(other))->text(), QString("002116012345678"));
+        // The invoice's box is captioned as the invoice prints it.
+        auto* caption = s.findChild<QLabel*>("L_Id_fiscal");
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QString("N.I.F"));
+    }
+
     void mailPasswordsAreStoredEncrypted() {
         Data1->Societe_Parametres->Refresh();
         {
@@ -524,6 +561,9 @@ private slots:
         s.show();
         QTest::qWait(30); // lets the screen paint before the shot; nothing is checked
         test::screenshot(&s, "societe_" + langue);
+        s.PageControl1->setCurrentIndex(1);
+        QTest::qWait(30);
+        test::screenshot(&s, "societe_info_fiscal_" + langue);
         ui::ChangeLanguage("FR");
     }
 };

@@ -3,6 +3,7 @@
 #include "data/U_Navigation.h"
 #include "data/U_Secrets.h"
 #include "platform/db/Dataset.h"
+#include "platform/os/Paths.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Ribbon.h"
@@ -334,7 +335,13 @@ private slots:
             const QString expected = attendu(l, false);
             const QString got = clic(l.name);
             if (expected == "file") {
-                QVERIFY(QFile::exists(dir.filePath("FR.ini")));
+                // Written beside the site's language files, not into the current folder, and said so.
+                const QString file = QDir(os::dataRoot()).filePath("FR.ini");
+                QVERIFY(QFile::exists(file));
+                QVERIFY(QDir(os::dataRoot()) != QDir::current());
+                QVERIFY(!QFile::exists(QDir::current().filePath("FR.ini")));
+                QCOMPARE(got, QString::fromUtf8("message:Modèle de langue écrit : ") +
+                                  QDir::toNativeSeparators(file));
                 continue;
             }
             if (QString(l.action).startsWith("question:"))

@@ -4,14 +4,17 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabArea.h"
+#include "platform/ui/Translate.h"
 #include "shell/U_Confirmer.h"
 #include "tests/support/AppTestMain.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -123,6 +126,96 @@ private slots:
         QVERIFY(!w->dxRibbon1->isTabVisible(w->dxRibbon1->indexOf(w->dxRibbon1->tab("ADMINISTRATEUR"))));
         // Every right that names a button of the ribbon finds it.
         QVERIFY(w->bouton("B_Societe"));
+        QCOMPARE(w->windowTitle(), QString("ZOLI KORVEL - Gestionnaire de Pièces Auto"));
+    }
+
+    // The keys the shortcut list gives for everywhere click the ribbon button they name
+    // (what that button opens is dismissed: the screens have their own tests).
+    void everywhereKeysOfTheShortcutList_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("button");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << "B_N_Client_F";
+        QTest::newRow("F2") << int(Qt::Key_F2) << 0 << "B_N_Client_A";
+        QTest::newRow("F3") << int(Qt::Key_F3) << 0 << "B_N_Client_C";
+        QTest::newRow("F4") << int(Qt::Key_F4) << 0 << "B_Articles";
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "B_Ajouter_Article";
+        QTest::newRow("F6") << int(Qt::Key_F6) << 0 << "B_N_Fournisseur_F";
+        QTest::newRow("F7") << int(Qt::Key_F7) << 0 << "B_N_Fournisseur_A";
+        QTest::newRow("F8") << int(Qt::Key_F8) << 0 << "B_Consulter_Par_Date";
+        QTest::newRow("F9") << int(Qt::Key_F9) << 0 << "B_Consulter_Par_Nom";
+        QTest::newRow("F11") << int(Qt::Key_F11) << 0 << "B_Vente_Comptoire";
+        QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << ctrl << "B_Ajouter_Client";
+        QTest::newRow("Ctrl+F2") << int(Qt::Key_F2) << ctrl << "B_Ajouter_Fournisseur";
+        QTest::newRow("Ctrl+F3") << int(Qt::Key_F3) << ctrl << "B_Vente_Non_Livre";
+        QTest::newRow("Ctrl+H") << int(Qt::Key_H) << ctrl << "B_Historique";
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << "B_N_Client_V";
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << "B_Parametres";
+    }
+    void everywhereKeysOfTheShortcutList() {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QString, button);
+        logIn({button});
+        QToolButton* b = w->bouton(button);
+        QVERIFY(b && b->isEnabled());
+        QSignalSpy clicked(b, &QToolButton::clicked);
+        QTimer t;
+        t.setInterval(10);
+        connect(&t, &QTimer::timeout, [] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible()) return;
+            if (auto* box = qobject_cast<QMessageBox*>(m))
+                ui::answerMessageBox(box, QMessageBox::Ok);
+            else if (auto* d = qobject_cast<QDialog*>(m))
+                d->reject();
+        });
+        t.start();
+        QTest::keyClick(w.get(), Qt::Key(key), Qt::KeyboardModifiers(mods));
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void sayingsLineFollowsCtrlShiftS() {
+        logIn({});
+        const bool shown = w->Proverbe->isVisible();
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->Proverbe->isVisible(), !shown);
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->Proverbe->isVisible(), shown);
+    }
+
+    // Another user takes the program: the window keeps its one title, in every language.
+    void changingUserKeepsTheTitle_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void changingUserKeepsTheTitle() {
+        QFETCH(QString, langue);
+        db->conn().exec("UPDATE utilisateur SET pass = F_Mdp_Stocker('v1') WHERE utilisateur = :u",
+                        {{"u", User}});
+        logIn({"B_Changer_Utulisateur"});
+        ui::ChangeLanguage(langue);
+        const QString title = w->windowTitle();
+        QVERIFY(!title.isEmpty());
+        QTimer t;
+        t.setInterval(10);
+        bool answered = false;
+        connect(&t, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || answered || d->objectName() != "F_User") return;
+            answered = true;
+            auto* pass = d->findChild<QLineEdit*>("PASS");
+            QTest::keyClicks(pass, "v1");
+            QTest::keyClick(pass, Qt::Key_Return);
+        });
+        t.start();
+        w->Changer_Utilisateur();
+        t.stop();
+        QVERIFY(answered);
+        QCOMPARE(w->windowTitle(), title);
+        ui::ChangeLanguage("FR");
         QCOMPARE(w->windowTitle(), QString("ZOLI KORVEL - Gestionnaire de Pièces Auto"));
     }
 

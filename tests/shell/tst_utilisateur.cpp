@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -380,6 +381,7 @@ private slots:
         ui::FinishForm(&d);
         d.show();
         QCOMPARE(d.L_User->text(), Vendeur);
+        QCOMPARE(d.findChild<QLabel*>("L_Edit1")->text(), QString("Ancien mot de passe"));
         for (QLineEdit* e : {d.Edit1, d.Edit2, d.Edit3})
             QCOMPARE(e->echoMode(), QLineEdit::Password);
         QTest::keyClicks(d.Edit1, ancien);
@@ -428,6 +430,7 @@ private slots:
         }
         shell::TF_User d;
         d.show();
+        QCOMPARE(d.Login->text(), QString("Se connecter"));
         d.CH->setCurrentIndex(d.CH->findText(Vendeur));
         QTest::keyClicks(d.PASS, "v1");
         QTest::mouseClick(d.Login, Qt::LeftButton);

@@ -2,11 +2,13 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateEditor.h"
 #include "tests/support/AppTestMain.h"
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -81,6 +83,26 @@ private slots:
         p.show();
         QTest::mouseClick(designer, Qt::LeftButton);
         QCOMPARE(clicks, 1);
+    }
+
+    // The save dialog proposes the document's name, made a file name, in the documents folder.
+    void pdfProposedInDocumentsFolder_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("document") << "Facture_Vente_2026/00004_ALI B"
+                                  << "Facture_Vente_2026_00004_ALI B.pdf";
+        QTest::newRow("sans nom") << ""
+                                  << "R_Facture_Route.pdf";
+    }
+    void pdfProposedInDocumentsFolder() {
+        QFETCH(QString, document);
+        QFETCH(QString, file);
+        Report r;
+        r.setObjectName("R_Facture_Route");
+        r.documentName = document;
+        ReportPreview p(&r);
+        QCOMPARE(p.proposedPdfPath(),
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(file));
     }
 
     void pdfAndPrintRaiseAfterPrint() {

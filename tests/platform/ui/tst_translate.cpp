@@ -2,6 +2,8 @@
 #include "platform/ui/Translate.h"
 #include "tests/support/AppTestMain.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +99,44 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, arabic);
         QCOMPARE(HasArabicLetter(text), arabic);
+    }
+
+    // Qt's own dialogs follow the interface's language once it is loaded.
+    void qtDialogsSpeakTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("lookIn");
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("FR") << "FR" << QString::fromUtf8("Voir dans :") << false;
+        QTest::newRow("FA") << "FA" << QString::fromUtf8("Voir dans :") << false;
+        QTest::newRow("AR") << "AR" << QString() << true;
+    }
+    void qtDialogsSpeakTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, lookIn);
+        QFETCH(bool, arabic);
+        const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+        SaveLanguageSetting(code);
+        QFileDialog d(nullptr, QStringLiteral("PDF"));
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        auto* box = d.findChild<QDialogButtonBox*>();
+        QVERIFY(box);
+        const QString cancel = box->button(QDialogButtonBox::Cancel)->text();
+        const QString save = box->button(QDialogButtonBox::Save) ? box->button(QDialogButtonBox::Save)->text()
+                                                                 : d.labelText(QFileDialog::Accept);
+        auto* look = d.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        QVERIFY(look);
+        if (arabic) {
+            QVERIFY2(HasArabicLetter(cancel), qPrintable(cancel));
+            QVERIFY2(HasArabicLetter(look->text()), qPrintable(look->text()));
+        } else {
+            QCOMPARE(QString(cancel).remove(QLatin1Char('&')), QStringLiteral("Annuler"));
+            QCOMPARE(QString(save).remove(QLatin1Char('&')), QStringLiteral("Enregistrer"));
+            QCOMPARE(look->text(), lookIn);
+        }
+        // The program's own screens keep the direction they set.
+        QCOMPARE(QGuiApplication::layoutDirection(), direction);
+        SaveLanguageSetting(QStringLiteral("FR"));
     }
 
     void editBoxesHoldNoText() {
