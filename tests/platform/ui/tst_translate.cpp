@@ -2,6 +2,7 @@
 #include "platform/ui/Translate.h"
 #include "tests/support/AppTestMain.h"
 
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,6 +214,52 @@ private slots:
         QCOMPARE(first.layoutDirection(), Qt::LeftToRight);
         // The French texts are those saved from the first screen of the class.
         QCOMPARE(second.text(QStringLiteral("L_Client")), QStringLiteral("Client"));
+        setLanguageIni(IniText());
+    }
+
+    // A date and a time read left to right in an Arabic screen: the box draws exactly
+    // as in a French one.
+    void dateBoxKeepsItsOrder() {
+        auto box = [](const QString& code) {
+            auto form = std::make_unique<QWidget>();
+            form->resize(300, 60);
+            form->setProperty("TranslationSection", QStringLiteral("TF_Essai_Date"));
+            auto* d = new QDateTimeEdit(QDateTime(QDate(2026, 12, 17), QTime(1, 7)), form.get());
+            d->setObjectName(QStringLiteral("Date_Op1"));
+            d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+            d->setGeometry(10, 10, 200, 28);
+            TranslateForm(form.get(), code + QStringLiteral(".ini"));
+            return form;
+        };
+        auto fr = box(QStringLiteral("FR"));
+        auto ar = box(QStringLiteral("AR"));
+        QCOMPARE(ar->layoutDirection(), Qt::RightToLeft);
+        auto* dFr = fr->findChild<QDateTimeEdit*>();
+        auto* dAr = ar->findChild<QDateTimeEdit*>();
+        QCOMPARE(dAr->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(dAr->grab().toImage(), dFr->grab().toImage());
+        ChangeLanguage(QStringLiteral("FR"));
+    }
+
+    // A text the code writes: Arabic in "AR", both in "FA", the French without Arabic.
+    void runTimeTexts() {
+        IniText ini;
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Modifier"),
+                     QStringLiteral("تعديل (F12)"));
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Latin"), QStringLiteral("Modifier"));
+        setLanguageIni(ini);
+        const QString fr = QStringLiteral("Modifier (F12)");
+        ChangeLanguage(QStringLiteral("FR"));
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Modifier"), fr), fr);
+        ChangeLanguage(QStringLiteral("AR"));
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Modifier"), fr),
+                 QStringLiteral("تعديل (F12)"));
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Latin"), fr), fr);
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Absent"), fr), fr);
+        ChangeLanguage(QStringLiteral("FA"));
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Modifier"), fr),
+                 QStringLiteral("Modifier (F12) / تعديل (F12)"));
+        ChangeLanguage(QStringLiteral("FR"));
         setLanguageIni(IniText());
     }
 
