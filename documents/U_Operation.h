@@ -306,6 +306,8 @@ private:
     bool celluleVerifiee(const QString& column) const;
     void ecrireEntete(const QString& field, const QString& text);
     HeaderFigures figures() const;
+    // The figures with the discount the box shows, saved or not.
+    HeaderFigures figuresAffichees() const;
     QString categorie() const;
     void grilleLayout(ui::Grid* g, bool sauver, bool original);
     bool lotGridWanted() const;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -310,8 +311,14 @@ void TF_Operation::buildBas() {
                 ->setReadOnly(true);
         v->addWidget(G_Operation_ModificationGrid);
     }
-    P_Versement = named(new QWidget(secPC), "P_Versement");
-    buildVersement(P_Versement);
+    // The payment page scrolls rather than take the lines' room on a small screen.
+    auto* versement = named(new QScrollArea(secPC), "P_Versement");
+    versement->setFrameShape(QFrame::NoFrame);
+    versement->setWidgetResizable(true);
+    auto* contenu = named(new QWidget(versement), "P_Versement_Contenu");
+    buildVersement(contenu);
+    versement->setWidget(contenu);
+    P_Versement = versement;
     P_ART = named(new QWidget(secPC), "P_ART");
     buildArticles(P_ART);
     secPC->addTab(P_Historque, QStringLiteral("Historique"));

@@ -19,6 +19,8 @@ namespace korvel::ui {
 
 namespace {
 
+const unsigned NumericOid = 1700; // PostgreSQL's numeric
+
 bool isNumber(const QVariant& v) {
     return isNumberValue(v);
 }
@@ -159,8 +161,19 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
     GridColumn* col = columnAt(index.column());
     const int row = mapToSource(index).row();
     switch (role) {
+    case Qt::CheckStateRole:
+        if (col && col->isCheckBox()) {
+            const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+            if (v.isNull() || isNumber(v))
+                return (!v.isNull() && v.toInt() != 0) ? Qt::Checked : Qt::Unchecked;
+        }
+        break;
     case Qt::DisplayRole:
         if (col && col->isImage()) return {};
+        if (col && col->isCheckBox()) {
+            const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+            if (v.isNull() || isNumber(v)) return QString();
+        }
         if (col && col->hasLookup()) return col->lookupText(QSortFilterProxyModel::data(index, Qt::EditRole));
         if (col && col->isCurrency()) {
             const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
@@ -171,6 +184,13 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
             const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
             if (f && !f->DisplayFormat.isEmpty() && !v.isNull() && isNumber(v))
                 return formatGridNumber(Money::fromVariant(v).toDouble(), f->DisplayFormat);
+            // A stored decimal ("12.5000") shows the decimals in force, as the money columns do.
+            if (f && f->DisplayFormat.isEmpty() && f->typeOid() == NumericOid && !v.isNull() && isNumber(v)) {
+                const QString stored = QSortFilterProxyModel::data(index, Qt::DisplayRole).toString();
+                if (stored.contains(QLatin1Char('.')) &&
+                    !stored.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+                    return Money::fromVariant(v).toString(defaultGridDecimals());
+            }
         }
         break;
     case Qt::TextAlignmentRole:
@@ -195,6 +215,12 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
 
 bool GridProxy::setData(const QModelIndex& index, const QVariant& value, int role) {
     try {
+        if (role == Qt::CheckStateRole) {
+            GridColumn* col = columnAt(index.column());
+            if (!col || !col->isCheckBox()) return false;
+            const bool on = value.toInt() == Qt::Checked;
+            return QSortFilterProxyModel::setData(index, on ? 1 : 0, Qt::EditRole);
+        }
         return QSortFilterProxyModel::setData(index, value, role);
     } catch (const db::DbError& e) {
         abandonEdit();
@@ -226,7 +252,13 @@ QVariant GridProxy::headerData(int section, Qt::Orientation o, int role) const {
 
 Qt::ItemFlags GridProxy::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
-    if (GridColumn* col = columnAt(index.column()); col && col->isReadOnly()) f &= ~Qt::ItemIsEditable;
+    GridColumn* col = columnAt(index.column());
+    if (col && col->isReadOnly()) f &= ~Qt::ItemIsEditable;
+    // A flag is ticked, not typed.
+    if (col && col->isCheckBox() && (f & Qt::ItemIsEditable)) {
+        f &= ~Qt::ItemIsEditable;
+        f |= Qt::ItemIsUserCheckable;
+    }
     return f;
 }
 
