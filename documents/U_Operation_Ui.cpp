@@ -132,9 +132,11 @@ void TF_Operation::buildEntete() {
     root->setSpacing(12);
 
     Date_Op1 = named(new QDateTimeEdit(P_1), "Date_Op1");
+    // A date reads left to right in Arabic too; set before the format, which a box
+    // built right to left keeps reversed.
+    Date_Op1->setLayoutDirection(Qt::LeftToRight);
     Date_Op1->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     Date_Op1->setCalendarPopup(true);
-    Date_Op1->setLayoutDirection(Qt::LeftToRight); // a date reads left to right in Arabic too
     cxDBLabel4 = named(new QLabel(QStringLiteral("N°"), P_1), "cxDBLabel4");
     cxDBLabel3 = named(new QLabel(P_1), "cxDBLabel3");
     QFont nf = cxDBLabel3->font();

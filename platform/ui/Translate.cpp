@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -357,8 +358,15 @@ void TranslateForm(QWidget* form, const QString& languageFile) {
         code = NormalizeLanguageCode(code);
         form->setLayoutDirection(code == QLatin1String("FR") ? Qt::LeftToRight : Qt::RightToLeft);
         // Dates, times and numbers keep their left-to-right order in Arabic.
-        for (QAbstractSpinBox* box : form->findChildren<QAbstractSpinBox*>())
-            if (box->layoutDirection() != Qt::LeftToRight) box->setLayoutDirection(Qt::LeftToRight);
+        for (QAbstractSpinBox* box : form->findChildren<QAbstractSpinBox*>()) {
+            if (box->layoutDirection() == Qt::LeftToRight) continue;
+            // A date box built right to left holds its format reversed; it is read
+            // (as designed) before the turn and set again after it.
+            auto* date = qobject_cast<QDateTimeEdit*>(box);
+            const QString format = date ? date->displayFormat() : QString();
+            box->setLayoutDirection(Qt::LeftToRight);
+            if (date) date->setDisplayFormat(format);
+        }
         translateTabLabel(form, section, code);
         if (code == QLatin1String("FR")) return;
 

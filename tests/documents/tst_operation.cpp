@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -853,6 +854,13 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
         if (lang == "AR") QVERIFY(f->secPC->tabText(2) != QString("Articles"));
+        // The date reads left to right in both languages.
+        QCOMPARE(f->Date_Op1->layoutDirection(), Qt::LeftToRight);
+        for (QWidget* w : f->Date_Op1->findChildren<QWidget*>())
+            QVERIFY2(w->layoutDirection() == Qt::LeftToRight,
+                     qPrintable(w->objectName() + w->metaObject()->className()));
+        QCOMPARE(f->Date_Op1->displayFormat(), QString("dd/MM/yyyy HH:mm"));
+        QCOMPARE(f->Date_Op1->text(), f->Date_Op1->dateTime().toString("dd/MM/yyyy HH:mm"));
         QCOMPARE(f->Operation_Lig->RecordCount(), 3);
         QTest::qWait(50);
         test::screenshot(m_w.get(), QString("operation_%1_%2").arg(kind, lang));

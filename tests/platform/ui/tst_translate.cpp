@@ -228,6 +228,8 @@ private slots:
             d->setObjectName(QStringLiteral("Date_Op1"));
             d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
             d->setGeometry(10, 10, 200, 28);
+            d->setCalendarPopup(true);
+            d->setEnabled(false);
             TranslateForm(form.get(), code + QStringLiteral(".ini"));
             return form;
         };
@@ -237,11 +239,27 @@ private slots:
         auto* dFr = fr->findChild<QDateTimeEdit*>();
         auto* dAr = ar->findChild<QDateTimeEdit*>();
         QCOMPARE(dAr->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(dAr->text(), QStringLiteral("17/12/2026 01:07"));
         QCOMPARE(dAr->grab().toImage(), dFr->grab().toImage());
         ChangeLanguage(QStringLiteral("FR"));
     }
 
     // A text the code writes: Arabic in "AR", both in "FA", the French without Arabic.
+    // A box built inside a screen that is already right to left (a tab of the Arabic
+    // main window) shows its date in the designed order once translated.
+    void dateBoxBuiltRightToLeft() {
+        QWidget form;
+        form.setProperty("TranslationSection", QStringLiteral("TF_Essai_Date"));
+        form.setLayoutDirection(Qt::RightToLeft);
+        auto* d = new QDateTimeEdit(QDateTime(QDate(2026, 12, 17), QTime(1, 7)), &form);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+        TranslateForm(&form, QStringLiteral("AR.ini"));
+        QCOMPARE(d->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(d->text(), QStringLiteral("17/12/2026 01:07"));
+        QCOMPARE(d->displayFormat(), QStringLiteral("dd/MM/yyyy HH:mm"));
+        ChangeLanguage(QStringLiteral("FR"));
+    }
+
     void runTimeTexts() {
         IniText ini;
         ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Modifier"),
