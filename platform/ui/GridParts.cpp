@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -20,6 +21,33 @@ namespace korvel::ui {
 namespace {
 
 const unsigned NumericOid = 1700; // PostgreSQL's numeric
+
+// The caption of a field shown without a declared column: the usual captions of the
+// schema's names ("Num_Fact" is "N° Fact"), else the name with blanks for "_".
+QString fieldCaption(const QString& fieldName) {
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("f_c"), QStringLiteral("Client / Fournisseur")},
+        {QStringLiteral("op"), QStringLiteral("Opération")},
+        {QStringLiteral("num_fact"), QStringLiteral("N° Fact")},
+        {QStringLiteral("date_op"), QStringLiteral("Date")},
+        {QStringLiteral("datep"), QStringLiteral("Date")},
+        {QStringLiteral("code_client"), QStringLiteral("Code Client")},
+        {QStringLiteral("code_nom"), QStringLiteral("Client / Fournisseur")},
+        {QStringLiteral("net_a_payer"), QStringLiteral("Net à payer")},
+        {QStringLiteral("net_a_payer_lui"), QStringLiteral("Net à payer (autre base)")},
+        {QStringLiteral("n_cheque"), QStringLiteral("N° Chèque")},
+        {QStringLiteral("verifier_par"), QStringLiteral("Vérifié par")},
+        {QStringLiteral("utilisateur"), QStringLiteral("Utilisateur")},
+        {QStringLiteral("designation"), QStringLiteral("Désignation")},
+        {QStringLiteral("houoi"), QStringLiteral("Net à payer (autre base)")},
+    };
+    const auto it = captions.constFind(fieldName.toLower());
+    if (it != captions.cend()) return it.value();
+    QString c = fieldName;
+    c.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!c.isEmpty()) c[0] = c[0].toUpper();
+    return c;
+}
 
 bool isNumber(const QVariant& v) {
     return isNumberValue(v);
@@ -242,8 +270,14 @@ void GridProxy::abandonEdit() {
 }
 
 QVariant GridProxy::headerData(int section, Qt::Orientation o, int role) const {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) {
         if (GridColumn* col = columnAt(section)) return col->caption();
+        // A query's own column: its usual caption, not its name.
+        if (m_grid->columns().isEmpty())
+            if (auto* model = qobject_cast<db::DatasetModel*>(sourceModel()))
+                if (db::Field* f = model->fieldAt(section); f && f->DisplayLabel.isEmpty())
+                    return fieldCaption(f->FieldName());
+    }
     if (o == Qt::Horizontal && role == Qt::TextAlignmentRole)
         if (GridColumn* col = columnAt(section); col && col->headerAlignment())
             return int(col->headerAlignment());

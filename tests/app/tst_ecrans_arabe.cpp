@@ -41,10 +41,10 @@ namespace {
 // Words that read the same in an Arabic interface: names, units and key names.
 bool sameInArabic(const QString& word) {
     static const QStringList words = {
-        "ZOLI",  "KORVEL", "PostgreSQL", "SQL",   "PDF", "SMS",   "TVA",   "TTC", "HT",   "EAN", "QR",
-        "Excel", "CCP",    "NIF",        "NIS",   "RIB", "Ctrl",  "Shift", "Alt", "Esc",  "Tab", "ESC",
-        "DEL",   "INS",    "CTRL",       "SHIFT", "ALT", "Suppr", "Inser", "XLS", "XLSX", "CSV", "SMTP",
-        "TCP",   "URL",    "HTTP",       "HTTPS", "www", "com",   "Gmail", "ZIP", "UTF"};
+        "ZOLI",  "KORVEL",  "PostgreSQL", "SQL",   "PDF",   "SMS",   "TVA",   "TTC",   "HT",   "EAN", "QR",
+        "Excel", "CCP",     "NIF",        "NIS",   "RIB",   "Ctrl",  "Shift", "Alt",   "Esc",  "Tab", "ESC",
+        "DEL",   "INS",     "CTRL",       "SHIFT", "ALT",   "Suppr", "Inser", "XLS",   "XLSX", "CSV", "SMTP",
+        "TCP",   "PERLION", "URL",        "HTTP",  "HTTPS", "www",   "com",   "Gmail", "ZIP",  "UTF"};
     return words.contains(word, Qt::CaseInsensitive);
 }
 

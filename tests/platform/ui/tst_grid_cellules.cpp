@@ -123,6 +123,23 @@ private slots:
         }
     }
 
+    // A grid that shows a query's own columns captions them, not with their names.
+    void undeclaredColumnsAreCaptioned() {
+        TestDb db;
+        db.conn().execSimple(
+            "CREATE TABLE Op (F_C text, Num_Fact text, Date_Op timestamp, Qte_Min numeric(19,4));"
+            "INSERT INTO Op VALUES ('C', '2026/00001', '2026-12-17 01:07', 2);");
+        db::Dataset ds(nullptr, &db.conn());
+        ds.setSQL("SELECT F_C, Num_Fact, Date_Op, Qte_Min FROM Op");
+        ds.Open();
+        ui::Grid grid;
+        grid.setDataset(&ds);
+        QStringList headers;
+        for (int s = 0; s < grid.view()->model()->columnCount(); ++s)
+            headers << grid.view()->model()->headerData(s, Qt::Horizontal).toString();
+        QCOMPARE(headers, QStringList({"Client / Fournisseur", "N° Fact", "Date", "Qte Min"}));
+    }
+
     // A caption put into Arabic opens its column wide enough to read it.
     void arabicCaptionIsNotCut() {
         Ecran e;
