@@ -121,9 +121,10 @@ TFicheMouvements::TFicheMouvements(const QString& compte, QWidget* parent)
     D2 = new QDateEdit(QDate::currentDate(), haut);
     D2->setObjectName(QStringLiteral("D2"));
     for (QDateEdit* d : {D1, D2}) {
+        // Left to right before the format: a format set right to left is kept reversed.
+        d->setLayoutDirection(Qt::LeftToRight);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setLayoutDirection(Qt::LeftToRight);
     }
     B_Afficher = new QPushButton(QStringLiteral("Afficher"), haut);
     B_Afficher->setObjectName(QStringLiteral("B_Afficher"));

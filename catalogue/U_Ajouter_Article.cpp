@@ -9,6 +9,7 @@
 #include "platform/core/Abort.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -439,8 +440,13 @@ void TF_Ajouter_Article::droits() {
 void TF_Ajouter_Article::Afficher_Prix_Info(const QString& ARef) {
     TArticle_Fiche::TPrix_Info p;
     if (db::Connection* c = c1(); c && c->isOpen()) p = TArticle_Fiche::Prix_Info(*c, ARef);
-    FPrixInfo[0]->setText(QStringLiteral("Dernier prix : ") + TArticle_Fiche::Texte_Prix(p.Dernier));
-    FPrixInfo[1]->setText(QStringLiteral("Prix moyen : ") + TArticle_Fiche::Texte_Prix(p.CMUP));
+    const QString section = QStringLiteral("TF_Ajouter_Article");
+    FPrixInfo[0]->setText(
+        ui::Texte(section, QStringLiteral("Msg_Prix_Dernier"), QStringLiteral("Dernier prix :")) +
+        QLatin1Char(' ') + TArticle_Fiche::Texte_Prix(p.Dernier));
+    FPrixInfo[1]->setText(
+        ui::Texte(section, QStringLiteral("Msg_Prix_CMUP"), QStringLiteral("Prix moyen :")) +
+        QLatin1Char(' ') + TArticle_Fiche::Texte_Prix(p.CMUP));
     const QString utilise = data::Prix_Info_Utilise(methode());
     const QString colonnes[2] = {QStringLiteral("Prix_Dernier"), QStringLiteral("Prix_CMUP")};
     const bool voir = data::Data1 && data::Data1->Afficher_Prix_Achat;

@@ -35,7 +35,7 @@ void TF_Article_Production::buildFormules() {
     col("Ref_Pro", QStringLiteral("Ref pro"));
     col("Ref_Dec", QStringLiteral("Ref dec"));
     col("Taux_Dec", QStringLiteral("Taux dec"));
-    col("Qte_Production", QStringLiteral("Qte_Production"));
+    col("Qte_Production", QStringLiteral("Qte Production"));
     col("Valide", QStringLiteral("Valide"))
         ->setLookupItems({{0, QStringLiteral("☐")}, {1, QStringLiteral("☑")}});
     col("Frais", QStringLiteral("Frais"));

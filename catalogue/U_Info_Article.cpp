@@ -3,6 +3,7 @@
 #include "catalogue/U_Photo_Box.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/Translate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,7 +52,11 @@ void TF_Info_Article::afficher() {
     Photo1->setBytes(ligne ? Photo->FieldByName(QStringLiteral("Photo"))->Value().toByteArray()
                            : QByteArray());
     const int n = ligne ? Photo->FieldByName(QStringLiteral("Nombre_Photo"))->AsInteger() : 0;
-    Fermer->setText(QStringLiteral("Autre Photos             Nbr Photo = ") + QString::number(n));
+    const QString section = QStringLiteral("TF_Info_Article");
+    Fermer->setText(ui::Texte(section, QStringLiteral("Fermer"), QStringLiteral("Autre Photos")) +
+                    QStringLiteral("             ") +
+                    ui::Texte(section, QStringLiteral("Msg_Nbr_Photo"), QStringLiteral("Nbr Photo =")) +
+                    QLatin1Char(' ') + QString::number(n));
 }
 
 void TF_Info_Article::FermerClick() {

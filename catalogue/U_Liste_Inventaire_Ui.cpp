@@ -41,7 +41,7 @@ void TF_Liste_Inventaire::buildListe() {
     auto* v = new QVBoxLayout(Liste_Inventaires);
     G_Liste_Inventaire = new ui::Grid(Liste_Inventaires, QStringLiteral("G_Liste_Inventaire"));
     colonnes(G_Liste_Inventaire, QStringLiteral("G_Liste_Inventaire"),
-             {{QStringLiteral("Datep"), QStringLiteral("Datep")},
+             {{QStringLiteral("Datep"), QStringLiteral("Date")},
               {QStringLiteral("Date_Cloture"), QStringLiteral("Date Clôture")},
               {QStringLiteral("Etat"), QStringLiteral("Etat")},
               {QStringLiteral("Total_Stock"), QStringLiteral("Total Stock")},

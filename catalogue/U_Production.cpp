@@ -108,7 +108,7 @@ void TF_Production::FormShow() {
         int i = p->indexOfForm(this);
         if (i < 0) i = p->currentIndex();
         if (i >= 0)
-            if (const int n = TProduction_Regles::Numero_De_Legende(p->tabText(i)); n > 0) Num_Pro = n;
+            if (const int n = TProduction_Regles::Numero_De_Legende(p->captionAt(i)); n > 0) Num_Pro = n;
     }
     const bool lots = modeLots();
     for (ui::GridColumn* c : {G_D_Production_ProN_Lot, G_D_Production_ProPeremp, G_Production_Des_LigN_Lot,

@@ -118,7 +118,7 @@ void TF_Recherche_Production::buildGrille() {
     col("Qte_Pro", QStringLiteral("Qte pro"));
     col("Total_Cout", QStringLiteral("Total coût"))
         ->setSummary(ui::SummaryKind::Sum, QStringLiteral("### ### ##0.00"));
-    col("utilisateur", QStringLiteral("utilisateur"));
+    col("utilisateur", QStringLiteral("Utilisateur"));
     col("Observation", QStringLiteral("Observation"));
     G_Production->setFooterVisible(true);
     G_Production->setRowSelect(true);

@@ -45,7 +45,7 @@ void TF_Rupture::buildGrille() {
                                         {QStringLiteral("Marque"), QStringLiteral("Marque")},
                                         {QStringLiteral("Famille"), QStringLiteral("Famille")},
                                         {QStringLiteral("Classe"), QStringLiteral("Classe")},
-                                        {QStringLiteral("Qte_Min"), QStringLiteral("Qte_Min")},
+                                        {QStringLiteral("Qte_Min"), QStringLiteral("Qte Min")},
                                         {QStringLiteral("Qte"), QStringLiteral("Qte Stock")}})
         G_Rupture->addColumn(v + champ, champ, titre)->setReadOnly(true);
     G_Rupture->columnOfField(QStringLiteral("Ref"))->setSummary(ui::SummaryKind::Count);

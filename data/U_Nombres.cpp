@@ -1,5 +1,6 @@
 #include "data/U_Nombres.h"
 #include "data/U_Decimales.h"
+#include "platform/ui/GridColumn.h"
 #include <QStringList>
 
 namespace korvel::data {
@@ -26,6 +27,7 @@ int NbDecimales() {
 
 void setNbDecimales(int n) {
     g_nbDecimales = n == 4 ? 4 : 2;
+    ui::setDefaultGridDecimals(g_nbDecimales);
 }
 
 void setQuatreDecimalesHandler(std::function<void()> handler) {

@@ -616,7 +616,8 @@ QString TF_Client_Comptoire::categorie() const {
 void TF_Client_Comptoire::D_OperationDataChange() {
     if (!Operation->Active() || Operation->IsEmpty()) return;
     const bool valide = Operation->FieldByName(QStringLiteral("Valide"))->AsInteger() == 1;
-    cxDBLabel2->setText(QStringLiteral("N° ") + Operation->FieldByName(QStringLiteral("Num"))->AsString());
+    cxDBLabel2->setText(texteEcran("Msg_Numero", QStringLiteral("N°")) + QLatin1Char(' ') +
+                        Operation->FieldByName(QStringLiteral("Num"))->AsString());
     L_Date_Op->setText(Operation->FieldByName(QStringLiteral("Date_Op"))
                            ->AsDateTime()
                            .toString(QStringLiteral("dd/MM/yyyy HH:mm")));

@@ -141,7 +141,7 @@ void TF_Facture_de_Routes::buildListe() {
     col("Num", QStringLiteral("Num"));
     col("Date_F", QStringLiteral("Date facture"));
     col("Taxe_Tva", QStringLiteral("Taxe TVA"));
-    col("Reduction_Fact_Route", QStringLiteral("Reduction_Fact_Route"));
+    col("Reduction_Fact_Route", QStringLiteral("Réduction"));
     col("Mode_Reglement", QStringLiteral("Mode règlement"));
     G_Facture_Route->setRowSelect(true);
     G_Facture_Route->setMultiSelect(true);
@@ -166,7 +166,7 @@ void TF_Facture_de_Routes::buildDocument() {
     col("Total_Achat", QStringLiteral("Total achat"))->setVisible(false);
     col("Total_Vente", QStringLiteral("Total vente"))->setVisible(false);
     col("Net_a_payer", QStringLiteral("Net a payer"));
-    col("utilisateur", QStringLiteral("utilisateur"));
+    col("utilisateur", QStringLiteral("Utilisateur"));
     G_Operation->setDataset(Operation);
     G_Lig = new ui::Grid(split, QStringLiteral("G_Lig"));
     for (const auto& [field, caption] :

@@ -115,7 +115,7 @@ TF_Vente_Non_Livre::TF_Vente_Non_Livre(db::Connection& c, QWidget* parent) : QDi
                 {{"Valide", "Valide"},
                  {"Verifier", "Verifier"},
                  {"Livre", "Livre"},
-                 {"F_C", "F_C"},
+                 {"F_C", "Client / Fournisseur"},
                  {"Op", "Op"},
                  {"Num", "Num"},
                  {"Num_Fact", "N° Fact"},
@@ -125,7 +125,7 @@ TF_Vente_Non_Livre::TF_Vente_Non_Livre(db::Connection& c, QWidget* parent) : QDi
                  {"Versement", "Versement"},
                  {"Caisse", "Caisse"},
                  {"Remise", "Remise"},
-                 {"Verifier_Par", "Verifier_Par"},
+                 {"Verifier_Par", "Vérifié par"},
                  {"utilisateur", "Utilisateur"},
                  {"Recu_Livre_Par", "Reçu Livre Par"}});
     G1->setDataset(Operation);

@@ -219,9 +219,9 @@ void TF_Operation::Ouvrir(const QString& AF_C, const QString& AOp, int ANum) {
 
 TOpMode TF_Operation::ModeFromActivePage() {
     data::IMainWindowLink* link = data::mainWindowLink();
-    QTabWidget* page = link ? link->PAGE_PR() : nullptr;
+    auto* page = link ? qobject_cast<ui::TabArea*>(link->PAGE_PR()) : nullptr;
     if (!page || page->currentIndex() < 0) return omCF;
-    return ModeFromCaption(page->tabText(page->currentIndex()));
+    return ModeFromCaption(page->captionAt(page->currentIndex()));
 }
 
 TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
@@ -246,6 +246,10 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     corps->addWidget(secPC);
     corps->setStretchFactor(0, 3);
     corps->setStretchFactor(1, 2);
+    // The lines take the larger golden section from the start, not what the tabs below
+    // ask for: those scroll or shrink on a small screen.
+    secPC->setMinimumHeight(150);
+    corps->setSizes({618, 382});
     buildMenus();
 
     G1->setDataset(Operation_Lig);
@@ -592,7 +596,7 @@ void TF_Operation::FormShow() {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* tabs = qobject_cast<ui::TabArea*>(w)) {
             const int i = tabs->indexOfForm(this);
-            if (i >= 0) Num = NumFromCaption(FOpMode, tabs->tabText(i));
+            if (i >= 0) Num = NumFromCaption(FOpMode, tabs->captionAt(i));
             break;
         }
     Code_Barre1 = false;
@@ -1098,9 +1102,20 @@ void TF_Operation::B_SauvgarderClick() {
         }
 }
 
+HeaderFigures TF_Operation::figuresAffichees() const {
+    HeaderFigures h = figures();
+    // The discount being typed counts before it is saved; the server's net is the
+    // total less the discount.
+    const std::optional<Money> r = Money::tryParse(E_Remise->text());
+    if (!r || (*r == h.Remise && !Operation->isEditing())) return h;
+    h.Remise = *r;
+    h.Net_a_payer = (F_COf(FOpMode) == QLatin1String("F") ? h.Total_Achat : h.Total_Vente) - *r;
+    return h;
+}
+
 void TF_Operation::Mode_Reglement_PropertiesChange() {
     if (m_inEntete || !Operation->Active() || Operation->IsEmpty()) return;
-    const HeaderFigures h = figures();
+    const HeaderFigures h = figuresAffichees();
     Money tva;
     if (data::Data1 && data::Data1->Societe_Parametres->Active())
         if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva")))
@@ -1123,6 +1138,13 @@ void TF_Operation::Mode_Reglement_PropertiesChange() {
 
 void TF_Operation::E_Net_a_payerPropertiesChange() {
     if (m_inEntete || !Operation->Active() || Operation->IsEmpty()) return;
+    const HeaderFigures h = figuresAffichees();
+    somme->setText(h.Net_a_payer.toString(2));
+    if (E_Net_a_payer->text() != h.Net_a_payer.toString(2)) {
+        E_Net_a_payer->blockSignals(true);
+        E_Net_a_payer->setText(h.Net_a_payer.toString(2));
+        E_Net_a_payer->blockSignals(false);
+    }
     const Balances b = CalculerSoldes(FOpMode, figures(), Money::tryParse(E_Remise->text()), false);
     if (b.computed) {
         E_Total_G->blockSignals(true);

@@ -307,6 +307,8 @@ private:
     void ecrireEntete(const QString& field, const QString& text);
     void montantSaisi(QLineEdit* box, const QString& field);
     HeaderFigures figures() const;
+    // The figures with the discount the box shows, saved or not.
+    HeaderFigures figuresAffichees() const;
     QString categorie() const;
     void grilleLayout(ui::Grid* g, bool sauver, bool original);
     bool lotGridWanted() const;

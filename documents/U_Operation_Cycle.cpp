@@ -11,6 +11,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include "data/U_Data1_Prix.h"
 #include <QAbstractItemView>
@@ -109,7 +110,10 @@ void TF_Operation::initCycle() {
 void TF_Operation::D_OperationDataChange() {
     const bool ouvert = Operation->Active() && !Operation->IsEmpty();
     const bool valide = ouvert && Operation->FieldByName(QStringLiteral("Valide"))->AsInteger() == 1;
-    Valider->setText(valide ? QStringLiteral("Modifier (F12)") : QStringLiteral("Valider (F12)"));
+    const QString section = TranslationSection();
+    Valider->setText(
+        valide ? ui::Texte(section, QStringLiteral("Msg_Modifier"), QStringLiteral("Modifier (F12)"))
+               : ui::Texte(section, QStringLiteral("Valider"), QStringLiteral("Valider (F12)")));
     Valider->setProperty("image", valide ? 1 : 3);
     const ui::GridStyle* style =
         ui::sharedGridStyle(valide ? QStringLiteral("Style_Etat_Valider") : QStringLiteral("Style_Default"));

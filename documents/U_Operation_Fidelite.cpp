@@ -5,6 +5,7 @@
 #include "documents/U_Operation.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -12,7 +13,9 @@ namespace korvel::documents {
 
 void TF_Operation::Placer_Bouton_Fidelite() {
     if (FOpMode != omCF || B_Fidelite_Vente) return;
-    B_Fidelite_Vente = new QPushButton(QStringLiteral("Fidélité (Ctrl+F)"), Valider->parentWidget());
+    B_Fidelite_Vente = new QPushButton(ui::Texte(TranslationSection(), QStringLiteral("B_Fidelite_Vente"),
+                                                 QStringLiteral("Fidélité (Ctrl+F)")),
+                                       Valider->parentWidget());
     B_Fidelite_Vente->setObjectName(QStringLiteral("B_Fidelite_Vente"));
     B_Fidelite_Vente->setFocusPolicy(Qt::NoFocus);
     B_Fidelite_Vente->setAutoDefault(false);

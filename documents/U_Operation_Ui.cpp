@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -131,9 +132,11 @@ void TF_Operation::buildEntete() {
     root->setSpacing(12);
 
     Date_Op1 = named(new QDateTimeEdit(P_1), "Date_Op1");
+    // A date reads left to right in Arabic too; set before the format, which a box
+    // built right to left keeps reversed.
+    Date_Op1->setLayoutDirection(Qt::LeftToRight);
     Date_Op1->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     Date_Op1->setCalendarPopup(true);
-    Date_Op1->setLayoutDirection(Qt::LeftToRight); // a date reads left to right in Arabic too
     cxDBLabel4 = named(new QLabel(QStringLiteral("N°"), P_1), "cxDBLabel4");
     cxDBLabel3 = named(new QLabel(P_1), "cxDBLabel3");
     QFont nf = cxDBLabel3->font();
@@ -310,8 +313,14 @@ void TF_Operation::buildBas() {
                 ->setReadOnly(true);
         v->addWidget(G_Operation_ModificationGrid);
     }
-    P_Versement = named(new QWidget(secPC), "P_Versement");
-    buildVersement(P_Versement);
+    // The payment page scrolls rather than take the lines' room on a small screen.
+    auto* versement = named(new QScrollArea(secPC), "P_Versement");
+    versement->setFrameShape(QFrame::NoFrame);
+    versement->setWidgetResizable(true);
+    auto* contenu = named(new QWidget(versement), "P_Versement_Contenu");
+    buildVersement(contenu);
+    versement->setWidget(contenu);
+    P_Versement = versement;
     P_ART = named(new QWidget(secPC), "P_ART");
     buildArticles(P_ART);
     secPC->addTab(P_Historque, QStringLiteral("Historique"));

@@ -587,10 +587,11 @@ void TF_Recherche_Operation::RegroupementClick() {
         }
         // The document's editor tab closes: it is about to disappear.
         if (data::IMainWindowLink* link = data::mainWindowLink(); link && link->PAGE_PR()) {
-            QTabWidget* pages = link->PAGE_PR();
-            const QString caption = TabCaption(fc, op, num);
-            for (int i = pages->count() - 1; i >= 0; --i)
-                if (pages->tabText(i) == caption) delete pages->widget(i);
+            if (auto* pages = qobject_cast<ui::TabArea*>(link->PAGE_PR())) {
+                const QString caption = TabCaption(fc, op, num);
+                for (int i = pages->count() - 1; i >= 0; --i)
+                    if (pages->captionAt(i) == caption) delete pages->widget(i);
+            }
         }
         nums << num;
     }

@@ -160,15 +160,15 @@ void TF_Recherche_Operation::buildPages() {
     col("Versement", QStringLiteral("Versement"))->setSummary(ui::SummaryKind::Sum);
     col("Caisse", QStringLiteral("Caisse"));
     col("Remise", QStringLiteral("Remise"));
-    col("Verifier_Par", QStringLiteral("Verifier_Par"));
+    col("Verifier_Par", QStringLiteral("Vérifié par"));
     col("Benefice", QStringLiteral("Benefice"))->setSummary(ui::SummaryKind::Sum);
     col("Famille", QStringLiteral("Famille"));
     col("Mode_Reglement", QStringLiteral("Mode Règlement"));
     col("utilisateur", QStringLiteral("Utilisateur"));
     col("Recu_Livre_Par", QStringLiteral("Reçu Livre Par"));
     col("Ville", QStringLiteral("Ville"));
-    col("N_Cheque", QStringLiteral("N_Cheque"));
-    col("F_C", QStringLiteral("F_C"));
+    col("N_Cheque", QStringLiteral("N° Chèque"));
+    col("F_C", QStringLiteral("Client / Fournisseur"));
     col("Op", QStringLiteral("Op"));
     col("Code", QStringLiteral("Code"));
     col("Observation", QStringLiteral("Observation"));

@@ -65,9 +65,10 @@ void TF_Versement::buildP2() {
     auto* form = new QFormLayout(P2);
     form->setLabelAlignment(Qt::AlignRight);
     D1 = named(new QDateTimeEdit(P2), "D1");
+    // Left to right before the format: a format set right to left is kept reversed.
+    D1->setLayoutDirection(Qt::LeftToRight);
     D1->setCalendarPopup(true);
     D1->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
-    D1->setLayoutDirection(Qt::LeftToRight);
     Mode_Reglement = named(new QComboBox(P2), "Mode_Reglement");
     N_Cheque = named(new QLineEdit(P2), "N_Cheque");
     Remise = montant(P2, "Remise", false);

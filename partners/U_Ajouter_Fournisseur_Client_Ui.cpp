@@ -192,6 +192,12 @@ void TF_Ajouter_Fournisseur_Client::buildCorps(QVBoxLayout* lay) {
     g->addLayout(photo, 0, 4, 12, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    // A company's name or address reads whole, whatever room the captions take.
+    const int texte =
+        Nom_1->fontMetrics().horizontalAdvance(QStringLiteral("SARL PIECES ATLAS DISTRIBUTION 00")) + 16;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Nom_1, Nom_Registre1, Activite1, Adresse1, E_mail1, Inspection1})
+        w->setMinimumWidth(texte);
     lay->addWidget(corps, 1);
 }
 

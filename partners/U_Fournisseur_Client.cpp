@@ -122,7 +122,7 @@ QString TF_Fournisseur_Client::coteDuOnglet() const {
         if (auto* tabs = qobject_cast<ui::TabArea*>(w)) {
             const int i = tabs->indexOfForm(this);
             if (i < 0) break;
-            return tabs->tabText(i).mid(17, 1).trimmed();
+            return tabs->captionAt(i).mid(17, 1).trimmed();
         }
     return F_C;
 }

@@ -1,5 +1,6 @@
 #include "shell/U_PRINCIPAL.h"
 #include "data/U_Data1.h"
+#include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Navigation.h"
 #include "platform/core/Abort.h"
@@ -381,6 +382,20 @@ void TF_PRINCIPAL::Appliquer_Methode() {
     Afficher_Etat_Connexion();
 }
 
+namespace {
+
+// The purchase-price method as the status bar names it, in the interface language.
+QString methodeAffichee(const QString& methode) {
+    const QString fr = data::Nom_Methode(methode);
+    if (methode.trimmed().isEmpty()) return methode;
+    const QString key = fr == QLatin1String("Lot")          ? QStringLiteral("Methode_Lot")
+                        : fr == QLatin1String("Prix moyen") ? QStringLiteral("Methode_Prix_Moyen")
+                                                            : QStringLiteral("Methode_Dernier_Prix");
+    return ui::Texte(QStringLiteral("TF_PRINCIPAL"), key, fr);
+}
+
+} // namespace
+
 void TF_PRINCIPAL::Afficher_Etat_Connexion() {
     QString user, base, methode, server;
     if (Data1) {
@@ -392,9 +407,14 @@ void TF_PRINCIPAL::Afficher_Etat_Connexion() {
             if (db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat")))
                 methode = f->AsString();
     }
-    SERVER->setText(QStringLiteral(" PostgreSQL   |   Serveur : ") + server +
-                    QStringLiteral("   |   Utilisateur : ") + user + QStringLiteral("   |   Base : ") + base +
-                    QStringLiteral("   |   Méthode : ") + methode);
+    const auto t = [](const char* key, const char* fr) {
+        return ui::Texte(QStringLiteral("TF_PRINCIPAL"), QLatin1String(key), QString::fromUtf8(fr));
+    };
+    SERVER->setText(QStringLiteral(" PostgreSQL   |   ") + t("Etat_Serveur", "Serveur :") + QLatin1Char(' ') +
+                    server + QStringLiteral("   |   ") + t("Etat_Utilisateur", "Utilisateur :") +
+                    QLatin1Char(' ') + user + QStringLiteral("   |   ") + t("Etat_Base", "Base :") +
+                    QLatin1Char(' ') + base + QStringLiteral("   |   ") + t("Etat_Methode", "Méthode :") +
+                    QLatin1Char(' ') + methodeAffichee(methode));
 }
 
 void TF_PRINCIPAL::RefreshFor(const QString& ATable) {
@@ -512,7 +532,7 @@ void TF_PRINCIPAL::Changer_Utilisateur() {
 
 bool TF_PRINCIPAL::PAGE_PRCanCloseEx(int index) {
     if (index < 0 || index >= PAGE_PR->count()) return true;
-    const DocumentOnglet doc = DocumentDeLOnglet(PAGE_PR->tabText(index));
+    const DocumentOnglet doc = DocumentDeLOnglet(PAGE_PR->captionAt(index));
     if (!doc.estDocument || !Data1 || !Data1->C1.isOpen()) return true;
     if (!doc.numeroValide) return false; // a caption whose number does not read keeps its tab
     const QVariant valide = Data1->C1.scalar(
@@ -759,9 +779,11 @@ void TF_PRINCIPAL::afficherTextesDonnees() {
     if (Data1 && Data1->Proverbes->Active() && !Data1->Proverbes->IsEmpty())
         Proverbe->setText(Data1->Proverbes->FieldByName(QStringLiteral("Proverbe"))->AsString());
     Afficher_Etat_Connexion();
-    Version->setText(QCoreApplication::applicationVersion() + QStringLiteral(" De ") +
-                     data::TData1::Date_Mise_a_jour().toString(QStringLiteral("dd/MM/yyyy")) +
-                     QStringLiteral("  "));
+    Version->setText(
+        QCoreApplication::applicationVersion() + QLatin1Char(' ') +
+        ui::Texte(QStringLiteral("TF_PRINCIPAL"), QStringLiteral("Etat_Version_De"), QStringLiteral("De")) +
+        QLatin1Char(' ') + data::TData1::Date_Mise_a_jour().toString(QStringLiteral("dd/MM/yyyy")) +
+        QStringLiteral("  "));
 }
 
 void TF_PRINCIPAL::RafraichirRuban() {

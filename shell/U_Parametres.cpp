@@ -118,7 +118,8 @@ TF_Parametres::TF_Parametres(QWidget* parent) : QDialog(parent) {
     connect(B_Peripheriques, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost:631/printers/"))); });
     connect(Fact_BL, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_loading) ecrire(QStringLiteral("methode_prix_achat"), MethodeStockee(Fact_BL->currentText()));
+        if (!m_loading)
+            ecrire(QStringLiteral("methode_prix_achat"), MethodeStockee(Fact_BL->currentData().toString()));
         Fact_BLChange();
     });
     connect(Nombre_Prix, &QSpinBox::valueChanged, this, [this](int v) {
@@ -239,7 +240,7 @@ void TF_Parametres::majValider() {
 }
 
 void TF_Parametres::Fact_BLChange() {
-    const QString m = MethodeStockee(Fact_BL->currentText());
+    const QString m = MethodeStockee(Fact_BL->currentData().toString());
     const bool lots = m == QLatin1String("Lot");
     P_Lots->setVisible(lots);
     for (const char* c : {"prix_lot_achat_ttc", "prix_lot_ttc", "prix_vente_par_lot"})

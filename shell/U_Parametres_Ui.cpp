@@ -4,6 +4,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/TabTheme.h"
+#include "platform/ui/Translate.h"
 #include "shell/U_Parametres.h"
 #include "shell/U_Parametres_Imprimantes.h"
 
@@ -111,7 +112,12 @@ void TF_Parametres::buildOptions() {
     h->addWidget(libelle(p, QStringLiteral("L_Fact_BL"), QStringLiteral("Méthode prix achat")));
     Fact_BL = new QComboBox(p);
     Fact_BL->setObjectName(QStringLiteral("Fact_BL"));
-    Fact_BL->addItems({QStringLiteral("Lot"), QStringLiteral("Prix moyen"), QStringLiteral("Dernier prix")});
+    // Each choice keeps its French name as its data; the text is in the interface language.
+    for (const auto& [key, fr] :
+         {std::pair{"Fact_BL_Lot", "Lot"}, std::pair{"Fact_BL_Prix_Moyen", "Prix moyen"},
+          std::pair{"Fact_BL_Dernier_Prix", "Dernier prix"}})
+        Fact_BL->addItem(ui::Texte(QStringLiteral("TF_Parametres"), QLatin1String(key), QLatin1String(fr)),
+                         QLatin1String(fr));
     Fact_BL->setEnabled(false); // Ctrl+W
     h->addWidget(Fact_BL);
     h->addStretch(1);

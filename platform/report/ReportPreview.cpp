@@ -2,15 +2,18 @@
 #include "platform/report/Render.h"
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korvel::report {
 
@@ -27,10 +30,17 @@ QToolButton* button(QToolBar* bar, const QString& name, const QString& text, con
 }
 } // namespace
 
+QSize ReportPreview::sizeFor(const QRect& available) {
+    // The window's frame and title bar stay on the screen too.
+    const int frame = 40;
+    return {std::min(900, available.width() - 20), std::min(1000, available.height() - frame)};
+}
+
 ReportPreview::ReportPreview(Report* report, QWidget* parent) : QDialog(parent), m_report(report) {
     setObjectName("PreviewForm");
     setWindowTitle(QStringLiteral("Aperçu"));
-    resize(900, 1000);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(sizeFor(screen ? screen->availableGeometry() : QRect(0, 0, 900, 1000)));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     m_toolbar = new QToolBar(this);

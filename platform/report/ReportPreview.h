@@ -25,6 +25,9 @@ public:
     // A button placed after the existing ones, named for the self-test.
     QToolButton* addToolButton(const QString& objectName, const QString& text, const QString& hint = {});
 
+    // Its first size: as tall as a page allows, inside the screen's free area.
+    static QSize sizeFor(const QRect& available);
+
     int pageCount() const;
     int currentPage() const { return m_page; } // 0-based
     void setCurrentPage(int page);

@@ -315,6 +315,29 @@ void Grid::lookupChanged(GridColumn*) {
     updateSummaries();
 }
 
+namespace {
+
+// A caption put into Arabic may be longer than the French the width was set for: the
+// column opens wide enough to show it whole.
+int translatedHeaderWidth(const QHeaderView* h, const GridColumn* c) {
+    if (!HasArabicLetter(c->caption())) return 0;
+    return h->fontMetrics().horizontalAdvance(c->caption()) + 16;
+}
+
+// A date or a date and time shows whole, however narrow its column was designed.
+int dateWidth(const QTableView* v, QAbstractItemModel* src, int section) {
+    auto* m = qobject_cast<db::DatasetModel*>(src);
+    db::Field* f = m ? m->fieldAt(section) : nullptr;
+    if (!f) return 0;
+    const int id = f->type().id();
+    if (id == QMetaType::QDate) return v->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
+    if (id == QMetaType::QDateTime)
+        return v->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16;
+    return 0;
+}
+
+} // namespace
+
 void Grid::applyColumns() {
     QAbstractItemModel* src = sourceModel();
     if (!src || m_applying) return;
@@ -328,7 +351,9 @@ void Grid::applyColumns() {
         for (int s = 0; s < n; ++s) {
             GridColumn* c = columnOfField(sourceFieldName(s));
             h->setSectionHidden(s, !c || !c->isVisible());
-            if (c && c->width() > 0) h->resizeSection(s, c->width());
+            if (c && c->width() > 0)
+                h->resizeSection(
+                    s, std::max({c->width(), translatedHeaderWidth(h, c), dateWidth(m_view, src, s)}));
         }
         int target = 0;
         for (GridColumn* c : m_columns) {

@@ -11,6 +11,19 @@ namespace korvel::ui {
 GridColumn::GridColumn(Grid* grid, const QString& name, const QString& fieldName, const QString& caption)
     : QObject(grid), m_field(fieldName), m_caption(caption.isEmpty() ? fieldName : caption) {
     setObjectName(name);
+    m_checkBox = isFlagField(fieldName);
+}
+
+bool GridColumn::isFlagField(const QString& fieldName) {
+    static const QStringList flags = {QStringLiteral("Valide"), QStringLiteral("Verifier"),
+                                      QStringLiteral("Livre"), QStringLiteral("Bloque"),
+                                      QStringLiteral("Prix_Fixe")};
+    return flags.contains(fieldName, Qt::CaseInsensitive);
+}
+
+void GridColumn::setCheckBox(bool on) {
+    m_checkBox = on;
+    changed();
 }
 
 Grid* GridColumn::grid() const {
@@ -134,6 +147,18 @@ QString GridColumn::lookupText(const QVariant& key) const {
     if (key.isNull()) return {};
     if (!m_lookupIndexed) indexLookup();
     return m_lookupIndex.value(key.toString().toCaseFolded());
+}
+
+namespace {
+int g_defaultDecimals = 2;
+}
+
+int defaultGridDecimals() {
+    return g_defaultDecimals;
+}
+
+void setDefaultGridDecimals(int n) {
+    g_defaultDecimals = n == 4 ? 4 : 2;
 }
 
 QString formatGridNumber(double value, const QString& format) {

@@ -59,6 +59,12 @@ public:
     SummaryKind summaryKind() const { return m_summary; }
     const QString& summaryFormat() const { return m_summaryFormat; }
 
+    // A 0/1 flag shown as a check box; the flags the schema names (Valide, Verifier,
+    // Livre, Bloque, Prix_Fixe) are check boxes from the start.
+    void setCheckBox(bool on);
+    bool isCheckBox() const { return m_checkBox; }
+    static bool isFlagField(const QString& fieldName);
+
     // A picture cell: the field holds image bytes (any format Qt reads).
     void setImage(bool on);
     bool isImage() const { return m_image; }
@@ -84,7 +90,7 @@ private:
     void indexLookup() const;
     QString m_field, m_caption, m_summaryFormat;
     int m_width = -1;
-    bool m_visible = true, m_readOnly = false, m_image = false;
+    bool m_visible = true, m_readOnly = false, m_image = false, m_checkBox = false;
     Qt::Alignment m_align, m_headerAlign;
     bool m_currency = false;
     CurrencyProperties m_currencyProps;
@@ -96,6 +102,11 @@ private:
     mutable QHash<QString, QString> m_lookupIndex; // case-folded key text -> shown text
     mutable bool m_lookupIndexed = false;
 };
+
+// Decimals of a stored decimal number that no format of its own governs: the
+// company's setting (2 or 4), so that every grid shows as many.
+int defaultGridDecimals();
+void setDefaultGridDecimals(int n);
 
 // Text of a number for a display format such as "### ### ##0.00" or "0.000".
 QString formatGridNumber(double value, const QString& format);

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -18,6 +19,35 @@
 namespace korvel::ui {
 
 namespace {
+
+const unsigned NumericOid = 1700; // PostgreSQL's numeric
+
+// The caption of a field shown without a declared column: the usual captions of the
+// schema's names ("Num_Fact" is "N° Fact"), else the name with blanks for "_".
+QString fieldCaption(const QString& fieldName) {
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("f_c"), QStringLiteral("Client / Fournisseur")},
+        {QStringLiteral("op"), QStringLiteral("Opération")},
+        {QStringLiteral("num_fact"), QStringLiteral("N° Fact")},
+        {QStringLiteral("date_op"), QStringLiteral("Date")},
+        {QStringLiteral("datep"), QStringLiteral("Date")},
+        {QStringLiteral("code_client"), QStringLiteral("Code Client")},
+        {QStringLiteral("code_nom"), QStringLiteral("Client / Fournisseur")},
+        {QStringLiteral("net_a_payer"), QStringLiteral("Net à payer")},
+        {QStringLiteral("net_a_payer_lui"), QStringLiteral("Net à payer (autre base)")},
+        {QStringLiteral("n_cheque"), QStringLiteral("N° Chèque")},
+        {QStringLiteral("verifier_par"), QStringLiteral("Vérifié par")},
+        {QStringLiteral("utilisateur"), QStringLiteral("Utilisateur")},
+        {QStringLiteral("designation"), QStringLiteral("Désignation")},
+        {QStringLiteral("houoi"), QStringLiteral("Net à payer (autre base)")},
+    };
+    const auto it = captions.constFind(fieldName.toLower());
+    if (it != captions.cend()) return it.value();
+    QString c = fieldName;
+    c.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!c.isEmpty()) c[0] = c[0].toUpper();
+    return c;
+}
 
 bool isNumber(const QVariant& v) {
     return isNumberValue(v);
@@ -159,8 +189,19 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
     GridColumn* col = columnAt(index.column());
     const int row = mapToSource(index).row();
     switch (role) {
+    case Qt::CheckStateRole:
+        if (col && col->isCheckBox()) {
+            const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+            if (v.isNull() || isNumber(v))
+                return (!v.isNull() && v.toInt() != 0) ? Qt::Checked : Qt::Unchecked;
+        }
+        break;
     case Qt::DisplayRole:
         if (col && col->isImage()) return {};
+        if (col && col->isCheckBox()) {
+            const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+            if (v.isNull() || isNumber(v)) return QString();
+        }
         if (col && col->hasLookup()) return col->lookupText(QSortFilterProxyModel::data(index, Qt::EditRole));
         if (col && col->isCurrency()) {
             const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
@@ -171,6 +212,13 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
             const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
             if (f && !f->DisplayFormat.isEmpty() && !v.isNull() && isNumber(v))
                 return formatGridNumber(Money::fromVariant(v).toDouble(), f->DisplayFormat);
+            // A stored decimal ("12.5000") shows the decimals in force, as the money columns do.
+            if (f && f->DisplayFormat.isEmpty() && f->typeOid() == NumericOid && !v.isNull() && isNumber(v)) {
+                const QString stored = QSortFilterProxyModel::data(index, Qt::DisplayRole).toString();
+                if (stored.contains(QLatin1Char('.')) &&
+                    !stored.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+                    return Money::fromVariant(v).toString(defaultGridDecimals());
+            }
         }
         break;
     case Qt::TextAlignmentRole:
@@ -195,6 +243,12 @@ QVariant GridProxy::data(const QModelIndex& index, int role) const {
 
 bool GridProxy::setData(const QModelIndex& index, const QVariant& value, int role) {
     try {
+        if (role == Qt::CheckStateRole) {
+            GridColumn* col = columnAt(index.column());
+            if (!col || !col->isCheckBox()) return false;
+            const bool on = value.toInt() == Qt::Checked;
+            return QSortFilterProxyModel::setData(index, on ? 1 : 0, Qt::EditRole);
+        }
         return QSortFilterProxyModel::setData(index, value, role);
     } catch (const db::DbError& e) {
         abandonEdit();
@@ -216,8 +270,14 @@ void GridProxy::abandonEdit() {
 }
 
 QVariant GridProxy::headerData(int section, Qt::Orientation o, int role) const {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) {
         if (GridColumn* col = columnAt(section)) return col->caption();
+        // A query's own column: its usual caption, not its name.
+        if (m_grid->columns().isEmpty())
+            if (auto* model = qobject_cast<db::DatasetModel*>(sourceModel()))
+                if (db::Field* f = model->fieldAt(section); f && f->DisplayLabel.isEmpty())
+                    return fieldCaption(f->FieldName());
+    }
     if (o == Qt::Horizontal && role == Qt::TextAlignmentRole)
         if (GridColumn* col = columnAt(section); col && col->headerAlignment())
             return int(col->headerAlignment());
@@ -226,7 +286,13 @@ QVariant GridProxy::headerData(int section, Qt::Orientation o, int role) const {
 
 Qt::ItemFlags GridProxy::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
-    if (GridColumn* col = columnAt(index.column()); col && col->isReadOnly()) f &= ~Qt::ItemIsEditable;
+    GridColumn* col = columnAt(index.column());
+    if (col && col->isReadOnly()) f &= ~Qt::ItemIsEditable;
+    // A flag is ticked, not typed.
+    if (col && col->isCheckBox() && (f & Qt::ItemIsEditable)) {
+        f &= ~Qt::ItemIsEditable;
+        f |= Qt::ItemIsUserCheckable;
+    }
     return f;
 }
 

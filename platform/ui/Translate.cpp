@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
@@ -161,7 +163,15 @@ void translateTabLabel(QWidget* form, const QString& section, const QString& cod
     const QString ar =
         code == QLatin1String("FR") ? QString() : LanguageIni().value(section, QStringLiteral("Onglet"));
     QString label = key;
-    if (HasArabicLetter(ar)) label = code == QLatin1String("AR") ? ar : key + QStringLiteral(" / ") + ar;
+    if (HasArabicLetter(ar)) {
+        // A document's tab ends with its number ("Vente Facture N° 4"): the Arabic name
+        // takes the same number.
+        QString arabic = ar;
+        static const QRegularExpression number(QStringLiteral("\\s(\\d+)$"));
+        if (const QRegularExpressionMatch m = number.match(key); m.hasMatch() && !number.match(ar).hasMatch())
+            arabic += QLatin1Char(' ') + m.captured(1);
+        label = code == QLatin1String("AR") ? arabic : key + QStringLiteral(" / ") + arabic;
+    }
     if (area->tabText(i) != label) area->setTabText(i, label);
 }
 
@@ -240,6 +250,13 @@ const IniText& LanguageIni() {
 
 void setLanguageIni(const IniText& ini) {
     languageIniStore() = ini;
+}
+
+QString Texte(const QString& section, const QString& key, const QString& french) {
+    if (g_language == QLatin1String("FR")) return french;
+    const QString ar = LanguageIni().value(section, key);
+    if (!HasArabicLetter(ar)) return french;
+    return g_language == QLatin1String("AR") ? ar : french + QStringLiteral(" / ") + ar;
 }
 
 bool isTranslatedForm(const QObject* o) {
@@ -371,6 +388,16 @@ void TranslateForm(QWidget* form, const QString& languageFile) {
         if (const int dot = code.lastIndexOf(QLatin1Char('.')); dot >= 0) code.truncate(dot);
         code = NormalizeLanguageCode(code);
         form->setLayoutDirection(code == QLatin1String("FR") ? Qt::LeftToRight : Qt::RightToLeft);
+        // Dates, times and numbers keep their left-to-right order in Arabic.
+        for (QAbstractSpinBox* box : form->findChildren<QAbstractSpinBox*>()) {
+            if (box->layoutDirection() == Qt::LeftToRight) continue;
+            // A date box built right to left holds its format reversed; it is read
+            // (as designed) before the turn and set again after it.
+            auto* date = qobject_cast<QDateTimeEdit*>(box);
+            const QString format = date ? date->displayFormat() : QString();
+            box->setLayoutDirection(Qt::LeftToRight);
+            if (date) date->setDisplayFormat(format);
+        }
         translateTabLabel(form, section, code);
         if (code == QLatin1String("FR")) return;
 

@@ -35,6 +35,11 @@ void ChangeLanguage(const QString& code);
 QString FormTranslationSection(QWidget* form);
 bool isTranslatedForm(const QObject* o); // went through TranslateForm once
 
+// A text the code writes at run time, in the interface language: in "AR" the value
+// of `key` in `section` when it holds Arabic, in "FA" French and Arabic side by side,
+// else the French text.
+QString Texte(const QString& section, const QString& key, const QString& french);
+
 bool HasArabicLetter(const QString& text);
 // Text of a component as translation sees it; false when it has none (edit
 // boxes hold data, not texts).

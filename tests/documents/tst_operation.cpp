@@ -23,11 +23,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -908,6 +910,61 @@ private slots:
         QCOMPARE(boxes.count, 1);
     }
 
+    // On a 1366x768 screen the lines grid shows a page of lines, whichever tab is below.
+    void linesVisibleOnASmallScreen_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("page");
+        for (const char* k : {"CF", "FF"})
+            for (int p : {0, 1, 2})
+                QTest::newRow(qPrintable(QString("%1 tab %2").arg(k).arg(p))) << QString(k) << p;
+    }
+    void linesVisibleOnASmallScreen() {
+        QFETCH(QString, kind);
+        QFETCH(int, page);
+        m_w->resize(1366, 768 - 30); // less the title bar
+        const int num = document(kind.left(1), kind.mid(1));
+        TF_Operation* f = open(kind.left(1), kind.mid(1), num);
+        QVERIFY(f);
+        f->secPC->setCurrentIndex(page);
+        QTest::qWait(20);
+        QTableView* v = f->G1->view();
+        const int rowHeight = v->verticalHeader()->defaultSectionSize();
+        const int rows = v->viewport()->height() / rowHeight;
+        if (page == 1) test::screenshot(m_w.get(), QString("operation_%1_1366x768").arg(kind));
+        QVERIFY2(rows >= 8, qPrintable(QString("%1 lignes visibles").arg(rows)));
+    }
+
+    // The invoice tab and the big total follow the discount as it is typed.
+    void totalsFollowTheTypedDiscount() {
+        const int num = document("C", "F");
+        db::Connection& c = m_db->conn();
+        c.exec("UPDATE Operation SET Code = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n", {{"n", num}});
+        c.exec(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Prix_01, Stocker) SELECT 'C', 'F', :n, -1, Ref, 4, Prix_Achat, Prix_01, Prix_01, 0 FROM Article "
+            "WHERE Ref = 'A2'",
+            {{"n", num}});
+        TF_Operation* f = open("C", "F", num);
+        QVERIFY(f);
+        QTRY_COMPARE(f->somme->text(), QString("120.00"));
+        f->secPC->setCurrentWidget(f->P_Versement);
+        f->E_Remise->setFocus();
+        f->E_Remise->selectAll();
+        QTest::keyClicks(f->E_Remise, "20");
+        QCOMPARE(f->somme->text(), QString("100.00"));
+        QCOMPARE(f->E_Net_a_payer->text(), QString("100.00"));
+        QCOMPARE(f->C_Remise->text(), QString("20.00"));
+        QCOMPARE(f->C_HT->text().isEmpty(), false);
+        QTest::keyClick(f->E_Remise, Qt::Key_Backspace);
+        QCOMPARE(f->somme->text(), QString("118.00"));
+        QCOMPARE(f->C_Remise->text(), QString("2.00"));
+        // Nothing is saved until "Sauvegarder".
+        QCOMPARE(c.scalar("SELECT Remise::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = :n",
+                          {{"n", num}})
+                     .toString(),
+                 QString("0.0000"));
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("lang");
@@ -935,6 +992,13 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
         if (lang == "AR") QVERIFY(f->secPC->tabText(2) != QString("Articles"));
+        // The date reads left to right in both languages.
+        QCOMPARE(f->Date_Op1->layoutDirection(), Qt::LeftToRight);
+        for (QWidget* w : f->Date_Op1->findChildren<QWidget*>())
+            QVERIFY2(w->layoutDirection() == Qt::LeftToRight,
+                     qPrintable(w->objectName() + w->metaObject()->className()));
+        QCOMPARE(f->Date_Op1->displayFormat(), QString("dd/MM/yyyy HH:mm"));
+        QCOMPARE(f->Date_Op1->text(), f->Date_Op1->dateTime().toString("dd/MM/yyyy HH:mm"));
         QCOMPARE(f->Operation_Lig->RecordCount(), 3);
         QTest::qWait(50); // lets the screen paint before the shot; nothing is checked
         test::screenshot(m_w.get(), QString("operation_%1_%2").arg(kind, lang));

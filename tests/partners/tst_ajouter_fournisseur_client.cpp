@@ -352,6 +352,35 @@ private slots:
         shell::F_PRINCIPAL = nullptr;
     }
 
+    // A long company name and address show whole in their boxes, in French and with
+    // the captions side by side in two languages, on a larger font.
+    void nameAndAddressReadWhole_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("FA") << "FA";
+    }
+    void nameAndAddressReadWhole() {
+        QFETCH(QString, lang);
+        ui::ChangeLanguage(lang);
+        const QFont before = QApplication::font();
+        QFont big(QStringLiteral("DejaVu Sans"));
+        big.setPixelSize(16);
+        QApplication::setFont(big);
+        c().exec(
+            "INSERT INTO Fournisseur_Client (F_C, Code, Nom, Nom_Registre, Adresse, Ville, Bloque) VALUES "
+            "('F', 7, 'SARL PIECES ATLAS DISTRIBUTION', 'SARL PIECES ATLAS DISTRIBUTION', "
+            "'CITE 20 AOUT LOT 45 BAB EZZOUAR', 'ALGER', 0)");
+        auto f = open(false, "F", 7);
+        QApplication::setFont(before);
+        QVERIFY(f);
+        for (QLineEdit* e : {f->Nom_1, f->Nom_Registre1, f->Adresse1}) {
+            QVERIFY(!e->text().isEmpty());
+            const int needed = e->fontMetrics().horizontalAdvance(e->text()) + 8;
+            QVERIFY2(e->width() >= needed,
+                     qPrintable(QString("%1: %2 < %3").arg(e->objectName()).arg(e->width()).arg(needed)));
+        }
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("lang");
         QTest::newRow("FR") << "FR";

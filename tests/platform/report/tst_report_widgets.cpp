@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -60,6 +61,34 @@ private slots:
         p.hide();
         p.show();
         QCOMPARE(opened.count(), 1);
+    }
+
+    // The preview opens inside the screen's free area, title bar included, on a
+    // 900-px screen as on a tall one.
+    void previewFitsTheScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1440x900") << QRect(0, 0, 1440, 860) << 820;
+        QTest::newRow("1366x768") << QRect(0, 0, 1366, 728) << 688;
+        QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1040) << 1000;
+    }
+    void previewFitsTheScreen() {
+        QFETCH(QRect, available);
+        QFETCH(int, height);
+        const QSize s = ReportPreview::sizeFor(available);
+        QCOMPARE(s.height(), height);
+        QVERIFY(s.height() + 40 <= available.height());
+        QVERIFY(s.width() <= available.width());
+        Report r;
+        fixture::buildInvoice(r);
+        fixture::InvoiceData data(2);
+        data.attach(r);
+        r.silentMode = true;
+        QVERIFY(r.prepare());
+        ReportPreview p(&r);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QVERIFY(p.height() <= p.screen()->availableGeometry().height());
     }
 
     void toolbarExtendsAfterBuiltIns() {

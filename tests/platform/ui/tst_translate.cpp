@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -253,6 +254,70 @@ private slots:
         QCOMPARE(first.layoutDirection(), Qt::LeftToRight);
         // The French texts are those saved from the first screen of the class.
         QCOMPARE(second.text(QStringLiteral("L_Client")), QStringLiteral("Client"));
+        setLanguageIni(IniText());
+    }
+
+    // A date and a time read left to right in an Arabic screen: the box draws exactly
+    // as in a French one.
+    void dateBoxKeepsItsOrder() {
+        auto box = [](const QString& code) {
+            auto form = std::make_unique<QWidget>();
+            form->resize(300, 60);
+            form->setProperty("TranslationSection", QStringLiteral("TF_Essai_Date"));
+            auto* d = new QDateTimeEdit(QDateTime(QDate(2026, 12, 17), QTime(1, 7)), form.get());
+            d->setObjectName(QStringLiteral("Date_Op1"));
+            d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+            d->setGeometry(10, 10, 200, 28);
+            d->setCalendarPopup(true);
+            d->setEnabled(false);
+            TranslateForm(form.get(), code + QStringLiteral(".ini"));
+            return form;
+        };
+        auto fr = box(QStringLiteral("FR"));
+        auto ar = box(QStringLiteral("AR"));
+        QCOMPARE(ar->layoutDirection(), Qt::RightToLeft);
+        auto* dFr = fr->findChild<QDateTimeEdit*>();
+        auto* dAr = ar->findChild<QDateTimeEdit*>();
+        QCOMPARE(dAr->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(dAr->text(), QStringLiteral("17/12/2026 01:07"));
+        QCOMPARE(dAr->grab().toImage(), dFr->grab().toImage());
+        ChangeLanguage(QStringLiteral("FR"));
+    }
+
+    // A text the code writes: Arabic in "AR", both in "FA", the French without Arabic.
+    // A box built inside a screen that is already right to left (a tab of the Arabic
+    // main window) shows its date in the designed order once translated.
+    void dateBoxBuiltRightToLeft() {
+        QWidget form;
+        form.setProperty("TranslationSection", QStringLiteral("TF_Essai_Date"));
+        form.setLayoutDirection(Qt::RightToLeft);
+        auto* d = new QDateTimeEdit(QDateTime(QDate(2026, 12, 17), QTime(1, 7)), &form);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+        TranslateForm(&form, QStringLiteral("AR.ini"));
+        QCOMPARE(d->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(d->text(), QStringLiteral("17/12/2026 01:07"));
+        QCOMPARE(d->displayFormat(), QStringLiteral("dd/MM/yyyy HH:mm"));
+        ChangeLanguage(QStringLiteral("FR"));
+    }
+
+    void runTimeTexts() {
+        IniText ini;
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Modifier"),
+                     QStringLiteral("تعديل (F12)"));
+        ini.setValue(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Latin"), QStringLiteral("Modifier"));
+        setLanguageIni(ini);
+        const QString fr = QStringLiteral("Modifier (F12)");
+        ChangeLanguage(QStringLiteral("FR"));
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Modifier"), fr), fr);
+        ChangeLanguage(QStringLiteral("AR"));
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Modifier"), fr),
+                 QStringLiteral("تعديل (F12)"));
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Latin"), fr), fr);
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Absent"), fr), fr);
+        ChangeLanguage(QStringLiteral("FA"));
+        QCOMPARE(Texte(QStringLiteral("TF_Essai"), QStringLiteral("Msg_Modifier"), fr),
+                 QStringLiteral("Modifier (F12) / تعديل (F12)"));
+        ChangeLanguage(QStringLiteral("FR"));
         setLanguageIni(IniText());
     }
 
