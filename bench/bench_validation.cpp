@@ -1,7 +1,8 @@
 // Validation on the server: 5-line and 500-line sales and purchases on an empty
 // history and on 100 000 and 500 000 past lines, beside the bare row updates a
 // 500-line sale amounts to; then create-and-validate transactions per second from
-// 1, 4 and 8 workstations on shared articles, with the retries they needed.
+// 1, 4, 8 and 16 workstations on shared articles, with the document numbered first
+// or last, beside the same rows written as plain statements, with the retries.
 // Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
@@ -163,15 +164,26 @@ BENCHMARK(BM_BareRowUpdates500Lines)->Arg(0)->Arg(500000)->Unit(benchmark::kMill
 
 // Workstations each running transactions that create a 5-line sale (two in three)
 // or purchase on 40 shared articles and validate it, through the retry policy.
+// range(1): 0 numbers the document first (Insert_Operation), 1 numbers it as the
+// last statement before commit (Insert_Operation_Provisoire, then
+// Numeroter_Operation), 2 writes the same rows as plain statements (header, lines,
+// stock, lines and header flags, the header's number) without any procedure or
+// number lock: the bare writes the two others are measured against.
 void BM_CreateAndValidate(benchmark::State& state) {
     auto& s = setup(0);
     const int workers = int(state.range(0));
-    constexpr int kPerWorker = 150;
+    const int mode = int(state.range(1));
+    constexpr int kTotal = 480; // transactions per run, shared by the workstations
+    const int perWorker = kTotal / workers;
     std::vector<std::unique_ptr<db::Connection>> conns;
     for (int w = 0; w < workers; ++w) {
         conns.push_back(std::make_unique<db::Connection>());
         conns.back()->open(s.db.params());
     }
+    const QString lignes = "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                           "Prix_Vente, Stocker) SELECT :f::text, :o::text, :n, 0, "
+                           "'B' || lpad((1 + (:k + i * 7) % 40)::text, 4, '0'), 1, "
+                           "CASE WHEN :f::text = 'F' THEN 10 ELSE 0 END, 25, 0 FROM generate_series(1, 5) i";
     long long runs = 0, retries = 0, done = 0, failed = 0;
     for (auto _ : state) {
         std::atomic<long long> r{0}, rt{0}, d{0}, f{0};
@@ -182,24 +194,54 @@ void BM_CreateAndValidate(benchmark::State& state) {
                 db::Connection& c = *conns[w];
                 std::mt19937 rnd(100 + w);
                 db::RetryStats stats;
-                for (int i = 0; i < kPerWorker; ++i) {
+                for (int i = 0; i < perWorker; ++i) {
                     const QString fc = rnd() % 3 == 0 ? "F" : "C";
                     const int first = int(rnd() % 40);
                     try {
                         db::runTransaction(
                             c,
                             [&] {
-                                const int num =
-                                    c.scalar("SELECT Insert_Operation(:f, 'F', 'bench')", {{"f", fc}})
+                                if (mode == 2) {
+                                    // Another kind than the measured ones, so their numbers stay theirs.
+                                    const QString op = fc == "F" ? "C" : "P";
+                                    const int num =
+                                        c.scalar(
+                                             "INSERT INTO Operation (F_C, Op, Num, Date_Op, Code, "
+                                             "utilisateur, "
+                                             "Valide) VALUES (:f, :o, -nextval('operation_num_provisoire'), "
+                                             "localtimestamp(3), 0, 'bench', 0) RETURNING Num",
+                                             {{"f", fc}, {"o", op}})
+                                            .toInt();
+                                    const db::Params p{{"f", fc}, {"o", op}, {"n", num}, {"k", first}};
+                                    c.exec(lignes, p);
+                                    c.exec(
+                                        "UPDATE Article a SET Qte = a.Qte + CASE WHEN :f::text = 'F' THEN 1 "
+                                        "ELSE -1 END FROM (SELECT DISTINCT Ref FROM Operation_Lig WHERE F_C "
+                                        "= :f AND Op = :o AND Num = :n) l WHERE a.Ref = l.Ref",
+                                        {{"f", fc}, {"o", op}, {"n", num}});
+                                    c.exec(
+                                        "UPDATE Operation_Lig SET Stocker = 1 WHERE F_C = :f AND Op = :o AND "
+                                        "Num = :n",
+                                        {{"f", fc}, {"o", op}, {"n", num}});
+                                    c.exec(
+                                        "UPDATE Operation SET Valide = 1, Num = 10000000 + "
+                                        "nextval('operation_num_provisoire') WHERE F_C = :f AND Op = :o AND "
+                                        "Num = :n",
+                                        {{"f", fc}, {"o", op}, {"n", num}});
+                                    return;
+                                }
+                                int num =
+                                    c.scalar(mode == 0
+                                                 ? "SELECT Insert_Operation(:f, 'F', 'bench')"
+                                                 : "SELECT Insert_Operation_Provisoire(:f, 'F', 'bench')",
+                                             {{"f", fc}})
                                         .toInt();
-                                c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, "
-                                       "Prix_Achat, Prix_Vente, Stocker) SELECT :f::text, 'F', :n, 0, "
-                                       "'B' || lpad((1 + (:k + i * 7) % 40)::text, 4, '0'), 1, "
-                                       "CASE WHEN :f::text = 'F' THEN 10 ELSE 0 END, 25, 0 FROM "
-                                       "generate_series(1, "
-                                       "5) i",
-                                       {{"f", fc}, {"n", num}, {"k", first}});
+                                c.exec(lignes, {{"f", fc}, {"o", "F"}, {"n", num}, {"k", first}});
                                 c.exec("SELECT Validation(:f, 'F', :n)", {{"f", fc}, {"n", num}});
+                                if (mode == 1)
+                                    num = c.scalar("SELECT Numeroter_Operation(:f, 'F', :n)",
+                                                   {{"f", fc}, {"n", num}})
+                                              .toInt();
                             },
                             {}, &stats);
                         ++d;
@@ -226,9 +268,8 @@ void BM_CreateAndValidate(benchmark::State& state) {
     state.counters["failed"] = double(failed);
 }
 BENCHMARK(BM_CreateAndValidate)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(8)
+    ->ArgsProduct({{1, 4, 8, 16}, {0, 1, 2}})
+    ->ArgNames({"connections", "mode"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -33,3 +33,94 @@ LANGUAGE sql AS $$
             coalesce(p_prix_achat, 0), p_prix_vente, p_prix_01, p_prix_02, p_prix_03, p_prix_04, p_rayon, p_stocker)
 $$;
 GO
+
+-- A header numbered only at the end of its transaction, for work that creates and
+-- validates a document at once: it carries a provisional number below 0 (never
+-- seen by another workstation) until Numeroter_Operation gives it its own, so the
+-- lock of its kind is held from that statement to the commit only.
+CREATE SEQUENCE IF NOT EXISTS operation_num_provisoire AS integer CYCLE;
+GO
+CREATE OR REPLACE FUNCTION Insert_Operation_Provisoire(p_f_c text, p_op text, p_utilisateur text)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_fc citext := upper(btrim(p_f_c));
+    v_op citext := upper(btrim(p_op));
+    n integer := -nextval('operation_num_provisoire')::integer;
+BEGIN
+    INSERT INTO Operation (F_C, Op, Num, Num_Fact, N_Cheque, Observation, Date_Op, Code, Mode_Reglement,
+                           Remise, Net_a_payer, Versement, Benefice, utilisateur, Valide, Livre, Verifier, Arondi)
+    VALUES (v_fc, v_op, n, '', '', '', localtimestamp(3), 0, 'Espece', 0.00, 0.00, 0.00, 0.00, p_utilisateur,
+            CASE WHEN v_op = 'V' THEN 1 ELSE 0 END, 0, 0, 0);
+    RETURN n;
+END
+$$;
+GO
+-- The document's own number (and yearly number), taken under the lock of its kind;
+-- lines, lot movements, price records and history follow the header. Returns the
+-- number, or p_num itself when it is not provisional; NULL when no such header.
+CREATE OR REPLACE FUNCTION Numeroter_Operation(p_f_c text, p_op text, p_num integer)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_fc citext := upper(btrim(p_f_c));
+    v_op citext := upper(btrim(p_op));
+    v_date timestamp;
+    v_refs citext[];
+    n integer;
+    y integer;
+    annee integer;
+BEGIN
+    IF p_num IS NULL OR p_num >= 0 THEN
+        RETURN p_num;
+    END IF;
+    SELECT o.Date_Op INTO v_date FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    SELECT array_agg(DISTINCT l.Ref) INTO v_refs
+      FROM Operation_Lig l WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num;
+
+    -- From here to the commit the kind's numbers wait for this document.
+    PERFORM korvel_verrou_numero(v_fc, v_op);
+    SELECT coalesce(max(o.Num), 0) + 1 INTO n FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num > 0;
+    IF v_fc = 'C' AND v_op IN ('F', 'P') THEN
+        annee := extract(year FROM coalesce(v_date, localtimestamp))::integer;
+        SELECT coalesce(max(o.Num_Annee), 0) + 1 INTO y
+          FROM Operation o
+         WHERE o.F_C = v_fc AND o.Op = v_op AND extract(year FROM o.Date_Op) = annee AND o.Num_Annee IS NOT NULL;
+    END IF;
+    -- The lines only change number: their information prices stand.
+    PERFORM set_config('korvel.prix_info', 'validation', true);
+    UPDATE Operation o
+       SET Num = n,
+           Num_Annee = coalesce(y, o.Num_Annee),
+           Num_Fact = CASE WHEN y IS NULL THEN o.Num_Fact
+                           ELSE lpad(annee::text, 4, '0') || '/' || lpad(y::text, greatest(5, length(y::text)), '0') END
+     WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+    PERFORM set_config('korvel.prix_info', '', true);
+    IF v_refs IS NOT NULL THEN
+        UPDATE article_prix_info s
+           SET cle_num = CASE WHEN s.cle_num = p_num AND s.cle_fc = v_fc AND s.cle_op = v_op THEN n
+                              ELSE s.cle_num END,
+               dernier_num = CASE WHEN s.dernier_num = p_num THEN n ELSE s.dernier_num END
+         WHERE s.ref = ANY (v_refs)
+           AND ((s.cle_num = p_num AND s.cle_fc = v_fc AND s.cle_op = v_op) OR s.dernier_num = p_num);
+    END IF;
+    RETURN n;
+END
+$$;
+GO
+-- A provisional header still unnumbered at commit is numbered then: none is ever kept.
+CREATE OR REPLACE FUNCTION operation_num_provisoire_fin() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM Numeroter_Operation(NEW.F_C, NEW.Op, NEW.Num);
+    RETURN NULL;
+END $$;
+GO
+DROP TRIGGER IF EXISTS operation_num_provisoire_fin ON operation;
+CREATE CONSTRAINT TRIGGER operation_num_provisoire_fin AFTER INSERT ON operation
+    DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW WHEN (NEW.num < 0) EXECUTE FUNCTION operation_num_provisoire_fin();
+GO

@@ -580,7 +580,8 @@ GO
 CREATE OR REPLACE TRIGGER Operation_Prix_Info_Oubli
     AFTER UPDATE OF Date_Op, Num, Op, F_C ON Operation
     FOR EACH ROW
-    WHEN (OLD.Date_Op IS DISTINCT FROM NEW.Date_Op OR OLD.Num IS DISTINCT FROM NEW.Num
+    -- A provisional number (below 0) given its own keeps the place the validation gave it.
+    WHEN (OLD.Date_Op IS DISTINCT FROM NEW.Date_Op OR (OLD.Num IS DISTINCT FROM NEW.Num AND OLD.Num >= 0)
           OR OLD.Op IS DISTINCT FROM NEW.Op OR OLD.F_C IS DISTINCT FROM NEW.F_C)
     EXECUTE FUNCTION Operation_Prix_Info_Oubli_F();
 GO

@@ -183,6 +183,9 @@ DECLARE
     v_ttc_vente integer;
     v_date timestamp;
     v_pi_refs citext[];
+    -- A provisional number (below 0) becomes the kind's next one at commit: it
+    -- comes after every number already given.
+    v_rang integer := CASE WHEN p_num < 0 THEN 2147483647 ELSE p_num END;
 BEGIN
     IF v_fc IS NULL OR v_fc NOT IN ('F', 'C') OR v_op IS NULL OR v_op NOT IN ('F', 'A', 'C', 'P') THEN
         RAISE EXCEPTION USING MESSAGE = 'Validation_ALL : F_C/Op inconnu', ERRCODE = 'ZK001', DETAIL = '50001';
@@ -311,7 +314,7 @@ BEGIN
                  GROUP BY l.Ref
             ), xp AS (
                 SELECT x.*, p.num_prec,
-                       (v_fc = 'F' AND v_op = 'F' AND (p.num_prec IS NULL OR p_num > p.num_prec)) AS dernier,
+                       (v_fc = 'F' AND v_op = 'F' AND (p.num_prec IS NULL OR v_rang > p.num_prec)) AS dernier,
                        (SELECT sum(s.Prix_Achat * s.Qte) / nullif(sum(s.Qte), 0)
                           FROM Operation_Lig s
                          WHERE s.F_C = v_fc AND s.Op = 'F' AND s.Num = p.num_prec
@@ -342,7 +345,7 @@ BEGIN
                        (v_fc = 'F' AND v_op = 'F' AND x.q > 0) AS entre_cout,
                        (v_fc = 'F' AND v_op = 'F'
                         AND (s.dernier_num IS NULL OR s.dernier_date IS NULL
-                             OR (v_date, p_num) > (s.dernier_date, s.dernier_num))) AS dernier,
+                             OR (v_date, v_rang) > (s.dernier_date, s.dernier_num))) AS dernier,
                        x.pa_max, x.q_pos, x.val_pos
                   FROM x
                   LEFT JOIN article_prix_info s ON s.ref = x.Ref
@@ -353,7 +356,7 @@ BEGIN
                                         WHERE h.Ref = x.Ref AND h.Stocker = 1 AND h.Op IN ('F', 'A')))
                    AND (s.cle_num IS NULL
                         OR (s.cle_date IS NOT NULL
-                            AND (v_date, p_num, v_fc, v_op) > (s.cle_date, s.cle_num, s.cle_fc, s.cle_op)))
+                            AND (v_date, v_rang, v_fc, v_op) > (s.cle_date, s.cle_num, s.cle_fc, s.cle_op)))
                    AND NOT EXISTS (SELECT 1 FROM Operation_Lig d
                                     WHERE d.F_C = v_fc AND d.Op = v_op AND d.Num = p_num
                                       AND d.Ref = x.Ref AND d.Stocker = 1)

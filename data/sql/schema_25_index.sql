@@ -42,3 +42,7 @@ GO
 CREATE INDEX IF NOT EXISTS ix_operation_op_valide_date
     ON operation (op, valide, date_op) INCLUDE (f_c, num, code, net_a_payer) WITH (fillfactor = 90);
 GO
+-- The next yearly number reads one index entry instead of the year's documents.
+CREATE INDEX IF NOT EXISTS ix_operation_num_annee
+    ON operation (f_c, op, (extract(year FROM date_op)), num_annee) WHERE num_annee IS NOT NULL;
+GO

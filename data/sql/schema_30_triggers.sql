@@ -17,6 +17,10 @@ DECLARE
     annee integer;
     n integer;
 BEGIN
+    -- A provisional number (below 0) is replaced at the end of its transaction.
+    IF NEW.num < 0 THEN
+        RETURN NEW;
+    END IF;
     PERFORM korvel_verrou_numero(NEW.f_c, NEW.op);
     IF NEW.num IS NULL THEN
         SELECT coalesce(max(o.num), 0) + 1 INTO NEW.num
@@ -27,7 +31,7 @@ BEGIN
         SELECT coalesce(max(o.num_annee), 0) + 1 INTO n
           FROM operation o
          WHERE o.f_c = NEW.f_c AND o.op = NEW.op
-           AND o.date_op >= make_date(annee, 1, 1) AND o.date_op < make_date(annee + 1, 1, 1);
+           AND extract(year FROM o.date_op) = annee AND o.num_annee IS NOT NULL;
         NEW.num_annee := n;
         NEW.num_fact := lpad(annee::text, 4, '0') || '/' || lpad(n::text, greatest(5, length(n::text)), '0');
     END IF;

@@ -63,6 +63,23 @@ public:
         return num;
     }
 
+    // The same with a provisional number, numbered by numeroter() or at commit.
+    int provisoire(const QString& fc, const QString& op, const QList<Line>& lines) {
+        const int num = m_c.scalar(QStringLiteral("SELECT Insert_Operation_Provisoire(:f, :o, 'test')"),
+                                   {{"f", fc}, {"o", op}})
+                            .toInt();
+        for (const Line& l : lines)
+            addLine(fc, op, num, l);
+        return num;
+    }
+
+    int numeroter(const QString& fc, const QString& op, int num) {
+        return m_c
+            .scalar(QStringLiteral("SELECT Numeroter_Operation(:f, :o, :n)"),
+                    {{"f", fc}, {"o", op}, {"n", num}})
+            .toInt();
+    }
+
     void addLine(const QString& fc, const QString& op, int num, const Line& l) {
         m_c.exec(
             QStringLiteral(

@@ -831,6 +831,99 @@ private slots:
         QCOMPARE(after.value(0).toInt() - before.value(0).toInt(), 20 * writes);
         QCOMPARE(after.value(1).toInt() - before.value(1).toInt(), 20 * writes);
     }
+
+    void numberTakenLast_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::addColumn<QString>("prix");
+        QTest::newRow("Lot") << "Lot"
+                             << "11.0000";
+        QTest::newRow("Prix Moyen") << "Prix Moyen"
+                                    << "11.0000";
+        QTest::newRow("Dernier Prix") << "Dernier Prix"
+                                      << "12.0000";
+    }
+    void numberTakenLast() {
+        // A purchase created and validated in one transaction with a provisional
+        // number: another workstation numbers its own purchase meanwhile without
+        // waiting, then this one takes the next number, and everything it wrote
+        // follows it; it counts as the latest purchase.
+        QFETCH(QString, methode);
+        QFETCH(QString, prix);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode(methode);
+        f.article("P1");
+        f.validate("F", "F", f.document("F", "F", {{"P1", "10", "10", "0", "L1", "2027-01-31"}}));
+        db::Connection autre;
+        autre.open(db.params());
+        autre.execSimple("SET lock_timeout = '2s'");
+        DocFixture fa(autre);
+
+        db::Connection& c = db.conn();
+        c.begin();
+        const int prov = f.provisoire("F", "F", {{"P1", "10", "12", "0", "L2", "2027-02-28"}});
+        QVERIFY(prov < 0);
+        f.validate("F", "F", prov);
+        autre.begin();
+        const int deux = fa.document("F", "F", {{"P1", "1", "9"}}); // waits for no lock
+        autre.commit();
+        QCOMPARE(deux, 2);
+        const int num = f.numeroter("F", "F", prov);
+        QCOMPARE(f.numeroter("F", "F", num), num);
+        c.commit();
+        QCOMPARE(num, 3);
+
+        QCOMPARE(f.text("SELECT count(*) FROM Operation WHERE Num < 0"), QString("0"));
+        QCOMPARE(f.valide("F", "F", num), 1);
+        QCOMPARE(f.text("SELECT string_agg(Ref || '=' || Qte::text, ',') FROM Operation_Lig "
+                        "WHERE F_C = 'F' AND Op = 'F' AND Num = :n AND Stocker = 1",
+                        {{"n", num}}),
+                 QString("P1=10.0000"));
+        QCOMPARE(
+            f.text("SELECT sum(Qte)::text FROM Operation_Lig_Lot WHERE F_C = 'F' AND Op = 'F' AND Num = :n",
+                   {{"n", num}}),
+            QString("10.0000"));
+        QCOMPARE(f.qte("P1"), QString("20.0000"));
+        QCOMPARE(f.text("SELECT Prix_Achat::text FROM Article WHERE Ref = 'P1'"), prix);
+        QCOMPARE(f.text("SELECT coalesce(string_agg(coalesce(cle_num::text, '-') || ' ' || "
+                        "coalesce(dernier_num::text, '-'), "
+                        "','), 'none') FROM article_prix_info WHERE ref = 'P1'"),
+                 QString("3 3"));
+        const QString infos =
+            "SELECT coalesce(Prix_Dernier::text, '-') || ' ' || coalesce(Prix_Moy_Achats::text, "
+            "'-') || ' ' || coalesce(Prix_CMUP::text, '-') FROM Article WHERE Ref = 'P1'";
+        const QString suivis = f.text(infos);
+        QCOMPARE(suivis, QString("12.0000 11.0000 11.0000"));
+        db.conn().exec("DELETE FROM Article_Prix_Info");
+        db.conn().exec("SELECT P_Prix_Info(NULL)");
+        QCOMPARE(f.text(infos), suivis);
+    }
+
+    void provisionalNumberAtCommit() {
+        // A provisional sale left unnumbered takes its numbers at commit; one rolled
+        // back after its number was taken frees it for the next sale.
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("P1", "10", "5");
+        db::Connection& c = db.conn();
+        f.document("C", "F", {});
+        c.begin();
+        const int prov = f.provisoire("C", "F", {{"P1", "2", "5", "9"}});
+        f.validate("C", "F", prov);
+        QCOMPARE(f.numeroter("C", "F", prov), 2);
+        c.rollback();
+        c.begin();
+        const int p2 = f.provisoire("C", "F", {{"P1", "3", "5", "9"}});
+        f.validate("C", "F", p2);
+        c.commit();
+        QCOMPARE(
+            f.text("SELECT string_agg(Num::text || ' ' || Num_Annee::text || ' ' || Num_Fact, ',' ORDER BY "
+                   "Num) FROM Operation WHERE F_C = 'C' AND Op = 'F'"),
+            QString("1 1 %1/00001,2 2 %1/00002").arg(QDate::currentDate().year()));
+        QCOMPARE(f.valide("C", "F", 2), 1);
+        QCOMPARE(f.qte("P1"), QString("7.0000"));
+        QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Lot WHERE Num < 0"), QString("0"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestValidation)

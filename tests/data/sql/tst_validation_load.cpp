@@ -232,9 +232,13 @@ private slots:
 
     void createAndValidateUnderLoad_data() {
         QTest::addColumn<QString>("methode");
-        QTest::newRow("Lot") << "Lot";
-        QTest::newRow("Prix Moyen") << "Prix Moyen";
-        QTest::newRow("Dernier Prix") << "Dernier Prix";
+        QTest::addColumn<bool>("numeroTard"); // numbered as the last statement before commit
+        QTest::newRow("Lot") << "Lot" << false;
+        QTest::newRow("Prix Moyen") << "Prix Moyen" << false;
+        QTest::newRow("Dernier Prix") << "Dernier Prix" << false;
+        QTest::newRow("Lot, numbered last") << "Lot" << true;
+        QTest::newRow("Prix Moyen, numbered last") << "Prix Moyen" << true;
+        QTest::newRow("Dernier Prix, numbered last") << "Dernier Prix" << true;
     }
     void createAndValidateUnderLoad() {
         // Eight workstations, each transaction creating a sale or a purchase with lines on
@@ -242,6 +246,7 @@ private slots:
         // taking back a committed document and validating it again; the transactions are
         // run through the retry policy, so no deadlock reaches the caller.
         QFETCH(QString, methode);
+        QFETCH(bool, numeroTard);
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());
         f.setMethode(methode);
@@ -315,8 +320,15 @@ private slots:
                                     }
                                     lines.append(l);
                                 }
-                                num = fc.document(sale ? "C" : "F", "F", lines);
-                                fc.validate(sale ? "C" : "F", "F", num);
+                                const QString side = sale ? "C" : "F";
+                                if (numeroTard) {
+                                    num = fc.provisoire(side, "F", lines);
+                                    fc.validate(side, "F", num);
+                                    num = fc.numeroter(side, "F", num);
+                                } else {
+                                    num = fc.document(side, "F", lines);
+                                    fc.validate(side, "F", num);
+                                }
                                 if (cancel) throw Annulation{};
                             },
                             {}, &stats);
