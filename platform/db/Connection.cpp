@@ -38,6 +38,7 @@ struct Connection::CancelGate {
     mutable std::mutex mutex;
     std::condition_variable settled;
     int inFlight = 0;
+    quint64 running = 0; // the asynchronous request under way, as the cancels see it
 };
 
 namespace {
@@ -223,7 +224,7 @@ void Connection::close() {
     m_conn = nullptr;
     m_depth = 0;
     m_async = false;
-    m_asyncId = 0;
+    setAsyncId(0);
     m_codePointOrder.reset();
 }
 
@@ -272,7 +273,7 @@ void Connection::finishPendingAsync() {
     const QString sql = m_asyncSql;
     const ResultForm form = m_asyncForm;
     m_async = false;
-    m_asyncId = 0;
+    setAsyncId(0);
     std::optional<Result> r;
     std::optional<DbError> error;
     try {
@@ -518,13 +519,22 @@ quint64 Connection::execAsync(const QString& sql, const Params& params, ResultFo
     m_async = true;
     m_asyncForm = form;
     m_asyncSql = sql;
-    m_asyncId = ++m_lastAsyncId;
+    setAsyncId(++m_lastAsyncId);
     if (!m_notifier) {
         m_notifier = std::make_unique<QSocketNotifier>(PQsocket(m_conn), QSocketNotifier::Read);
         connect(m_notifier.get(), &QSocketNotifier::activated, this, &Connection::onSocketReadable);
     }
     m_notifier->setEnabled(true);
     return m_asyncId;
+}
+
+void Connection::setAsyncId(quint64 id) {
+    m_asyncId = id;
+    {
+        std::lock_guard<std::mutex> lock(m_gate->mutex);
+        m_gate->running = id;
+    }
+    m_gate->settled.notify_all();
 }
 
 bool Connection::cancelAsync(quint64 request) {
@@ -535,16 +545,21 @@ bool Connection::cancelAsync(quint64 request) {
     }
     // The cancel opens a connection of its own to the server: never on the UI thread.
     auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, request] {
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
         watcher->deleteLater();
-        // A cancel that reaches the backend before it has begun the statement is dropped
-        // by the server: while the same request still runs, it is sent again.
-        if (m_async && m_asyncId == request)
-            QTimer::singleShot(250, this, [this, request] { cancelAsync(request); });
         if (!isBusy()) emit idle();
     });
-    watcher->setFuture(QtConcurrent::run([h = cancelHandle(), gate = m_gate] {
-        h.cancel();
+    watcher->setFuture(QtConcurrent::run([h = cancelHandle(), gate = m_gate, request] {
+        // A cancel that reaches the backend before it has begun the statement is dropped
+        // by the server: while the same request still runs, it is sent again. The loop is
+        // on this thread, so that a busy event loop cannot hold the next try back.
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            h.cancel();
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            if (gate->settled.wait_for(lock, std::chrono::milliseconds(250),
+                                       [&] { return gate->running != request; }))
+                break;
+        }
         {
             std::lock_guard<std::mutex> lock(gate->mutex);
             --gate->inFlight;
@@ -563,7 +578,7 @@ void Connection::onSocketReadable() {
     const quint64 id = m_asyncId;
     if (!PQconsumeInput(m_conn)) {
         m_async = false;
-        m_asyncId = 0;
+        setAsyncId(0);
         bool lost = PQstatus(m_conn) == CONNECTION_BAD;
         if (lost) m_depth = 0;
         const DbError e(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), QStringLiteral("08006"), {}, {},
@@ -574,7 +589,7 @@ void Connection::onSocketReadable() {
     }
     if (PQisBusy(m_conn)) return;
     m_async = false;
-    m_asyncId = 0;
+    setAsyncId(0);
     std::optional<Result> r;
     std::optional<DbError> error;
     try {

@@ -152,6 +152,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QStringList m_notices;
     std::shared_ptr<CancelHandle::State> m_cancel;
+    void setAsyncId(quint64 id);
     struct CancelGate;
     std::shared_ptr<CancelGate> m_gate;
     std::optional<bool> m_codePointOrder;
