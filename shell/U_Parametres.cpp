@@ -7,6 +7,7 @@
 #include "platform/os/CommandLine.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
 #include "shell/U_Parametres_Imprimantes.h"
 
@@ -110,9 +111,15 @@ TF_Parametres::TF_Parametres(QWidget* parent) : QDialog(parent) {
     // A Windows folder (the seeded one) is not written as it stands: the folder used is shown.
     connect(ARCHIVE_DIRECTORY_1, &QLineEdit::textChanged, this, [this](const QString& t) {
         const QString used = data::TData1::ArchiveFolderOf(t);
-        L_Dossier_Utilise->setText(used.isEmpty() ? QString()
-                                                  : QStringLiteral("Dossier utilisé : ") +
-                                                        QDir::toNativeSeparators(used));
+        const QString fr = QStringLiteral("Dossier utilisé");
+        const QString libelle = ui::CurrentLanguage() == QLatin1String("FR")
+                                    ? fr
+                                    : ui::LanguageIni().value(QStringLiteral("TF_Parametres"),
+                                                              QStringLiteral("Texte_Dossier_Utilise"), fr);
+        // A path reads left to right, also in a right-to-left screen.
+        QString chemin = QDir::toNativeSeparators(used);
+        if (layoutDirection() == Qt::RightToLeft) chemin = QChar(0x2066) + chemin + QChar(0x2069);
+        L_Dossier_Utilise->setText(used.isEmpty() ? QString() : libelle + QStringLiteral(" : ") + chemin);
     });
     connect(B_Actualiser, &QPushButton::clicked, this, &TF_Parametres::ActualiserClick);
     connect(B_Peripheriques, &QPushButton::clicked, this,
