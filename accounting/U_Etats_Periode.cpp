@@ -133,7 +133,7 @@ TF_Etat_vente::TF_Etat_vente(QWidget* parent) : TF_Etat_Base(parent) {
         {"Categorie", "Categorie", 't'},
         {"Qte_Vente", "Qte Vente", 'q', S::Sum},
         {"Total_Vente", "Total Vente", 'm', S::Sum},
-        {"Num_Fact", "Num_Fact", 't'},
+        {"Num_Fact", "N° Fact", 't'},
     };
     definirColonnes(G1, QStringLiteral("G_Etat_vente"), c);
     definirColonnes(G2, QStringLiteral("G_Etat_vente_NON_VALDE"), c);

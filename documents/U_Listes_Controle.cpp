@@ -331,9 +331,9 @@ TF_Dephasage::TF_Dephasage(db::Connection& c, QWidget* parent) : QDialog(parent)
     G = grille(this, QStringLiteral("G"),
                {{"Ref", "Ref"},
                 {"Designation", "Désignation"},
-                {"Code_Nom", "Code_Nom"},
-                {"Date_Op", "Date_Op"},
-                {"F_C", "F_C"},
+                {"Code_Nom", "Code et Nom"},
+                {"Date_Op", "Date"},
+                {"F_C", "Client / Fournisseur"},
                 {"Op", "Op"},
                 {"Num", "Num"},
                 {"Valide", "Valide"},
@@ -367,16 +367,16 @@ TF_COMPAROSON_TALVERIN::TF_COMPAROSON_TALVERIN(db::Connection& c, QWidget* paren
     Operation->setObjectName(QStringLiteral("Operation"));
     Operation->setSQL(Sql_Comparaison());
     G = grille(this, QStringLiteral("G"),
-               {{"F_C", "F_C"},
+               {{"F_C", "Client / Fournisseur"},
                 {"Op", "Op"},
-                {"Date_Op", "Date_Op"},
+                {"Date_Op", "Date"},
                 {"Nom", "Nom"},
                 {"Num", "Num"},
-                {"Num_Fact", "Num_Fact"},
-                {"Code", "Code_Client"},
-                {"Net_a_payer", "Net_a_payer"},
-                {"HOUOI", "Net_a_payer_LUI"},
-                {"Deference", "Deference"}});
+                {"Num_Fact", "N° Fact"},
+                {"Code", "Code Client"},
+                {"Net_a_payer", "Net à payer"},
+                {"HOUOI", "Net à payer (autre base)"},
+                {"Deference", "Différence"}});
     G->setDataset(Operation);
     lay->addWidget(G);
     auto* h = new QHBoxLayout;

@@ -59,7 +59,7 @@ TF_Recherche_Historique::TF_Recherche_Historique(QWidget* parent) : QWidget(pare
     Operation_Modification->setSQL(Sql_Recherche_Historique());
     G = new ui::Grid(this, QStringLiteral("G"));
     for (const auto& [field, caption] :
-         {std::pair{"Fournissur_Client", "Fournissur_Client"}, std::pair{"Operation", "Operation"},
+         {std::pair{"Fournissur_Client", "Client / Fournisseur"}, std::pair{"Operation", "Opération"},
           std::pair{"Num", "N ° Bon"}, std::pair{"date_modification", "Date Modification"},
           std::pair{"Nom", "Nom"}, std::pair{"modification", "Modification"},
           std::pair{"observation", "Observation"}, std::pair{"utilisateur", "Utilisateur"}})

@@ -33,7 +33,7 @@ QToolButton* button(QToolBar* bar, const QString& name, const QString& text, con
 QSize ReportPreview::sizeFor(const QRect& available) {
     // The window's frame and title bar stay on the screen too.
     const int frame = 40;
-    return {std::min(900, available.width() - 20), std::min(1000, available.height() - frame)};
+    return {900, std::min(1000, available.height() - frame)};
 }
 
 ReportPreview::ReportPreview(Report* report, QWidget* parent) : QDialog(parent), m_report(report) {

@@ -273,10 +273,10 @@ QVariant GridProxy::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal && role == Qt::DisplayRole) {
         if (GridColumn* col = columnAt(section)) return col->caption();
         // A query's own column: its usual caption, not its name.
-        if (m_grid->columns().isEmpty())
-            if (auto* model = qobject_cast<db::DatasetModel*>(sourceModel()))
-                if (db::Field* f = model->fieldAt(section); f && f->DisplayLabel.isEmpty())
-                    return fieldCaption(f->FieldName());
+        auto* model = qobject_cast<db::DatasetModel*>(sourceModel());
+        db::Field* f = model ? model->fieldAt(section) : nullptr;
+        if (f && f->DisplayLabel.isEmpty()) return fieldCaption(f->FieldName());
+        if (!f) return fieldCaption(QSortFilterProxyModel::headerData(section, o, role).toString());
     }
     if (o == Qt::Horizontal && role == Qt::TextAlignmentRole)
         if (GridColumn* col = columnAt(section); col && col->headerAlignment())

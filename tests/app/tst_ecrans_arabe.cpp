@@ -237,8 +237,6 @@ private slots:
                 if (rawHeader(h.section('|', 1))) raw << cls + QStringLiteral(": ") + h;
             w->close();
         }
-        // Still to do: the grids that show a query's own columns.
-        QEXPECT_FAIL("", "colonnes sans titre, voir colonnes_brutes.txt", Continue);
         QVERIFY2(raw.isEmpty(), qPrintable(listFile(raw, QStringLiteral("colonnes_brutes.txt"))));
     }
 

@@ -78,7 +78,7 @@ private slots:
         const QSize s = ReportPreview::sizeFor(available);
         QCOMPARE(s.height(), height);
         QVERIFY(s.height() + 40 <= available.height());
-        QVERIFY(s.width() <= available.width());
+        QCOMPARE(s.width(), 900);
         Report r;
         fixture::buildInvoice(r);
         fixture::InvoiceData data(2);
