@@ -357,10 +357,9 @@ void Etape_Caisse_de_reglement() {
     Guide_Voir(QStringLiteral("B_Recherche"), QStringLiteral("caisse_recherche"));
     auto* recherche = qobject_cast<documents::TF_Recherche_Operation*>(
         FindOpenForm(QStringLiteral("TF_Recherche_Operation")));
-    for (int i = 0;
-         i < 100 && recherche && (!recherche->Operation->Active() || recherche->Operation->isExecuting());
-         ++i)
-        WaitPumping(100);
+    WaitUntil([&] {
+        return !recherche || (recherche->Operation->Active() && !recherche->Operation->isExecuting());
+    });
     SelfTestResult(QStringLiteral("Recherche : champ Caisse"),
                    recherche && recherche->Operation->Active() &&
                        recherche->Operation->FindField(QStringLiteral("Caisse")));

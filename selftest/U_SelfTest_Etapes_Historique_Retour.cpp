@@ -80,7 +80,7 @@ void Etape_Historique_relu_au_retour() {
     // The partner box fills once the partners are read.
     WaitUntil([&] { return f->Nom1->findData(code) >= 0; });
     f->setCodePartenaire(code);
-    WaitPumping(300);
+    WaitUntil([&] { return ListsRead(f); });
     f->OKClick();
     SelfTestResult(QStringLiteral("Historique : charge"),
                    WaitUntil([&] { return lu(f->Operation_Non_Valide) && lu(f->Historique); }));

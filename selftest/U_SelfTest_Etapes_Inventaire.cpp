@@ -143,7 +143,7 @@ void Etape_Peremption() {
     auto f = std::make_unique<catalogue::TF_peremp>(MainWindow());
     ui::FinishForm(f.get());
     f->show();
-    WaitPumping(600);
+    WaitUntil([&] { return f->LOT_peremp->Active() && f->LOT_peremp_3->Active() && ListsRead(f.get()); });
     CaptureControlToFile(f.get(), QStringLiteral("09_peremption"));
     SelfTestResult(QStringLiteral("Peremption : lot perime liste"),
                    f->LOT_peremp->Active() &&

@@ -180,12 +180,13 @@ void Etape_Recherche_un_seul_cote() {
         std::unique_ptr<TF_Recherche_Operation>& f;
         ~Liberer() {
             f.reset();
-            WaitPumping(100);
+            WaitPumping(100); // the freed screen's deferred deletions run
         }
     } liberer{f};
     ui::FinishForm(f.get());
     f->show();
-    WaitPumping(300);
+    WaitPumping(50); // the events the showing posted
+    WaitUntil([&] { return ListsRead(f.get()); });
     f->D1->setDate(QDate(2000, 1, 1));
     f->D2->setDate(QDate::currentDate());
     attendreListe(f->Operation);

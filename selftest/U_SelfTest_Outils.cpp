@@ -101,7 +101,8 @@ void OpenScreen(const QString& formClass, const QString& name, bool show) {
     if (!form) throw std::runtime_error(("Classe d'ecran inconnue : " + formClass).toStdString());
     if (show) {
         form->show();
-        WaitPumping(500);
+        WaitUntil([&] { return form->isVisible() && ListsRead(form.get()); });
+        WaitPumping(200); // the picture only: the screen paints
         CaptureControlToFile(form.get(), name);
     }
     // Opened without an error, and showing when asked to.

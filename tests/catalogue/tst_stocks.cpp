@@ -103,8 +103,10 @@ Imprime imprimer(QPushButton* bouton, const QString& pdf) {
     return out;
 }
 
+// The expiry that many months from the fixture's day, as the rows' data name it; the
+// test writes the date in (the table is built before the fixture picks its day).
 QString jour(int mois) {
-    return QDate::currentDate().addMonths(mois).toString("dd/MM/yyyy");
+    return QStringLiteral("{jour%1}").arg(mois);
 }
 
 } // namespace
@@ -113,8 +115,15 @@ class TestStocks : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     std::unique_ptr<test::TestDb> m_db;
+    QDate m_jour; // the server's day the lots were dated from
 
     db::Connection& c() { return data::Data1->C1; }
+
+    QString dates(QString t) const {
+        for (int mois : {-1, 0, 1, 12})
+            t.replace(jour(mois), m_jour.addMonths(mois).toString("dd/MM/yyyy"));
+        return t;
+    }
 
 private slots:
     void initTestCase() {
@@ -130,13 +139,17 @@ private slots:
         c().exec("INSERT INTO Article (Ref, Designation, Qte, Qte_Min, Prix_Achat) VALUES "
                  "('P', 'PERISSABLE', 0, 0, 10), ('M0', 'MIN NUL', 0, 0, 1), ('M2', 'MIN DEUX', 0, 2, 1), "
                  "('E2', 'EGAL MIN', 2, 2, 1), ('S5', 'STOCK CINQ', 5, 2, 1)");
-        // Today, last month, next month, in a year, and the lot without expiry.
+        // Today, last month, next month, in a year, and the lot without expiry; the day is
+        // read once, so that the expected dates are those of the rows even across midnight.
+        m_jour = c().scalar("SELECT current_date").toDate();
         c().exec("INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte) VALUES "
-                 "('P', 'AUJ', current_date, 10, 0, 1), "
-                 "('P', 'PASSE', CAST(current_date - interval '1 month' AS date), 10, 0, 1), "
-                 "('P', 'PROCHE', CAST(current_date + interval '1 month' AS date), 10, 0, 1), "
-                 "('P', 'LOIN', CAST(current_date + interval '1 year' AS date), 10, 0, 1), "
-                 "('P', '_', DATE '3000-01-01', 10, 0, 1)");
+                 "('P', 'AUJ', :j0, 10, 0, 1), ('P', 'PASSE', :jm1, 10, 0, 1), "
+                 "('P', 'PROCHE', :j1, 10, 0, 1), ('P', 'LOIN', :j12, 10, 0, 1), "
+                 "('P', '_', DATE '3000-01-01', 10, 0, 1)",
+                 {{"j0", m_jour},
+                  {"jm1", m_jour.addMonths(-1)},
+                  {"j1", m_jour.addMonths(1)},
+                  {"j12", m_jour.addMonths(12)}});
         c().exec("UPDATE Article SET Qte = 5 WHERE Ref = 'P'");
     }
     void cleanup() {
@@ -394,9 +407,9 @@ private slots:
         QCOMPARE(r.pages, 1);
         QCOMPARE(r.modele, modele);
         for (const QString& t : presents)
-            QVERIFY2(r.texte.contains(t, Qt::CaseInsensitive), qPrintable(t + "\n" + r.texte));
+            QVERIFY2(r.texte.contains(dates(t), Qt::CaseInsensitive), qPrintable(dates(t) + "\n" + r.texte));
         for (const QString& t : absents)
-            QVERIFY2(!r.texte.contains(t), qPrintable(t + "\n" + r.texte));
+            QVERIFY2(!r.texte.contains(dates(t)), qPrintable(dates(t) + "\n" + r.texte));
         QCOMPARE(liste->RecNo(), 2);
         QFile::remove(pdf);
     }
