@@ -90,8 +90,9 @@ BEGIN
           FROM Operation o
          WHERE o.F_C = v_fc AND o.Op = v_op AND extract(year FROM o.Date_Op) = annee AND o.Num_Annee IS NOT NULL;
     END IF;
-    -- The lines only change number: their information prices stand.
+    -- The lines only change number: their information prices and the header's sums stand.
     PERFORM set_config('korvel.prix_info', 'validation', true);
+    PERFORM set_config('korvel.numerotation', 'suivre', true);
     UPDATE Operation o
        SET Num = n,
            Num_Annee = coalesce(y, o.Num_Annee),
@@ -99,6 +100,7 @@ BEGIN
                            ELSE lpad(annee::text, 4, '0') || '/' || lpad(y::text, greatest(5, length(y::text)), '0') END
      WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
     PERFORM set_config('korvel.prix_info', '', true);
+    PERFORM set_config('korvel.numerotation', '', true);
     IF v_refs IS NOT NULL THEN
         UPDATE article_prix_info s
            SET cle_num = CASE WHEN s.cle_num = p_num AND s.cle_fc = v_fc AND s.cle_op = v_op THEN n

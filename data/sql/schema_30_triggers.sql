@@ -183,6 +183,10 @@ LANGUAGE plpgsql AS $$
 DECLARE
     k record;
 BEGIN
+    -- Lines following their header to its number: the header keeps its sums.
+    IF TG_OP = 'UPDATE' AND current_setting('korvel.numerotation', true) = 'suivre' THEN
+        RETURN NULL;
+    END IF;
     IF TG_OP = 'INSERT' THEN
         FOR k IN SELECT n.f_c, n.op, n.num, sum(n.total_achat) AS a, sum(n.total_vente) AS v,
                         sum(coalesce(n.qte * n.prix_achat * n.taxe_tva / 100, 0)) AS t

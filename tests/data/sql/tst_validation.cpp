@@ -884,6 +884,11 @@ private slots:
                    {{"n", num}}),
             QString("10.0000"));
         QCOMPARE(f.qte("P1"), QString("20.0000"));
+        QCOMPARE(
+            f.text("SELECT Total_Achat::text || ' ' || somme_lig_achat::text FROM Operation WHERE F_C = 'F' "
+                   "AND Op = 'F' AND Num = :n",
+                   {{"n", num}}),
+            QString("120.0000 120.0000"));
         QCOMPARE(f.text("SELECT Prix_Achat::text FROM Article WHERE Ref = 'P1'"), prix);
         QCOMPARE(f.text("SELECT coalesce(string_agg(coalesce(cle_num::text, '-') || ' ' || "
                         "coalesce(dernier_num::text, '-'), "
@@ -922,6 +927,8 @@ private slots:
             QString("1 1 %1/00001,2 2 %1/00002").arg(QDate::currentDate().year()));
         QCOMPARE(f.valide("C", "F", 2), 1);
         QCOMPARE(f.qte("P1"), QString("7.0000"));
+        QCOMPARE(f.text("SELECT Total_Vente::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 2"),
+                 QString("27.0000"));
         QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Lot WHERE Num < 0"), QString("0"));
     }
 };
