@@ -926,12 +926,12 @@ private slots:
         TF_Operation* f = open(kind.left(1), kind.mid(1), num);
         QVERIFY(f);
         f->secPC->setCurrentIndex(page);
-        QTest::qWait(20);
         QTableView* v = f->G1->view();
         const int rowHeight = v->verticalHeader()->defaultSectionSize();
-        const int rows = v->viewport()->height() / rowHeight;
+        const auto rows = [&] { return v->viewport()->height() / rowHeight; };
+        // The layout settles once the tab's change has been laid out.
+        QTRY_VERIFY2_WITH_TIMEOUT(rows() >= 8, qPrintable(QString("%1 lignes visibles").arg(rows())), 10000);
         if (page == 1) test::screenshot(m_w.get(), QString("operation_%1_1366x768").arg(kind));
-        QVERIFY2(rows >= 8, qPrintable(QString("%1 lignes visibles").arg(rows)));
     }
 
     // The invoice tab and the big total follow the discount as it is typed.
