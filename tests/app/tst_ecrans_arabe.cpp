@@ -65,7 +65,7 @@ bool shown(QObject* o, QWidget* form) {
     if (auto* a = qobject_cast<QAction*>(o)) {
         if (!a->isVisible() || a->isSeparator()) return false;
         for (QObject* w : a->associatedObjects())
-            if (auto* m = qobject_cast<QMenu*>(w)) return true;
+            if (qobject_cast<QMenu*>(w)) return true;
         return false;
     }
     return false;
@@ -88,9 +88,7 @@ QStringList frenchTexts(QWidget* form, const QString& where) {
         if (ui::ReadComponentText(o, &text)) note(o->objectName(), text);
         if (auto* tabs = qobject_cast<QTabWidget*>(o))
             for (int i = 0; i < tabs->count(); ++i)
-                if (!tabs->isTabVisible(i))
-                    continue;
-                else
+                if (tabs->isTabVisible(i))
                     note(tabs->objectName() + QStringLiteral("[%1]").arg(i), tabs->tabText(i));
     }
     out.removeDuplicates();
