@@ -89,7 +89,6 @@ void Etape_Historique_detail_imprime() {
         f->F_C2 = cote;
         f->Code2 = QStringLiteral("1");
         f->show();
-        WaitPumping(800);
         attendre([&] { return f->Historique->Active() && !f->Historique->isExecuting(); }, 5000);
         {
             struct Drapeau {

@@ -242,7 +242,7 @@ private slots:
     void shareholdersWindow() {
         auto f = ouvrir<partners::TF_Client_Actinner>("TF_Client_Actinner");
         QVERIFY(f);
-        QTRY_VERIFY(f->Client_Actionnaire->Active());
+        QTRY_VERIFY(f->Client_Actionnaire->Active() && !f->Client_Actionnaire->isExecuting());
         QCOMPARE(f->Client_Actionnaire->RecordCount(), 3);
         double tauxPropose = -1;
         f->executer = [&tauxPropose](QDialog* d) {
