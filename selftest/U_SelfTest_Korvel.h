@@ -41,6 +41,8 @@ void Apres_Connexion();
 
 // Waits while the main thread's events are processed, in pauses of 10 ms.
 void WaitPumping(int milliseconds);
+// The same until `condition` holds, for `maxMilliseconds` at most; returns the condition.
+bool WaitPumpingUntil(const std::function<bool()>& condition, int maxMilliseconds);
 
 // The watchdog: a thread that sleeps WatchdogDelay() seconds, then logs the windows
 // that are open and ends the process with 3. Started once by InitSelfTest.
