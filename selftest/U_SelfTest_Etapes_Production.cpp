@@ -22,6 +22,7 @@
 #include "shell/U_PRINCIPAL.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -201,10 +202,16 @@ void Etape_Production(TExecuter& x) {
     SelfTestResult(QStringLiteral("Formule chargee : 1 matiere, 20"),
                    pro->Production_Des->RecordCount() == 1 && qteDest(pro) == m("20"));
 
-    // The lot chooser answers once it shows.
+    // The lot chooser answers once it shows with its lots.
     QPointer<TF_Production> garde(pro);
-    QTimer::singleShot(1200, qApp, [] {
+    auto* sonde = new QTimer(qApp);
+    sonde->setInterval(20);
+    QObject::connect(sonde, &QTimer::timeout, qApp, [sonde, debut = QDateTime::currentMSecsSinceEpoch()] {
         catalogue::TF_Select_Lot_Production* d = catalogue::F_Select_Lot_Production;
+        const bool finie = QDateTime::currentMSecsSinceEpoch() - debut > 10000;
+        if (!finie && (!d || !d->isVisible() || !d->Charge())) return;
+        sonde->deleteLater();
+        sonde->stop();
         if (!d) return SelfTestResult(QStringLiteral("Choix du lot : LOT1 propose"), false);
         const bool propose = d->Article_Lot->Locate(QStringLiteral("N_Lot"), {QStringLiteral("LOT1")});
         SelfTestResult(QStringLiteral("Choix du lot : LOT1 propose"), propose);
@@ -219,6 +226,7 @@ void Etape_Production(TExecuter& x) {
         d->B_SaveClick();
         if (d->isVisible()) d->reject();
     });
+    sonde->start();
     pro->B_Ajoutter_Article_ProductionClick();
     WaitPumping(400);
     if (!garde) return;
