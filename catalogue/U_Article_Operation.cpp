@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -91,6 +92,10 @@ TF_Article_Operation::TF_Article_Operation(QWidget* parent) : QDialog(parent) {
         d->setSQL(SqlListe(QString::fromLatin1(n)));
         Listes.insert(QString::fromLatin1(n), d);
     }
+    connect(Article, &db::Dataset::opened, this, &TF_Article_Operation::afficherArticle);
+    for (db::Dataset* d : QList<db::Dataset*>{Article} + Listes.values())
+        connect(d, &db::Dataset::openFailed, this,
+                [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
 
     auto* entete = new QHBoxLayout();
     auto champ = [this, entete](const QString& name, const QString& titre) {
@@ -152,6 +157,14 @@ TF_Article_Operation::TF_Article_Operation(QWidget* parent) : QDialog(parent) {
             Tab5_ = d->FieldByName(QStringLiteral("F_C"))->AsString() +
                     d->FieldByName(QStringLiteral("Op"))->AsString();
     });
+}
+
+void TF_Article_Operation::afficherArticle() {
+    if (Article->IsEmpty()) return;
+    ArticleRef->setText(Article->FieldByName(QStringLiteral("Ref"))->AsString());
+    ArticleDesignation->setText(Article->FieldByName(QStringLiteral("Designation"))->AsString());
+    ArticleQte->setText(Article->FieldByName(QStringLiteral("Qte"))->AsString());
+    ArticleQte_Ini->setText(Article->FieldByName(QStringLiteral("Qte_Ini"))->AsString());
 }
 
 QWidget* TF_Article_Operation::grille(QWidget* parent, const QString& liste, const QString& titre) {
@@ -241,16 +254,11 @@ void TF_Article_Operation::showEvent(QShowEvent* e) {
 void TF_Article_Operation::FormShow() {
     if (Tag_ != 1) secPC_->setCurrentIndex(0);
     if (!c1() || !c1()->isOpen()) return;
+    // The lists arrive one after the other; the header follows the article.
     for (db::Dataset* d : QList<db::Dataset*>{Article} + Listes.values()) {
         d->Close();
         d->ParamByName(QStringLiteral("Ref1")).setValue(Ref1);
-        d->Open();
-    }
-    if (!Article->IsEmpty()) {
-        ArticleRef->setText(Article->FieldByName(QStringLiteral("Ref"))->AsString());
-        ArticleDesignation->setText(Article->FieldByName(QStringLiteral("Designation"))->AsString());
-        ArticleQte->setText(Article->FieldByName(QStringLiteral("Qte"))->AsString());
-        ArticleQte_Ini->setText(Article->FieldByName(QStringLiteral("Qte_Ini"))->AsString());
+        d->OpenAsync();
     }
     const bool prixAchat = data::Data1 && data::Data1->Afficher_Prix_Achat;
     for (const QString& n : {QStringLiteral("FF"), QStringLiteral("FA")})
@@ -276,6 +284,15 @@ TF_Historiquie_Article_FC::TF_Historiquie_Article_FC(QWidget* parent) : QDialog(
     Q_ = new db::Dataset(this, c1());
     Q_->setObjectName(QStringLiteral("Q"));
     Q_->setSQL(SqlQ());
+    m_partenaire = new db::Dataset(this, c1());
+    m_partenaire->setObjectName(QStringLiteral("Partenaire"));
+    m_partenaire->setSQL(QStringLiteral("SELECT Nom FROM Fournisseur_Client WHERE F_C = :F AND Code = :C"));
+    connect(m_partenaire, &db::Dataset::opened, this, [this] {
+        Nom->setText(m_partenaire->IsEmpty() ? QString() : m_partenaire->Fields(0)->AsString());
+    });
+    for (db::Dataset* d : {Q_, m_partenaire})
+        connect(d, &db::Dataset::openFailed, this,
+                [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     auto* v = new QVBoxLayout(this);
     auto* entete = new QFormLayout();
     Nom = new QLineEdit(this);
@@ -357,12 +374,11 @@ void TF_Historiquie_Article_FC::FormShow() {
     Q_->ParamByName(QStringLiteral("F_C1")).setValue(F_C1);
     Q_->ParamByName(QStringLiteral("Ref1")).setValue(Ref1);
     Q_->ParamByName(QStringLiteral("Code1")).setValue(Code1);
-    Q_->Open();
+    Q_->OpenAsync();
     Ref->setText(Ref1);
-    Nom->setText(
-        c1()->scalar(QStringLiteral("SELECT Nom FROM Fournisseur_Client WHERE F_C = :F AND Code = :C"),
-                     {{QStringLiteral("F"), F_C1}, {QStringLiteral("C"), Code1}})
-            .toString());
+    m_partenaire->ParamByName(QStringLiteral("F")).setValue(F_C1);
+    m_partenaire->ParamByName(QStringLiteral("C")).setValue(Code1);
+    m_partenaire->OpenAsync();
 }
 
 } // namespace korvel::catalogue

@@ -59,6 +59,8 @@ protected:
 private:
     // The list's grid under its title.
     QWidget* grille(QWidget* parent, const QString& liste, const QString& titre);
+    // The header from the article read.
+    void afficherArticle();
     bool m_shown = false;
 };
 
@@ -89,6 +91,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    db::Dataset* m_partenaire; // the partner's name of the header
     bool m_shown = false;
 };
 

@@ -79,6 +79,8 @@ TF_Article_Production::TF_Article_Production(QWidget* parent) : QDialog(parent) 
     connect(G_Article_Production_Lig->view(), &QTableView::doubleClicked, this, [this] {
         if (!valide()) B_Modifier_LigClick();
     });
+    connect(Article_Production, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     for (db::Dataset* d : {Article_Production, Article_Production_Lig}) {
         connect(d, &db::Dataset::currentChanged, this, &TF_Article_Production::Calculer_Reste);
         connect(d, &db::Dataset::dataChanged, this, &TF_Article_Production::Calculer_Reste);
@@ -96,9 +98,8 @@ void TF_Article_Production::showEvent(QShowEvent* e) {
 
 void TF_Article_Production::FormShow() {
     if (!Article_Production->connection()->isOpen()) return;
-    Article_Production->Open();
-    Article_Production_Lig->Open();
-    Production->Open();
+    // The formulas arrive without waiting; their lines and orders follow the current one.
+    Article_Production->OpenAsync();
     Calculer_Reste();
 }
 

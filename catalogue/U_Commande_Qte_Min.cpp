@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/NumberInput.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -86,6 +87,15 @@ TF_Commande_Qte_Min::TF_Commande_Qte_Min(QWidget* parent) : QDialog(parent) {
     h->addWidget(OK);
     v->addLayout(h);
     connect(OK, &QPushButton::clicked, this, &TF_Commande_Qte_Min::OKClick);
+    for (db::Dataset* d : {Q_, Article_, Fournisseur_Client}) {
+        connect(d, &db::Dataset::opened, this, [this] {
+            if (m_attendus > 0 && --m_attendus == 0) remplir();
+        });
+        connect(d, &db::Dataset::openFailed, this, [this](const db::DbError& e) {
+            m_attendus = 0;
+            ui::ShowError(e.message(), this);
+        });
+    }
 }
 
 void TF_Commande_Qte_Min::Preparer(const QString& code, std::optional<int>) {
@@ -102,18 +112,32 @@ void TF_Commande_Qte_Min::showEvent(QShowEvent* e) {
 
 void TF_Commande_Qte_Min::FormShow() {
     if (!c1() || !c1()->isOpen()) return;
+    // The boxes are filled once the last purchase, the article and the suppliers have
+    // arrived; "OK" waits for them.
+    OK->setEnabled(false);
+    m_attendus = 2;
     Q_->Close();
-    Q_->Open();
+    Q_->OpenAsync();
     if (!Article_->Active() && Article_->hasParam(QStringLiteral("Ref1"))) {
         Article_->ParamByName(QStringLiteral("Ref1")).setValue(L_Ref_->text());
-        Article_->Open();
+        ++m_attendus;
+        Article_->OpenAsync();
     }
-    if (!Article_->IsEmpty()) {
+    Fournisseur_Client->Close();
+    Fournisseur_Client->OpenAsync();
+    Qte->setFocus();
+}
+
+bool TF_Commande_Qte_Min::Charge() const {
+    return m_shown && m_attendus == 0 && OK->isEnabled();
+}
+
+void TF_Commande_Qte_Min::remplir() {
+    OK->setEnabled(true);
+    if (Article_->Active() && !Article_->IsEmpty()) {
         L_Designation->setText(Article_->FieldByName(QStringLiteral("Designation"))->AsString());
         L_Marque->setText(Article_->FieldByName(QStringLiteral("Marque"))->AsString());
     }
-    Fournisseur_Client->Close();
-    Fournisseur_Client->Open();
     Fournisseur_ClientCode->clear();
     Fournisseur_ClientCode->addItem(QString(), QVariant());
     for (Fournisseur_Client->First(); !Fournisseur_Client->Eof(); Fournisseur_Client->Next())
@@ -128,18 +152,20 @@ void TF_Commande_Qte_Min::FormShow() {
         code = Q_->FieldByName(QStringLiteral("Code_Fournisseur"))->Value();
     const int i = code.isNull() ? -1 : Fournisseur_ClientCode->findData(code.toInt());
     Fournisseur_ClientCode->setCurrentIndex(std::max(i, 0));
+    const QString qte =
+        Q_->IsEmpty() ? QStringLiteral("0") : Q_->FieldByName(QStringLiteral("Qte"))->AsString();
     if (Q_->IsEmpty()) {
-        Qte->setText(QStringLiteral("0"));
         L_Date_Dernier_Achat->clear();
         L_Qte_Dernier_Achat->clear();
     } else {
-        const QString qte = Q_->FieldByName(QStringLiteral("Qte"))->AsString();
-        Qte->setText(qte);
         L_Date_Dernier_Achat->setText(Q_->FieldByName(QStringLiteral("Date_Derniere_Achat"))
                                           ->AsDate()
                                           .toString(QStringLiteral("dd/MM/yyyy")));
         L_Qte_Dernier_Achat->setText(qte);
     }
+    // A quantity typed while the lists were read stays.
+    if (Qte->isModified()) return;
+    Qte->setText(qte);
     Qte->setFocus();
     Qte->selectAll();
 }

@@ -47,6 +47,8 @@ public:
     db::Dataset* Article() const override { return Article_; }
     QLabel* L_Ref() const override { return L_Ref_; }
     void Preparer(const QString& Code_Four, std::optional<int> Fournisseur_ClientCode) override;
+    // Its lists have arrived and the boxes are filled.
+    bool Charge() const;
 
 public slots:
     void FormShow();
@@ -57,6 +59,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void remplir();
+    int m_attendus = 0; // lists still awaited
     bool m_shown = false;
 };
 

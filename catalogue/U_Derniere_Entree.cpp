@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -31,6 +32,9 @@ TF_Derniere_Entree::TF_Derniere_Entree(QWidget* parent) : QDialog(parent) {
     Q = new db::Dataset(this, data::Data1 ? &data::Data1->C1 : nullptr);
     Q->setObjectName(QStringLiteral("Q"));
     Q->setSQL(SqlQ());
+    connect(Q, &db::Dataset::opened, this, &TF_Derniere_Entree::remplir);
+    connect(Q, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     auto* form = new QFormLayout(this);
     const std::pair<const char*, const char*> champs[] = {{"Date_Dernier_Achat", "Date Dernier Achat"},
                                                           {"Code_Four", "Code Four"},
@@ -63,7 +67,11 @@ void TF_Derniere_Entree::FormShow() {
     Q->Close();
     Q->ParamByName(QStringLiteral("Ref1")).setValue(Ref1);
     Q->ParamByName(QStringLiteral("Ref2")).setValue(Ref1);
-    Q->Open();
+    // The fields are filled once the row has arrived.
+    Q->OpenAsync();
+}
+
+void TF_Derniere_Entree::remplir() {
     const bool ligne = !Q->IsEmpty();
     for (auto it = Champs.begin(); it != Champs.end(); ++it) {
         QString t;

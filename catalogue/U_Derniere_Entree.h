@@ -34,6 +34,10 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The boxes from the row read.
+    void remplir();
 };
 
 } // namespace korvel::catalogue

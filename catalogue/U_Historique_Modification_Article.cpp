@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -66,6 +67,8 @@ TF_Historique_Modification_Article::TF_Historique_Modification_Article(QWidget* 
 
     Q = new db::Dataset(this, data::Data1 ? &data::Data1->C1 : nullptr);
     Q->setObjectName(QStringLiteral("Q"));
+    connect(Q, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     Q->setSQL(SqlQ());
     G_Historique = new ui::Grid(this, QStringLiteral("G_Historique"));
     const std::pair<const char*, const char*> cols[] = {{"Ref", "Ref"},
@@ -106,7 +109,7 @@ void TF_Historique_Modification_Article::OKClick() {
     Q->Close();
     Q->ParamByName(QStringLiteral("D1")).setValue(D1->dateTime());
     Q->ParamByName(QStringLiteral("D2")).setValue(Fin(D2->dateTime()));
-    Q->Open();
+    Q->OpenAsync();
 }
 
 void TF_Historique_Modification_Article::RefreshFor(const QString& ATable) {

@@ -1,7 +1,7 @@
 #include "catalogue/U_Select_Lot_Production.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/Result.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,6 +80,12 @@ TF_Select_Lot_Production::TF_Select_Lot_Production(QWidget* parent) : QDialog(pa
     connect(Article_Lot, &db::Dataset::rowChanged, this, &TF_Select_Lot_Production::MettreAJourOK);
     connect(Article_Lot, &db::Dataset::dataChanged, this, &TF_Select_Lot_Production::MettreAJourOK);
     B_Save->setEnabled(false);
+    m_lots = new db::Dataset(this);
+    m_lots->setObjectName(QStringLiteral("Lots"));
+    m_lots->setSQL(TProduction_Regles::SqlArticle_Lot());
+    connect(m_lots, &db::Dataset::opened, this, &TF_Select_Lot_Production::remplir);
+    connect(m_lots, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
 }
 
 void TF_Select_Lot_Production::showEvent(QShowEvent* e) {
@@ -95,24 +101,35 @@ Money TF_Select_Lot_Production::Qte_Dest() const {
     return D->FieldByName(QStringLiteral("Qte_Dest"))->AsMoney();
 }
 
+void TF_Select_Lot_Production::remplir() {
+    Article_Lot->DisableControls();
+    for (int i = 0; i < m_lots->RecordCount(); ++i) {
+        Article_Lot->Append();
+        Article_Lot->FieldByName(QStringLiteral("N_Lot"))->setValue(m_lots->valueAt(i, 0).toString());
+        Article_Lot->FieldByName(QStringLiteral("Peremp"))->setValue(m_lots->valueAt(i, 1).toDate());
+        for (int k = 2; k <= 4; ++k)
+            Article_Lot->Fields(k)->setValue(QVariant::fromValue(Money::fromVariant(m_lots->valueAt(i, k))));
+        Article_Lot->FieldByName(QStringLiteral("Qte_Des"))->setValue(QVariant::fromValue(Money()));
+        Article_Lot->Post();
+    }
+    Article_Lot->EnableControls();
+    Article_Lot->First();
+    m_lots->Close();
+    m_charge = true;
+    MettreAJourOK();
+}
+
 void TF_Select_Lot_Production::FormShow() {
     L_Ref->setText(Ref1);
     L_Qte_Dest->setText(Qte_Dest().toString(2));
     Article_Lot->EmptyDataSet();
+    // The lots are read without waiting; the chooser fills once they have come.
     if (db::Connection* c = D ? D->connection() : nullptr) {
-        const db::Result r = c->exec(TProduction_Regles::SqlArticle_Lot(), {{QStringLiteral("Ref1"), Ref1}});
-        Article_Lot->DisableControls();
-        for (int i = 0; i < r.rowCount(); ++i) {
-            Article_Lot->Append();
-            Article_Lot->FieldByName(QStringLiteral("N_Lot"))->setValue(r.value(i, 0).toString());
-            Article_Lot->FieldByName(QStringLiteral("Peremp"))->setValue(r.value(i, 1).toDate());
-            for (int k = 2; k <= 4; ++k)
-                Article_Lot->Fields(k)->setValue(QVariant::fromValue(Money::fromVariant(r.value(i, k))));
-            Article_Lot->FieldByName(QStringLiteral("Qte_Des"))->setValue(QVariant::fromValue(Money()));
-            Article_Lot->Post();
-        }
-        Article_Lot->EnableControls();
-        Article_Lot->First();
+        m_lots->setConnection(c);
+        m_lots->ParamByName(QStringLiteral("Ref1")).setValue(Ref1);
+        m_lots->OpenAsync();
+    } else {
+        m_charge = true;
     }
     MettreAJourOK();
 }
@@ -134,7 +151,7 @@ void TF_Select_Lot_Production::MettreAJourOK() {
     Money somme;
     for (const TLot_Choisi& l : Lots_Choisis())
         somme += l.Qte_Des;
-    B_Save->setEnabled(TProduction_Regles::Choix_Complet(Qte_Dest(), somme));
+    B_Save->setEnabled(m_charge && TProduction_Regles::Choix_Complet(Qte_Dest(), somme));
 }
 
 void TF_Select_Lot_Production::B_SaveClick() {

@@ -42,6 +42,8 @@ public:
     Money Qte_Dest() const;
     // The lots with a quantity to take.
     QList<TLot_Choisi> Lots_Choisis() const;
+    // The lots have arrived.
+    bool Charge() const { return m_charge; }
 
 public slots:
     void FormShow();
@@ -53,6 +55,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void remplir();
+    db::Dataset* m_lots; // the article's lots as read
+    bool m_charge = false;
     bool m_shown = false;
 };
 

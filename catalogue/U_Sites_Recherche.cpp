@@ -41,6 +41,8 @@ TF_Sites_Recherche::TF_Sites_Recherche(QWidget* parent) : QDialog(parent) {
     G_SiteConfiguration->setVisible(false);
     G_Site->setRowSelect(true);
     G_Site->setDataset(Site);
+    connect(Site, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     Supprimer = new QAction(QStringLiteral("Supprimer"), G_Site);
     Supprimer->setObjectName(QStringLiteral("Supprimer"));
     G_Site->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -86,7 +88,7 @@ void TF_Sites_Recherche::showEvent(QShowEvent* e) {
 void TF_Sites_Recherche::FormShow() {
     if (!Site->connection() || !Site->connection()->isOpen()) return;
     Site->Close();
-    Site->Open();
+    Site->OpenAsync();
 }
 
 void TF_Sites_Recherche::AjouterClick() {
@@ -102,7 +104,11 @@ void TF_Sites_Recherche::AjouterClick() {
     }
     // A site of the same name is left as it is.
     TSites_Recherche::Ajouter(*c, adresse);
-    Site->Refresh();
+    // A list still on its way is asked again, so that it holds the new site.
+    if (Site->Active() && !Site->isExecuting())
+        Site->Refresh();
+    else
+        Site->OpenAsync();
     URL_Resultat->clear();
 }
 

@@ -166,6 +166,9 @@ TF_Vente_Non_Livre::TF_Vente_Non_Livre(db::Connection& c, QWidget* parent) : QDi
         if (col && col->fieldName() == QLatin1String("Verifier")) VerifierClick();
     });
     connect(Operation, &db::Dataset::currentChanged, this, [this] { ligneCourante(); });
+    for (db::Dataset* d : {Operation, Operation_Lig})
+        connect(d, &db::Dataset::openFailed, this,
+                [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     connect(Operation, &db::Dataset::dataChanged, this, [this] { ligneCourante(); });
     G1->RowStyle = [this](int row) -> const ui::GridStyle* {
         auto v = [this, row](const char* f) {
@@ -199,11 +202,13 @@ void TF_Vente_Non_Livre::FormShow() {
     for (const char* n : {"G_OperationNet_a_payer", "G_OperationVersement", "G_OperationRemise"})
         G1->column(QString::fromLatin1(n))->setVisible(totaux);
     Operation->setSQL(Sql_Vente_Non_Livre(ttc));
-    Operation->Open();
+    // The lines follow the current sale once the list has arrived.
+    Operation->OpenAsync();
     ligneCourante();
 }
 
 void TF_Vente_Non_Livre::ligneCourante() {
+    Operation_Lig->CancelOpen();
     Operation_Lig->Close();
     const bool ligne = Operation->Active() && !Operation->IsEmpty();
     Imprimer->setVisible(ligne && Operation->FieldByName(QStringLiteral("Valide"))->AsInteger() == 1);
@@ -211,7 +216,7 @@ void TF_Vente_Non_Livre::ligneCourante() {
     for (const char* f : {"F_C", "Op", "Num"})
         Operation_Lig->ParamByName(QString::fromLatin1(f))
             .setValue(Operation->FieldByName(QString::fromLatin1(f))->Value());
-    Operation_Lig->Open();
+    Operation_Lig->OpenAsync();
 }
 
 void TF_Vente_Non_Livre::relire() {
@@ -287,6 +292,9 @@ TF_Bon_Non_Valide::TF_Bon_Non_Valide(db::Dataset* liste, QWidget* parent)
                 {"Date_Op", "Date"},
                 {"Nom", "Nom"}});
     G->setDataset(liste);
+    if (liste)
+        connect(liste, &db::Dataset::openFailed, this,
+                [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     lay->addWidget(G);
     auto* h = new QHBoxLayout;
     Ouvrir = bouton(this, "Ouvrir", QStringLiteral("Ouvrir"));
@@ -303,7 +311,8 @@ TF_Bon_Non_Valide::TF_Bon_Non_Valide(db::Dataset* liste, QWidget* parent)
 
 void TF_Bon_Non_Valide::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (Bon_Non_Valide && !Bon_Non_Valide->Active()) Bon_Non_Valide->Open();
+    if (Bon_Non_Valide && !Bon_Non_Valide->Active() && !Bon_Non_Valide->isExecuting())
+        Bon_Non_Valide->OpenAsync();
 }
 
 void TF_Bon_Non_Valide::OuvrirClick() {
@@ -340,6 +349,8 @@ TF_Dephasage::TF_Dephasage(db::Connection& c, QWidget* parent) : QDialog(parent)
                 {"Stocker", "Stocker"},
                 {"Qte", "Qte"}});
     G->setDataset(Operation);
+    connect(Operation, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     lay->addWidget(G);
     auto* h = new QHBoxLayout;
     Fermer = bouton(this, "Fermer", QStringLiteral("Fermer"));
@@ -353,7 +364,7 @@ TF_Dephasage::TF_Dephasage(db::Connection& c, QWidget* parent) : QDialog(parent)
 
 void TF_Dephasage::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!Operation->Active()) Operation->Open();
+    if (!Operation->Active() && !Operation->isExecuting()) Operation->OpenAsync();
 }
 
 // ---- Partner amount mismatch ----
@@ -378,6 +389,8 @@ TF_COMPAROSON_TALVERIN::TF_COMPAROSON_TALVERIN(db::Connection& c, QWidget* paren
                 {"HOUOI", "Net à payer (autre base)"},
                 {"Deference", "Différence"}});
     G->setDataset(Operation);
+    connect(Operation, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     lay->addWidget(G);
     auto* h = new QHBoxLayout;
     Excel = bouton(this, "Excel", QStringLiteral("Transfert vers Excel"));
@@ -393,7 +406,7 @@ TF_COMPAROSON_TALVERIN::TF_COMPAROSON_TALVERIN(db::Connection& c, QWidget* paren
 
 void TF_COMPAROSON_TALVERIN::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!Operation->Active()) Operation->Open();
+    if (!Operation->Active() && !Operation->isExecuting()) Operation->OpenAsync();
 }
 
 void TF_COMPAROSON_TALVERIN::ExcelClick() {

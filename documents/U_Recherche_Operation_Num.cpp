@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "documents/U_Recherche_Operation_Requete.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -34,6 +35,20 @@ TF_Recherche_Operation_Num::TF_Recherche_Operation_Num(db::Connection& c, QWidge
     Operation->setSQL(
         QStringLiteral("SELECT F_C, Op, Num, Num_Fact, Code FROM Operation WHERE F_C = :F_C AND Op "
                        "= :Op ORDER BY Num DESC"));
+    m_annee = new db::Dataset(this, &c);
+    m_annee->setObjectName(QStringLiteral("Annee_Max"));
+    m_annee->setSQL(QStringLiteral(
+        "SELECT max(extract(year FROM Date_Op))::integer FROM Operation WHERE F_C = 'C' AND Op = 'F'"));
+    connect(m_annee, &db::Dataset::opened, this, [this] {
+        // A year the user chose meanwhile stays.
+        const QVariant y = m_annee->IsEmpty() ? QVariant() : m_annee->Fields(0)->Value();
+        if (!y.isNull() && Annee->value() == m_anneeProposee) Annee->setValue(y.toInt());
+        m_annee->Close();
+    });
+    connect(Operation, &db::Dataset::opened, this, &TF_Recherche_Operation_Num::numerosLus);
+    for (db::Dataset* d : {Operation, m_annee})
+        connect(d, &db::Dataset::openFailed, this,
+                [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     auto* form = new QFormLayout(this);
     RECH = new QComboBox(this);
     RECH->setObjectName(QStringLiteral("RECH"));
@@ -73,10 +88,14 @@ void TF_Recherche_Operation_Num::showEvent(QShowEvent* e) {
     FormShow();
 }
 
+bool TF_Recherche_Operation_Num::Charge() const {
+    return Operation->Active() && !Operation->isExecuting() && !m_annee->isExecuting();
+}
+
 void TF_Recherche_Operation_Num::FormShow() {
-    const QVariant y = m_c.scalar(QStringLiteral(
-        "SELECT max(extract(year FROM Date_Op))::integer FROM Operation WHERE F_C = 'C' AND Op = 'F'"));
-    Annee->setValue(y.isNull() ? QDate::currentDate().year() : y.toInt());
+    m_anneeProposee = QDate::currentDate().year();
+    Annee->setValue(m_anneeProposee);
+    m_annee->OpenAsync();
     RECHChange(RECH->currentIndex());
     RECH->setFocus();
 }
@@ -89,15 +108,10 @@ void TF_Recherche_Operation_Num::RECHChange(int index) {
     Operation->Close();
     Operation->ParamByName(QStringLiteral("F_C")).setValue(F_C);
     Operation->ParamByName(QStringLiteral("Op")).setValue(Op);
-    Operation->Open();
+    Operation->OpenAsync();
     COMB1->clear();
-    const int iNum = Operation->FieldByName(QStringLiteral("Num"))->index();
-    for (int r = 0; r < Operation->RecordCount(); ++r)
-        COMB1->addItem(Operation->valueAt(r, iNum).toString());
-    COMB1->setCurrentIndex(-1);
     COMB1->clearEditText();
-    const data::TData1* d = data::Data1;
-    OK->setEnabled(F_C == QLatin1String("C") ? d && d->B_Clients : d && d->B_Fournisseurs);
+    OK->setEnabled(false);
     const bool annuel = code == QLatin1String("CF") || code == QLatin1String("CP");
     Annee->setVisible(annuel);
     N_Fact->setVisible(annuel);
@@ -107,6 +121,19 @@ void TF_Recherche_Operation_Num::RECHChange(int index) {
         f->setRowVisible(N_Fact, annuel);
         f->setRowVisible(COMB1, !annuel);
     }
+}
+
+void TF_Recherche_Operation_Num::numerosLus() {
+    // A number typed while the list was read stays.
+    const QString tape = COMB1->currentText();
+    COMB1->clear();
+    const int iNum = Operation->FieldByName(QStringLiteral("Num"))->index();
+    for (int r = 0; r < Operation->RecordCount(); ++r)
+        COMB1->addItem(Operation->valueAt(r, iNum).toString());
+    COMB1->setCurrentIndex(-1);
+    COMB1->setEditText(tape);
+    const data::TData1* d = data::Data1;
+    OK->setEnabled(F_C == QLatin1String("C") ? d && d->B_Clients : d && d->B_Fournisseurs);
 }
 
 void TF_Recherche_Operation_Num::OKClick() {

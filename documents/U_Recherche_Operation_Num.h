@@ -2,7 +2,8 @@
 // Find a document by its number (TF_Recherche_Operation_Num), modal: a kind, then
 // its number, or for client invoices and proformas the year and the yearly number.
 // The main window reads the kind from M_OCode and the number from the current row
-// of "Operation".
+// of "Operation". The numbers and the latest year are read without waiting; "OK"
+// waits for them.
 #include <QDialog>
 
 class QComboBox;
@@ -30,6 +31,8 @@ public:
     QComboBox* COMB1;
     QPushButton* OK;
     QString F_C, Op;
+    // The numbers of the kind and the latest year have arrived.
+    bool Charge() const;
 
 public slots:
     void FormShow();
@@ -40,7 +43,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void numerosLus();
     db::Connection& m_c;
+    db::Dataset* m_annee; // the year of the latest client invoice
+    int m_anneeProposee = 0;
     bool m_shown = false;
 };
 

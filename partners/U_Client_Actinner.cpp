@@ -27,6 +27,8 @@ TF_Client_Actinner::TF_Client_Actinner(QWidget* parent) : QDialog(parent) {
     Client_Actionnaire->setUpdateTable(QStringLiteral("Client_Actionnaire"));
     Client_Actionnaire->setKeyFields(QStringLiteral("NOM_PRENOM"));
     Client_Actionnaire->setReadOnlyFields(QStringLiteral("Montant"));
+    connect(Client_Actionnaire, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     Client_Actionnaire_Etat = new db::Dataset(this, c1);
     Client_Actionnaire_Etat->setObjectName(QStringLiteral("Client_Actionnaire_Etat"));
     Client_Actionnaire_Etat->setSQL(TActionner_Calcul::SqlMouvements());
@@ -73,7 +75,7 @@ void TF_Client_Actinner::showEvent(QShowEvent* e) {
 
 void TF_Client_Actinner::FormShow() {
     if (Client_Actionnaire->connection() && Client_Actionnaire->connection()->isOpen())
-        Client_Actionnaire->Open();
+        Client_Actionnaire->OpenAsync();
 }
 
 int TF_Client_Actinner::lancer(QDialog* d) {

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -62,8 +63,31 @@ TF_Consultation::TF_Consultation(QWidget* parent) : QWidget(parent) {
     G_Consultation->column(QStringLiteral("G_ConsultationClient"))->setWidth(220);
     lay->addWidget(G_Consultation, 1);
 
+    db::Connection* c1 = Data1 ? &Data1->C1 : nullptr;
+    Utilisateurs = new db::Dataset(this, c1);
+    Utilisateurs->setObjectName(QStringLiteral("Utilisateurs"));
+    Utilisateurs->setSQL(QStringLiteral("SELECT utilisateur FROM utilisateur ORDER BY utilisateur"));
+    Non_Contactes = new db::Dataset(this, c1);
+    Non_Contactes->setObjectName(QStringLiteral("Non_Contactes"));
+    Non_Contactes->setSQL(
+        QStringLiteral("SELECT count(*) AS n FROM Client_Consultation WHERE coalesce(Contact, 0) = 0"));
+    connect(Utilisateurs, &db::Dataset::opened, this, [this] {
+        const QSignalBlocker b(Responsable);
+        Responsable->clear();
+        for (int i = 0; i < Utilisateurs->RecordCount(); ++i)
+            Responsable->addItem(Utilisateurs->valueAt(i, 0).toString());
+        Responsable->setCurrentIndex(Responsable->findText(Data1->currentUser(), Qt::MatchFixedString));
+    });
+    connect(Non_Contactes, &db::Dataset::opened, this, [this] {
+        if (!Non_Contactes->IsEmpty()) setWindowTitle(Legende(Non_Contactes->Fields(0)->AsInteger()));
+    });
+    for (db::Dataset* d : {Utilisateurs, Non_Contactes})
+        connect(d, &db::Dataset::openFailed, this,
+                [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     if (Data1) {
         db::Dataset* cc = Data1->Client_Consultation;
+        connect(cc, &db::Dataset::openFailed, this,
+                [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
         G_Consultation->setDataset(cc);
         // Rows not yet contacted stand out.
         G_Consultation->RowStyle = [cc](int row) -> const ui::GridStyle* {
@@ -96,21 +120,19 @@ void TF_Consultation::FormShow() {
     const bool droit = Data1->Responsable_Cons;
     G_Consultation->column(QStringLiteral("G_Consultationuser_cons"))->setReadOnly(!droit);
     Responsable->setEnabled(droit);
-    const QSignalBlocker b1(Jour), b2(Responsable);
-    Responsable->clear();
-    const db::Result u =
-        Data1->C1.exec(QStringLiteral("SELECT utilisateur FROM utilisateur ORDER BY utilisateur"));
-    for (int i = 0; i < u.rowCount(); ++i)
-        Responsable->addItem(u.value(i, 0).toString());
-    Responsable->setCurrentIndex(Responsable->findText(Data1->currentUser(), Qt::MatchFixedString));
+    const QSignalBlocker b1(Jour);
+    Utilisateurs->OpenAsync();
     db::Dataset* jours = Data1->Jour_Consultation;
     const QString courant = jours->FieldByName(QStringLiteral("Jour_Consultation"))->AsString();
     Jour->clear();
     for (int i = 0; i < jours->RecordCount(); ++i)
         Jour->addItem(jours->valueAt(i, 0).toString());
     Jour->setCurrentIndex(Jour->findText(courant));
-    if (!cc->Active()) cc->Open();
-    Actualiser_Legende();
+    // The caption follows the list once it has arrived.
+    if (!cc->Active())
+        cc->OpenAsync();
+    else
+        Actualiser_Legende();
 }
 
 void TF_Consultation::JourChange() {
@@ -119,8 +141,7 @@ void TF_Consultation::JourChange() {
     cc->ParamByName(QStringLiteral("utilisateur1")).setValue(Responsable->currentText());
     if (Jour->currentIndex() >= 0)
         Data1->Jour_Consultation->Locate(QStringLiteral("Jour_Consultation"), {Jour->currentText()});
-    cc->Close();
-    cc->Open();
+    cc->OpenAsync();
 }
 
 void TF_Consultation::enregistrerLigne() {
@@ -133,11 +154,7 @@ void TF_Consultation::enregistrerLigne() {
 
 void TF_Consultation::Actualiser_Legende() {
     if (!Data1 || !Data1->C1.isOpen()) return;
-    const int n =
-        Data1->C1
-            .scalar(QStringLiteral("SELECT count(*) FROM Client_Consultation WHERE coalesce(Contact, 0) = 0"))
-            .toInt();
-    setWindowTitle(Legende(n));
+    Non_Contactes->OpenAsync();
 }
 
 void TF_Consultation::RefreshFor(const QString& ATable) {

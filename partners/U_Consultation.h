@@ -1,12 +1,16 @@
 #pragma once
 // "CONSULTATION": the clients to visit on a day, for a user in charge. Ticking
 // "Contact" saves the row at once; the caption counts every visit not yet made.
+// Its lists and the count are read without waiting.
 #include "data/U_DATA_EV.h"
 #include <QWidget>
 
 class QComboBox;
 class QLabel;
 
+namespace korvel::db {
+class Dataset;
+}
 namespace korvel::ui {
 class Grid;
 }
@@ -21,6 +25,8 @@ public:
     QComboBox* Jour;
     QComboBox* Responsable;
     ui::Grid* G_Consultation;
+    db::Dataset* Utilisateurs;  // the users offered as the one in charge
+    db::Dataset* Non_Contactes; // the count of the caption
 
     void RefreshFor(const QString& ATable) override;
     // "CONSULTATION  (" + the visits not yet made, of every day and user, + ")".

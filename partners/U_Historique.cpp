@@ -184,10 +184,18 @@ void TF_Historique::FormShow() {
     if (Appel) {
         choisirCote(F_C2.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0 ? QStringLiteral("F")
                                                                                : QStringLiteral("C"));
-        if (Fournisseur_Client->connection() && Fournisseur_Client->connection()->isOpen())
-            Fournisseur_Client->Open();
-        setCodePartenaire(Code2.toInt());
-        OKClick();
+        // The partner's history is read once the partners have arrived.
+        if (Fournisseur_Client->connection() && Fournisseur_Client->connection()->isOpen()) {
+            auto* once = new QObject(this);
+            connect(Fournisseur_Client, &db::Dataset::opened, once, [this, once] {
+                delete once;
+                setCodePartenaire(Code2.toInt());
+                OKClick();
+                Nom1->setFocus();
+            });
+            connect(Fournisseur_Client, &db::Dataset::openFailed, once, [once] { delete once; });
+            Fournisseur_Client->OpenAsync();
+        }
     } else {
         choisirCote(QStringLiteral("C"));
     }

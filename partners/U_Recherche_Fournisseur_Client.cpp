@@ -64,6 +64,9 @@ TF_Recherche_Fournisseur_Client::TF_Recherche_Fournisseur_Client(QWidget* parent
     Fournisseur_Client->setSQL(SqlListe());
     connect(OK, &QPushButton::clicked, this, &TF_Recherche_Fournisseur_Client::OKClick);
     connect(Annuler, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Fournisseur_Client, &db::Dataset::opened, this, &TF_Recherche_Fournisseur_Client::remplir);
+    connect(Fournisseur_Client, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
 }
 
 void TF_Recherche_Fournisseur_Client::showEvent(QShowEvent* e) {
@@ -80,8 +83,14 @@ void TF_Recherche_Fournisseur_Client::FormShow() {
     if (!Fournisseur_Client->connection()) return;
     Fournisseur_Client->Close();
     Fournisseur_Client->ParamByName(QStringLiteral("F_C2")).setValue(F_C);
-    Fournisseur_Client->Open();
+    Fournisseur_Client->OpenAsync();
+    Nom1->setFocus();
+}
+
+void TF_Recherche_Fournisseur_Client::remplir() {
     const QSignalBlocker b(Nom1);
+    // What was typed while the list was read stays.
+    const QString tape = Nom1->currentText();
     Nom1->clear();
     // A caller's own query may lack Code_Nom: code and name then make it.
     const db::Field* codeNom = Fournisseur_Client->FindField(QStringLiteral("Code_Nom"));
@@ -93,7 +102,7 @@ void TF_Recherche_Fournisseur_Client::FormShow() {
                       code);
     }
     Nom1->setCurrentIndex(-1);
-    Nom1->setFocus();
+    Nom1->setEditText(tape);
 }
 
 void TF_Recherche_Fournisseur_Client::OKClick() {

@@ -1,6 +1,7 @@
 #pragma once
 // "Recherche Client" / "Recherche Fournisseur": picks a partner of side F_C that has
-// no counterpart yet. On OK the list query stands on the chosen partner.
+// no counterpart yet. The partners are read without waiting; on OK the list query
+// stands on the chosen partner.
 #include "platform/ui/FinishForm.h"
 #include <QDialog>
 
@@ -35,6 +36,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    // The name box from the partners read.
+    void remplir();
 };
 
 } // namespace korvel::partners

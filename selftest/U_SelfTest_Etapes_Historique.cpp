@@ -81,7 +81,11 @@ void Etape_Historique_detail_imprime() {
         f->F_C2 = cote;
         f->Code2 = QStringLiteral("1");
         f->show();
-        WaitUntil([&] { return f->Historique->Active() && !f->Historique->IsEmpty() && ListsRead(f.get()); });
+        // The statement, the drafts and the focused document with its lines, as the
+        // user sees them settle before printing.
+        auto lue = [](const db::Dataset* d) { return d->Active() && !d->isExecuting(); };
+        attendre([&] { return lue(f->Historique) && lue(f->Operation_Non_Valide) && lue(f->Operation_Lig); },
+                 10000);
         {
             struct Drapeau {
                 ~Drapeau() { data::Data1->Sortie_PDF = false; }

@@ -97,7 +97,7 @@ void Commande_Garde_Les_Prix() {
     d->Q()->ParamByName(QStringLiteral("Ref2")).setValue(QStringLiteral("ST_P10"));
     d->Code_Four = QString::number(code);
     d->show();
-    WaitUntil([&] { return d->isVisible() && ListsRead(d.get()); });
+    WaitPumpingUntil([&d] { return d->Charge(); }, 10000);
     d->Qte->setText(QStringLiteral("3"));
     d->OKClick();
     WaitUntil([&] { return ListsRead(d.get()); });

@@ -22,6 +22,7 @@
 #include "shell/U_PRINCIPAL.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -223,16 +224,17 @@ void Etape_Production(TExecuter& x) {
     SelfTestResult(QStringLiteral("Formule chargee : 1 matiere, 20"),
                    pro->Production_Des->RecordCount() == 1 && qteDest(pro) == m("20"));
 
-    // The lot chooser answers once it shows.
+    // The lot chooser answers once it shows with its lots.
     QPointer<TF_Production> garde(pro);
-    bool repondu = false;
-    QTimer choix;
-    choix.setInterval(50);
-    QObject::connect(&choix, &QTimer::timeout, qApp, [&choix, &repondu] {
+    auto* sonde = new QTimer(qApp);
+    sonde->setInterval(20);
+    QObject::connect(sonde, &QTimer::timeout, qApp, [sonde, debut = QDateTime::currentMSecsSinceEpoch()] {
         catalogue::TF_Select_Lot_Production* d = catalogue::F_Select_Lot_Production;
-        if (!d || !d->isVisible() || !ListsRead(d)) return;
-        choix.stop();
-        repondu = true;
+        const bool finie = QDateTime::currentMSecsSinceEpoch() - debut > 10000;
+        if (!finie && (!d || !d->isVisible() || !d->Charge())) return;
+        sonde->deleteLater();
+        sonde->stop();
+        if (!d) return SelfTestResult(QStringLiteral("Choix du lot : LOT1 propose"), false);
         const bool propose = d->Article_Lot->Locate(QStringLiteral("N_Lot"), {QStringLiteral("LOT1")});
         SelfTestResult(QStringLiteral("Choix du lot : LOT1 propose"), propose);
         CaptureControlToFile(d, QStringLiteral("04_choix_lot"));
@@ -246,10 +248,8 @@ void Etape_Production(TExecuter& x) {
         d->B_SaveClick();
         if (d->isVisible()) d->reject();
     });
-    choix.start();
+    sonde->start();
     pro->B_Ajoutter_Article_ProductionClick();
-    choix.stop();
-    if (!repondu) SelfTestResult(QStringLiteral("Choix du lot : LOT1 propose"), false);
     WaitUntil([&] { return !garde || (ListsRead(pro) && count1(pro) == 1); });
     if (!garde) return;
     SelfTestResult(QStringLiteral("Choix du lot : aucun mouvement avant validation"),

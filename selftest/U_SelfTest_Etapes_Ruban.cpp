@@ -147,7 +147,7 @@ void Etape_Utilisateurs_droits_arabe() {
     auto w = std::make_unique<shell::TF_Utilisateur>();
     ui::TranslateForm(w.get(), ui::CurrentLanguage() + QStringLiteral(".ini"));
     w->show();
-    WaitUntil([&] { return w->utilisateur->Active() && ListsRead(w.get()); });
+    WaitPumpingUntil([&w] { return w->utilisateur->Active() && !w->utilisateur->isExecuting(); }, 10000);
     w->utilisateur->Locate(QStringLiteral("utilisateur"), {QStringLiteral("Admin")});
     c1().exec(
         QStringLiteral("DELETE FROM utilisateur_tache WHERE utilisateur='Admin' AND tache='B_N_Production'"));

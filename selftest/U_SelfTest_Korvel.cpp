@@ -255,6 +255,16 @@ bool ListsRead(const QObject* o) {
     return true;
 }
 
+bool WaitPumpingUntil(const std::function<bool()>& condition, int maxMilliseconds) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < maxMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    return condition();
+}
+
 void VerifierArguments() {
     if (IsSelfTestRun() && !IsTestDatabaseArg()) SelfTestExit(ExitBadBase);
 }

@@ -47,6 +47,8 @@ void WaitPumping(int milliseconds);
 bool WaitUntil(const std::function<bool()>& condition, int maxMs = 15000);
 // No dataset of the object (its children included) is being read.
 bool ListsRead(const QObject* o);
+// The same until `condition` holds, for `maxMilliseconds` at most; returns the condition.
+bool WaitPumpingUntil(const std::function<bool()>& condition, int maxMilliseconds);
 
 // The watchdog: a thread that sleeps WatchdogDelay() seconds, then logs the windows
 // that are open and ends the process with 3. Started once by InitSelfTest.

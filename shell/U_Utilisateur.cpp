@@ -95,6 +95,9 @@ TF_Utilisateur::TF_Utilisateur(QWidget* parent) : QDialog(parent) {
                             "where utilisateur = :utilisateur order by tache"),
              QStringLiteral("utilisateur_tache"), QStringLiteral("utilisateur;tache"));
     utilisateur_tache->setMaster(utilisateur, QStringLiteral("utilisateur"));
+    connect(utilisateur, &db::Dataset::opened, this, &TF_Utilisateur::poserDelegues);
+    connect(utilisateur, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     utilisateur_Famille = make("utilisateur_Famille",
                                QStringLiteral("select utilisateur, famille from utilisateur_famille "
                                               "where utilisateur = :utilisateur order by famille"),
@@ -150,8 +153,13 @@ void TF_Utilisateur::showEvent(QShowEvent* e) {
 
 void TF_Utilisateur::FormShow() {
     if (!utilisateur->connection()) return;
-    utilisateur->Open();
-    utilisateur->First();
+    // The users arrive without waiting; their rights follow the first one.
+    utilisateur->OpenAsync();
+}
+
+void TF_Utilisateur::poserDelegues() {
+    if (m_delegues) return;
+    m_delegues = true;
     // The delegates follow the columns the datasets gave.
     G_user1->view()->setItemDelegateForColumn(G_user1->sourceColumn(QStringLiteral("pass")),
                                               new MdpDelegate(G_user1->view()));

@@ -81,6 +81,8 @@ private:
     bool editerUtilisateur(bool ajout);
     QString utilisateurCourant() const;
 
+    void poserDelegues();
+    bool m_delegues = false;
     bool m_shown = false;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Grid.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/TableLock.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -63,6 +64,13 @@ template <class D> void whenDialog(std::function<void(D*)> answer) {
     t->start();
 }
 
+// Every list of the article history has arrived.
+bool charge(const TF_Article_Operation& f) {
+    for (const db::Dataset* d : QList<db::Dataset*>{f.Article} + f.Listes.values())
+        if (!d->Active() || d->isExecuting()) return false;
+    return true;
+}
+
 } // namespace
 
 class TestArticleOperation : public QObject {
@@ -111,6 +119,7 @@ private slots:
         f.Preparer("H1", 0);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(charge(f));
         QCOMPARE(f.ArticleQte_Ini->text().toDouble(), 0.0);
         QCOMPARE(f.ArticleQte->text().toDouble(), 8.0);
         QCOMPARE(f.Liste("FF")->RecordCount(), 1);
@@ -126,9 +135,31 @@ private slots:
         f.Preparer("H2", 0);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(charge(f));
         for (const char* l : {"FF", "FA", "CF", "CA", "CC", "FC", "Dephasage"})
             QCOMPARE(f.Liste(l)->RecordCount(), 0);
         QCOMPARE(f.ArticleQte_Ini->text().toDouble(), 4.0);
+    }
+
+    // The documents held by another session: the window shows before its lists, which
+    // arrive once the table is free, the header with them.
+    void listsArriveWithoutWaiting() {
+        db::Connection& c = m_db->conn();
+        document(c, "F", "F", 1, 2, 1);
+        ligne(c, "F", "F", 1, 10, 1);
+        test::TableLock verrou(m_db->params(), {"Operation_Lig"});
+        TF_Article_Operation f;
+        f.Preparer("H1", 0);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.Article->isExecuting());
+        for (const db::Dataset* d : QList<db::Dataset*>{f.Article} + f.Listes.values())
+            QVERIFY2(!d->Active(), qPrintable(d->objectName()));
+        QVERIFY(f.ArticleRef->text().isEmpty());
+        verrou.release();
+        QTRY_VERIFY(charge(f));
+        QCOMPARE(f.ArticleRef->text(), QString("H1"));
+        QCOMPARE(f.Liste("FF")->RecordCount(), 1);
     }
 
     // A validated invoice whose line validation did not accept.
@@ -142,6 +173,7 @@ private slots:
         f.Preparer("H1", 0);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(charge(f));
         QCOMPARE(f.Liste("Dephasage")->RecordCount(), 1);
         QCOMPARE(f.Liste("Dephasage")->FieldByName("Num")->AsInteger(), 6);
     }
@@ -173,6 +205,7 @@ private slots:
         bool closed = false;
         whenDialog<TF_Article_Operation>([&](TF_Article_Operation* d) {
             page = d->secPC()->currentIndex();
+            QTRY_VERIFY(charge(*d));
             rows = d->Liste("CC")->RecordCount();
             doubleClickFirstRow(d->Grilles.value("CC"));
             closed = !d->isVisible();
@@ -206,6 +239,7 @@ private slots:
         QString header;
         bool purchaseShown = true;
         whenDialog<TF_Historiquie_Article_FC>([&, op](TF_Historiquie_Article_FC* d) {
+            QTRY_VERIFY(d->Q()->Active() && !d->Q()->isExecuting() && !d->Nom->text().isEmpty());
             header = d->Nom->text() + "/" + d->Ref->text();
             purchaseShown = d->G_Q->columnOfField("Prix_Achat")->isVisible();
             if (d->Q()->Locate("Op", {op})) QTest::mouseClick(d->Consulter, Qt::LeftButton);

@@ -48,7 +48,11 @@ class TestArticleProduction : public QObject {
         w.release();
         ui::FinishForm(f);
         f->show();
-        if (!QTest::qWaitForWindowExposed(f) || !f->Article_Production->Active()) return nullptr;
+        if (!QTest::qWaitForWindowExposed(f)) return nullptr;
+        if (!QTest::qWaitFor(
+                [f] { return f->Article_Production->Active() && !f->Article_Production->isExecuting(); },
+                10000))
+            return nullptr;
         return std::unique_ptr<TF_Article_Production>(f);
     }
 

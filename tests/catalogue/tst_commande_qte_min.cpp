@@ -14,6 +14,7 @@
 #include "platform/ui/Grid.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/TableLock.h"
 
 #include "tests/support/BoxWatcher.h"
 #include <QComboBox>
@@ -85,6 +86,7 @@ class TestCommandeQteMin : public QObject {
         f->Preparer(codeFour, std::nullopt);
         f->show();
         if (!QTest::qWaitForWindowExposed(f)) return nullptr;
+        if (!QTest::qWaitFor([f] { return f->Charge(); }, 10000)) return nullptr;
         return std::unique_ptr<TF_Commande_Qte_Min>(f);
     }
 
@@ -157,6 +159,30 @@ private slots:
                      {{"n", expected}})
                 .toDouble(),
             37.5);
+    }
+
+    // The suppliers held by another session: the dialog shows at once with "OK"
+    // waiting; a quantity typed meanwhile stays once the boxes are filled.
+    void showsBeforeItsLists() {
+        test::TableLock verrou(m_db->params(), {"Fournisseur_Client"});
+        std::unique_ptr<QWidget> w(ui::createForm("TF_Commande_Qte_Min"));
+        auto* f = qobject_cast<TF_Commande_Qte_Min*>(w.get());
+        QVERIFY(f);
+        ui::FinishForm(f);
+        f->L_Ref()->setText("R1");
+        f->Preparer("5", std::nullopt);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QVERIFY(f->Fournisseur_Client->isExecuting());
+        QVERIFY(!f->OK->isEnabled());
+        QVERIFY(!f->Charge());
+        QTest::keyClicks(f->Qte, "7");
+        verrou.release();
+        QTRY_VERIFY(f->Charge());
+        QVERIFY(f->OK->isEnabled());
+        QCOMPARE(f->Fournisseur_ClientCode->currentData().toInt(), 5);
+        QCOMPARE(f->L_Designation->text(), QString("PIECE UN"));
+        QCOMPARE(f->Qte->text(), QString("7"));
     }
 
     void neverBoughtTakesTheArticlesPrice() {

@@ -51,6 +51,7 @@ private slots:
         f.Ref1 = "A";
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(f.Q->Active() && !f.Q->isExecuting());
         QCOMPARE(f.windowTitle(), QString("Dernière Entrée"));
         QCOMPARE(f.Champs["Date_Dernier_Achat"]->text(), QString("02/11/2026"));
         QCOMPARE(f.Champs["Code_Four"]->text(), QString("4"));
@@ -74,6 +75,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         auto* f = qobject_cast<TF_Derniere_Entree*>(w.get());
         QVERIFY(f);
+        QTRY_VERIFY(f->Q->Active() && !f->Q->isExecuting());
         QCOMPARE(f->Champs["Num"]->text(), QString("7"));
     }
 
@@ -82,6 +84,7 @@ private slots:
         f.Ref1 = "N";
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(f.Q->Active() && !f.Q->isExecuting());
         QVERIFY(f.Q->IsEmpty());
         for (QLineEdit* e : f.Champs)
             QVERIFY(e->text().isEmpty());

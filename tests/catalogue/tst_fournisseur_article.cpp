@@ -319,7 +319,8 @@ private slots:
         QTimer t;
         t.setInterval(20);
         connect(&t, &QTimer::timeout, [&] {
-            if (auto* d = qobject_cast<catalogue::TF_Derniere_Entree*>(QApplication::activeModalWidget())) {
+            auto* d = qobject_cast<catalogue::TF_Derniere_Entree*>(QApplication::activeModalWidget());
+            if (d && d->Q->Active() && !d->Q->isExecuting()) {
                 vu = d->Ref1 + "|" + d->Champs.value("Qte")->text();
                 d->reject();
             }

@@ -26,6 +26,7 @@ class TestHistoriqueModificationArticle : public QObject {
         ui::FinishForm(f);
         f->show();
         if (!QTest::qWaitForWindowExposed(f)) return nullptr;
+        if (!QTest::qWaitFor([f] { return f->Q->Active() && !f->Q->isExecuting(); }, 10000)) return nullptr;
         return std::unique_ptr<TF_Historique_Modification_Article>(f);
     }
 
@@ -86,6 +87,7 @@ private slots:
         f->D1->setDateTime(d1);
         f->D2->setDateTime(d2);
         QTest::mouseClick(f->OK, Qt::LeftButton);
+        QTRY_VERIFY(f->Q->Active() && !f->Q->isExecuting());
         QTEST(refs(*f), "shown");
     }
 

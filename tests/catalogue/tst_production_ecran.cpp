@@ -334,6 +334,7 @@ private slots:
                 m->close();
                 return;
             }
+            QTRY_VERIFY(d->Charge());
             db::Dataset* lots = d->Article_Lot;
             const int q = lots->FieldByName("Qte_Des")->index();
             seen = rows(lots, {"N_Lot", "Qte"}) + QString(" ok=%1").arg(d->B_Save->isEnabled());

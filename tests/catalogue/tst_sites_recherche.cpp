@@ -119,6 +119,7 @@ private slots:
         ui::FinishForm(f);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
+        QTRY_VERIFY(f->Site->Active() && !f->Site->isExecuting());
         QCOMPARE(f->Ref_Rechercher->text(), QString("21930-25400"));
         QVERIFY(f->Ref_Rechercher->isReadOnly());
         QVERIFY(!f->G_SiteConfiguration->isVisible());

@@ -18,6 +18,7 @@
 #include "platform/ui/GridColumn.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/TableLock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -387,16 +388,44 @@ private slots:
         TF_Vente_Non_Livre v(Data1->C1);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
-        QCOMPARE(rows(v.Operation), QString("CA1 CC1 CF1 FA1")); // proformas are no sale
+        QTRY_COMPARE(rows(v.Operation), QString("CA1 CC1 CF1 FA1")); // proformas are no sale
         TF_Dephasage d(Data1->C1);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QCOMPARE(rows(d.Operation), QString("CF1"));
+        QTRY_COMPARE(rows(d.Operation), QString("CF1"));
         TF_COMPAROSON_TALVERIN k(Data1->C1);
         k.show();
         QVERIFY(QTest::qWaitForWindowExposed(&k));
-        QCOMPARE(rows(k.Operation), QString("CF1"));
+        QTRY_COMPARE(rows(k.Operation), QString("CF1"));
         QCOMPARE(k.Operation->FieldByName("Deference")->AsMoney().toString(2), QString("10.00"));
+    }
+
+    // The documents held by another session: each list shows its window before its
+    // rows, and the undelivered sales' lines follow the first sale once it has come.
+    void listesControleWithoutWaiting() {
+        db::Connection& c = m_db->conn();
+        c.exec("INSERT INTO Article (Ref, Designation, Qte) VALUES ('X', 'X', 5)");
+        c.exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+               "Stocker) VALUES ('C', 'F', 2, -1, 'X', 1, 1, 2, 1)");
+        test::TableLock verrou(m_db->params(), {"Operation"});
+        TF_Vente_Non_Livre v(Data1->C1);
+        TF_Dephasage d(Data1->C1);
+        TF_COMPAROSON_TALVERIN k(Data1->C1);
+        for (QDialog* w : std::initializer_list<QDialog*>{&v, &d, &k}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        for (db::Dataset* o : {v.Operation, d.Operation, k.Operation}) {
+            QVERIFY(o->isExecuting());
+            QVERIFY(!o->Active());
+        }
+        verrou.release();
+        QTRY_VERIFY(!v.Operation->isExecuting() && !d.Operation->isExecuting() &&
+                    !k.Operation->isExecuting());
+        QCOMPARE(rows(v.Operation), QString("CA1 CC1 CF1 CF2 FA1 FF1"));
+        QTRY_VERIFY(v.Operation_Lig->Active() && !v.Operation_Lig->isExecuting());
+        QCOMPARE(v.Operation_Lig->RecordCount(), 1);
+        QCOMPARE(v.Operation_Lig->FieldByName("Ref")->AsString(), QString("X"));
     }
 
     void parNumero_data() {
@@ -419,6 +448,7 @@ private slots:
         w.RECH->setCurrentIndex(w.RECH->findData("CF"));
         QCOMPARE(w.M_OCode->text(), QString("CF"));
         QVERIFY(w.N_Fact->isVisible() && !w.COMB1->isVisible());
+        QTRY_VERIFY(w.Charge());
         w.Annee->setValue(2024);
         QTest::keyClicks(w.N_Fact, typed);
         QTest::mouseClick(w.OK, Qt::LeftButton);
@@ -431,7 +461,7 @@ private slots:
         }
         w.RECH->setCurrentIndex(w.RECH->findData("FF"));
         QVERIFY(w.N_Fact->isHidden() && !w.COMB1->isHidden()); // the dialog itself is closed now
-        QCOMPARE(w.COMB1->count(), 1);
+        QTRY_COMPARE(w.COMB1->count(), 1);
     }
 
     void screenshots_data() {

@@ -243,7 +243,7 @@ private slots:
         auto f = ouvrir<partners::TF_Client_Actinner>("TF_Client_Actinner");
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), QString("Client Actionnaire"));
-        QTRY_VERIFY(f->Client_Actionnaire->Active());
+        QTRY_VERIFY(f->Client_Actionnaire->Active() && !f->Client_Actionnaire->isExecuting());
         QCOMPARE(f->Client_Actionnaire->RecordCount(), 3);
         double tauxPropose = -1;
         f->executer = [&tauxPropose](QDialog* d) {

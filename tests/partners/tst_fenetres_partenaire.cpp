@@ -9,6 +9,7 @@
 #include "partners/Module.h"
 #include "partners/U_Consultation.h"
 #include "partners/U_Info_Fournisseur_Client.h"
+#include "partners/U_Recherche_Fournisseur_Client.h"
 #include "partners/U_Send_Messagerie.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
@@ -18,9 +19,11 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/TableLock.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -146,7 +149,7 @@ private slots:
         ui::FinishForm(&w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.windowTitle(), QString("CONSULTATION  (2)"));
+        QTRY_COMPARE(w.windowTitle(), QString("CONSULTATION  (2)"));
         const int lundi = w.Jour->findText("Lundi");
         QVERIFY(lundi >= 0);
         w.Jour->setCurrentIndex(lundi);
@@ -157,6 +160,45 @@ private slots:
         cc->FieldByName("Contact")->setValue(1);
         QTRY_COMPARE(c().scalar("SELECT Contact FROM Client_Consultation WHERE Code = 1").toInt(), 1);
         QTRY_COMPARE(w.windowTitle(), QString("CONSULTATION  (1)"));
+    }
+
+    // The visits' table held by another session: the window shows at once, its
+    // users and caption arrive, the visits and the count once the table is free.
+    void visitsArriveWithoutWaiting() {
+        c().exec("INSERT INTO Client_Consultation (Code, Contact, user_cons) VALUES (1, 0, ''), (2, 1, '')");
+        test::TableLock verrou(m_db->params(), {"Client_Consultation"});
+        partners::TF_Consultation w;
+        ui::FinishForm(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The list may hold the rows read at log-in already; the count waits then.
+        db::Dataset* cc = Data1->Client_Consultation;
+        QVERIFY(cc->isExecuting() || w.Non_Contactes->isExecuting());
+        QCOMPARE(w.windowTitle(), QString("CONSULTATION"));
+        verrou.release();
+        QTRY_COMPARE(w.windowTitle(), QString("CONSULTATION  (1)"));
+        QVERIFY(cc->Active());
+        QTRY_VERIFY(w.Responsable->count() > 0);
+    }
+
+    // The partner picker shows before its partners: what is typed meanwhile stays,
+    // and the partners fill the box once they arrive.
+    void pickerFillsWithoutWaiting() {
+        test::TableLock verrou(m_db->params(), {"Fournisseur_Client"});
+        partners::TF_Recherche_Fournisseur_Client p;
+        p.F_C = "F";
+        ui::FinishForm(&p);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QCOMPARE(p.Titre->text(), QString("Recherche Fournisseur"));
+        QVERIFY(p.Fournisseur_Client->isExecuting());
+        QCOMPARE(p.Nom1->count(), 0);
+        QTest::keyClicks(p.Nom1->lineEdit(), "1  FOU");
+        QCOMPARE(p.Nom1->currentText(), QString("1  FOU"));
+        verrou.release();
+        QTRY_COMPARE(p.Nom1->count(), 1);
+        QCOMPARE(p.Nom1->itemText(0), QString("1  FOURNISSEUR"));
+        QCOMPARE(p.Nom1->currentText(), QString("1  FOU"));
     }
 
     // Without a chat application the window says so; with one, the first messenger is

@@ -267,6 +267,7 @@ private slots:
         test::whenModal([&offered](QWidget* m) {
             auto* p = qobject_cast<partners::TF_Recherche_Fournisseur_Client*>(m);
             if (!p) return;
+            QTRY_VERIFY(p->Fournisseur_Client->Active() && !p->Fournisseur_Client->isExecuting());
             for (int i = 0; i < p->Nom1->count(); ++i)
                 offered << p->Nom1->itemText(i);
             // A text not in the list is refused and the picker stays.

@@ -18,6 +18,7 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/TableLock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -370,6 +371,32 @@ private slots:
         // invoice of 11 March at midnight.
         QCOMPARE(lignes, 9);
         QCOMPARE(ouvert, QString("CF20"));
+    }
+
+    // Opened for one partner while the partners' table is held by another session:
+    // the window shows before the partners arrive, and the history follows them.
+    void dialogShowsBeforeThePartners() {
+        test::BoxWatcher boites;
+        test::useClusterForProgramLogin();
+        if (!Data1) Data1 = new data::TData1(qApp);
+        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
+        Data1->B_Fournisseurs = true;
+        test::TableLock verrou(m_db->params(), {"Fournisseur_Client"});
+        TF_Historique f;
+        f.Appel = true;
+        f.F_C2 = "F";
+        f.Code2 = "5";
+        ui::FinishForm(&f);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.Fournisseur_Client->isExecuting());
+        QVERIFY(!f.Fournisseur_Client->Active());
+        QVERIFY(!f.Historique->Active());
+        verrou.release();
+        QTRY_VERIFY(f.Historique->Active() && !f.Historique->isExecuting());
+        QCOMPARE(f.CodePartenaire(), 5);
+        QCOMPARE(f.Historique->RecordCount(), 9);
+        QVERIFY2(boites.count == 0, qPrintable(boites.text));
     }
 };
 

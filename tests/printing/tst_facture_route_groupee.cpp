@@ -107,6 +107,7 @@ private:
         } else if (auto* c = qobject_cast<TF_Recherche_Fournisseur_Client*>(w)) {
             m_p.fenetres << "partenaire";
             if (m_p.annulerChoix) return QTest::mouseClick(c->Annuler, Qt::LeftButton);
+            QTRY_VERIFY(c->Fournisseur_Client->Active() && !c->Fournisseur_Client->isExecuting());
             QTest::keyClicks(c->Nom1->lineEdit(), m_p.partenaire);
             QTest::mouseClick(c->OK, Qt::LeftButton);
         } else if (auto* v = qobject_cast<report::ReportPreview*>(w)) {

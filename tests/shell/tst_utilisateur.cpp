@@ -10,6 +10,7 @@
 #include "shell/U_ch_pass.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/TableLock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,7 @@ class TestUtilisateur : public QObject {
         ui::FinishForm(w.get());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QVERIFY(w->utilisateur->Active());
+        QTRY_VERIFY(w->utilisateur->Active() && !w->utilisateur->isExecuting());
     }
     void selectUser(const QString& u) {
         QVERIFY(w->utilisateur->Locate("utilisateur", {u}));
@@ -102,6 +103,22 @@ private slots:
         db->conn().exec("UPDATE utilisateur SET pass = F_Mdp_Stocker('adm') WHERE utilisateur = 'Admin'");
     }
     void cleanup() { w.reset(); }
+
+    // The users held by another session: the window shows before them, and the
+    // first user's rights follow once they have come.
+    void usersArriveWithoutWaiting() {
+        test::TableLock verrou(db->params(), {"utilisateur"});
+        w = std::make_unique<TF_Utilisateur>();
+        ui::FinishForm(w.get());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->utilisateur->isExecuting());
+        QVERIFY(!w->utilisateur->Active());
+        verrou.release();
+        QTRY_VERIFY(w->utilisateur->Active() && !w->utilisateur->isExecuting());
+        QVERIFY(w->utilisateur->Locate("utilisateur", {"Admin"}));
+        QVERIFY(w->utilisateur_tache->Active());
+    }
 
     void theRightListHoldsEveryName() {
         const QStringList all = TUtilisateur_Droits::toutesLesTaches();
