@@ -302,6 +302,22 @@ BarcodeModules encodeBarcode(ViewKind kind, const QString& text) {
     return out;
 }
 
+QString barcodeProblem(const View& v) {
+    if (v.kind != ViewKind::Barcode && v.kind != ViewKind::QR) return {};
+    if (v.Text.isEmpty()) return {};
+#ifdef KORVEL_HAVE_ZXING
+    const BarcodeModules m = encodeBarcode(v.kind, v.Text);
+    const QString code = QStringLiteral("Code-barres %1 : « %2 »").arg(v.Name, v.Text);
+    if (m.width <= 0)
+        return code + QStringLiteral(" contient des caractères que ce code ne peut pas porter.");
+    // Narrower bars than 0.19 mm do not scan.
+    constexpr double minModule = 0.19 * 96.0 / 25.4;
+    if (v.kind == ViewKind::Barcode && v.Width > 0 && v.Width / m.width < minModule)
+        return code + QStringLiteral(" est trop long pour la largeur de son cadre.");
+#endif
+    return {};
+}
+
 void drawPage(QPainter& p, const PreparedPage& page) {
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96;
     p.setRenderHint(QPainter::Antialiasing, true);

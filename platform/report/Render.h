@@ -39,5 +39,7 @@ struct BarcodeModules {
     bool get(int x, int y) const { return bits[size_t(y) * size_t(width) + size_t(x)]; }
 };
 BarcodeModules encodeBarcode(ViewKind kind, const QString& text);
+// Why a barcode view cannot print a readable code of its text; empty when it can.
+QString barcodeProblem(const View& v);
 
 } // namespace korvel::report
