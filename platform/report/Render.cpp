@@ -1,4 +1,5 @@
 #include "platform/report/Render.h"
+#include "platform/report/CupsJob.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <cmath>
 #ifdef KORVEL_HAVE_ZXING
@@ -446,6 +448,41 @@ bool printPrepared(const Report& r, QPrinter& printer) {
     return p.end();
 }
 
+std::function<bool(const QString&)>& queueCheck() {
+    static std::function<bool(const QString&)> check;
+    return check;
+}
+
+bool printToPrinter(const Report& r, QPrinter& printer, QString* error) {
+    const QString title = r.jobName();
+    printer.setDocName(title);
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return printPrepared(r, printer);
+    // The queue gets a PDF of its own so that its answer is known: Qt's CUPS engine
+    // drops the job number, and with it a refusal.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    {
+        QPrinter file(QPrinter::HighResolution);
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(pdf);
+        file.setDocName(title);
+        if (!dir.isValid() || !printPrepared(r, file)) {
+            if (error) *error = QStringLiteral("Impression impossible sur %1").arg(printer.printerName());
+            return false;
+        }
+    }
+    const CupsJob job = SubmitCupsJob(printer.printerName(), pdf, title, std::max(1, printer.copyCount()));
+    if (!job.available) return printPrepared(r, printer);
+    if (job.id == 0) {
+        if (error)
+            *error = QStringLiteral("L'imprimante %1 a refusé l'impression : %2")
+                         .arg(printer.printerName(), job.error);
+        return false;
+    }
+    return true;
+}
+
 bool printReport(const Report& r, QString* error) {
     QPrinter printer(QPrinter::HighResolution);
     if (!r.printerName.isEmpty()) printer.setPrinterName(r.printerName);
@@ -453,7 +490,8 @@ bool printReport(const Report& r, QString* error) {
         if (error) *error = QStringLiteral("Imprimante introuvable : %1").arg(r.printerName);
         return false;
     }
-    return printPrepared(r, printer);
+    printer.setCopyCount(std::max(1, r.copies));
+    return printToPrinter(r, printer, error);
 }
 
 } // namespace korvel::report
