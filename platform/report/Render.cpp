@@ -219,6 +219,10 @@ void drawBarcode(QPainter& p, const View& v, double dpi) {
 
 QFont toQFont(const Font& f, double logicalDpi) {
     QFont q(f.name);
+    // Left to itself, the fallback for Arabic in italic is a font whose glyphs the PDF
+    // cannot map back to text.
+    static const QString arabe = QStringLiteral("Noto Sans Arabic");
+    if (f.name.compare(arabe, Qt::CaseInsensitive) != 0) q.setFamilies({f.name, arabe});
     q.setPointSizeF(std::max(1.0, f.size) * 96.0 / logicalDpi);
     q.setBold(f.bold);
     q.setItalic(f.italic);

@@ -493,6 +493,34 @@ private slots:
         }
     }
 
+    // The company's activity in Arabic, in the templates' italic line among others, is
+    // text in the PDF that can be searched and copied.
+    void arabicActivityIsText_data() {
+        QTest::addColumn<QString>("name");
+        for (const QString& n : kTemplates)
+            if (SeedTemplateXml(n).contains(QStringLiteral("B_Societe_Parametres.\"Activite\"")))
+                QTest::newRow(qPrintable(n)) << n;
+    }
+    void arabicActivityIsText() {
+        QFETCH(QString, name);
+        TestDb db(test::schemaTemplate());
+        ImpressionFixture f(db.conn());
+        seedAll(f);
+        const QString activite = QString::fromUtf8("تجارة الأجهزة الكهربائية");
+        db.conn().exec(QStringLiteral("UPDATE Societe_Parametres SET Activite = :a"), {{"a", activite}});
+        Report own;
+        std::unique_ptr<Poste> poste;
+        Report& r = load(f, poste, own, name, kindOf(name), db);
+        QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
+        QTemporaryDir tmp;
+        const QString pdf = tmp.filePath("arabe.pdf");
+        QVERIFY(exportPdf(r, pdf));
+        // pdftotext gives the letters in their joined forms, between direction marks.
+        QString text = oneLine(test::pdfText(pdf));
+        text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+        QVERIFY2(text.contains(activite), qPrintable(text.left(400)));
+    }
+
     // A long document: the column captions and the page number on every page.
     void headerOnEveryPage() {
         TestDb db(test::schemaTemplate());
