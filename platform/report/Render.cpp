@@ -316,8 +316,8 @@ QString barcodeProblem(const View& v) {
     const QString code = QStringLiteral("Code-barres %1 : « %2 »").arg(v.Name, v.Text);
     if (m.width <= 0)
         return code + QStringLiteral(" contient des caractères que ce code ne peut pas porter.");
-    // Narrower bars than 0.19 mm do not scan.
-    constexpr double minModule = 0.19 * 96.0 / 25.4;
+    // A bar narrower than one dot of a 203 dpi label printer cannot be printed.
+    constexpr double minModule = 96.0 / 203.0;
     if (v.kind == ViewKind::Barcode && v.Width > 0 && v.Width / m.width < minModule)
         return code + QStringLiteral(" est trop long pour la largeur de son cadre.");
 #endif
