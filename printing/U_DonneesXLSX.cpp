@@ -53,7 +53,9 @@ void TDonneesXLSX::Capturer(db::Dataset* ADataSet, const TColonnesXLSX& AColonne
         const TColonneXLSX& c = AColonnes[i];
         db::Field* f = c.Champ.isEmpty() ? nullptr : ADataSet->FindField(c.Champ);
         champs.append(f);
-        FNumerique[i] = !c.Photo && f && isNumberType(f->type());
+        const bool typee = c.Format == TFormatXLSX::fnDate || c.Format == TFormatXLSX::fnDateHeure ||
+                           c.Format == TFormatXLSX::fnBooleen;
+        FNumerique[i] = !c.Photo && f && (isNumberType(f->type()) || typee);
     }
 
     PositionGardee garde(*ADataSet);

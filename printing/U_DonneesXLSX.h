@@ -18,7 +18,8 @@ class Dataset;
 namespace korvel::printing {
 
 enum class TAlignementXLSX { alDefaut, alGauche, alCentre, alDroite };
-enum class TFormatXLSX { fnDecimal, fnEntier };
+// The date, date-time and boolean formats write the field's value as a cell of that type.
+enum class TFormatXLSX { fnDecimal, fnEntier, fnDate, fnDateHeure, fnBooleen };
 
 struct TColonneXLSX {
     QString Titre;      // header text
@@ -26,7 +27,7 @@ struct TColonneXLSX {
     int Largeur = 64;   // pixels
     bool Photo = false; // the field holds a picture
     TAlignementXLSX Alignement = TAlignementXLSX::alDefaut;
-    TFormatXLSX Format = TFormatXLSX::fnDecimal; // for numeric fields
+    TFormatXLSX Format = TFormatXLSX::fnDecimal; // for numeric, date and boolean fields
 };
 using TColonnesXLSX = QList<TColonneXLSX>;
 

@@ -1,6 +1,7 @@
 // The XML parts of the workbook, built in memory and written once.
 #include "platform/core/Money.h"
 #include "printing/U_DonneesXLSX.h"
+#include <QDateTime>
 #include <QFileInfo>
 #include <cmath>
 
@@ -101,7 +102,19 @@ int Style_Cellule(const TColonneXLSX& colonne, bool numerique) {
         break;
     }
     if (!numerique) return p + 2;
-    return colonne.Format == TFormatXLSX::fnEntier ? p + 8 : p + 5;
+    switch (colonne.Format) {
+    case TFormatXLSX::fnEntier:
+        return p + 8;
+    case TFormatXLSX::fnDate:
+        return p + 11;
+    case TFormatXLSX::fnDateHeure:
+        return p + 14;
+    case TFormatXLSX::fnBooleen:
+        return p + 2;
+    case TFormatXLSX::fnDecimal:
+        break;
+    }
+    return p + 5;
 }
 
 QString Reel(double v) {
@@ -129,6 +142,19 @@ QString Nombre(const QVariant& v) {
         return ok && std::isfinite(d) ? t : QString(); // the server's NaN and Infinity have no cell value
     }
     switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate: {
+        // Serial day of the 1900 date system as Excel counts it from 1900-03-01 on.
+        const QDate d = v.toDate();
+        return d.isValid() ? num(QDate(1899, 12, 30).daysTo(d)) : QString();
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime();
+        if (!t.isValid()) return {};
+        const double jour = double(QDate(1899, 12, 30).daysTo(t.date()));
+        return Reel(jour + t.time().msecsSinceStartOfDay() / 86400000.0);
+    }
     case QMetaType::Double:
     case QMetaType::Float:
         return Reel(v.toDouble());
@@ -217,6 +243,8 @@ QByteArray Partie_Classeur_Rels() {
 QByteArray Partie_Styles() {
     QString s = Entete;
     s += QStringLiteral("<styleSheet xmlns=\"%1\">").arg(NsMain);
+    s += QStringLiteral("<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+                        "<numFmt numFmtId=\"165\" formatCode=\"dd/mm/yyyy hh:mm:ss\"/></numFmts>");
     s += QStringLiteral("<fonts count=\"2\">"
                         "<font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
                         "<font><b/><sz val=\"11\"/><color rgb=\"FFFFFFFF\"/><name val=\"Calibri\"/></font>"
@@ -238,7 +266,7 @@ QByteArray Partie_Styles() {
         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
         "</cellStyleXfs>");
     s += QStringLiteral(
-        "<cellXfs count=\"11\">"
+        "<cellXfs count=\"17\">"
         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
         "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"2\" borderId=\"1\" xfId=\"0\" applyFont=\"1\" "
         "applyFill=\"1\" applyBorder=\"1\" applyAlignment=\"1\">"
@@ -250,7 +278,7 @@ QByteArray Partie_Styles() {
                  "applyAlignment=\"1\"><alignment horizontal=\"%1\" vertical=\"center\" wrapText=\"1\"/>"
                  "</xf>")
                  .arg(QLatin1String(h));
-    for (int fmt : {4, 3})
+    for (int fmt : {4, 3, 164, 165})
         for (const char* h : cotes)
             s += QStringLiteral("<xf numFmtId=\"%1\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
                                 "applyNumberFormat=\"1\" applyAlignment=\"1\">"
@@ -301,6 +329,8 @@ QByteArray Partie_Feuille(const Contenu& c) {
             const QString st = QString::number(styles[i]);
             if (t.isEmpty())
                 s += QStringLiteral("<c r=\"%1\" s=\"%2\"/>").arg(cell, st);
+            else if ((*c.numerique)[i] && cols[i].Format == TFormatXLSX::fnBooleen)
+                s += QStringLiteral("<c r=\"%1\" s=\"%2\" t=\"b\"><v>%3</v></c>").arg(cell, st, t);
             else if ((*c.numerique)[i])
                 s += QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>").arg(cell, st, t);
             else

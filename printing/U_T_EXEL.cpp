@@ -21,6 +21,20 @@ namespace korvel::printing {
 
 namespace {
 
+// Dates, date-times and booleans go to cells of their own type.
+TFormatXLSX formatType(QMetaType t) {
+    switch (t.id()) {
+    case QMetaType::QDate:
+        return TFormatXLSX::fnDate;
+    case QMetaType::QDateTime:
+        return TFormatXLSX::fnDateHeure;
+    case QMetaType::Bool:
+        return TFormatXLSX::fnBooleen;
+    default:
+        return TFormatXLSX::fnDecimal;
+    }
+}
+
 bool typeEntier(QMetaType t) {
     switch (t.id()) {
     case QMetaType::Short:
@@ -88,7 +102,8 @@ void Exporter_Grid_XLSX(ui::Grid* grid, const QString& titre, const QString& fic
         ui::GridColumn* c = f ? grid->columnOfField(f->FieldName()) : nullptr;
         if (!grid->columns().isEmpty() && (!c || !c->isVisible())) continue;
         const bool image = c && c->isImage();
-        const bool nombre = !image && f && !(c && c->hasLookup()) && isNumberType(f->type());
+        const bool nombre = !image && f && !(c && c->hasLookup()) &&
+                            (isNumberType(f->type()) || formatType(f->type()) != TFormatXLSX::fnDecimal);
         cols.append({section, c, nombre, image, f ? f->type() : QMetaType::fromType<QString>()});
     }
 
@@ -104,6 +119,7 @@ void Exporter_Grid_XLSX(ui::Grid* grid, const QString& titre, const QString& fic
         if (db::Field* f = source ? source->fieldAt(c.section) : nullptr; f && !f->DisplayFormat.isEmpty())
             format =
                 f->DisplayFormat.contains(QLatin1Char('.')) ? TFormatXLSX::fnDecimal : TFormatXLSX::fnEntier;
+        if (c.nombre && formatType(c.type) != TFormatXLSX::fnDecimal) format = formatType(c.type);
         const Qt::Alignment a =
             c.colonne
                 ? c.colonne->alignment()

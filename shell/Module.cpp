@@ -1,6 +1,8 @@
 #include "shell/Module.h"
 #include "data/U_Data1.h"
+#include "data/U_Data1_Impression.h"
 #include "platform/core/Abort.h"
+#include "platform/report/Render.h"
 #include "platform/ui/FormFactory.h"
 #include "shell/U_A_propos.h"
 #include "shell/U_Ajouter_Modifier_UTILISATEUR.h"
@@ -9,15 +11,26 @@
 #include "shell/U_PRINCIPAL.h"
 #include "shell/U_PRINCIPAL_Lien.h"
 #include "shell/U_Parametres.h"
+#include "shell/U_Parametres_Imprimantes.h"
 #include "shell/U_Raccourcis.h"
 #include "shell/U_Societe.h"
 #include "shell/U_User.h"
 #include "shell/U_Utilisateur.h"
 #include "shell/U_ch_pass.h"
+#include <QApplication>
+#include <QPrinterInfo>
 
 namespace korvel::shell {
 
 void registerModule() {
+    // Every print reads its queue first: a missing, paused or refusing printer is named.
+    const auto queuePrete = [](const QString& name) {
+        const QString n = name.trimmed().isEmpty() ? QPrinterInfo::defaultPrinterName() : name;
+        if (n.trimmed().isEmpty()) return data::Verifier_Imprimante(name);
+        return CheckPrinterBeforePrint(n, QApplication::activeWindow());
+    };
+    data::printerCheck() = queuePrete;
+    report::queueCheck() = queuePrete;
     // "Archiver et Quitter ": a verified backup into the company's archive folder (the data
     // root's backups when none is set); without one the program stays open.
     TF_Confirmer::ArchiveHandler = [] {

@@ -403,6 +403,9 @@ private:
                 it.Text = evalText(v, &last);
                 m_printedText.insert(v.Name.toUpper(), it.Text);
                 m_printedValue.insert(v.Name.toUpper(), last);
+                // A code that cannot be read is refused rather than printed blank or squeezed.
+                if (const QString why = barcodeProblem(it); !why.isEmpty())
+                    fail(ReportError::Kind::Data, why);
             } else if (v.kind == ViewKind::Picture && !v.Text.isEmpty()) {
                 const QVariant pic = evalCondition(v.Name, v.Text);
                 if (pic.typeId() == QMetaType::QByteArray) it.pictureData = pic.toByteArray();

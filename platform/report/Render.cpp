@@ -1,4 +1,5 @@
 #include "platform/report/Render.h"
+#include "platform/report/CupsJob.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <cmath>
 #ifdef KORVEL_HAVE_ZXING
@@ -217,6 +219,10 @@ void drawBarcode(QPainter& p, const View& v, double dpi) {
 
 QFont toQFont(const Font& f, double logicalDpi) {
     QFont q(f.name);
+    // Left to itself, the fallback for Arabic in italic is a font whose glyphs the PDF
+    // cannot map back to text.
+    static const QString arabe = QStringLiteral("Noto Sans Arabic");
+    if (f.name.compare(arabe, Qt::CaseInsensitive) != 0) q.setFamilies({f.name, arabe});
     q.setPointSizeF(std::max(1.0, f.size) * 96.0 / logicalDpi);
     q.setBold(f.bold);
     q.setItalic(f.italic);
@@ -300,6 +306,22 @@ BarcodeModules encodeBarcode(ViewKind kind, const QString& text) {
     Q_UNUSED(kind);
 #endif
     return out;
+}
+
+QString barcodeProblem(const View& v) {
+    if (v.kind != ViewKind::Barcode && v.kind != ViewKind::QR) return {};
+    if (v.Text.isEmpty()) return {};
+#ifdef KORVEL_HAVE_ZXING
+    const BarcodeModules m = encodeBarcode(v.kind, v.Text);
+    const QString code = QStringLiteral("Code-barres %1 : « %2 »").arg(v.Name, v.Text);
+    if (m.width <= 0)
+        return code + QStringLiteral(" contient des caractères que ce code ne peut pas porter.");
+    // A bar narrower than one dot of a 203 dpi label printer cannot be printed.
+    constexpr double minModule = 96.0 / 203.0;
+    if (v.kind == ViewKind::Barcode && v.Width > 0 && v.Width / m.width < minModule)
+        return code + QStringLiteral(" est trop long pour la largeur de son cadre.");
+#endif
+    return {};
 }
 
 void drawPage(QPainter& p, const PreparedPage& page) {
@@ -430,6 +452,41 @@ bool printPrepared(const Report& r, QPrinter& printer) {
     return p.end();
 }
 
+std::function<bool(const QString&)>& queueCheck() {
+    static std::function<bool(const QString&)> check;
+    return check;
+}
+
+bool printToPrinter(const Report& r, QPrinter& printer, QString* error) {
+    const QString title = r.jobName();
+    printer.setDocName(title);
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return printPrepared(r, printer);
+    // The queue gets a PDF of its own so that its answer is known: Qt's CUPS engine
+    // drops the job number, and with it a refusal.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    {
+        QPrinter file(QPrinter::HighResolution);
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(pdf);
+        file.setDocName(title);
+        if (!dir.isValid() || !printPrepared(r, file)) {
+            if (error) *error = QStringLiteral("Impression impossible sur %1").arg(printer.printerName());
+            return false;
+        }
+    }
+    const CupsJob job = SubmitCupsJob(printer.printerName(), pdf, title, std::max(1, printer.copyCount()));
+    if (!job.available) return printPrepared(r, printer);
+    if (job.id == 0) {
+        if (error)
+            *error = QStringLiteral("L'imprimante %1 a refusé l'impression : %2")
+                         .arg(printer.printerName(), job.error);
+        return false;
+    }
+    return true;
+}
+
 bool printReport(const Report& r, QString* error) {
     QPrinter printer(QPrinter::HighResolution);
     if (!r.printerName.isEmpty()) printer.setPrinterName(r.printerName);
@@ -437,7 +494,8 @@ bool printReport(const Report& r, QString* error) {
         if (error) *error = QStringLiteral("Imprimante introuvable : %1").arg(r.printerName);
         return false;
     }
-    return printPrepared(r, printer);
+    printer.setCopyCount(std::max(1, r.copies));
+    return printToPrinter(r, printer, error);
 }
 
 } // namespace korvel::report

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Drawing prepared pages with QPainter, and the outputs built on it: PDF, printer,
 // PNG / JPEG pages. Painter coordinates are 1/96 inch from the sheet's corner.
 #include "platform/report/Report.h"
@@ -29,8 +30,14 @@ QStringList exportImages(const Report& r, const QString& basePath, const QByteAr
 // Prints on a configured printer: copies from the report, pages scaled onto the
 // target sheet when the page asks for it (A5 printing).
 bool printPrepared(const Report& r, QPrinter& printer);
+// Prints on a printer chosen in a print dialog. A printer queue gets the pages as one
+// job named after the document, and false comes back when it refuses the job.
+bool printToPrinter(const Report& r, QPrinter& printer, QString* error = nullptr);
 // Prints on the report's named printer (or the default one).
 bool printReport(const Report& r, QString* error = nullptr);
+// Asked before a print goes to a queue: false stops it (the check tells the user why).
+// Unset, every queue is taken as ready.
+std::function<bool(const QString& printer)>& queueCheck();
 
 // The modules of a barcode: true = dark. Empty when the text cannot be encoded.
 struct BarcodeModules {
@@ -39,5 +46,7 @@ struct BarcodeModules {
     bool get(int x, int y) const { return bits[size_t(y) * size_t(width) + size_t(x)]; }
 };
 BarcodeModules encodeBarcode(ViewKind kind, const QString& text);
+// Why a barcode view cannot print a readable code of its text; empty when it can.
+QString barcodeProblem(const View& v);
 
 } // namespace korvel::report

@@ -104,6 +104,12 @@ public:
     // Printing
     QString printerName; // empty: the default printer
     int copies = 1;
+    // The print job's name; empty: the template's.
+    QString documentName;
+    QString jobName() const {
+        if (!documentName.trimmed().isEmpty()) return documentName.trimmed();
+        return templateName.isEmpty() ? objectName() : templateName;
+    }
     bool showPrintDialog = true;
 
 signals:

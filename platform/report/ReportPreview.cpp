@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 
 namespace korvel::report {
 
@@ -152,10 +153,16 @@ void ReportPreview::PrintClick() {
     if (!m_report->printerName.isEmpty()) printer.setPrinterName(m_report->printerName);
     printer.setCopyCount(std::max(1, m_report->copies));
     if (!confirmPrint || !confirmPrint(printer)) return;
-    if (printPrepared(*m_report, printer)) {
-        emit afterPrintOrExport();
-        emit m_report->afterPrintReport();
+    if (printer.outputFormat() == QPrinter::NativeFormat && queueCheck() &&
+        !queueCheck()(printer.printerName()))
+        return;
+    QString err;
+    if (!printToPrinter(*m_report, printer, &err)) {
+        if (err.isEmpty()) return;
+        throw std::runtime_error(err.toStdString());
     }
+    emit afterPrintOrExport();
+    emit m_report->afterPrintReport();
 }
 
 void ReportPreview::PdfClick() {

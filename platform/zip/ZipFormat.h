@@ -11,6 +11,9 @@ constexpr quint32 SigLocal = 0x04034B50;
 constexpr quint32 SigCentral = 0x02014B50;
 constexpr quint32 SigEnd = 0x06054B50;
 constexpr quint16 VersionZip = 20;
+// "Made by" NTFS (high byte 10): Info-ZIP re-reads names from FAT (0) hosts as the OEM
+// code page even when bit 11 says UTF-8.
+constexpr quint16 VersionMadeBy = (10 << 8) | VersionZip;
 constexpr quint16 FlagEncrypted = 0x0001;
 constexpr quint16 FlagDescriptor = 0x0008;
 constexpr quint16 FlagStrongEncryption = 0x0040;

@@ -150,7 +150,7 @@ void ZipWriter::finish() {
     QByteArray cd;
     for (const Central& c : m_entries) {
         putLe32(cd, SigCentral);
-        putLe16(cd, VersionZip);
+        putLe16(cd, VersionMadeBy);
         putLe16(cd, VersionZip);
         putLe16(cd, c.flags);
         putLe16(cd, MethodDeflate);

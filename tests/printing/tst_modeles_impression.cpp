@@ -15,6 +15,7 @@
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -446,6 +447,78 @@ private slots:
         const QString words = data::AmountToFrenchWords(Money::parse("8122"), " Dinars");
         QVERIFY(words.contains("Mille", Qt::CaseInsensitive));
         QVERIFY2(text.contains(oneLine(words)), qPrintable(words + " | " + text));
+    }
+
+    // The longest numbers a partner carries (a 15-digit tax number, a register number
+    // with its wilaya, year, serial and form) print whole in the fiscal statements.
+    void fiscalNumbersPrintWhole_data() {
+        QTest::addColumn<QString>("name");
+        for (const QString& n : {"R_Etat_104", "R_JOURNAL_VENTES", "R_JOURNAL_ACHATS",
+                                 "R_JOURNAL_AVOIR_VENTES", "R_JOURNAL_AVOIR_ACHATS"})
+            QTest::newRow(qPrintable(n)) << n;
+    }
+    void fiscalNumbersPrintWhole() {
+        QFETCH(QString, name);
+        TestDb db(test::schemaTemplate());
+        ImpressionFixture f(db.conn());
+        seedAll(f);
+        const QString nif = QStringLiteral("000816012345678");
+        const QString rc = QStringLiteral("16/00-1234567B23");
+        // A short address: a long one is cut at its own box and would spill into the next.
+        db.conn().exec(
+            QStringLiteral("UPDATE Fournisseur_Client SET N_RC = :rc, Code_Fiscal = :nif, Adresse = 'Blida'"),
+            {{"rc", rc}, {"nif", nif}});
+        Report r;
+        load(f, r, name, kindOf(name));
+        QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
+        QTemporaryDir tmp;
+        const QString pdf = tmp.filePath("etat.pdf");
+        QVERIFY(exportPdf(r, pdf));
+        // pdftotext reads a clipped text whole: what lies inside each memo's box must be
+        // the whole number.
+        const PreparedPage& page = r.prepared().pages[0];
+        for (const auto& [memo, value] :
+             {std::pair{QStringLiteral("NIF"), nif}, std::pair{QStringLiteral("N_RC"), rc}}) {
+            const View* box = nullptr;
+            for (const View& v : page.items)
+                if (v.Name == memo && v.Text == value) box = &v;
+            QVERIFY2(box, qPrintable(memo));
+            QProcess p;
+            p.start("pdftotext",
+                    {"-f", "1", "-l", "1", "-r", "96", "-x", QString::number(int(box->Left)), "-y",
+                     QString::number(int(box->Top)), "-W", QString::number(int(std::ceil(box->Width))), "-H",
+                     QString::number(int(std::ceil(box->Height))), pdf, "-"});
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(oneLine(QString::fromUtf8(p.readAllStandardOutput())).trimmed(), value);
+        }
+    }
+
+    // The company's activity in Arabic, in the templates' italic line among others, is
+    // text in the PDF that can be searched and copied.
+    void arabicActivityIsText_data() {
+        QTest::addColumn<QString>("name");
+        for (const QString& n : kTemplates)
+            if (SeedTemplateXml(n).contains(QStringLiteral("B_Societe_Parametres.\"Activite\"")))
+                QTest::newRow(qPrintable(n)) << n;
+    }
+    void arabicActivityIsText() {
+        QFETCH(QString, name);
+        TestDb db(test::schemaTemplate());
+        ImpressionFixture f(db.conn());
+        seedAll(f);
+        const QString activite = QString::fromUtf8("تجارة الأجهزة الكهربائية");
+        db.conn().exec(QStringLiteral("UPDATE Societe_Parametres SET Activite = :a"), {{"a", activite}});
+        Report own;
+        std::unique_ptr<Poste> poste;
+        Report& r = load(f, poste, own, name, kindOf(name), db);
+        QVERIFY2(r.prepare(), qPrintable(r.errors.isEmpty() ? QString() : r.errors.first().text));
+        QTemporaryDir tmp;
+        const QString pdf = tmp.filePath("arabe.pdf");
+        QVERIFY(exportPdf(r, pdf));
+        // pdftotext gives the letters in their joined forms, between direction marks.
+        QString text = oneLine(test::pdfText(pdf));
+        text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+        QVERIFY2(text.contains(activite), qPrintable(text.left(400)));
     }
 
     // A long document: the column captions and the page number on every page.

@@ -83,6 +83,7 @@ private slots:
     void saveDialogThenOpenQuestion();
     void cancelWritesNothingAndAsksNothing();
     void findPanelLimitsTheRows();
+    void datesAndBooleansAreNativeCells();
 };
 
 void TestTExel::initTestCase() {
@@ -186,7 +187,8 @@ void TestTExel::selfTestWritesCapturesWithoutDialog() {
     QCOMPARE(v("C3"), QString("Joint & bague"));
     QCOMPARE(v("D2"), QString("12.5")); // a number, two decimals
     QCOMPARE(s("D2"), QString("7"));
-    QCOMPARE(v("E2"), QString("05/03/2024"));
+    QCOMPARE(v("E2"), QString("45356")); // 2024-03-05 as a date serial, date style
+    QCOMPARE(s("E2"), QString("13"));
     QCOMPARE(v("F2"), QString("Filtres"));
     QCOMPARE(v("F3"), QString("Joints"));
     QVERIFY(cells["B3"].toObject()["v"].isNull()); // NULL quantity: empty cell
@@ -276,6 +278,62 @@ void TestTExel::findPanelLimitsTheRows() {
     QCOMPARE(o["cells"].toObject()["A2"].toObject()["v"].toString(), QString("C3"));
     QVERIFY(driver.seen.isEmpty());
     m_grid->findEdit()->clear();
+    os::setArgumentsForTest({});
+}
+
+// An accountant sorts and filters on them: dates, date-times and booleans are cells of
+// their own type, with a date number format.
+void TestTExel::datesAndBooleansAreNativeCells() {
+    os::setArgumentsForTest({"/base=CI_TEST", "-SelfTest"});
+    db::Dataset ds;
+    ds.addField("Date_Op", QMetaType::fromType<QDate>());
+    ds.addField("Date_CR", QMetaType::fromType<QDateTime>());
+    ds.addField("Favori", QMetaType::fromType<bool>());
+    ds.CreateDataSet();
+    const QList<QVariantList> rows = {{QDate(1900, 3, 1), QDateTime(QDate(2024, 3, 5), QTime(18, 0)), true},
+                                      {QDate(2026, 12, 31), QDateTime(QDate(2024, 3, 5), QTime(6, 0)), false},
+                                      {QVariant(), QVariant(), QVariant()}};
+    for (const QVariantList& r : rows) {
+        ds.Append();
+        for (int i = 0; i < r.size(); ++i)
+            ds.Fields(i)->setValue(r[i]);
+        ds.Post();
+    }
+    ui::Grid grid(nullptr, "G_Dates");
+    grid.setDataset(&ds);
+    grid.addColumn("G_DatesDate_Op", "Date_Op", "Date");
+    grid.addColumn("G_DatesDate_CR", "Date_CR", "Créé le");
+    grid.addColumn("G_DatesFavori", "Favori", "Favori");
+    TF_T_EXEL f(&grid);
+    f.sam_ExportGridToXLSX("Dates", &grid);
+    const QString file = m_tmp.filePath("captures/Dates.xlsx");
+    const QJsonObject cells = readBack(file)["cells"].toObject();
+    auto cell = [&](const char* ref) { return cells[ref].toObject(); };
+    QCOMPARE(cell("A2")["v"].toString(), QString("61")); // the first day Excel counts right
+    QVERIFY(cell("A2")["t"].isNull());
+    QCOMPARE(cell("A3")["v"].toString(), QString("46387"));
+    QCOMPARE(cell("B2")["v"].toString(), QString("45356.75"));
+    QCOMPARE(cell("B3")["v"].toString(), QString("45356.25"));
+    QVERIFY(cell("B2")["t"].isNull());
+    QCOMPARE(cell("C2")["t"].toString(), QString("b"));
+    QCOMPARE(cell("C2")["v"].toString(), QString("1"));
+    QCOMPARE(cell("C3")["v"].toString(), QString("0"));
+    QVERIFY(cell("A4")["v"].isNull());
+    QVERIFY(cell("C4")["v"].isNull());
+    // Their styles carry a date and a date-time format.
+    QProcess p;
+    p.start("python3", {"-c",
+                        "import sys, zipfile, xml.etree.ElementTree as ET\n"
+                        "M = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
+                        "st = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/styles.xml'))\n"
+                        "fmts = {n.get('numFmtId'): n.get('formatCode') for n in st.iter(M + 'numFmt')}\n"
+                        "xfs = list(st.find(M + 'cellXfs'))\n"
+                        "for s in sys.argv[2:]: print(fmts[xfs[int(s)].get('numFmtId')])\n",
+                        file, cell("A2")["s"].toString(), cell("B2")["s"].toString()});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+             QStringList({"dd/mm/yyyy", "dd/mm/yyyy hh:mm:ss"}));
     os::setArgumentsForTest({});
 }
 

@@ -177,6 +177,55 @@ private slots:
 #endif
     }
 
+    // A code the symbology cannot carry, or one too long for its box to scan, stops the
+    // preparation with a message instead of printing blank or squeezed bars.
+    void unreadableBarcodeIsRefused_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fits") << "6130123456789" << 150.0 << QString();
+        QTest::newRow("accented") << QString::fromUtf8("CAFÉ-01") << 400.0
+                                  << QString::fromUtf8(
+                                         "Code-barres Barre : « CAFÉ-01 » contient des caractères "
+                                         "que ce code ne peut pas porter.");
+        QTest::newRow("too long") << QString("REF-%1").arg(QString(60, 'X')) << 150.0
+                                  << QString::fromUtf8("Code-barres Barre : « REF-%1 » est trop long pour la "
+                                                       "largeur de son cadre.")
+                                         .arg(QString(60, 'X'));
+    }
+    void unreadableBarcodeIsRefused() {
+#ifndef KORVEL_HAVE_ZXING
+        QSKIP("built without zxing");
+#else
+        QFETCH(QString, code);
+        QFETCH(double, width);
+        QFETCH(QString, message);
+        Report r;
+        Page* p = r.addPage(std::make_unique<Page>("Page1"));
+        Band* b = p->addBand(std::make_unique<Band>(BandKind::ReportTitle, "ReportTitle1"));
+        b->Height = 100;
+        View* bc = r.createView(b, ViewKind::Barcode, "Barre");
+        bc->Left = 20;
+        bc->Top = 10;
+        bc->Width = width;
+        bc->Height = 80;
+        bc->Text = "[Code]";
+        r.variables.insert("Code", code);
+        r.silentMode = true;
+        QCOMPARE(r.prepare(), message.isEmpty());
+        if (message.isEmpty()) {
+            // What prints is read back whole.
+            QImage img = renderPage(r.prepared().pages[0], 300).convertToFormat(QImage::Format_Grayscale8);
+            ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
+                                  int(img.bytesPerLine()));
+            QCOMPARE(QString::fromStdWString(ZXing::ReadBarcode(view).text()), code);
+            return;
+        }
+        QCOMPARE(r.errors.size(), 1);
+        QCOMPARE(r.errors.first().text, message);
+#endif
+    }
+
     void groupsAndDetails() {
         Report r;
         Page* p = r.addPage(std::make_unique<Page>("Page1"));

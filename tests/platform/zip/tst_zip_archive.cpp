@@ -92,7 +92,7 @@ void TestZipArchive::layoutAsWritten() {
     const int D = 30 + n + int(sizeC);
     QCOMPARE(z.size(), D + 46 + n + 22);
     QCOMPARE(u32(z, D), 0x02014B50u);
-    QCOMPARE(u16(z, D + 4), quint16(20));
+    QCOMPARE(u16(z, D + 4), quint16((10 << 8) | 20)); // made by NTFS, so that Info-ZIP keeps UTF-8 names
     QCOMPARE(u16(z, D + 6), quint16(20));
     QCOMPARE(u16(z, D + 8), quint16(0x0801));
     QCOMPARE(u16(z, D + 10), quint16(8));

@@ -62,13 +62,11 @@ void TestZipInterop::unzipExtractsOurArchive() {
     QCOMPARE(run("unzip", {"-p", "-P", "Mot2Passe!", zip}, {}, &piped), 0);
     QCOMPARE(piped, content);
     QCOMPARE(run("unzip", {"-t", "-q", "-P", "Mot2Passe!", zip}), 0);
-    const bool ascii = name.toLatin1() == name.toUtf8();
-    if (ascii) {
-        QCOMPARE(run("unzip", {"-q", "-o", "-P", "Mot2Passe!", zip, "-d", out}), 0);
-        QCOMPARE(readAll(QDir(out).filePath(name)), content);
-    }
-    // Debian's unzip 6.0 re-reads UTF-8 names of archives made on "MS-DOS" (version
-    // made by 20) as the OEM code page, so names are checked with Python's reader.
+    QCOMPARE(run("unzip", {"-q", "-o", "-P", "Mot2Passe!", zip, "-d", out}), 0);
+    QCOMPARE(readAll(QDir(out).filePath(name)), content);
+    QByteArray unzipList;
+    QCOMPARE(run("unzip", {"-Z", "-1", zip}, {}, &unzipList), 0);
+    QCOMPARE(QString::fromUtf8(unzipList).trimmed(), name);
     QByteArray listed;
     QCOMPARE(run("python3",
                  {"-c",
