@@ -16,6 +16,7 @@
 #include "catalogue/U_Marque.h"
 #include "catalogue/U_Photo_Article.h"
 #include "catalogue/U_Prix_ACHAT.h"
+#include "catalogue/U_Qte_Dem_Supp_Qte_Stock.h"
 #include "catalogue/U_Reglage_Rayon.h"
 #include "catalogue/U_Rupture.h"
 #include "catalogue/U_Saisie_Inventaire.h"
@@ -60,6 +61,8 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Liste_stocks(p); });
     ui::registerFormClass(QStringLiteral("TF_peremp"), [](QWidget* p) { return new TF_peremp(p); });
     ui::registerFormClass(QStringLiteral("TF_Rupture"), [](QWidget* p) { return new TF_Rupture(p); });
+    ui::registerFormClass(QStringLiteral("TF_Qte_Dem_Supp_Qte_Stock"),
+                          [](QWidget* p) { return new TF_Qte_Dem_Supp_Qte_Stock(p); });
     ui::registerFormClass(QStringLiteral("TF_Fournisseur_Article"),
                           [](QWidget* p) { return new TF_Fournisseur_Article(p); });
     ui::registerFormClass(QStringLiteral("TF_Reglage_Rayon"),

@@ -1,18 +1,25 @@
 #include "catalogue/U_Article.h"
 #include "catalogue/U_Article_Dialogues.h"
+#include "catalogue/U_Derniere_Entree.h"
 #include "catalogue/U_DlgLot.h"
+#include "catalogue/U_Info_Article.h"
+#include "catalogue/U_Prix_ACHAT.h"
+#include "catalogue/U_Sites_Recherche_Liste.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Grilles.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Layouts.h"
+#include "data/U_Photo_Web.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
+#include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridServerModel.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/U_PRINCIPAL.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -122,7 +129,16 @@ TF_Article::TF_Article(QWidget* parent) : QWidget(parent) {
     connect(Imprimer, &QPushButton::clicked, this, &TF_Article::ImprimerClick);
     connect(cxButton2, &QPushButton::clicked, this, &TF_Article::cxButton2Click);
     connect(cxButton4, &QPushButton::clicked, this, &TF_Article::cxButton4Click);
+    connect(Image, &QPushButton::clicked, this, &TF_Article::ImageClick);
+    connect(B_Export_XLS, &QPushButton::clicked, this, &TF_Article::B_Export_XLSClick);
     connect(Commander, &QAction::triggered, this, &TF_Article::CommanderClick);
+    connect(Derniere_Entree, &QAction::triggered, this, &TF_Article::Derniere_EntreeClick);
+    connect(Photo, &QAction::triggered, this, &TF_Article::ImageClick);
+    connect(Sauvegarder_Grid, &QAction::triggered, this, &TF_Article::Sauvegarder_GridClick);
+    connect(Restaurer_Grid, &QAction::triggered, this, &TF_Article::Restaurer_GridClick);
+    connect(Rechercher_Google, &QAction::triggered, this, &TF_Article::Rechercher_GoogleClick);
+    connect(Exporter_Excel, &QAction::triggered, this, &TF_Article::Exporter_ExcelClick);
+    connect(Imprimer_Colis, &QAction::triggered, this, &TF_Article::Imprimer_ColisClick);
     connect(Historique_Article, &QAction::triggered, this, &TF_Article::B_HistoriqueClick);
     connect(Ajouter_Article, &QAction::triggered, this, &TF_Article::AjoutterClick);
     connect(Modifier_Article, &QAction::triggered, this, &TF_Article::ModifierClick);
@@ -222,6 +238,9 @@ void TF_Article::FormShow() {
             }
     }
     Imprimer->setEnabled(d1.Afficher_Prix_Achat);
+    B_Export_XLS->setVisible(d1.Export_XLS);
+    Exporter_Excel->setEnabled(d1.Export_XLS);
+    Derniere_Entree->setEnabled(d1.Dernire_Entree);
 
     // The price choices of the stock printout.
     Prix_Vente->CreateDataSet();
@@ -470,6 +489,125 @@ void TF_Article::CommanderClick() {
     if (!ref.isEmpty() && data::Data1) data::Data1->Commander_Qte(ref, QString(), true);
 }
 
+void TF_Article::Derniere_EntreeClick() {
+    const QString ref = RefCourante();
+    if (ref.isEmpty() || !data::Data1 || !data::Data1->Dernire_Entree) return;
+    TF_Derniere_Entree d(this);
+    d.Ref1 = ref;
+    ui::FinishForm(&d);
+    d.exec();
+}
+
+void TF_Article::ImageClick() {
+    Synchroniser();
+    TF_Info_Article* i = F_Info_Article();
+    if (!i) return;
+    i->setD(Article);
+    if (!i->isVisible()) i->show();
+}
+
+void TF_Article::Sauvegarder_GridClick() {
+    if (!data::Data1) return;
+    data::TSauvgardeGridStore store(data::Data1->C1);
+    G_Article->saveTo(store, objectName(), windowTitle());
+}
+
+void TF_Article::Restaurer_GridClick() {
+    if (!data::Data1) return;
+    data::TSauvgardeGridStore store(data::Data1->C1);
+    G_Article->restoreFrom(store, objectName(), windowTitle(), true);
+}
+
+void TF_Article::Rechercher_GoogleClick() {
+    const QString ref = RefCourante();
+    if (!ref.isEmpty()) data::RechercheGooglePhoto(ref);
+}
+
+void TF_Article::chargerSites() {
+    for (QAction* a : Sites)
+        delete a;
+    Sites.clear();
+    db::Dataset* ds = data::Data1 ? data::Data1->Sites_Recherche : nullptr;
+    if (!ds || !ds->connection() || !ds->connection()->isOpen()) return;
+    if (ds->Active())
+        ds->Refresh();
+    else
+        ds->Open();
+    const int nom = ds->FieldByName(QStringLiteral("Name_Grid"))->index();
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+        const QString caption = ds->valueAt(r, nom).toString();
+        auto* a = Rechercher_Google_Menu->addAction(caption);
+        a->setObjectName(QStringLiteral("Site_%1").arg(r + 1));
+        connect(a, &QAction::triggered, this, [this, caption] { SiteClick(caption); });
+        Sites << a;
+    }
+}
+
+void TF_Article::SiteClick(const QString& Name_Grid) {
+    Synchroniser();
+    db::Dataset* ds = data::Data1 ? data::Data1->Sites_Recherche : nullptr;
+    if (!ds || !ds->Active() || !Article->Active() || Article->IsEmpty()) return;
+    QString nom = Name_Grid;
+    nom.remove(QLatin1Char('&'));
+    if (!ds->Locate(QStringLiteral("Name_Grid"), {nom}, true)) return;
+    const QString modele = ds->FieldByName(QStringLiteral("Configuration"))->AsString();
+    const QString ref = Article->FieldByName(QStringLiteral("Ref"))->AsString().trimmed();
+    const QString refOR = Article->FieldByName(QStringLiteral("Ref_OR"))->AsString().trimmed();
+    // The browser takes the first page before the second comes.
+    QTimer::singleShot(50, this, [modele, ref, refOR] {
+        if (!ref.isEmpty()) TSites_Recherche::Ouvrir(modele, ref);
+        if (!refOR.isEmpty()) TSites_Recherche::Ouvrir(modele, refOR);
+    });
+}
+
+void TF_Article::exporter(const QString& nom) {
+    if (!data::Data1 || !data::Data1->Export_XLS) return;
+    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_T_EXEL"), this));
+    if (w)
+        QMetaObject::invokeMethod(w.get(), "sam_ExportGridToXLSX", Q_ARG(QString, nom),
+                                  Q_ARG(korvel::ui::Grid*, G_Article));
+}
+
+void TF_Article::B_Export_XLSClick() {
+    exporter(QStringLiteral("Le_STock"));
+}
+
+void TF_Article::Exporter_ExcelClick() {
+    exporter(QStringLiteral("Article"));
+}
+
+void TF_Article::Imprimer_ColisClick() {
+    if (!data::Data1) return;
+    Synchroniser();
+    if (!Article->Active() || Article->IsEmpty()) return;
+    data::TData1& d1 = *data::Data1;
+    data::Creer_Module_Impression();
+    data::IData_Imprission* module = data::Data_Imprission_Lien();
+    report::Report* R = module ? module->R() : nullptr;
+    if (!R) throw std::runtime_error("Module d'impression absent");
+    const QString nom = QStringLiteral("R_Ticket_Colis");
+    const std::optional<QString> texte =
+        data::Imprission_Load_Or_Seed(d1.C1, nom, false, [](const QString& n) -> std::optional<QString> {
+            QFile f(QStringLiteral(":/printing/templates/") + n + QStringLiteral(".xml"));
+            if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+            return QString::fromUtf8(f.readAll());
+        });
+    if (!texte) throw std::runtime_error(("Modèle d'impression absent : " + nom).toStdString());
+    QString erreur;
+    if (!R->loadFromXml(*texte, &erreur)) throw std::runtime_error(erreur.toStdString());
+    R->templateName = nom;
+    d1.Imprission_Name = nom;
+    if (auto* b = qobject_cast<report::DbReportDataset*>(R->findDataset(QStringLiteral("B_Article"))))
+        b->setDataset(Article);
+    d1.Imprimer_model_ALL(*R, false, QStringLiteral("Normal_1"));
+}
+
+void TF_Article::Basculer_G2() {
+    if (!data::Data1) return;
+    data::Data1->G2_Ref_OR = !data::Data1->G2_Ref_OR;
+    G2->setVisible(data::Data1->G2_Ref_OR);
+}
+
 void TF_Article::GrouperClick() {
     grouper(false);
 }
@@ -613,6 +751,18 @@ void TF_Article::cxButton4Click() {
 }
 
 bool TF_Article::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        // Enter moves on, except in the search box, where it searches.
+        if (o == Recherche1 && shell::F_PRINCIPAL)
+            shell::F_PRINCIPAL->edit_observation_P = e->type() == QEvent::FocusIn;
+        // Entering the list or the equivalents binds the side windows to their article.
+        if (e->type() == QEvent::FocusIn && (o == G_Article->view() || o == G2->view())) {
+            db::Dataset* d = o == G2->view() ? Article_OR : Article;
+            if (TF_Info_Article* i = F_Info_Article()) i->setD(d);
+            if (TF_Prix_ACHAT* p = F_Prix_ACHAT()) p->setD(d);
+        }
+        return QWidget::eventFilter(o, e);
+    }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* ke = static_cast<QKeyEvent*>(e);
     const int k = ke->key();
@@ -626,6 +776,10 @@ bool TF_Article::eventFilter(QObject* o, QEvent* e) {
     }
     if (k == Qt::Key_S && ke->modifiers() == Qt::ControlModifier) {
         Stock_Null->click();
+        return true;
+    }
+    if (k == Qt::Key_G && ke->modifiers() == Qt::ControlModifier) {
+        Basculer_G2();
         return true;
     }
     if (o == Recherche1) {

@@ -62,13 +62,18 @@ public:
     QPushButton* Supprimer;
     QPushButton* Modifier;
     QPushButton* B_Historique;
+    QPushButton* Image;
+    QPushButton* B_Export_XLS;
     QPushButton* Imprimer;
     QComboBox* L_Prix_Vente;
     QPushButton* cxButton2; // "Ajouter" a quantity-break price
     QPushButton* cxButton4; // "Supprimer" it
     QMenu* GG_Menu;
-    QAction *Commander, *Historique_Article, *Ajouter_Article, *Modifier_Article, *Imprimer_Code_Barre,
-        *Imprimer_Code_Barre_G, *Grouper, *Grouper_Avec_Photo;
+    QAction *Commander, *Historique_Article, *Derniere_Entree, *Photo, *Ajouter_Article, *Modifier_Article,
+        *Sauvegarder_Grid, *Restaurer_Grid, *Rechercher_Google, *Exporter_Excel, *Imprimer_Code_Barre,
+        *Imprimer_Code_Barre_G, *Imprimer_Colis, *Grouper, *Grouper_Avec_Photo;
+    QMenu* Rechercher_Google_Menu; // "Rechercher sur Google" and the search sites
+    QList<QAction*> Sites;
 
     bool Code_Barre1 = false; // barcode mode
 
@@ -97,6 +102,17 @@ public slots:
     void SupprimerClick();
     void B_HistoriqueClick();
     void CommanderClick();
+    void Derniere_EntreeClick();
+    void ImageClick();
+    void Sauvegarder_GridClick();
+    void Restaurer_GridClick();
+    void Rechercher_GoogleClick();
+    void SiteClick(const QString& Name_Grid);
+    void B_Export_XLSClick();
+    void Exporter_ExcelClick();
+    void Imprimer_ColisClick();
+    // Ctrl+G: the equivalents' grid shown or hidden, for every screen.
+    void Basculer_G2();
     void GrouperClick();
     void Grouper_Avec_PhotoClick();
     void Imprimer_Code_BarreClick();
@@ -130,6 +146,8 @@ private:
     void ouvrirDetails();
     void grouper(bool avecPhoto);
     void etiquette(bool grande);
+    void chargerSites();
+    void exporter(const QString& nom);
     qint64 topLigne() const;
 
     std::unique_ptr<db::Connection> m_lecture;

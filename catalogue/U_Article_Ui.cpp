@@ -56,6 +56,10 @@ void TF_Article::buildRecherche() {
     h->addWidget(Code_Barre);
     h->addWidget(Stock_Null);
     h->addWidget(Top_Ligne);
+    B_Export_XLS = new QPushButton(QStringLiteral("Excel"), panel);
+    B_Export_XLS->setObjectName(QStringLiteral("B_Export_XLS"));
+    B_Export_XLS->setAutoDefault(false);
+    h->addWidget(B_Export_XLS);
     layout()->addWidget(panel);
 }
 
@@ -174,6 +178,7 @@ void TF_Article::buildBoutons() {
     Ajoutter = bouton(QStringLiteral("Ajoutter"), QStringLiteral("Ajouter (F5)"));
     Modifier = bouton(QStringLiteral("Modifier"), QStringLiteral("Modifier"));
     Supprimer = bouton(QStringLiteral("Supprimer"), QStringLiteral("Supprimer"));
+    Image = bouton(QStringLiteral("Image"), QStringLiteral("Image"));
     B_Historique = bouton(QStringLiteral("B_Historique"), QStringLiteral("Historique (F10)"));
     h->addStretch(1);
     L_Prix_Vente = new QComboBox(panel);
@@ -199,15 +204,36 @@ void TF_Article::buildMenu() {
     };
     Commander =
         action(QStringLiteral("Commander"), QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // F10 is the form's key; the menu shows it.
     Historique_Article = action(QStringLiteral("Historique_Article"), QStringLiteral("Historique Article"));
+    Historique_Article->setShortcut(QKeySequence(Qt::Key_F10));
+    Historique_Article->setShortcutContext(Qt::WidgetShortcut);
+    Derniere_Entree = action(QStringLiteral("Derniere_Entree"), QStringLiteral("Dernière Entrée"),
+                             QKeySequence(Qt::CTRL | Qt::Key_E));
+    // Inside the article list Ctrl+H is the photo; elsewhere the main window's history.
+    Photo = action(QStringLiteral("Photo"), QStringLiteral("Photo"), QKeySequence(Qt::CTRL | Qt::Key_H));
     Ajouter_Article = action(QStringLiteral("Ajouter_Article"), QStringLiteral("Ajouter Article"));
     Modifier_Article = action(QStringLiteral("Modifier_Article"), QStringLiteral("Modifier Article"),
                               QKeySequence(Qt::CTRL | Qt::Key_A));
+    QMenu* grid = GG_Menu->addMenu(QStringLiteral("Grid"));
+    grid->setObjectName(QStringLiteral("Grid"));
+    Sauvegarder_Grid = grid->addAction(QStringLiteral("Sauvegarder Grid"));
+    Sauvegarder_Grid->setObjectName(QStringLiteral("Sauvegarder_Grid"));
+    Restaurer_Grid = grid->addAction(QStringLiteral("Restaurer Grid"));
+    Restaurer_Grid->setObjectName(QStringLiteral("Restaurer_Grid"));
+    Rechercher_Google_Menu = GG_Menu->addMenu(QStringLiteral("Rechercher sur Google"));
+    Rechercher_Google_Menu->setObjectName(QStringLiteral("Rechercher_Google_Menu"));
+    // A submenu opens and is not clicked: its own search is its first item, the sites follow.
+    Rechercher_Google = Rechercher_Google_Menu->addAction(QStringLiteral("Rechercher sur Google"));
+    Rechercher_Google->setObjectName(QStringLiteral("Rechercher_Google"));
+    Rechercher_Google_Menu->addSeparator();
+    Exporter_Excel = action(QStringLiteral("Exporter_Excel"), QStringLiteral("Exporter Excel"));
     GG_Menu->addSeparator();
     Imprimer_Code_Barre =
         action(QStringLiteral("Imprimer_Code_Barre"), QStringLiteral("Imprimer Code Barre"));
     Imprimer_Code_Barre_G =
         action(QStringLiteral("Imprimer_Code_Barre_G"), QStringLiteral("Imprimer Code Barre G"));
+    Imprimer_Colis = action(QStringLiteral("Imprimer_Colis"), QStringLiteral("Imprimer Colis"));
     GG_Menu->addSeparator();
     QMenu* groupe = GG_Menu->addMenu(QStringLiteral("Grouper Ref OR"));
     groupe->setObjectName(QStringLiteral("Grouper_Ref_OR"));
@@ -218,8 +244,10 @@ void TF_Article::buildMenu() {
     groupe->addAction(Grouper);
     groupe->addAction(Grouper_Avec_Photo);
     G_Article->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(G_Article->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { GG_Menu->popup(G_Article->view()->viewport()->mapToGlobal(p)); });
+    connect(G_Article->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        chargerSites();
+        GG_Menu->popup(G_Article->view()->viewport()->mapToGlobal(p));
+    });
 }
 
 } // namespace korvel::catalogue

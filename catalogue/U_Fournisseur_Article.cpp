@@ -6,6 +6,7 @@
 #include "catalogue/U_Sites_Recherche_Liste.h"
 #include "data/U_Data1.h"
 #include "data/U_Layouts.h"
+#include "data/U_Photo_Web.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
@@ -338,7 +339,7 @@ void TF_Fournisseur_Article::Restaurer_GridClick() {
 
 void TF_Fournisseur_Article::Rechercher_GoogleClick() {
     const QString ref = texte(Tous, "Ref_Four");
-    if (!ref.isEmpty()) TSites_Recherche::Navigateur()(TFournisseur_Article::PageGooglePhoto(ref));
+    if (!ref.isEmpty()) data::RechercheGooglePhoto(ref);
 }
 
 void TF_Fournisseur_Article::SiteClick(const QString& Name_Grid) {

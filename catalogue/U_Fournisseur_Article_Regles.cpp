@@ -143,11 +143,4 @@ QString TFournisseur_Article::SqlCommande_Existe() {
                           "WHERE L.F_C = 'F' AND L.Op = 'C' AND L.Ref = :Ref");
 }
 
-QUrl TFournisseur_Article::PageGooglePhoto(const QString& ref) {
-    return QUrl(QStringLiteral("https://www.google.com/search?q=") +
-                    QString::fromLatin1(QUrl::toPercentEncoding(ref.trimmed())) +
-                    QStringLiteral("&tbs=itp:photo&udm=2"),
-                QUrl::TolerantMode);
-}
-
 } // namespace korvel::catalogue

@@ -38,8 +38,6 @@ public:
     static QString SqlCF();
     // The supplier-order lines of :Ref.
     static QString SqlCommande_Existe();
-    // The web image search of a reference.
-    static QUrl PageGooglePhoto(const QString& ref);
 };
 
 } // namespace korvel::catalogue

@@ -1,4 +1,6 @@
 #include "catalogue/U_Liste_Inventaire.h"
+#include "catalogue/U_Derniere_Entree.h"
+#include "catalogue/U_Info_Article.h"
 #include "catalogue/U_Lecture.h"
 #include "catalogue/U_Liste_Inventaire_Regles.h"
 #include "catalogue/U_Saisie_Inventaire.h"
@@ -214,7 +216,11 @@ void TF_Liste_Inventaire::FormShow() {
     B_Excel_Stats->setVisible(d.Export_XLS);
     for (QMenu* m : {Menu_Article, Menu_Lig})
         for (QAction* a : m->actions())
-            if (a->objectName().startsWith(QLatin1String("Exporter"))) a->setEnabled(d.Export_XLS);
+            if (a->objectName().startsWith(QLatin1String("Exporter")))
+                a->setEnabled(d.Export_XLS);
+            else if (a->objectName().startsWith(QLatin1String("Derniere_Entree")))
+                a->setEnabled(d.Dernire_Entree); // the lines' entry too: it shows the same purchases
+
     const db::Dataset& par = *d.Societe_Parametres;
     const db::Field* top = par.Active() ? par.FindField(QStringLiteral("TOP_Ligne")) : nullptr;
     {
@@ -465,6 +471,24 @@ void TF_Liste_Inventaire::CommanderClick() {
     if (!ref.isEmpty()) data::Data1->Commander_Qte(ref, QString(), true);
 }
 
+void TF_Liste_Inventaire::Derniere_EntreeClick() {
+    const bool lignes = sender() && sender()->objectName().endsWith(QLatin1Char('2'));
+    const QString ref = refCourante(lignes);
+    if (ref.isEmpty() || !data::Data1 || !data::Data1->Dernire_Entree) return;
+    TF_Derniere_Entree d(this);
+    d.Ref1 = ref;
+    ui::FinishForm(&d);
+    d.exec();
+}
+
+void TF_Liste_Inventaire::PhotoClick() {
+    const bool lignes = sender() && sender()->objectName().endsWith(QLatin1Char('2'));
+    TF_Info_Article* i = F_Info_Article();
+    if (!i) return;
+    i->setD(lignes ? Liste_Inventaire_Lig : Article);
+    if (!i->isVisible()) i->show();
+}
+
 void TF_Liste_Inventaire::HistoriqueClick() {
     const bool lignes = sender() && sender()->objectName().endsWith(QLatin1Char('2'));
     const QString ref = refCourante(lignes);
@@ -509,6 +533,10 @@ bool TF_Liste_Inventaire::EnterPassesThrough() const {
 }
 
 bool TF_Liste_Inventaire::eventFilter(QObject* o, QEvent* e) {
+    // Entering a grid binds the photo window to its article.
+    if (e->type() == QEvent::FocusIn && (o == G_Article->view() || o == G_Liste_Inventaire_Lig->view()))
+        if (TF_Info_Article* i = F_Info_Article())
+            i->setD(o == G_Article->view() ? Article : Liste_Inventaire_Lig);
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* ke = static_cast<QKeyEvent*>(e);
     const int k = ke->key();

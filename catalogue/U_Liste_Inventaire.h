@@ -100,6 +100,8 @@ public slots:
     void Liste_InventaireAfterScroll();
     void ArticleAfterScroll();
     void CommanderClick();
+    void Derniere_EntreeClick();
+    void PhotoClick();
     void HistoriqueClick();
     void AjouterArticleClick();
     void ModifierArticleClick();

@@ -197,6 +197,12 @@ void TF_Liste_Inventaire::buildMenus() {
                 &QAction::triggered, this, &TF_Liste_Inventaire::CommanderClick);
         connect(add(lignes ? "Historique2" : "Historique1", QStringLiteral("Historique Article"), {}),
                 &QAction::triggered, this, &TF_Liste_Inventaire::HistoriqueClick);
+        connect(add(lignes ? "Derniere_Entree2" : "Derniere_Entree1", QStringLiteral("Dernière Entrée"),
+                    QKeySequence(Qt::CTRL | Qt::Key_E)),
+                &QAction::triggered, this, &TF_Liste_Inventaire::Derniere_EntreeClick);
+        connect(
+            add(lignes ? "Photo2" : "Photo1", QStringLiteral("Photo"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this, &TF_Liste_Inventaire::PhotoClick);
         connect(add(lignes ? "Ajouter2" : "Ajouter1", QStringLiteral("Ajouter Article"),
                     lignes ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_A)),
                 &QAction::triggered, this, &TF_Liste_Inventaire::AjouterArticleClick);

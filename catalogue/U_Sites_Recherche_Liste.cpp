@@ -1,4 +1,5 @@
 #include "catalogue/U_Sites_Recherche_Liste.h"
+#include "data/U_Photo_Web.h"
 
 #include <QDesktopServices>
 
@@ -49,8 +50,7 @@ bool TSites_Recherche::Ajouter(db::Connection& c, const QString& adresse, const 
 }
 
 std::function<bool(const QUrl&)>& TSites_Recherche::Navigateur() {
-    static std::function<bool(const QUrl&)> f = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
-    return f;
+    return data::Navigateur();
 }
 
 bool TSites_Recherche::Ouvrir(const QString& modele, const QString& ref) {

@@ -7,15 +7,34 @@
 #include "platform/ui/IniText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTimer>
 
 namespace korvel::ui {
 
 namespace {
+
+// The layout items join the menu a screen has just popped for a grid, until it closes:
+// the menu may be shared with other grids or screens.
+void joinPoppedMenu(QObject* grid, const QList<QAction*>& items) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu->actions().contains(items.back())) return;
+    menu->addActions(items);
+    QObject::connect(
+        menu, &QMenu::aboutToHide, grid,
+        [menu, items] {
+            QTimer::singleShot(0, menu, [menu, items] {
+                for (QAction* a : items)
+                    menu->removeAction(a);
+            });
+        },
+        Qt::SingleShotConnection);
+}
 
 QString kindName(SummaryKind k) {
     switch (k) {
@@ -172,11 +191,21 @@ void Grid::attachLayoutMenu(GridLayoutStore* store, const QString& nom, const QS
         connect(restore, &QAction::triggered, this, [this] {
             if (m_store) restoreFrom(*m_store, m_nom, m_cle, true);
         });
+        auto* separator = new QAction(this);
+        separator->setSeparator(true);
         for (QWidget* w :
              {static_cast<QWidget*>(m_view), static_cast<QWidget*>(m_view->horizontalHeader())}) {
-            w->setContextMenuPolicy(Qt::ActionsContextMenu);
+            // A screen that pops its own menu keeps it: the layout items join that menu.
+            if (w->contextMenuPolicy() != Qt::CustomContextMenu)
+                w->setContextMenuPolicy(Qt::ActionsContextMenu);
             w->addAction(save);
             w->addAction(restore);
+            connect(
+                w, &QWidget::customContextMenuRequested, this,
+                [this, separator, save, restore] {
+                    joinPoppedMenu(this, {separator, save, restore});
+                },
+                Qt::QueuedConnection);
         }
     }
     m_store = store;

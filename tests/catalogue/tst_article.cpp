@@ -4,18 +4,24 @@
 #include "catalogue/Module.h"
 #include "catalogue/U_Article.h"
 #include "catalogue/U_Article_Liste.h"
+#include "catalogue/U_Info_Article.h"
+#include "catalogue/U_Prix_ACHAT.h"
 #include "data/Module.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Photo_Web.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
+#include "platform/os/Settings.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridServerModel.h"
+#include "shell/U_PRINCIPAL.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/ContextMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,6 +147,136 @@ private slots:
         ui::ChangeLanguage("FR");
         if (Data1) Data1->C1.close();
         m_db.reset();
+    }
+
+    // The finished screen's right-click shows its own menu with the layout items.
+    void rightClickShowsMenuAndLayout() {
+        auto f = open();
+        QVERIFY(f);
+        const QStringList texts = test::rightClickMenu(f->G_Article->view(), "Restaurer Grid");
+        for (const char* t :
+             {"Commander", "Modifier Article", "Grouper Ref OR", "Sauvegarder Grid", "Restaurer Grid"})
+            QVERIFY2(texts.contains(t), qPrintable(texts.join('|')));
+        // Closed, the menu is the screen's own again.
+        QTRY_VERIFY(std::none_of(f->GG_Menu->actions().cbegin(), f->GG_Menu->actions().cend(),
+                                 [](QAction* a) { return a->text() == "Restaurer Grid"; }));
+    }
+
+    // The article menu with its shortcuts; inside the list Ctrl+H is the photo.
+    void menuItemsAndShortcuts() {
+        auto f = open();
+        QVERIFY(f);
+        QStringList got;
+        for (QAction* a : f->GG_Menu->actions())
+            if (!a->isSeparator()) got << (a->text() + " " + a->shortcut().toString()).trimmed();
+        QCOMPARE(got, QStringList({"Commander Ctrl+Z", "Historique Article F10", "Dernière Entrée Ctrl+E",
+                                   "Photo Ctrl+H", "Ajouter Article", "Modifier Article Ctrl+A", "Grid",
+                                   "Rechercher sur Google", "Exporter Excel", "Imprimer Code Barre",
+                                   "Imprimer Code Barre G", "Imprimer Colis", "Grouper Ref OR"}));
+        auto* grid = f->findChild<QMenu*>("Grid");
+        QVERIFY(grid);
+        QCOMPARE(grid->actions().value(0)->text(), QString("Sauvegarder Grid"));
+        QCOMPARE(grid->actions().value(1)->text(), QString("Restaurer Grid"));
+        QVERIFY(f->Image && f->B_Export_XLS);
+
+        catalogue::TF_Info_Article* info = catalogue::F_Info_Article();
+        info->hide();
+        f->G_Article->view()->setFocus();
+        QTRY_VERIFY(f->G_Article->view()->hasFocus());
+        QTest::keyClick(f->G_Article->view(), Qt::Key_H, Qt::ControlModifier);
+        QTRY_VERIFY(info->isVisible());
+        QCOMPARE(info->D(), f->Article);
+        info->hide();
+    }
+
+    // Entering the list or the equivalents binds the photo and purchase-price windows.
+    void enteringGridsBindsSideWindows() {
+        auto f = open();
+        QVERIFY(f);
+        catalogue::TF_Info_Article* info = catalogue::F_Info_Article();
+        catalogue::TF_Prix_ACHAT* prix = catalogue::F_Prix_ACHAT();
+        info->setD(nullptr);
+        prix->setD(nullptr);
+        f->G2->show();
+        f->G2->view()->setFocus();
+        QTRY_COMPARE(info->D(), f->Article_OR);
+        QCOMPARE(prix->D(), f->Article_OR);
+        f->G_Article->view()->setFocus();
+        QTRY_COMPARE(info->D(), f->Article);
+        QCOMPARE(prix->D(), f->Article);
+    }
+
+    // Ctrl+G shows or hides the equivalents for every screen.
+    void ctrlGTogglesEquivalents() {
+        auto f = open();
+        QVERIFY(f);
+        const bool avant = Data1->G2_Ref_OR;
+        const auto remettre = qScopeGuard([avant] { Data1->G2_Ref_OR = avant; });
+        QTest::keyClick(f->Recherche1, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(Data1->G2_Ref_OR, !avant);
+        QCOMPARE(f->G2->isVisible(), !avant);
+        QTest::keyClick(f->G_Article->view(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(Data1->G2_Ref_OR, avant);
+        QCOMPARE(f->G2->isVisible(), avant);
+    }
+
+    // While the search box has the focus Enter stays in it.
+    void searchBoxKeepsEnter() {
+        shell::TF_PRINCIPAL w;
+        shell::F_PRINCIPAL = &w;
+        const auto remettre = qScopeGuard([] { shell::F_PRINCIPAL = nullptr; });
+        auto f = open();
+        QVERIFY(f);
+        f->activateWindow();
+        f->Recherche1->setFocus();
+        QTRY_VERIFY(w.edit_observation_P);
+        f->G_Article->view()->setFocus();
+        QTRY_VERIFY(!w.edit_observation_P);
+    }
+
+    // The web image search: the setting's service, the reference percent-encoded, the
+    // browser replaced; a site opens for the Ref, then for the Ref_OR.
+    void webSearches() {
+        m_db->conn().exec("INSERT INTO Sauvgarde_Grid (Forme, Name_Grid, Configuration) VALUES "
+                          "('Site', 'https://pieces.example/', 'https://pieces.example/q?r=REF_RECHERCHER')");
+        QList<QUrl> ouvertes;
+        auto ancien = data::Navigateur();
+        data::Navigateur() = [&](const QUrl& u) {
+            ouvertes << u;
+            return true;
+        };
+        const auto remettre = qScopeGuard([ancien] {
+            data::Navigateur() = ancien;
+            os::settings()->remove("Recherche/Adresse_Photo");
+        });
+        m_db->conn().exec("UPDATE Article SET Ref = 'FH 206&B' WHERE Ref = 'FH-206'");
+        auto f = open();
+        QVERIFY(f);
+        QVERIFY(typeAndWait(*f, "FILTRE A HUILE"));
+        QTRY_COMPARE(shownRefs(*f), QStringList({"FH 206&B"}));
+        QTest::mouseClick(f->G_Article->view()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTRY_COMPARE(f->RefCourante(), QString("FH 206&B"));
+        f->Rechercher_Google->trigger();
+        QCOMPARE(ouvertes.size(), 1);
+        QCOMPARE(ouvertes[0].toString(QUrl::FullyEncoded),
+                 QString("https://www.google.com/search?q=FH%20206%26B&tbs=itp:photo&udm=2"));
+        os::settings()->setValue("Recherche/Adresse_Photo", "http://127.0.0.1:8088/");
+        QCOMPARE(data::AdressePhoto("a b").toString(QUrl::FullyEncoded),
+                 QString("http://127.0.0.1:8088/search?q=a%20b&tbs=itp:photo&udm=2"));
+        os::settings()->setValue("Recherche/Adresse_Photo", "file:///etc");
+        QVERIFY(data::AdressePhoto("a").isEmpty());
+
+        // The sites are read again each time the menu pops up.
+        const QStringList texts = test::rightClickMenu(f->G_Article->view(), "Restaurer Grid");
+        QVERIFY(texts.contains("Rechercher sur Google"));
+        QCOMPARE(f->Sites.size(), 1);
+        QCOMPARE(f->Sites[0]->text(), QString("https://pieces.example/"));
+        ouvertes.clear();
+        f->Sites[0]->trigger();
+        QTRY_COMPARE(ouvertes.size(), 2);
+        QCOMPARE(ouvertes[0].toString(QUrl::FullyEncoded),
+                 QString("https://pieces.example/q?r=FH%20206%26B"));
+        QCOMPARE(ouvertes[1].toString(QUrl::FullyEncoded), QString("https://pieces.example/q?r=OR1"));
     }
 
     void wordsSearchTheCatalogue_data() {

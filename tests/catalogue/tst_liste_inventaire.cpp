@@ -1,5 +1,6 @@
 // Inventories on the real server: counts with and without lots, their traces, the
 // refusals, "Nouvel" while one is open, closings, and the screen driven by keys.
+#include "catalogue/U_Info_Article.h"
 #include "catalogue/U_Liste_Inventaire.h"
 #include "catalogue/U_Liste_Inventaire_Regles.h"
 #include "catalogue/U_Saisie_Inventaire.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -453,6 +455,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f->Article->Locate("Ref", {"A7"}, true) &&
                                      f->Article->FieldByName("Ref_1")->AsString() == "A7",
                                  10000);
+    }
+
+    // Both grids' menus, with their shortcuts; Ctrl+P and entering a grid bind the photo window.
+    void menusAndPhotoWindow() {
+        nouvel();
+        auto f = open();
+        QVERIFY(f);
+        QTRY_VERIFY_WITH_TIMEOUT(f->B_Saisie->isEnabled(), 10000);
+        auto texts = [](QMenu* m) {
+            QStringList l;
+            for (QAction* a : m->actions())
+                if (!a->isSeparator()) l << (a->text() + " " + a->shortcut().toString()).trimmed();
+            return l;
+        };
+        QCOMPARE(texts(f->Menu_Article),
+                 QStringList({"Commander", "Historique Article", "Dernière Entrée Ctrl+E", "Photo Ctrl+P",
+                              "Ajouter Article Ctrl+A", "Modifier Article", "Exporter Excel"}));
+        QCOMPARE(texts(f->Menu_Lig),
+                 QStringList({"Commander Ctrl+Z", "Historique Article", "Dernière Entrée Ctrl+E",
+                              "Photo Ctrl+P", "Ajouter Article", "Modifier Article", "Exporter Excel"}));
+        QVERIFY(chercher(*f, "VIS", "A7"));
+        catalogue::TF_Info_Article* info = catalogue::F_Info_Article();
+        info->hide();
+        info->setD(nullptr);
+        f->G_Article->view()->setFocus();
+        QTRY_COMPARE(info->D(), f->Article);
+        info->setD(nullptr);
+        f->Menu_Article->findChild<QAction*>("Photo1")->trigger();
+        QTRY_VERIFY(info->isVisible());
+        QTRY_COMPARE(info->D(), f->Article);
+        f->G_Liste_Inventaire_Lig->view()->setFocus();
+        QTRY_COMPARE(info->D(), f->Liste_Inventaire_Lig);
+        info->hide();
     }
 
     void screenNouvelWhileOpen() {

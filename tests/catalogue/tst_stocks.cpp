@@ -19,6 +19,7 @@
 #include "tests/catalogue/CatalogueScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/ContextMenu.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -180,6 +181,15 @@ private slots:
         QTest::newRow("Stock Min") << 1 << QStringList{"E2"};
         QTest::newRow("Stock Zéro") << 2 << QStringList{"M0", "M2"};
     }
+    // The finished screen's right-click shows its own menu with the layout items.
+    void shortageRightClick() {
+        auto f = ouvrir<catalogue::TF_Rupture>("TF_Rupture");
+        QVERIFY(f);
+        const QStringList texts = test::rightClickMenu(f->G_Rupture->view(), "Restaurer Grid");
+        for (const char* t : {"Photo", "Exporter Excel", "Sauvegarder Grid", "Restaurer Grid"})
+            QVERIFY2(texts.contains(t), qPrintable(texts.join('|')));
+    }
+
     void shortageConditions() {
         QFETCH(int, choix);
         QFETCH(QStringList, refs);

@@ -19,6 +19,7 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/ContextMenu.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -248,6 +249,48 @@ private slots:
         QVERIFY(!TF_Operation::modePending());
         QCOMPARE(f->property("TranslationSection").toString(), QString("TF_Client_F"));
         QCOMPARE(f->windowTitle(), QString("F_Client_F"));
+    }
+
+    // Each grid of the finished editor pops its own menu, the layout items after it.
+    void gridMenusWithLayout_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("lines") << "G1"
+                               << "G1_Menu";
+        QTest::newRow("articles") << "GG"
+                                  << "GG_Menu";
+        QTest::newRow("changes") << "G_Operation_ModificationGrid"
+                                 << "GX_Menu_OM";
+        QTest::newRow("equivalents") << "G2"
+                                     << "GX_Menu_OR";
+        QTest::newRow("equivalents' stock") << "cxGrid1"
+                                            << "GX_Menu_ORC";
+    }
+    void gridMenusWithLayout() {
+        QFETCH(QString, grid);
+        QFETCH(QString, menu);
+        m_db->conn().exec("INSERT INTO Operation (F_C, Op, Num, Code, Num_Fact, Date_Op, Valide) "
+                          "VALUES ('C', 'F', 12, 0, '', localtimestamp, 0)");
+        TF_Operation* f = open("C", "F", 12);
+        QVERIFY(f);
+        const QHash<QString, ui::Grid*> grids{
+            {"G1", f->G1},
+            {"GG", f->GG},
+            {"G_Operation_ModificationGrid", f->G_Operation_ModificationGrid},
+            {"G2", f->G2},
+            {"cxGrid1", f->cxGrid1}};
+        ui::Grid* g = grids.value(grid);
+        auto* m = f->findChild<QMenu*>(menu);
+        QVERIFY(g && m);
+        QStringList expected;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) expected << a->text();
+        QVERIFY(!expected.isEmpty());
+        expected << "Sauvegarder Grid"
+                 << "Restaurer Grid";
+        const QStringList texts = test::rightClickMenu(
+            g->view(), [n = expected.size()](const QStringList& t) { return t.size() >= n; });
+        QCOMPARE(texts, expected);
     }
 
     void unknownKindOpensNothing() {
