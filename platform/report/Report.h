@@ -104,8 +104,7 @@ public:
     // Printing
     QString printerName; // empty: the default printer
     int copies = 1;
-    // The print job's name; empty: the template's.
-    QString documentName;
+    // The print job's name: the document's (documentName above), else the template's.
     QString jobName() const {
         if (!documentName.trimmed().isEmpty()) return documentName.trimmed();
         return templateName.isEmpty() ? objectName() : templateName;
