@@ -18,19 +18,29 @@ int testScalaire(db::Connection& c, const QString& sql) {
     }
 }
 
+// The documents whose totals are not those of their lines, by the rule the line
+// triggers keep (in lot mode with tax the purchase total carries the lines' tax).
+const QString TotauxFaux =
+    QStringLiteral("FROM operation o CROSS JOIN LATERAL (SELECT coalesce(sum(l.total_achat), 0) AS sa, "
+                   "coalesce(sum(l.total_vente), 0) AS sv, coalesce(sum(coalesce(l.qte * l.prix_achat * "
+                   "l.taxe_tva / 100, 0)), "
+                   "0) AS st FROM operation_lig l WHERE l.f_c = o.f_c AND l.op = o.op AND l.num = o.num) s "
+                   "WHERE o.total_achat IS DISTINCT FROM s.sa + CASE WHEN s.st = 0 THEN 0 "
+                   "WHEN total_lot_avec_tva(o.f_c, o.valide, o.lot_ttc, o.date_op) THEN s.st ELSE 0 END "
+                   "OR o.total_vente IS DISTINCT FROM s.sv");
+
 } // namespace
 
 int TData1::Test_Montants_Operation() {
     return testScalaire(
         C1, QStringLiteral(
-                "SELECT CASE WHEN EXISTS (SELECT 1 FROM operation WHERE versement IS NULL OR remise IS NULL) "
-                "OR EXISTS (SELECT 1 FROM operation o WHERE o.total_achat IS DISTINCT FROM "
-                "(SELECT coalesce(sum(l.total_achat), 0.00) FROM operation_lig l "
-                "WHERE l.f_c = o.f_c AND l.op = o.op AND l.num = o.num)) "
-                "OR EXISTS (SELECT 1 FROM operation WHERE f_c = 'F' "
-                "AND net_a_payer IS DISTINCT FROM total_achat - remise) "
-                "OR EXISTS (SELECT 1 FROM operation WHERE f_c = 'C' "
-                "AND net_a_payer IS DISTINCT FROM total_vente - remise) THEN 1 ELSE 0 END"));
+                "SELECT CASE WHEN EXISTS (SELECT 1 FROM operation WHERE versement IS NULL OR remise IS "
+                "NULL) OR EXISTS (SELECT 1 ") +
+                TotauxFaux +
+                QStringLiteral(") OR EXISTS (SELECT 1 FROM operation WHERE f_c = 'F' "
+                               "AND net_a_payer IS DISTINCT FROM total_achat - remise) "
+                               "OR EXISTS (SELECT 1 FROM operation WHERE f_c = 'C' "
+                               "AND net_a_payer IS DISTINCT FROM total_vente - remise) THEN 1 ELSE 0 END"));
 }
 
 int TData1::Test_Article_Four_Cli() {
@@ -58,13 +68,9 @@ void TData1::REG_Montants_Operation() {
     db::runTransaction(C1, [this] {
         C1.execSimple(QStringLiteral("UPDATE operation SET versement = 0 WHERE versement IS NULL"));
         C1.execSimple(QStringLiteral("UPDATE operation SET remise = 0 WHERE remise IS NULL"));
-        C1.execSimple(QStringLiteral(
-            "UPDATE operation o SET total_achat = s.ta, total_vente = s.tv FROM (SELECT o2.f_c, o2.op, "
-            "o2.num, "
-            "coalesce(sum(l.total_achat), 0) AS ta, coalesce(sum(l.total_vente), 0) AS tv FROM operation o2 "
-            "LEFT JOIN operation_lig l ON l.f_c = o2.f_c AND l.op = o2.op AND l.num = o2.num "
-            "GROUP BY o2.f_c, o2.op, o2.num) s WHERE s.f_c = o.f_c AND s.op = o.op AND s.num = o.num "
-            "AND o.total_achat IS DISTINCT FROM s.ta"));
+        // Counted again by the lines' own rule, server side, in one statement.
+        C1.execSimple(QStringLiteral("DO $$ BEGIN PERFORM total_insert_document(o.f_c, o.op, o.num) ") +
+                      TotauxFaux + QStringLiteral("; END $$"));
         C1.execSimple(
             QStringLiteral("UPDATE operation SET net_a_payer = total_achat - remise WHERE f_c = 'F' "
                            "AND net_a_payer IS DISTINCT FROM total_achat - remise"));
