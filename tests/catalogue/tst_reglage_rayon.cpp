@@ -6,6 +6,7 @@
 #include "tests/catalogue/CatalogueScreens.h"
 #include "tests/support/AppTestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableView>

@@ -510,7 +510,7 @@ private slots:
     void quitRepairsAmountsAndDefaults() {
         auto& c = db->conn();
         c.exec("INSERT INTO operation (f_c, op, num, code, valide, utilisateur, date_op, mode_reglement) "
-               "VALUES ('F', 'F', 701, 0, 1, :u, now(), 'Espèce')",
+               "VALUES ('F', 'F', 701, 0, 0, :u, now(), 'Espèce')",
                {{"u", User}});
         c.exec("UPDATE operation SET versement = NULL, remise = NULL WHERE f_c = 'F' AND num = 701");
         c.exec("INSERT INTO article (ref, designation, qte_min, bloque) VALUES ('NUL701', NULL, NULL, 7)");
