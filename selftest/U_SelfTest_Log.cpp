@@ -25,7 +25,7 @@ std::atomic<bool> hiddenControls{false};
 
 // One logged text is one line of the file: its inner breaks are written " | ".
 QString surUneLigne(const QString& text) {
-    static const QRegularExpression sauts(QStringLiteral("\r\n|[\r\n\x{2028}\x{2029}\x{0085}\v\f]"));
+    static const QRegularExpression sauts(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}\\x{0085}\\v\\f]"));
     if (!text.contains(sauts)) return text;
     return QString(text).replace(sauts, QStringLiteral(" | "));
 }
