@@ -127,6 +127,15 @@ public:
     // Process
     // Ends the process at once with exit code 0.
     void Killer_PID();
+
+    // Normalisation at quit (U_Data1_Reglage.cpp): each test answers 1 when its
+    // repair is needed, or when it cannot answer.
+    int Test_Montants_Operation();
+    int Test_Article_Four_Cli();
+    void REG_Montants_Operation();
+    void Reglage_Article_Four_Cli();
+    // Reads the related-references option again and shows or hides G2 on every open screen.
+    void Appliquer_Rech_Ref_OR();
     // Replaces the immediate exit (tests).
     std::function<void(int)> exitProcess;
 

@@ -384,9 +384,7 @@ void TData1::Lancer_Entretien() {
                 "korvel_proprietes.valeur IS DISTINCT FROM EXCLUDED.valeur RETURNING 1"));
             if (first.isNull()) return;
             Vacuum_Tables_Proprietaire(c);
-            c.exec(QStringLiteral(
-                "INSERT INTO korvel_proprietes (nom, valeur) VALUES ('Photos_Dernier', to_char(current_date, "
-                "'YYYY-MM-DD')) ON CONFLICT (nom) DO UPDATE SET valeur = EXCLUDED.valeur"));
+            // Photos_Dernier is stamped by the photo optimiser, which alone knows it ran.
         } catch (const std::exception&) {
             // the maintenance never disturbs the user's work
         }
@@ -584,21 +582,9 @@ void TData1::Ouvrir_Session() {
 }
 
 void TData1::RunMigration() {
-    QFile f(QStringLiteral(":/sql/migration.sql"));
-    if (!f.exists()) return; // every database this program created is of the current schema
+    // The installer's runner: a missing script is an error, not an empty migration.
     FMigrationLog.clear();
-    const QStringList batches =
-        db::ScriptRunner::split(QString::fromUtf8(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()));
-    int errors = 0;
-    for (const QString& b : batches) {
-        try {
-            C1.execSimple(b);
-        } catch (const db::DbError& e) {
-            ++errors;
-            FMigrationLog << QStringLiteral("SQL: ") + e.message();
-        }
-    }
-    FMigrationLog << QString::asprintf("Erreurs: %d", errors);
+    FMigrationLog = runMigration(C1);
 }
 
 } // namespace korvel::data

@@ -28,7 +28,8 @@ QString credits(bool ttc) {
                "CROSS JOIN LATERAL (SELECT %1 AS Credit, (CASE WHEN coalesce(fc.Code_Relation, -1) "
                "NOT IN (-1, 0) THEN %2 END) AS Credit_Relation) c0\n"
                "CROSS JOIN LATERAL (SELECT (CASE WHEN coalesce(fc.Code_Relation, -1) IN (-1, 0) THEN "
-               "c0.Credit WHEN c0.Credit_Relation IS NULL THEN 0 WHEN c0.Credit >= c0.Credit_Relation "
+               "c0.Credit WHEN c0.Credit_Relation IS NULL THEN c0.Credit WHEN c0.Credit >= "
+               "c0.Credit_Relation "
                "THEN c0.Credit - c0.Credit_Relation ELSE 0 END)::numeric(19,4) AS Credit_Resultat, "
                "c0.Credit_Relation) c\n")
         .arg(creditB1(QStringLiteral("fc.F_C"), QStringLiteral("fc.Code")),

@@ -2,6 +2,7 @@
 #include "platform/os/Paths.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <atomic>
 #include <mutex>
 
@@ -21,6 +22,13 @@ RunLog& runLog() {
 }
 
 std::atomic<bool> hiddenControls{false};
+
+// One logged text is one line of the file: its inner breaks are written " | ".
+QString surUneLigne(const QString& text) {
+    static const QRegularExpression sauts(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}\\x{0085}\\v\\f]"));
+    if (!text.contains(sauts)) return text;
+    return QString(text).replace(sauts, QStringLiteral(" | "));
+}
 
 void saveLocked(const QStringList& lines) {
     QFile f(SelfTestLogPath());
@@ -64,7 +72,7 @@ void ResetSelfTestLog() {
 void SelfTestLog(const QString& text) {
     RunLog& r = runLog();
     std::lock_guard<std::mutex> g(r.lock);
-    r.lines << text;
+    r.lines << surUneLigne(text);
     saveLocked(r.lines);
 }
 
@@ -73,7 +81,7 @@ void SelfTestResult(const QString& text, bool ok) {
     std::lock_guard<std::mutex> g(r.lock);
     ++r.checks;
     if (!ok) ++r.failures;
-    r.lines << (ok ? QStringLiteral("OK     ") : QStringLiteral("ECHEC  ")) + text;
+    r.lines << (ok ? QStringLiteral("OK     ") : QStringLiteral("ECHEC  ")) + surUneLigne(text);
     saveLocked(r.lines);
 }
 

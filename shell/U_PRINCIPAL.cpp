@@ -3,6 +3,7 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Navigation.h"
+#include "data/U_Nombres.h"
 #include "platform/core/Abort.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
@@ -64,20 +65,20 @@ QColor couleurOnglet(const QString& tab) {
 }
 
 QPixmap imageParDefaut() {
-    QPixmap pm(1280, 720);
+    QPixmap pm(1600, 900);
     QPainter p(&pm);
-    QLinearGradient g(0, 0, 1280, 720);
+    QLinearGradient g(0, 0, 1600, 900);
     g.setColorAt(0, QColor(0xEE, 0xF4, 0xFB));
     g.setColorAt(1, QColor(0xC9, 0xDC, 0xF0));
     p.fillRect(pm.rect(), g);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 90));
-    p.drawEllipse(QPointF(1050, 560), 380, 380);
-    p.drawEllipse(QPointF(180, 120), 220, 220);
+    p.drawEllipse(QPointF(1312, 700), 475, 475);
+    p.drawEllipse(QPointF(225, 150), 275, 275);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setBold(true);
-    f.setPixelSize(96);
+    f.setPixelSize(120);
     p.setFont(f);
     p.setPen(QColor(0x1F, 0x5F, 0xA8, 70));
     p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("ZOLI KORVEL"));
@@ -279,6 +280,7 @@ void TF_PRINCIPAL::showEvent(QShowEvent* e) {
 
 void TF_PRINCIPAL::FormShow() {
     AjouterSelecteurLangue();
+    if (LoggedIn && Data1) data::LoadDecimalPlaces(&Data1->C1);
     LoadInterfaceImage();
     afficherTextesDonnees();
     if (m_shows++ == 0) {
@@ -829,6 +831,12 @@ bool TF_PRINCIPAL::FormCloseQuery() {
         c.Message1->setText(QStringLiteral("Êtes-vous sûr de quitter ? "));
     if (c.exec() != TF_Confirmer::Yes) return false;
     Del_Op();
+    try {
+        if (Data1->Test_Montants_Operation() == 1) Data1->REG_Montants_Operation();
+        if (Data1->Test_Article_Four_Cli() == 1) Data1->Reglage_Article_Four_Cli();
+    } catch (const std::exception&) {
+        // Quitting goes on: the next quit tries the repair again.
+    }
     Data1->Killer_PID();
     return true;
 }

@@ -129,7 +129,7 @@ TF_Parametres::TF_Parametres(QWidget* parent) : QDialog(parent) {
             ecrire(QStringLiteral("methode_prix_achat"), MethodeStockee(Fact_BL->currentData().toString()));
         Fact_BLChange();
     });
-    connect(Nombre_Prix, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(Nombre_Prix1, &QSpinBox::valueChanged, this, [this](int v) {
         ecrire(QStringLiteral("nombre_prix"), v);
         Nombre_PrixChange();
     });
@@ -182,7 +182,7 @@ void TF_Parametres::FormShow() {
         }
     }
     charger();
-    PageControl1->setCurrentIndex(0);
+    secPC->setCurrentIndex(0);
     m_cache->clear();
     chargerImprimantes();
 }
@@ -221,7 +221,7 @@ void TF_Parametres::charger() {
         champs.value(QString::fromLatin1(c))->setEnabled(lots);
     const QString m = MethodeStockee(d->FieldByName(QStringLiteral("methode_prix_achat"))->AsString());
     Fact_BL->setCurrentIndex(m == QLatin1String("Lot") ? 0 : m == QLatin1String("Prix Moyen") ? 1 : 2);
-    Nombre_Prix->setValue(data::Prix_Utilises(*d));
+    Nombre_Prix1->setValue(data::Prix_Utilises(*d));
     m_loading = false;
     Fact_BLChange();
     Nombre_PrixChange();
@@ -256,7 +256,7 @@ void TF_Parametres::Fact_BLChange() {
 }
 
 void TF_Parametres::Nombre_PrixChange() {
-    const int n = std::clamp(Nombre_Prix->value(), 1, 10);
+    const int n = std::clamp(Nombre_Prix1->value(), 1, 10);
     for (int i = 0; i < 10; ++i) {
         L_Prix[i]->setVisible(i < n);
         Libelle_Prix[i]->setVisible(i < n);
@@ -324,6 +324,7 @@ void TF_Parametres::ValiderClick() {
         F_PRINCIPAL->AppliquerMenuFixe(d->FieldByName(QStringLiteral("menu_fixe"))->AsInteger() == 1);
         if (change) F_PRINCIPAL->Appliquer_Methode();
     }
+    Data1->Appliquer_Rech_Ref_OR();
 }
 
 void TF_Parametres::FermerClick() {

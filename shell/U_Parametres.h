@@ -45,10 +45,10 @@ public:
 
     db::Dataset* D_Societe_Parametres; // the data module's settings row
     db::Dataset* Liste_Print;
-    QTabWidget* PageControl1;
+    QTabWidget* secPC;
     QPushButton* B_Valider;
     QPushButton* B_Fermer;
-    QSpinBox* Nombre_Prix;
+    QSpinBox* Nombre_Prix1;
     QComboBox* Fact_BL;
     QLabel* L_Methode;
     QWidget* P_Lots;

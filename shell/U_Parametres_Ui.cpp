@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace korvel::shell {
 
@@ -42,10 +43,10 @@ QLabel* libelle(QWidget* parent, const QString& name, const QString& text) {
 
 void TF_Parametres::buildGeneral() {
     auto* v = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    v->addWidget(PageControl1, 1);
-    QWidget* p = page(PageControl1, "TS_General", QStringLiteral("Général"));
+    secPC = new QTabWidget(this);
+    secPC->setObjectName(QStringLiteral("secPC"));
+    v->addWidget(secPC, 1);
+    QWidget* p = page(secPC, "TS_General", QStringLiteral("Général"));
     auto* g = new QGridLayout(p);
     const struct {
         const char* column;
@@ -77,13 +78,13 @@ void TF_Parametres::buildGeneral() {
 }
 
 void TF_Parametres::buildPrix() {
-    QWidget* p = page(PageControl1, "TS_Prix", QStringLiteral("Prix"));
+    QWidget* p = page(secPC, "TS_Prix", QStringLiteral("Prix"));
     auto* g = new QGridLayout(p);
     g->addWidget(libelle(p, QStringLiteral("L_Nombre_Prix"), QStringLiteral("Nombre de Prix")), 0, 0);
-    Nombre_Prix = new QSpinBox(p);
-    Nombre_Prix->setObjectName(QStringLiteral("Nombre_Prix"));
-    Nombre_Prix->setRange(1, 10);
-    g->addWidget(Nombre_Prix, 0, 1);
+    Nombre_Prix1 = new QSpinBox(p);
+    Nombre_Prix1->setObjectName(QStringLiteral("Nombre_Prix1"));
+    Nombre_Prix1->setRange(1, 10);
+    g->addWidget(Nombre_Prix1, 0, 1);
     g->addWidget(libelle(p, QStringLiteral("L_Marge"), QStringLiteral("Marge %")), 1, 2);
     for (int i = 1; i <= 10; ++i) {
         const QString n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -106,7 +107,7 @@ void TF_Parametres::buildPrix() {
 }
 
 void TF_Parametres::buildOptions() {
-    QWidget* p = page(PageControl1, "TS_Options", QStringLiteral("Options"));
+    QWidget* p = page(secPC, "TS_Options", QStringLiteral("Options"));
     auto* v = new QVBoxLayout(p);
     auto* h = new QHBoxLayout;
     h->addWidget(libelle(p, QStringLiteral("L_Fact_BL"), QStringLiteral("Méthode prix achat")));
@@ -128,11 +129,14 @@ void TF_Parametres::buildOptions() {
     P_Lots = new QGroupBox(p);
     P_Lots->setObjectName(QStringLiteral("P_Lots"));
     auto* lv = new QVBoxLayout(P_Lots);
-    lv->addWidget(
-        coche(P_Lots, QStringLiteral("PRIX_LOT_ACHAT_TTC"), QStringLiteral("Prix d'achat TTC (lot)")));
-    lv->addWidget(coche(P_Lots, QStringLiteral("PRIX_LOT_TTC"), QStringLiteral("Prix de vente TTC (lot)")));
-    lv->addWidget(
-        coche(P_Lots, QStringLiteral("PRIX_VENTE_PAR_LOT"), QStringLiteral("Prix de vente par lot")));
+    for (const auto& [nom, column, caption] :
+         {std::tuple{"C_Achat_TTC", "PRIX_LOT_ACHAT_TTC", "Prix d'achat TTC (lot)"},
+          std::tuple{"C_Prix_TTC", "PRIX_LOT_TTC", "Prix de vente TTC (lot)"},
+          std::tuple{"C_Prix_Lot", "PRIX_VENTE_PAR_LOT", "Prix de vente par lot"}}) {
+        QCheckBox* c = coche(P_Lots, QString::fromLatin1(column), QString::fromUtf8(caption));
+        c->setObjectName(QString::fromLatin1(nom));
+        lv->addWidget(c);
+    }
     v->addWidget(P_Lots);
     auto* grid = new QGridLayout;
     const struct {
@@ -159,7 +163,7 @@ void TF_Parametres::buildOptions() {
 }
 
 void TF_Parametres::buildArchive() {
-    QWidget* p = page(PageControl1, "TS_Archive", QStringLiteral("Archives"));
+    QWidget* p = page(secPC, "TS_Archive", QStringLiteral("Archives"));
     auto* g = new QGridLayout(p);
     g->addWidget(libelle(p, QStringLiteral("L_ARCHIVE_DIRECTORY_1"), QStringLiteral("DOSSIER D'ARCHIVE")), 0,
                  0);
@@ -178,7 +182,7 @@ void TF_Parametres::buildArchive() {
 }
 
 void TF_Parametres::buildObservation() {
-    QWidget* p = page(PageControl1, "TS_Observation", QStringLiteral("Observation"));
+    QWidget* p = page(secPC, "cxTabSheet2", QStringLiteral("Observation"));
     auto* v = new QVBoxLayout(p);
     for (const auto& [column, caption] : {std::pair{"OBSERVATION_RAPPORT", "OBSERVATION RAPPORT"},
                                           std::pair{"OBSERVATION_ANNEE", "OBSERVATION ANNÉE"}}) {
@@ -193,7 +197,7 @@ void TF_Parametres::buildObservation() {
 }
 
 void TF_Parametres::buildImprimantes() {
-    QWidget* p = page(PageControl1, "TS_Imprimantes", QStringLiteral("Imprimantes"));
+    QWidget* p = page(secPC, "T_Imprimantes", QStringLiteral("Imprimantes"));
     auto* v = new QVBoxLayout(p);
     G_Imprimante = new ui::Grid(p, QStringLiteral("G_Imprimante"));
     ui::GridColumn* m =
@@ -242,7 +246,7 @@ void TF_Parametres::buildImprimantes() {
 }
 
 void TF_Parametres::buildBas() {
-    ui::ApplyFormTabTheme(PageControl1);
+    ui::ApplyFormTabTheme(secPC);
     auto* h = new QHBoxLayout;
     B_Valider = new QPushButton(QStringLiteral("Valider"), this);
     B_Valider->setObjectName(QStringLiteral("B_Valider"));

@@ -14,13 +14,13 @@ $$;
 GO
 
 -- What the credit lists show: the own balance without a link; linked, the
--- difference on the side that owes more and 0 on the other (0 as well when the
--- counterpart is gone).
+-- difference on the side that owes more and 0 on the other. A counterpart that is
+-- gone is no link: the own balance shows.
 CREATE OR REPLACE FUNCTION credit_resultat(p_f_c citext, p_code integer)
 RETURNS numeric(19,4)
 LANGUAGE sql STABLE AS $$
     SELECT (CASE WHEN coalesce(fc.code_relation, -1) IN (-1, 0) THEN c.credit
-                 WHEN r.credit IS NULL THEN 0
+                 WHEN r.credit IS NULL THEN c.credit
                  WHEN c.credit >= r.credit THEN c.credit - r.credit
                  ELSE 0 END)::numeric(19,4)
       FROM fournisseur_client fc

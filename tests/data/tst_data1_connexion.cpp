@@ -344,6 +344,40 @@ private slots:
         QVERIFY(e->colonnesParametres.contains("jour_consultation"));
     }
 
+    void migrationWithoutItsScriptIsAnError() {
+        TestDb db(test::schemaTemplate());
+        TData1 d;
+        d.C1.open(db.params());
+        try {
+            d.RunMigration();
+            QFAIL("a missing migration script was not reported");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Ressource ZOLI_MIGRATION introuvable — .res pas lié ?"));
+        }
+    }
+
+    // The day's maintenance marks its own day only: the photo stamp is the optimiser's.
+    void maintenanceLeavesThePhotoStamp() {
+        TestDb db(test::schemaTemplate());
+        auto& c = db.conn();
+        c.execSimple("DELETE FROM korvel_proprietes WHERE nom IN ('Entretien_Dernier', 'Photos_Dernier')");
+        TData1 d;
+        d.C1.open(db.params());
+        os::setArgumentsForTest({});
+        d.Lancer_Entretien();
+        os::setArgumentsForTest({"-selftest"});
+        d.C1.close();
+        // The worker has ended once its connection is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            c.scalar(
+                 "SELECT EXISTS (SELECT 1 FROM korvel_proprietes WHERE nom = 'Entretien_Dernier') AND NOT "
+                 "EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database() "
+                 "AND pid <> pg_backend_pid())")
+                .toBool(),
+            60000);
+        QCOMPARE(c.scalar("SELECT count(*) FROM korvel_proprietes WHERE nom = 'Photos_Dernier'").toInt(), 0);
+    }
+
     void probeSeesWhatIsMissing() {
         TestDb db(test::schemaTemplate());
         auto& c = db.conn();

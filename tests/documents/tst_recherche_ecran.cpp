@@ -5,9 +5,11 @@
 // records deleted by their whole key, and the undelivered and mismatch lists.
 #include "data/Module.h"
 #include "data/U_Data1.h"
+#include "data/U_Navigation.h"
 #include "documents/Module.h"
 #include "documents/U_Facture_de_Routes.h"
 #include "documents/U_Listes_Controle.h"
+#include "documents/U_Recherche_Historique.h"
 #include "documents/U_Recherche_Operation.h"
 #include "documents/U_Recherche_Operation_Num.h"
 #include "platform/db/Dataset.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
@@ -426,6 +429,88 @@ private slots:
         QTRY_VERIFY(v.Operation_Lig->Active() && !v.Operation_Lig->isExecuting());
         QCOMPARE(v.Operation_Lig->RecordCount(), 1);
         QCOMPARE(v.Operation_Lig->FieldByName("Ref")->AsString(), QString("X"));
+    }
+
+    // At quit, the user's unvalidated invoices and returns with an amount: a double click
+    // opens the chosen one and says so; "Fermer" opens nothing.
+    void bonNonValide() {
+        db::Connection& c = m_db->conn();
+        c.exec("INSERT INTO utilisateur (utilisateur, admin) VALUES ('AUTRE', 0) ON CONFLICT DO NOTHING");
+        c.exec("INSERT INTO Operation (F_C, Op, Num, Code, Valide, Date_Op, Total_Vente, Net_a_payer, "
+               "utilisateur) VALUES ('C', 'F', 5, 2, 0, now(), 40, 40, 'Admin'), "
+               "('C', 'F', 6, 2, 0, now(), 0, 0, 'Admin'), ('C', 'F', 7, 2, 0, now(), 30, 30, 'AUTRE')");
+        QVERIFY(Data1->utilisateur->Locate("utilisateur", {"Admin"}));
+        Data1->Bon_Non_Valide->Close();
+        Data1->Bon_Non_Valide->Open();
+        QStringList ouverts;
+        auto& nav = data::navigation();
+        const auto avant = nav.ouvrirOperation;
+        const auto garde = qScopeGuard([&] { nav.ouvrirOperation = avant; });
+        nav.ouvrirOperation = [&](const QString& fc, const QString& op, int num) {
+            ouverts << fc + op + QString::number(num);
+        };
+        {
+            TF_Bon_Non_Valide b(Data1->Bon_Non_Valide);
+            ui::FinishForm(&b);
+            b.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&b));
+            QTRY_COMPARE(rows(b.Bon_Non_Valide), QString("CF5")); // a zero total, another user: not listed
+            int cinq = -1;
+            for (int r = 0; r < b.Bon_Non_Valide->RecordCount(); ++r)
+                if (b.Bon_Non_Valide->valueAt(r, b.Bon_Non_Valide->FieldByName("Num")->index()).toInt() == 5)
+                    cinq = r;
+            QVERIFY(cinq >= 0);
+            QTableView* v = b.G->view();
+            const int col = b.G->sourceColumn("Nom");
+            const QRect rc = v->visualRect(v->model()->index(b.G->shownRowOfDataset(cinq), col));
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, rc.center());
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, rc.center());
+            QTRY_COMPARE(b.result(), int(QDialog::Accepted));
+            QCOMPARE(ouverts, QStringList{"CF5"});
+            QVERIFY(!b.isVisible());
+        }
+        {
+            TF_Bon_Non_Valide b(Data1->Bon_Non_Valide);
+            b.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&b));
+            QTest::mouseClick(b.Fermer, Qt::LeftButton);
+            QCOMPARE(b.result(), int(QDialog::Rejected));
+            QCOMPARE(ouverts, QStringList{"CF5"});
+        }
+    }
+
+    // The change history of a period: today at first, a wider period after OK, the
+    // partner's name beside each row, and a new change read again on its notice.
+    void rechercheHistorique() {
+        db::Connection& c = m_db->conn();
+        c.exec("INSERT INTO Operation_Modification (F_C, Op, Num, Date_Modification, Modification, "
+               "Observation, utilisateur) VALUES "
+               "('C', 'F', 1, now(), 'Prix', 'aujourd''hui', 'Admin'), "
+               "('C', 'A', 1, current_date - 3 + time '10:00', 'Qte', 'il y a trois jours', 'Admin'), "
+               "('F', 'F', 1, current_date - 40 + time '10:00', 'Remise', 'le mois dernier', 'Admin')");
+        auto col = [](const db::Dataset* d, const char* f) {
+            QStringList l;
+            for (int r = 0; r < d->RecordCount(); ++r)
+                l << d->valueAt(r, d->FieldByName(f)->index()).toString();
+            return l;
+        };
+        TF_Recherche_Historique h;
+        ui::FinishForm(&h);
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        QTRY_VERIFY(listed(h.Operation_Modification));
+        QCOMPARE(col(h.Operation_Modification, "observation"), QStringList{"aujourd'hui"});
+        QCOMPARE(col(h.Operation_Modification, "Nom"), QStringList{"Alpha"});
+        // A wider period, then OK.
+        h.D1->setDate(QDate::currentDate().addDays(-5));
+        QTest::mouseClick(h.OK, Qt::LeftButton);
+        QTRY_COMPARE(col(h.Operation_Modification, "observation"),
+                     (QStringList{"aujourd'hui", "il y a trois jours"})); // latest first
+        c.exec("INSERT INTO Operation_Modification (F_C, Op, Num, Date_Modification, Modification, "
+               "utilisateur) VALUES ('C', 'P', 1, now() + interval '1 second', 'Ajout', 'Admin')");
+        h.RefreshFor("Operation_Modification");
+        QTRY_COMPARE(col(h.Operation_Modification, "modification").size(), 3);
+        QCOMPARE(col(h.Operation_Modification, "modification").first(), QString("Ajout"));
     }
 
     void parNumero_data() {

@@ -18,6 +18,8 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/FakeSmsSender.h"
 
+#include "partners/U_Fournisseur_Client_Liste.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -137,6 +139,43 @@ private slots:
         QCOMPARE(credit(c(), "F", 7).toString(4), frs);
         QCOMPARE(Money::fromVariant(c().scalar("SELECT credit_partenaire('C', 1)")).toString(4),
                  QString("650.0000"));
+    }
+
+    // A counterpart that no longer exists is no link: every list shows the client's own debt.
+    void vanishedCounterpartShowsTheDebt_data() {
+        QTest::addColumn<QString>("liste");
+        QTest::newRow("function") << "fonction";
+        QTest::newRow("credit pivot") << "pivot";
+        QTest::newRow("follow-up") << "suivi";
+        QTest::newRow("follow-up with tax") << "suivi ttc";
+        QTest::newRow("partner list") << "partenaires";
+    }
+    void vanishedCounterpartShowsTheDebt() {
+        QFETCH(QString, liste);
+        c().exec("UPDATE Societe_Parametres SET Nbr_Jours_Credit = 10, Taxe_Tva = 0");
+        partenaire(c(), "C", 4, "ORPHELIN", 100, 99); // supplier 99 was deleted
+        document(c(), "C", "F", 1, 4, 700, 0, 20);
+        c().exec("UPDATE Operation SET Mode_Reglement = 'Cheque'");
+        Money vu;
+        if (liste == "fonction") {
+            vu = credit(c(), "C", 4);
+        } else {
+            QString sql;
+            db::Params p;
+            if (liste == "pivot") sql = TCredit_Requetes::SqlCredit();
+            if (liste == "suivi") sql = TCredit_Requetes::SqlAvecCredit(), p = {{"F_C1", "C"}};
+            if (liste == "suivi ttc")
+                sql = TCredit_Requetes::SqlAvecCredit(data::Operation_TTC_Design()), p = {{"F_C1", "C"}};
+            if (liste == "partenaires")
+                sql = partners::TFournisseur_Client_Liste::SqlListe(), p = {{"F_C1", "C"}, {"F_C2", "F"}};
+            const db::Result r = c().exec(sql, p);
+            int ligne = -1;
+            for (int i = 0; i < r.rowCount(); ++i)
+                if (r.value(i, r.columnIndex("nom")).toString() == "ORPHELIN") ligne = i;
+            QVERIFY2(ligne >= 0, "ORPHELIN is not listed");
+            vu = Money::fromVariant(r.value(ligne, r.columnIndex("credit_resultat")));
+        }
+        QCOMPARE(vu.toString(4), QString("800.0000"));
     }
 
     void nullOpeningBalanceAndNoLink_data() {

@@ -150,6 +150,33 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBFseul\r\n"));
     }
 
+    // A text quoting a caption on two lines (a bilingual label) stays one line of the log.
+    void innerBreaksStayOnTheLine_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("resultat");
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::newRow("LF in a finding")
+            << "Disposition : \"Total\nالمجموع\" coupé" << false
+            << QByteArray("ECHEC  Disposition : \"Total | \xD8\xA7\xD9\x84\xD9\x85\xD8\xAC"
+                          "\xD9\x85\xD9\x88\xD8\xB9\" coup\xC3\xA9");
+        QTest::newRow("CR LF in a note") << "  vu : a\r\nb" << true << QByteArray("  vu : a | b");
+        QTest::newRow("bare CR") << "a\rb\n" << true << QByteArray("a | b | ");
+    }
+    void innerBreaksStayOnTheLine() {
+        QFETCH(QString, texte);
+        QFETCH(bool, resultat);
+        QFETCH(QByteArray, ligne);
+        ResetSelfTestLog();
+        if (resultat)
+            SelfTestLog(texte);
+        else
+            SelfTestResult(texte, false);
+        QFile f(SelfTestLogPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF") + ligne + "\r\n");
+        QCOMPARE(SelfTestLogLines().size(), 1);
+    }
+
     void failingStepIsCountedAndTheRunGoesOn() {
         os::setArgumentsForTest({"-selftest"});
         ResetSelfTestLog();

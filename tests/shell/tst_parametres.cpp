@@ -82,7 +82,7 @@ class TestParametres : public QObject {
     void choisirMethode(const QString& choix) {
         QTest::keyClick(w.get(), Qt::Key_W, Qt::ControlModifier);
         QVERIFY(w->Fact_BL->isEnabled());
-        w->PageControl1->setCurrentIndex(2);
+        w->secPC->setCurrentIndex(2);
         w->Fact_BL->setFocus();
         const int target = w->Fact_BL->findText(choix);
         while (w->Fact_BL->currentIndex() < target)
@@ -140,6 +140,53 @@ private slots:
         choisirMethode(choix);
         QCOMPARE(w->L_Methode->text(), label);
         QCOMPARE(w->P_Lots->isVisibleTo(w.get()), lots);
+        for (const char* nom : {"C_Prix_Lot", "C_Prix_TTC", "C_Achat_TTC"}) {
+            auto* c = w->findChild<QCheckBox*>(nom);
+            QVERIFY2(c, nom);
+            QCOMPARE(c->isVisibleTo(w.get()), lots);
+        }
+    }
+
+    // The names the self-test reaches the window by.
+    void componentNames() {
+        openScreen();
+        auto* pc = w->findChild<QTabWidget*>("secPC");
+        QVERIFY(pc);
+        QVERIFY(pc->findChild<QWidget*>("T_Imprimantes"));
+        auto* obs = pc->findChild<QWidget*>("cxTabSheet2");
+        QVERIFY(obs);
+        QCOMPARE(pc->tabText(pc->indexOf(obs)), QString("Observation"));
+        auto* n = w->findChild<QSpinBox*>("Nombre_Prix1");
+        QVERIFY(n);
+        QCOMPARE(n->minimum(), 1);
+        QCOMPARE(n->maximum(), 10);
+    }
+
+    // Saving applies the related-references option to the screens already open.
+    void savingAppliesTheReferencesOptionToOpenScreens() {
+        db->conn().exec("UPDATE societe_parametres SET ocr = 1");
+        QWidget ecran;
+        ecran.setObjectName("F_Ecran_Ouvert");
+        auto* g2 = new QWidget(&ecran);
+        g2->setObjectName("G2");
+        ecran.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ecran));
+        QVERIFY(g2->isVisible());
+        openScreen();
+        auto* ocr = w->findChild<QCheckBox*>("OCR");
+        QVERIFY(ocr);
+        QVERIFY(ocr->isChecked());
+        ocr->setChecked(false);
+        QVERIFY(w->B_Valider->isEnabled());
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QCOMPARE(stored("ocr"), QString("0"));
+        QVERIFY(!g2->isVisible());
+        QVERIFY(!Data1->G2_Ref_OR);
+        ocr->setChecked(true);
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QVERIFY(g2->isVisible());
+        QVERIFY(Data1->G2_Ref_OR);
+        Data1->G2_Ref_OR = false;
     }
 
     void answeringNoKeepsTheMethodAndLogsNothing() {
@@ -232,8 +279,8 @@ private slots:
 
     void priceLevelsFollowTheSpinBox() {
         openScreen();
-        QCOMPARE(w->Nombre_Prix->value(), 3);
-        w->PageControl1->setCurrentIndex(1);
+        QCOMPARE(w->Nombre_Prix1->value(), 3);
+        w->secPC->setCurrentIndex(1);
         auto shown = [this] {
             int n = 0;
             for (QLineEdit* e : w->Libelle_Prix)
@@ -241,10 +288,10 @@ private slots:
             return n;
         };
         QCOMPARE(shown(), 3);
-        w->Nombre_Prix->setFocus();
+        w->Nombre_Prix1->setFocus();
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(w->Nombre_Prix, Qt::Key_Up);
-        QCOMPARE(w->Nombre_Prix->value(), 6);
+            QTest::keyClick(w->Nombre_Prix1, Qt::Key_Up);
+        QCOMPARE(w->Nombre_Prix1->value(), 6);
         QCOMPARE(shown(), 6);
         QCOMPARE(w->L_Prix[5]->text(), QString("Libelle Prix_06"));
         w->Libelle_Prix[5]->selectAll();
@@ -271,7 +318,7 @@ private slots:
         db->conn().exec("UPDATE societe_parametres SET archive_directory_1 = '/srv/avant/'");
         openScreen();
         TF_Parametres::choisirDossier() = [chosen](QWidget*) { return chosen; };
-        w->PageControl1->setCurrentIndex(3);
+        w->secPC->setCurrentIndex(3);
         QTest::mouseClick(w->B_Archive, Qt::LeftButton);
         QCOMPARE(w->ARCHIVE_DIRECTORY_1->text(), expected);
         QCOMPARE(w->B_Valider->isEnabled(), !chosen.isEmpty());
@@ -379,7 +426,7 @@ private slots:
         db->conn().exec("UPDATE imprimante SET imprimante = 'Ticket_80' WHERE model_imprimante = 'Ticket'");
         db->conn().exec("UPDATE imprimante SET imprimante = 'HP_Bureau' WHERE model_imprimante = 'Normal_1'");
         openScreen();
-        w->PageControl1->setCurrentIndex(5);
+        w->secPC->setCurrentIndex(5);
         db::Dataset* d = Data1->Imprimante;
         QVERIFY(d->Active());
         QVERIFY(d->Locate("Model_Imprimante", {"Ticket"}));
@@ -550,9 +597,9 @@ private slots:
         openScreen();
         QTest::qWait(30); // lets the screen paint before the shot; nothing is checked
         test::screenshot(w.get(), "parametres_" + langue);
-        w->PageControl1->setCurrentIndex(2);
+        w->secPC->setCurrentIndex(2);
         test::screenshot(w.get(), "parametres_options_" + langue);
-        w->PageControl1->setCurrentIndex(3);
+        w->secPC->setCurrentIndex(3);
         test::screenshot(w.get(), "parametres_archives_" + langue);
         w.reset();
         Data1->Societe_Parametres->Refresh();

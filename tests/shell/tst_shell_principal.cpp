@@ -1,5 +1,6 @@
 #include "ShellScreens.h"
 #include "data/U_Data1.h"
+#include "data/U_Nombres.h"
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Ribbon.h"
@@ -487,6 +488,56 @@ private slots:
                                       "num BETWEEN 101 AND 106")
                                  .toString();
         QCOMPARE(left, QString("103,104,105,106"));
+    }
+
+    void defaultPictureIsFullSize() {
+        db->conn().exec("UPDATE societe_parametres SET interface = NULL");
+        logIn({});
+        QCOMPARE(w->background->pixmap().size(), QSize(1600, 900));
+    }
+
+    // The setting said to apply after a restart does apply at the next login.
+    void loginLoadsTheDecimalPlaces() {
+        db->conn().exec("UPDATE societe_parametres SET nb_decimales = 4");
+        data::setNbDecimales(2);
+        logIn({});
+        const int loaded = data::NbDecimales();
+        db->conn().exec("UPDATE societe_parametres SET nb_decimales = 2");
+        data::setNbDecimales(2);
+        QCOMPARE(loaded, 4);
+    }
+
+    void quitRepairsAmountsAndDefaults() {
+        auto& c = db->conn();
+        c.exec("INSERT INTO operation (f_c, op, num, code, valide, utilisateur, date_op, mode_reglement) "
+               "VALUES ('F', 'F', 701, 0, 0, :u, now(), 'Espèce')",
+               {{"u", User}});
+        c.exec("UPDATE operation SET versement = NULL, remise = NULL WHERE f_c = 'F' AND num = 701");
+        c.exec("INSERT INTO article (ref, designation, qte_min, bloque) VALUES ('NUL701', NULL, NULL, 7)");
+        logIn({});
+        QCOMPARE(Data1->Test_Montants_Operation(), 1);
+        QCOMPARE(Data1->Test_Article_Four_Cli(), 1);
+        const int before = exits;
+        test::whenModal([](QWidget* m) {
+            QTest::mouseClick(qobject_cast<shell::TF_Confirmer*>(m)->Valider, Qt::LeftButton);
+        });
+        w->close();
+        QCOMPARE(exits, before + 1);
+        QCOMPARE(
+            c.scalar("SELECT versement::text || '/' || remise::text || '/' || mode_reglement FROM operation "
+                     "WHERE f_c = 'F' AND num = 701")
+                .toString(),
+            QString("0.0000/0.0000/Espece"));
+        QCOMPARE(
+            c.scalar(
+                 "SELECT designation || '/' || qte_min::int || '/' || bloque || '/' || unite1 FROM article "
+                 "WHERE ref = 'NUL701'")
+                .toString(),
+            QString("_/10/0/U"));
+        QCOMPARE(Data1->Test_Montants_Operation(), 0);
+        QCOMPARE(Data1->Test_Article_Four_Cli(), 0);
+        c.exec("DELETE FROM operation WHERE f_c = 'F' AND num = 701");
+        c.exec("DELETE FROM article WHERE ref = 'NUL701'");
     }
 
     void languageFlipsOpenScreens() {
