@@ -46,7 +46,6 @@ public slots:
     void AjouterClick();
     void SupprimerClick();
 
-protected:
     void reject() override;
 
 private:

@@ -3,8 +3,13 @@
 #include "partners/U_Send_Mail.h"
 #include "partners/U_Send_Mail_Regles.h"
 #include "platform/net/Smtp.h"
+#include "platform/ui/FinishForm.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Translate.h"
+#include "tests/shell/Screenshot.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/SmtpServeur.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -22,63 +27,20 @@
 
 using namespace korvel;
 using namespace korvel::partners;
+using korvel::test::freePort;
+using korvel::test::SmtpServeur;
 
 namespace {
 
-int freePort() {
-    QTcpServer s;
-    if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
-    return s.serverPort();
-}
-
-// One aiosmtpd server in its own process, for one test.
-class SmtpServeur {
-public:
-    explicit SmtpServeur(const QStringList& extra = {}) {
-        port = freePort();
-        QStringList args{QString::fromLocal8Bit(qgetenv("KORVEL_SOURCE_DIR")) +
-                             QStringLiteral("/tests/partners/smtp_serveur.py"),
-                         QStringLiteral("--port"), QString::number(port), QStringLiteral("--dir"),
-                         dir.path()};
-        proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc.start(QStringLiteral("/usr/bin/python3"), args + extra);
-    }
-    ~SmtpServeur() {
-        proc.closeWriteChannel();
-        if (!proc.waitForFinished(5000)) proc.kill(), proc.waitForFinished(2000);
-    }
-    bool pret() {
-        for (int i = 0; i < 100 && !sortie.contains("READY"); ++i) {
-            proc.waitForReadyRead(100);
-            sortie += proc.readAllStandardOutput();
-        }
-        return sortie.contains("READY");
-    }
-    QList<QJsonObject> messages() const {
-        QList<QJsonObject> out;
-        for (const QString& f :
-             QDir(dir.path()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            QFile file(QDir(dir.path()).filePath(f));
-            file.open(QIODevice::ReadOnly);
-            out << QJsonDocument::fromJson(file.readAll()).object();
-        }
-        return out;
-    }
-    int port = 0;
-    QTemporaryDir dir;
-    QProcess proc;
-    QByteArray sortie;
-};
-
-QStringList texts(const QJsonArray& a) {
+QStringList textesJson(const QJsonArray& a) {
     QStringList out;
     for (const QJsonValue& v : a)
         out << v.toString();
     return out;
 }
 
-const QString Sujet = QStringLiteral("Facture N° 12 - فاتورة رقم ١٢ للعميل");
-const QString Corps =
+const QString SujetMail = QStringLiteral("Facture N° 12 - فاتورة رقم ١٢ للعميل");
+const QString CorpsMail =
     QStringLiteral("Bonjour, voici votre facture.\nمرحبا، هذه فاتورتكم.\n<b>gras</b> & \"cité\"");
 
 } // namespace
@@ -96,8 +58,8 @@ class tst_send_mail : public QObject {
         f.Password->setText(password);
         f.Port->setText(QString::number(port));
         f.edtTo->setText(to);
-        f.Subject->setText(Sujet);
-        f.Body->setPlainText(Corps);
+        f.Subject->setText(SujetMail);
+        f.Body->setPlainText(CorpsMail);
     }
 
 private slots:
@@ -115,12 +77,7 @@ private slots:
         // A certificate of the test's own for the TLS servers.
         m_cert = m_tls.filePath(QStringLiteral("cert.pem"));
         m_key = m_tls.filePath(QStringLiteral("key.pem"));
-        QProcess o;
-        o.start(QStringLiteral("openssl"),
-                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                 "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", m_key, "-out", m_cert});
-        QVERIFY(o.waitForFinished(30000));
-        QCOMPARE(o.exitCode(), 0);
+        QVERIFY(test::certificatTest(m_tls.path()));
         // Every byte value, so that an encoding fault shows.
         for (int i = 0; i < 4096; ++i)
             m_pdfBytes.append(char(i * 7 % 256));
@@ -129,6 +86,45 @@ private slots:
         QFile f(m_pdf);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(m_pdfBytes);
+    }
+
+    // The ribbon's "Envoi Mail" opens the window through the factory and fills it by name.
+    void fenetre_par_nom() {
+        std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_Send_Mail"), nullptr));
+        auto* f = qobject_cast<TF_Send_Mail*>(w.get());
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Envoi de Mail"));
+        QCOMPARE(f->findChild<QLineEdit*>("Password")->echoMode(), QLineEdit::Password);
+        QVERIFY(!f->Password->isVisibleTo(f));
+        QCOMPARE(f->Port->text(), QStringLiteral("465"));
+        QVERIFY(f->findChild<QObject*>("Body")->setProperty("plainText", CorpsMail));
+        QCOMPARE(f->Body->toPlainText(), CorpsMail);
+    }
+
+    // French and Arabic pictures of the filled window.
+    void captures() {
+        {
+            TF_Send_Mail f;
+            ui::FinishForm(&f);
+            remplir(f, 587, QStringLiteral("client@exemple.dz"));
+            f.Memo1->setPlainText(QStringLiteral("a@exemple.dz\nb@exemple.dz"));
+            f.lstAttachments->addItem(m_pdf);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QVERIFY(QFile::exists(test::screenshot(&f, "TF_Send_Mail_FR")));
+        }
+        ui::ChangeLanguage("AR");
+        {
+            TF_Send_Mail f;
+            ui::FinishForm(&f);
+            remplir(f, 587, QStringLiteral("client@exemple.dz"));
+            f.lstAttachments->addItem(m_pdf);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QCOMPARE(f.layoutDirection(), Qt::RightToLeft);
+            QVERIFY(QFile::exists(test::screenshot(&f, "TF_Send_Mail_AR")));
+        }
+        ui::ChangeLanguage("FR");
     }
 
     void hote_data() {
@@ -187,16 +183,17 @@ private slots:
         QCOMPARE(boxes.text, QStringLiteral("T E R M I N E R"));
         const QList<QJsonObject> m = srv.messages();
         QCOMPARE(m.size(), 1);
-        QCOMPARE(texts(m[0]["rcpt"].toArray()), QStringList{"client@exemple.dz"});
+        QCOMPARE(textesJson(m[0]["rcpt"].toArray()), QStringList{"client@exemple.dz"});
         QCOMPARE(m[0]["from"].toString(), QStringLiteral("boutique@korvel.test"));
         QCOMPARE(m[0]["to"].toString(), QStringLiteral("client@exemple.dz"));
-        QCOMPARE(m[0]["subject"].toString(), Sujet);
+        QCOMPARE(m[0]["subject"].toString(), SujetMail);
         QVERIFY(m[0]["alternative"].toBool());
         const QString text = m[0]["text"].toString();
         // Byte for byte, line ends included: the body as typed, then the signature.
-        QCOMPARE(text, Corps + QStringLiteral("\r\n\r\n-- \r\nEnvoyé via ZOLI KORVEL - logiciel de gestion "
-                                              "commerciale et de production\r\nTél : 0550 00 00 00 · "
-                                              "contact@korvel.test\r\nhttps://korvel.test"));
+        QCOMPARE(text,
+                 CorpsMail + QStringLiteral("\r\n\r\n-- \r\nEnvoyé via ZOLI KORVEL - logiciel de gestion "
+                                            "commerciale et de production\r\nTél : 0550 00 00 00 · "
+                                            "contact@korvel.test\r\nhttps://korvel.test"));
         const QString html = m[0]["html"].toString();
         QVERIFY2(html.contains(QStringLiteral("&lt;b&gt;gras&lt;/b&gt; &amp; &quot;cité&quot;")),
                  qPrintable(html));
@@ -233,14 +230,14 @@ private slots:
         QCOMPARE(m.size(), 3);
         QStringList all;
         for (const QJsonObject& o : m) {
-            all << texts(o["rcpt"].toArray());
+            all << textesJson(o["rcpt"].toArray());
             QVERIFY(!o["bcc_header"].toBool());
             QCOMPARE(o["to"].toString(), QStringLiteral("client@exemple.dz"));
         }
         QCOMPARE(all.count(QStringLiteral("client@exemple.dz")), 1);
         QCOMPARE(all.size(), 162);
         QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 162);
-        QCOMPARE(texts(m[2]["rcpt"].toArray()), QStringList{"c160@exemple.dz"});
+        QCOMPARE(textesJson(m[2]["rcpt"].toArray()), QStringList{"c160@exemple.dz"});
     }
 
     // STARTTLS with a certificate the client trusts, then the password.
@@ -251,13 +248,13 @@ private slots:
         f.caFile = m_cert;
         QString err;
         QVERIFY2(f.SendMailIndy(QStringLiteral("boutique@korvel.test"), QStringLiteral("s3cret-Ω"), srv.port,
-                                {}, QStringLiteral("client@exemple.dz"), Sujet, Corps, {}, err),
+                                {}, QStringLiteral("client@exemple.dz"), SujetMail, CorpsMail, {}, err),
                  qPrintable(err));
         const QList<QJsonObject> m = srv.messages();
         QCOMPARE(m.size(), 1);
         QVERIFY(m[0]["tls"].toBool());
         QVERIFY(m[0]["auth"].toBool());
-        QCOMPARE(m[0]["subject"].toString(), Sujet);
+        QCOMPARE(m[0]["subject"].toString(), SujetMail);
     }
 
     // Implicit TLS at the transport level.
@@ -272,13 +269,13 @@ private slots:
         net::SmtpMessage msg;
         msg.from = QStringLiteral("boutique@korvel.test");
         msg.to = {QStringLiteral("client@exemple.dz")};
-        msg.subject = Sujet;
-        msg.text = Corps;
+        msg.subject = SujetMail;
+        msg.text = CorpsMail;
         net::SmtpSession(a).send(msg);
         const QList<QJsonObject> m = srv.messages();
         QCOMPARE(m.size(), 1);
         QVERIFY(m[0]["tls"].toBool());
-        QCOMPARE(m[0]["text"].toString().trimmed(), QString(Corps).trimmed());
+        QCOMPARE(m[0]["text"].toString().trimmed(), QString(CorpsMail).trimmed());
     }
 
     // Every failure is reported as one, with its reason, and nothing arrives.
@@ -322,8 +319,8 @@ private slots:
         }
         TF_Send_Mail f;
         QString err;
-        QVERIFY(!f.SendMailIndy(from, password, port, {}, QStringLiteral("client@exemple.dz"), Sujet, Corps,
-                                {}, err));
+        QVERIFY(!f.SendMailIndy(from, password, port, {}, QStringLiteral("client@exemple.dz"), SujetMail,
+                                CorpsMail, {}, err));
         QVERIFY2(err.startsWith(debut), qPrintable(err));
         QVERIFY2(err.contains(contient), qPrintable(err));
         if (!password.isEmpty()) QVERIFY(!err.contains(password));
