@@ -14,6 +14,7 @@
 #include "partners/U_Historique.h"
 #include "partners/U_Info_Fournisseur_Client.h"
 #include "partners/U_Recherche_Fournisseur_Client.h"
+#include "partners/U_Send_Mail.h"
 #include "partners/U_Send_Messagerie.h"
 #include "partners/U_Styles_Partenaire.h"
 #include "platform/ui/FinishForm.h"
@@ -31,6 +32,7 @@ TLien_Styles& lienStyles() {
 }
 
 void registerModule() {
+    ui::registerFormClass(QStringLiteral("TF_Send_Mail"), [](QWidget* p) { return new TF_Send_Mail(p); });
     ui::registerFormClass(QStringLiteral("TF_Fidelite"), [](QWidget* p) { return new TF_Fidelite(p); });
     data::printModuleLink().soldeFideliteTicket = [](report::Report& r) { LoyaltyTicketBalance(r); };
 

@@ -58,6 +58,7 @@ void registerModule() {
                                             std::function<void(const QString&)> save) {
         report::openDesigner(r, name, [save](const QString&, const QString& xml) { save(xml); });
     };
+    Enregistrer_Envoi_Mail();
     // The common print path applies the style resolved for the template in use.
     data::printModuleLink().appliquerStyle = [](report::Report& r, const QString& name) {
         ApplyStyleToReport(r, ResolveDocumentStyle(name));

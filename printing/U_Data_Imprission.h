@@ -182,7 +182,16 @@ public:
     // The selected document's file name (without extension), as its PDF copy is named.
     QString Nom_Document() const;
 
+    // Sending by mail: the document, the plain listing, the partner's history.
+    void B_Send_MailClick();
+    void B_Send_Mail_NClick();
+    void B_Send_Mail_DClick();
+    // The previewed report as PDF in the documents folder; its full path.
+    QString Exporter_PDF_Envoi(const QString& nom);
+    QString Nom_Facture_Envoi() const;
+
 private:
+    void Ouvrir_Mail(bool premier, const QString& to, const QStringList& fichiers);
     void createDatasets();
     void createMenus();
     void OperationAfterOpen();
@@ -197,5 +206,7 @@ private:
 };
 
 extern TData_Imprission* Data_Imprission;
+// Gives the preview's sending buttons their mail actions.
+void Enregistrer_Envoi_Mail();
 
 } // namespace korvel::printing
