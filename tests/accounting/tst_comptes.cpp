@@ -15,6 +15,7 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/EscapeCloses.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -260,6 +261,56 @@ private slots:
                 .toString(),
             QString("Validation,Devalidation"));
         QCOMPARE(colonne(f->G_Histo, "G_Histomodification"), (QStringList{"Devalidation", "Validation"}));
+    }
+
+    // The keys the shortcut list gives the cash movements, pressed from a field of the
+    // page they are meant for: F1 starts a movement, F12 validates only on the entry page.
+    void shortcutListKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("valides");
+        QTest::newRow("F1 liste") << int(Qt::Key_F1) << 0 << 1 << 0;
+        QTest::newRow("F1 saisie") << int(Qt::Key_F1) << 1 << 2 << 0;
+        QTest::newRow("F12 saisie") << int(Qt::Key_F12) << 1 << 1 << 1;
+        QTest::newRow("F12 liste") << int(Qt::Key_F12) << 0 << 1 << 0;
+    }
+    void shortcutListKeys() {
+        QFETCH(int, key);
+        QFETCH(int, page);
+        auto f = ouvrir<TF_Encaissement_decaissement>("TF_Encaissement_decaissement");
+        QVERIFY(f);
+        if (page == 1 || key == Qt::Key_F12) {
+            // A movement in hand, its fields filled.
+            QTest::mouseClick(f->B_Nouveau, Qt::LeftButton);
+            QCOMPARE(f->PageControl1->currentIndex(), 1);
+            taper(f->Categorie, "Loyer");
+            taper(f->Compte1, "BANQUE");
+            taper(f->Montant, "120");
+        }
+        f->PageControl1->setCurrentIndex(page);
+        QWidget* champ = page == 0 ? static_cast<QWidget*>(f->G_Liste->view()) : f->Montant;
+        champ->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(champ->hasFocus());
+        test::BoxWatcher boxes;
+        QTest::keyClick(champ, Qt::Key(key));
+        QCOMPARE(boxes.count, 0);
+        QTEST(c().scalar("SELECT count(*) FROM Encaissement_Decaissement").toInt(), "rows");
+        QTEST(c().scalar("SELECT count(*) FROM Encaissement_Decaissement WHERE Valide = 1").toInt(),
+              "valides");
+        if (key == Qt::Key_F1) QCOMPARE(f->PageControl1->currentIndex(), 1);
+    }
+
+    // The other windows close on Escape, from wherever the focus stands in them.
+    void escapeClosesTheOtherWindows_data() {
+        QTest::addColumn<QString>("classe");
+        for (const char* n : {"TF_Comptes", "TF_ADD_MODIFIER_COMPTES", "TF_Encaissement_decaissement",
+                              "TF_Categorie", "TF_Filter_Encaissement_decaissement"})
+            QTest::newRow(n) << QString(n);
+    }
+    void escapeClosesTheOtherWindows() {
+        QFETCH(QString, classe);
+        QVERIFY(test::escapeCloses(classe));
     }
 
     void transferFromTheWindow() {

@@ -10,6 +10,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Photo_Web.h"
+#include "data/U_Navigation.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Settings.h"
@@ -22,11 +23,13 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/ContextMenu.h"
+#include "tests/support/EscapeCloses.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 
@@ -557,6 +560,104 @@ private slots:
             QCOMPARE(f->G_Article->columnOfField(name)->isVisible(), purchase);
         QCOMPARE(f->Imprimer->isEnabled(), purchase);
         Data1->Afficher_Prix_Achat = false;
+    }
+
+    // The other windows close on Escape, from wherever the focus stands in them.
+    void escapeClosesTheOtherWindows_data() {
+        QTest::addColumn<QString>("classe");
+        for (const char* n :
+             {"TF_Article_Operation", "TF_Historiquie_Article_FC", "TF_Commande_Fournisseur_Existe",
+              "TF_Commande_Qte_Min", "TF_Commande_Demander", "TF_Marque", "TF_Saisie_Inventaire", "TF_peremp",
+              "TF_Sites_Recherche", "TF_Historique_Modification_Article", "TF_Derniere_Entree",
+              "TF_Changer_Article_Global", "TF_Charger_Autre_Photos", "TF_Info_Article"})
+            QTest::newRow(n) << QString(n);
+    }
+    void escapeClosesTheOtherWindows() {
+        QFETCH(QString, classe);
+        QVERIFY(test::escapeCloses(classe));
+    }
+
+    // Every key the shortcut list gives the article list, pressed where it is meant.
+    void shortcutListKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("effect");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("F10 Historique") << int(Qt::Key_F10) << 0 << "grille"
+                                        << "modal:F_Article_Operation";
+        QTest::newRow("Echap grille") << int(Qt::Key_Escape) << 0 << "grille"
+                                      << "recherche";
+        QTest::newRow("Echap recherche") << int(Qt::Key_Escape) << 0 << "recherche"
+                                         << "vide";
+        QTest::newRow("Ctrl+S grille") << int(Qt::Key_S) << ctrl << "grille"
+                                       << "stock_null";
+        QTest::newRow("Ctrl+S recherche") << int(Qt::Key_S) << ctrl << "recherche"
+                                          << "stock_null";
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << "grille"
+                                << "modal:F_Commande_Qte_Min";
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "grille"
+                                << "article";
+    }
+    void shortcutListKeys() {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QString, focus);
+        QFETCH(QString, effect);
+        auto f = open();
+        QVERIFY(f);
+        QTRY_COMPARE(shownRefs(*f).size(), 6);
+        QTableView* v = f->G_Article->view();
+        v->setCurrentIndex(v->model()->index(1, 0));
+        QTRY_COMPARE(f->G_Article->currentRow(), 1);
+        const QString ref = shownRefs(*f).at(f->G_Article->datasetRowOfShown(1));
+        QStringList articles;
+        auto& nav = data::navigation();
+        const auto ancien = nav.ajouterModifierArticle;
+        nav.ajouterModifierArticle = [&](bool nouveau, const QString& r, const QString&, const QString&,
+                                         const QString&) { articles << (nouveau ? "+" : "") + r; };
+        const int droit = Data1->Ajouter_Modifier_Article1;
+        const auto remettre = qScopeGuard([&] {
+            nav.ajouterModifierArticle = ancien;
+            Data1->Ajouter_Modifier_Article1 = droit;
+        });
+        Data1->Ajouter_Modifier_Article1 = 1;
+        // The modal windows a key opens, by name, each closed once seen.
+        QStringList modaux;
+        QTimer fermer;
+        fermer.setInterval(10);
+        connect(&fermer, &QTimer::timeout, [&modaux] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                modaux << d->objectName();
+                d->reject();
+            }
+        });
+        fermer.start();
+        if (focus == "recherche") {
+            f->Recherche1->setText("FILTRE");
+            f->Recherche1->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(f->Recherche1->hasFocus());
+            QTRY_VERIFY(!f->rechercheEnCours());
+        } else {
+            v->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(v->hasFocus());
+        }
+        const bool stockNull = f->Stock_Null->isChecked();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(mods));
+        if (effect.startsWith("modal:")) {
+            QTRY_VERIFY2(modaux.contains(effect.mid(6)), qPrintable(modaux.join(",")));
+        } else if (effect == "recherche") {
+            QTRY_VERIFY(f->Recherche1->hasFocus());
+        } else if (effect == "vide") {
+            QCOMPARE(f->Recherche1->text(), QString());
+            QTRY_VERIFY(f->recherchesLancees() > 0 && !f->rechercheEnCours());
+        } else if (effect == "stock_null") {
+            QCOMPARE(f->Stock_Null->isChecked(), !stockNull);
+        } else if (effect == "article") {
+            QTRY_COMPARE(articles, QStringList{ref});
+        } else {
+            QFAIL("unknown effect");
+        }
     }
 };
 

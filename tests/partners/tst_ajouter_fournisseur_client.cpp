@@ -16,6 +16,7 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/EscapeCloses.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,6 +177,48 @@ private slots:
                      "Categorie::text, Solde_Max::text, Bloque, Code_Relation, Favori, E_mail, "
                      "Nom_Registre::text"),
                  (QVariantList{"Prix_01", "0.0000", 0, -1, 0, "Contact@Atlas.dz", "SARL ATLAS"}));
+    }
+
+    // The keys the shortcut list gives the partner card, from the fields a user is in:
+    // F12 saves and closes, Escape closes and saves nothing.
+    void shortcutListKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("F12 Nom") << int(Qt::Key_F12) << "Nom_1" << 1;
+        QTest::newRow("F12 Adresse") << int(Qt::Key_F12) << "Adresse1" << 1;
+        QTest::newRow("F12 Tel") << int(Qt::Key_F12) << "Tel1" << 1;
+        QTest::newRow("Echap Nom") << int(Qt::Key_Escape) << "Nom_1" << 0;
+        QTest::newRow("Echap Tel") << int(Qt::Key_Escape) << "Tel1" << 0;
+    }
+    void shortcutListKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, field);
+        auto f = open(true, "C");
+        QVERIFY(f);
+        QTest::keyClicks(f->Nom_1, "ali");
+        auto* champ = f->findChild<QLineEdit*>(field);
+        QVERIFY(champ);
+        champ->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(champ->hasFocus());
+        QTest::keyClick(champ, Qt::Key(key));
+        QTRY_VERIFY(!f->isVisible());
+        QTEST(c().scalar("SELECT count(*) FROM Fournisseur_Client WHERE F_C = 'C' AND Nom::text = 'ALI'")
+                  .toInt(),
+              "saved");
+    }
+
+    // The other windows close on Escape, from wherever the focus stands in them.
+    void escapeClosesTheOtherWindows_data() {
+        QTest::addColumn<QString>("classe");
+        for (const char* n : {"TF_Fidelite", "TF_Recherche_Fournisseur_Client", "TF_Info_Fournisseur_Client",
+                              "TF_Send_Messagerie", "TF_Client_SMS", "TF_Historique", "TF_Credit",
+                              "TF_Client_Retard_Credit", "TF_Client_Actinner", "TF_Actionner"})
+            QTest::newRow(n) << QString(n);
+    }
+    void escapeClosesTheOtherWindows() {
+        QFETCH(QString, classe);
+        QVERIFY(test::escapeCloses(classe));
     }
 
     // A refused save keeps every box; the next try saves.

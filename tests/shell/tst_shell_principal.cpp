@@ -8,6 +8,7 @@
 #include "platform/ui/Translate.h"
 #include "shell/U_Confirmer.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/EscapeCloses.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -175,6 +176,53 @@ private slots:
         t.start();
         QTest::keyClick(w.get(), Qt::Key(key), Qt::KeyboardModifiers(mods));
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // Enter moves on to the next field of the screen in its tab, as Tab does; not while
+    // the observation field wants its new lines.
+    void enterOfTheShortcutListMovesOn_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("observation");
+        QTest::addColumn<bool>("movesOn");
+        QTest::newRow("Entree") << int(Qt::Key_Return) << false << true;
+        QTest::newRow("Entree pave") << int(Qt::Key_Enter) << false << true;
+        QTest::newRow("Entree observation") << int(Qt::Key_Return) << true << false;
+    }
+    void enterOfTheShortcutListMovesOn() {
+        QFETCH(int, key);
+        QFETCH(bool, observation);
+        QLineEdit *premier = nullptr, *second = nullptr;
+        logIn({});
+        w->PAGE_PR->Afficher("Saisie", [&](QWidget* page) {
+            auto* f = new QWidget(page);
+            auto* v = new QVBoxLayout(f);
+            v->addWidget(premier = new QLineEdit(f));
+            v->addWidget(second = new QLineEdit(f));
+            return f;
+        });
+        QVERIFY(premier && second);
+        w->edit_observation_P = observation;
+        premier->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(premier->hasFocus());
+        QTest::keyClick(premier, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        w->edit_observation_P = false;
+        QFETCH(bool, movesOn);
+        QTRY_COMPARE(second->hasFocus(), movesOn);
+        QCOMPARE(premier->hasFocus(), !movesOn);
+    }
+
+    // The other windows close on Escape, from wherever the focus stands in them.
+    void escapeClosesTheOtherWindows_data() {
+        QTest::addColumn<QString>("classe");
+        for (const char* n : {"TF_A_propos", "TF_Raccourcis", "TF_Confirmer", "TF_ch_pass", "TF_Utilisateur",
+                              "TF_Ajouter_Modifier_UTILISATEUR", "TF_Ajouter_Modifier_Famille",
+                              "TF_Parametres", "TF_Societe"})
+            QTest::newRow(n) << QString(n);
+    }
+    void escapeClosesTheOtherWindows() {
+        QFETCH(QString, classe);
+        logIn({});
+        QVERIFY(test::escapeCloses(classe));
     }
 
     void sayingsLineFollowsCtrlShiftS() {
