@@ -114,9 +114,9 @@ void TF_Encaissement_decaissement::buildListe() {
     Date_Au = nomme(new QLineEdit(page), QStringLiteral("Date_Au"));
     B_OK = bouton(page, QStringLiteral("B_OK"), QStringLiteral("OK"));
     B_Filter = bouton(page, QStringLiteral("B_Filter"), QStringLiteral("Filter"));
-    h->addWidget(new QLabel(QStringLiteral("Date du"), page));
+    h->addWidget(nomme(new QLabel(QStringLiteral("Date du"), page), QStringLiteral("L_Date_Du")));
     h->addWidget(Date_Du);
-    h->addWidget(new QLabel(QStringLiteral("Date Au"), page));
+    h->addWidget(nomme(new QLabel(QStringLiteral("Date Au"), page), QStringLiteral("L_Date_Au")));
     h->addWidget(Date_Au);
     h->addWidget(B_OK);
     h->addStretch(1);

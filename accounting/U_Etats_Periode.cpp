@@ -9,6 +9,7 @@
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Translate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -286,8 +287,13 @@ QString TF_BALANCE_DES_STOCKS::Titre() {
         if (const db::Field* f =
                 data::Data1->Societe_Parametres->FindField(QStringLiteral("Methode_Prix_Achat")))
             methode = f->AsString();
-    return QStringLiteral("BALANCE DES STOCKS PAR ARTICLE  -  Valorisation : ") +
-           data::Libelle_Valorisation(methode);
+    const QString section = QStringLiteral("TF_BALANCE_DES_STOCKS");
+    const QString libelle = data::Libelle_Valorisation(methode);
+    const QString cle =
+        data::Mode_Lots(methode) ? QStringLiteral("Valorisation_Lots") : QStringLiteral("Valorisation_CMUP");
+    return ui::Texte(section, QStringLiteral("L_Titre_Valorisation"),
+                     QStringLiteral("BALANCE DES STOCKS PAR ARTICLE  -  Valorisation : ")) +
+           ui::Texte(section, cle, libelle);
 }
 
 void TF_BALANCE_DES_STOCKS::FormShow() {

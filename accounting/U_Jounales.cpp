@@ -65,7 +65,9 @@ TF_Jounales::TF_Jounales(QWidget* parent) : QDialog(parent) {
     D1 = new TDateBox(haut, QStringLiteral("D1"));
     D2 = new TDateBox(haut, QStringLiteral("D2"));
     auto* l1 = new QLabel(QStringLiteral("Date du "), haut);
+    l1->setObjectName(QStringLiteral("Label1"));
     auto* l2 = new QLabel(QStringLiteral("Date Au "), haut);
+    l2->setObjectName(QStringLiteral("Label2"));
     Valider = new QPushButton(QStringLiteral("OK"), haut);
     Valider->setObjectName(QStringLiteral("Valider"));
     for (QWidget* w :

@@ -7,6 +7,7 @@
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,7 +134,9 @@ void TF_Article_Production::Calculer_Reste() {
 void TF_Article_Production::afficherEtat() {
     const bool v = valide();
     B_Valider->setProperty("imageIndex", v ? 5 : 3);
-    B_Valider->setText(v ? QStringLiteral("Modifier") : QStringLiteral("Valider"));
+    const QString section = QStringLiteral("TF_Article_Production");
+    B_Valider->setText(v ? ui::Texte(section, QStringLiteral("B_Modifier"), QStringLiteral("Modifier"))
+                         : ui::Texte(section, QStringLiteral("B_Valider"), QStringLiteral("Valider")));
     for (QPushButton* b : {B_Ajouter_Lig, B_Modifier_Lig, B_Supprimer_Lig})
         b->setEnabled(!v && Article_Production->Active() && !Article_Production->IsEmpty());
     G_Article_Production->refreshStyles();

@@ -13,6 +13,7 @@
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TabArea.h"
+#include "platform/ui/Translate.h"
 #include "shell/U_Confirmer.h"
 
 #include <QComboBox>
@@ -215,7 +216,10 @@ void TF_Production::afficherEntete() {
 
 void TF_Production::afficherEtat() {
     const bool valide = validee();
-    Valider->setText(valide ? QStringLiteral("Modifier (F12)") : QStringLiteral("Valider (F12)"));
+    const QString section = QStringLiteral("TF_Production");
+    Valider->setText(
+        valide ? ui::Texte(section, QStringLiteral("Valider_Modifier"), QStringLiteral("Modifier (F12)"))
+               : ui::Texte(section, QStringLiteral("Valider"), QStringLiteral("Valider (F12)")));
     Valider->setProperty("imageIndex", valide ? 1 : 3);
     const ui::GridStyle* s =
         ui::sharedGridStyle(valide ? QStringLiteral("Style_Etat_Valider") : QStringLiteral("Style_Default"));

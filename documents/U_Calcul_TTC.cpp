@@ -1,6 +1,7 @@
 #include "documents/U_Calcul_TTC.h"
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Translate.h"
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QIntValidator>
@@ -92,11 +93,13 @@ int TF_Calcul_TTC::add() const {
 void TF_Calcul_TTC::B_CalculClick() {
     const Money montant = Money::tryParse(Montant->text().trimmed()).value_or(Money());
     Money ht = montant;
+    const QString section = QStringLiteral("TF_Calcul_TTC");
     if (C_TTC->isChecked()) {
-        L_Montant->setText(QStringLiteral("Montant TTC"));
+        L_Montant->setText(
+            ui::Texte(section, QStringLiteral("L_Montant_TTC"), QStringLiteral("Montant TTC")));
         ht = montant.div(Money::fromInt(1) + m_taux.div(Money::fromInt(100)));
     } else {
-        L_Montant->setText(QStringLiteral("Montant HT"));
+        L_Montant->setText(ui::Texte(section, QStringLiteral("L_Montant"), QStringLiteral("Montant HT")));
     }
     const Money total = Money::tryParse(Net_a_payer->text()).value_or(Money());
     Rest_HT->setText((ht - total).toString(2));

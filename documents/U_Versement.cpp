@@ -8,6 +8,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 #include "shell/U_Confirmer.h"
 
 #include <QCloseEvent>
@@ -173,7 +174,9 @@ void TF_Versement::FormShow() {
     }
     Operation->setSQL(sql);
     D1->setEnabled(Data1 && Data1->Modifier_Date_Operation);
-    const QString titre = TVersement_Regles::Titre(F_C, Op);
+    QString titre = TVersement_Regles::Titre(F_C, Op);
+    titre = ui::Texte(QStringLiteral("TF_Versement"),
+                      QStringLiteral("Titre_") + QString(titre).replace(' ', '_'), titre);
     L_Caption->setText(titre);
     setWindowTitle(titre);
     L_Num->setText(QString::number(Num));

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/NamedLabel.h"
 #include "platform/ui/TabTheme.h"
 
 #include <QDateEdit>
@@ -60,12 +61,12 @@ void TF_Actionner::buildHaut() {
     Benefice->setObjectName(QStringLiteral("Benefice"));
     Benefice->setReadOnly(true);
     Benefice->setAlignment(Qt::AlignRight);
-    h->addWidget(new QLabel(QStringLiteral("Date Début"), haut));
+    h->addWidget(ui::NamedLabel(haut, "L_D1", QStringLiteral("Date Début")));
     h->addWidget(D1);
-    h->addWidget(new QLabel(QStringLiteral("Date Fin"), haut));
+    h->addWidget(ui::NamedLabel(haut, "L_D2", QStringLiteral("Date Fin")));
     h->addWidget(D2);
     h->addWidget(Filtrer);
-    h->addWidget(new QLabel(QStringLiteral("Bénéfice"), haut));
+    h->addWidget(ui::NamedLabel(haut, "L_Benefice", QStringLiteral("Bénéfice")));
     h->addWidget(Benefice);
     h->addStretch(1);
     layout()->addWidget(haut);
@@ -112,6 +113,7 @@ void TF_Actionner::buildOnglets() {
     v->addWidget(G_Table, 1);
     v->addWidget(Excel, 0, Qt::AlignLeft);
     PC->addTab(G_Etat, QStringLiteral("État"));
+    table->setObjectName(QStringLiteral("P_Table"));
     PC->addTab(table, QStringLiteral("Table Calcul"));
     ui::ApplyFormTabTheme(PC);
     layout()->addWidget(PC);
@@ -125,7 +127,7 @@ void TF_Actionner::buildBas() {
     Calcul = bouton(bas, "Calcul", QStringLiteral("Calcul"));
     Fermer = bouton(bas, "Fermer", QStringLiteral("Fermer"));
     h->addWidget(B_Client_Actionnaire);
-    h->addWidget(new QLabel(QStringLiteral("Date Versement"), bas));
+    h->addWidget(ui::NamedLabel(bas, "L_D_Fin", QStringLiteral("Date Versement")));
     h->addWidget(D_Fin);
     h->addWidget(Calcul);
     h->addStretch(1);

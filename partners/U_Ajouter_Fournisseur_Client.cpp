@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -194,12 +195,18 @@ void TF_Ajouter_Fournisseur_Client::FormShow() {
     if (m_shows++ > 0) return;
     const bool client = F_C.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
     F_C = client ? QStringLiteral("C") : QStringLiteral("F");
-    Banniere->setText(client ? QStringLiteral("Client  ") : QStringLiteral("Fournisseur  "));
+    const QString section = QStringLiteral("TF_Ajouter_Fournisseur_Client");
+    Banniere->setText(
+        client ? ui::Texte(section, QStringLiteral("Banniere_Client"), QStringLiteral("Client  "))
+               : ui::Texte(section, QStringLiteral("Banniere_Fournisseur"), QStringLiteral("Fournisseur  ")));
     // The credit limit and the price level are a client's only.
     for (QWidget* w :
          std::initializer_list<QWidget*>{Bloque1, Favori1, Categorie1, L_Categorie, Solde_Max1, L_Solde_Max})
         w->setVisible(client);
-    setWindowTitle(QStringLiteral("Ajouter Modifier ") + Banniere->text());
+    setWindowTitle(client ? ui::Texte(section, QStringLiteral("Caption_Client"),
+                                      QStringLiteral("Ajouter Modifier Client  "))
+                          : ui::Texte(section, QStringLiteral("Caption_Fournisseur"),
+                                      QStringLiteral("Ajouter Modifier Fournisseur  ")));
     Nom_1->setFocus();
     if (Insert1) {
         vider();

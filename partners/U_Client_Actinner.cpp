@@ -46,6 +46,8 @@ TF_Client_Actinner::TF_Client_Actinner(QWidget* parent) : QDialog(parent) {
     PC->setObjectName(QStringLiteral("PC"));
     auto* client = new QWidget(PC);
     auto* etat = new QWidget(PC);
+    client->setObjectName(QStringLiteral("TabSheet1"));
+    etat->setObjectName(QStringLiteral("TabSheet2"));
     PC->addTab(client, QStringLiteral("CLIENT"));
     PC->addTab(etat, QStringLiteral("ÉTAT"));
     buildClient(client);

@@ -11,6 +11,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -96,8 +97,12 @@ void TF_Client_Retard_Credit::FormShow() {
         Client_Retard->setSQL(TCredit_Requetes::SqlSansCredit(ttc));
     }
     const QString n = QString::number(parametre(QStringLiteral("Nbr_Jours_Credit")).toInt());
-    L_Titre_Avec->setText(QStringLiteral("            Crédit dépassé ") + n + QStringLiteral(" Jours "));
-    L_Titre_Sans->setText(QStringLiteral("  Dépassé ") + n + QStringLiteral(" Jours "));
+    const QString section = QStringLiteral("TF_Client_Retard_Credit");
+    L_Titre_Avec->setText(ui::Texte(section, QStringLiteral("Titre_Avec"),
+                                    QStringLiteral("            Crédit dépassé %1 Jours "))
+                              .arg(n));
+    L_Titre_Sans->setText(
+        ui::Texte(section, QStringLiteral("Titre_Sans"), QStringLiteral("  Dépassé %1 Jours ")).arg(n));
     M_O->Last();
     const QSignalBlocker b1(CH_Client), b2(CH_Fournisseur);
     CH_Client->setChecked(true);

@@ -91,6 +91,8 @@ void TF_Client_Retard_Credit::buildHaut() {
     PC->setObjectName(QStringLiteral("PC"));
     auto* avec = new QWidget(PC);
     auto* sans = new QWidget(PC);
+    avec->setObjectName(QStringLiteral("TabSheet1"));
+    sans->setObjectName(QStringLiteral("TabSheet2"));
     PC->addTab(avec, QStringLiteral("Client Avec Crédit"));
     PC->addTab(sans, QStringLiteral("Client Sans Crédit"));
     ui::ApplyFormTabTheme(PC);

@@ -4,6 +4,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,7 +18,9 @@ namespace korvel::partners {
 using data::Data1;
 
 QString TF_Consultation::Legende(int nonContactes) {
-    return QStringLiteral("CONSULTATION  (") + QString::number(nonContactes) + QLatin1Char(')');
+    return ui::Texte(QStringLiteral("TF_Consultation"), QStringLiteral("Legende"),
+                     QStringLiteral("CONSULTATION  (%1)"))
+        .arg(nonContactes);
 }
 
 TF_Consultation::TF_Consultation(QWidget* parent) : QWidget(parent) {

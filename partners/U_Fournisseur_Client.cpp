@@ -16,6 +16,7 @@
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TabArea.h"
+#include "platform/ui/Translate.h"
 
 #include <QAction>
 #include <QLabel>
@@ -132,7 +133,11 @@ void TF_Fournisseur_Client::FormShow() {
                                                                                : QStringLiteral("F");
     F_C2 = TFournisseur_Client_Liste::Autre_Cote(F_C);
     const bool client = F_C == QLatin1String("C");
-    Banniere->setText(client ? QStringLiteral("Les Clients  ") : QStringLiteral("Les Fournisseurs  "));
+    const QString section = QStringLiteral("TF_Fournisseur_Client");
+    Banniere->setText(
+        client ? ui::Texte(section, QStringLiteral("Banniere_Client"), QStringLiteral("Les Clients  "))
+               : ui::Texte(section, QStringLiteral("Banniere_Fournisseur"),
+                           QStringLiteral("Les Fournisseurs  ")));
     for (const char* f : {"Bloque", "Categorie_Prix", "Solde_Max"})
         colonne(QString::fromLatin1(f))->setVisible(client);
     SMS_Credit->setVisible(client);

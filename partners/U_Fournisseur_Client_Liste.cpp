@@ -1,6 +1,7 @@
 #include "partners/U_Fournisseur_Client_Liste.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Retry.h"
+#include "platform/ui/Translate.h"
 
 namespace korvel::partners {
 
@@ -51,9 +52,13 @@ bool TFournisseur_Client_Liste::Lie(const QVariant& codeRelation) {
 }
 
 QString TFournisseur_Client_Liste::Legende_Liaison(const QString& F_C, const QVariant& codeRelation) {
-    if (Lie(codeRelation)) return QStringLiteral("Enlever La Liaison");
-    return F_C == QLatin1String("C") ? QStringLiteral("Client<-->Fournisseur")
-                                     : QStringLiteral("Fournisseur<-->Client");
+    const QString section = QStringLiteral("TF_Fournisseur_Client");
+    if (Lie(codeRelation))
+        return ui::Texte(section, QStringLiteral("Liaison_Enlever"), QStringLiteral("Enlever La Liaison"));
+    return F_C == QLatin1String("C")
+               ? ui::Texte(section, QStringLiteral("Liaison_Client"), QStringLiteral("Client<-->Fournisseur"))
+               : ui::Texte(section, QStringLiteral("Liaison_Fournisseur"),
+                           QStringLiteral("Fournisseur<-->Client"));
 }
 
 QString TFournisseur_Client_Liste::Autre_Cote(const QString& F_C) {

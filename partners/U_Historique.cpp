@@ -12,6 +12,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -222,9 +223,14 @@ void TF_Historique::choisirCote(const QString& code) {
     M_O->Locate(QStringLiteral("Code"), {code});
     F_C = code;
     const bool client = code == QLatin1String("C");
-    L_Nom->setText(client ? QStringLiteral("Client") : QStringLiteral("Fournisseur"));
-    PC->setTabText(0,
-                   client ? QStringLiteral("Historique Client") : QStringLiteral("Historique Fournisseur"));
+    const QString section = QStringLiteral("TF_Historique");
+    L_Nom->setText(
+        client ? ui::Texte(section, QStringLiteral("L_Nom_Client"), QStringLiteral("Client"))
+               : ui::Texte(section, QStringLiteral("L_Nom_Fournisseur"), QStringLiteral("Fournisseur")));
+    PC->setTabText(0, client ? ui::Texte(section, QStringLiteral("P_Historique_Client"),
+                                         QStringLiteral("Historique Client"))
+                             : ui::Texte(section, QStringLiteral("P_Historique_Fournisseur"),
+                                         QStringLiteral("Historique Fournisseur")));
     if (data::Data1) {
         OK->setEnabled(client ? data::Data1->B_Clients : data::Data1->B_Fournisseurs);
         data::Data1->Mail_F_C = F_C;

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -75,9 +76,11 @@ void TF_Recherche_Fournisseur_Client::showEvent(QShowEvent* e) {
 }
 
 void TF_Recherche_Fournisseur_Client::FormShow() {
-    const QString titre = F_C.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0
-                              ? QStringLiteral("Recherche Fournisseur")
-                              : QStringLiteral("Recherche Client");
+    const QString section = QStringLiteral("TF_Recherche_Fournisseur_Client");
+    const QString titre =
+        F_C.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0
+            ? ui::Texte(section, QStringLiteral("Titre_Fournisseur"), QStringLiteral("Recherche Fournisseur"))
+            : ui::Texte(section, QStringLiteral("Titre_Client"), QStringLiteral("Recherche Client"));
     Titre->setText(titre);
     setWindowTitle(titre);
     if (!Fournisseur_Client->connection()) return;

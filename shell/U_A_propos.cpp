@@ -89,7 +89,9 @@ void TF_A_propos::FormShow() {
         executableFileName.isEmpty() ? QApplication::applicationFilePath() : executableFileName;
     const QString version = productVersion.isEmpty() ? QApplication::applicationVersion() : productVersion;
     Nom_Application->setText(NomApplicationDepuis(exe));
-    Version_Application->setText(QStringLiteral("Version : ") + version);
+    Version_Application->setText(
+        ui::Texte(QStringLiteral("TF_A_propos"), QStringLiteral("Version"), QStringLiteral("Version : ")) +
+        version);
 }
 
 } // namespace korvel::shell

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -78,6 +79,21 @@ QTabWidget* tabOwner(QWidget* page, int* index) {
 double dpiScale() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->logicalDotsPerInch() / 96.0 : 1.0;
+}
+
+// The label of a form row is filed under its field's name ("L_" + field).
+void nameFormLabels(QWidget* form) {
+    for (QFormLayout* f : form->findChildren<QFormLayout*>()) {
+        for (int r = 0; r < f->rowCount(); ++r) {
+            QLayoutItem* li = f->itemAt(r, QFormLayout::LabelRole);
+            QLayoutItem* fi = f->itemAt(r, QFormLayout::FieldRole);
+            QWidget* label = li ? li->widget() : nullptr;
+            QWidget* field = fi ? fi->widget() : nullptr;
+            if (!label || !label->objectName().isEmpty() || !field || field->objectName().isEmpty()) continue;
+            const QString name = QStringLiteral("L_") + field->objectName();
+            if (!form->findChild<QObject*>(name)) label->setObjectName(name);
+        }
+    }
 }
 
 void saveOriginals(QWidget* form, const QString& section) {
@@ -380,6 +396,7 @@ void TranslateForm(QWidget* form, const QString& languageFile) {
     try {
         form->setProperty(FormMark, true);
         const QString section = FormTranslationSection(form);
+        nameFormLabels(form);
         saveOriginals(form, section);
         const Texts& french = originals()[section];
         restoreOriginals(form, french);

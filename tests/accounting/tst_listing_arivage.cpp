@@ -23,13 +23,13 @@
 #include "printing/U_RadioGroup.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
-#include <QRadioButton>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
@@ -388,7 +388,13 @@ private slots:
         QVERIFY(f->E_Recherche->text().isEmpty());
         f->D1->setText("01/12/2026");
         f->D2->setText("10/12/2026");
-        QTest::mouseClick(f->G_Favori->button(2), Qt::LeftButton);
+        // On its circle: the rest of a wide radio button does not take the click.
+        QRadioButton* nonFavori = f->G_Favori->button(2);
+        QStyleOptionButton o;
+        o.initFrom(nonFavori);
+        QTest::mouseClick(
+            nonFavori, Qt::LeftButton, {},
+            nonFavori->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, nonFavori).center());
         test::screenshot(f, "listing_arivage_" + lang);
 
         printing::TData_Imprission* dm = printing::Data_Imprission;

@@ -16,12 +16,14 @@
 #include "platform/ui/Translate.h"
 #include "printing/Module.h"
 #include "selftest/Module.h"
+#include "shell/U_A_propos.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
@@ -71,10 +73,19 @@ bool shown(QObject* o, QWidget* form) {
     return false;
 }
 
+// Data shown as it is stored: the user's name, the program's file name.
+bool isData(const QString& text) {
+    const QString t = text.trimmed();
+    if (t == shell::NomApplicationDepuis(QApplication::applicationFilePath())) return true;
+    return Data1 && Data1->utilisateur->Active() &&
+           t == Data1->utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();
+}
+
 QStringList frenchTexts(QWidget* form, const QString& where) {
     QStringList out;
     auto note = [&](const QString& name, const QString& text) {
-        if (looksFrench(text)) out << QStringLiteral("%1: %2 = \"%3\"").arg(where, name, text);
+        if (looksFrench(text) && !isData(text))
+            out << QStringLiteral("%1: %2 = \"%3\"").arg(where, name, text);
     };
     note(QStringLiteral("Caption"), form->windowTitle());
     QList<QObject*> all = form->findChildren<QObject*>();
@@ -210,9 +221,6 @@ private slots:
         }
         QVERIFY2(walked > 80, qPrintable(QString::number(walked)));
         QVERIFY2(reversed.isEmpty(), qPrintable(reversed.join('\n')));
-        // Still to do: components without a name (the translation cannot reach them), the
-        // journal's modes and texts written at run time; the list names each one.
-        QEXPECT_FAIL("", "textes encore en français, voir ecrans_arabe.txt", Continue);
         QVERIFY2(french.isEmpty(), qPrintable(listFile(french, QStringLiteral("ecrans_arabe.txt"))));
     }
 
