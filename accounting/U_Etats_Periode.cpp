@@ -64,7 +64,7 @@ TF_COMPTABILITE_104::TF_COMPTABILITE_104(QWidget* parent) : TF_Etat_Base(parent)
                     requetes::Etat_104());
     QList<TColonneEtat> c = {
         {"Code", "Code", 'i', S::Count},
-        {"Nom_de_Client", "Nom_de_Client", 't'},
+        {"Nom_de_Client", "Nom de Client", 't'},
         {"Adresse", "Adresse", 't'},
         {"Activite", "Activite", 't'},
         {"N_RC", "N° RC", 't'},
@@ -225,17 +225,17 @@ TF_COMPTABILITE_Articles::TF_COMPTABILITE_Articles(QWidget* parent) : TF_Etat_Ar
                         {"Designation", "Designation", 't'},
                         {"Marque", "Marque", 't'},
                         {"Famille", "Famille", 't'},
-                        {"Date_Achat", "Date_Achat", 't'},
-                        {"Qte_Stock_Ini", "Qte_Stock_Ini", 'q', S::Sum},
-                        {"Qte_Achat", "Qte_Achat", 'q', S::Sum},
-                        {"Qte_Achat_Avoir", "Qte_Achat_Avoir", 'q', S::Sum},
-                        {"Qte_Vente", "Qte_Vente", 'q', S::Sum},
-                        {"Qte_Vente_Avoir", "Qte_Vente_Avoir", 'q', S::Sum},
-                        {"Qte_Strock", "Qte_Strock", 'q', S::Sum},
-                        {"Total_Achat", "Total_Achat", 'm', S::Sum},
-                        {"Total_Achat_Avoir", "Total_Achat_Avoir", 'm', S::Sum},
-                        {"Total_Vente", "Total_Vente", 'm', S::Sum},
-                        {"Total_Vente_Avoir", "Total_Vente_Avoir", 'm', S::Sum},
+                        {"Date_Achat", "Date Achat", 't'},
+                        {"Qte_Stock_Ini", "Qte Stock Ini", 'q', S::Sum},
+                        {"Qte_Achat", "Qte Achat", 'q', S::Sum},
+                        {"Qte_Achat_Avoir", "Qte Achat Avoir", 'q', S::Sum},
+                        {"Qte_Vente", "Qte Vente", 'q', S::Sum},
+                        {"Qte_Vente_Avoir", "Qte Vente Avoir", 'q', S::Sum},
+                        {"Qte_Strock", "Qte Stock", 'q', S::Sum},
+                        {"Total_Achat", "Total Achat", 'm', S::Sum},
+                        {"Total_Achat_Avoir", "Total Achat Avoir", 'm', S::Sum},
+                        {"Total_Vente", "Total Vente", 'm', S::Sum},
+                        {"Total_Vente_Avoir", "Total Vente Avoir", 'm', S::Sum},
                     });
     definirColonnes(G2, QStringLiteral("G_FACTURE_AVOIR_NON_VALIDE"), colonnesNonValides());
     menuArticles(QStringLiteral("Ref"));

@@ -217,12 +217,14 @@ void TF_Article::buildMenu() {
                               QKeySequence(Qt::CTRL | Qt::Key_A));
     QMenu* grid = GG_Menu->addMenu(QStringLiteral("Grid"));
     grid->setObjectName(QStringLiteral("Grid"));
+    grid->menuAction()->setObjectName(QStringLiteral("Grid"));
     Sauvegarder_Grid = grid->addAction(QStringLiteral("Sauvegarder Grid"));
     Sauvegarder_Grid->setObjectName(QStringLiteral("Sauvegarder_Grid"));
     Restaurer_Grid = grid->addAction(QStringLiteral("Restaurer Grid"));
     Restaurer_Grid->setObjectName(QStringLiteral("Restaurer_Grid"));
     Rechercher_Google_Menu = GG_Menu->addMenu(QStringLiteral("Rechercher sur Google"));
     Rechercher_Google_Menu->setObjectName(QStringLiteral("Rechercher_Google_Menu"));
+    Rechercher_Google_Menu->menuAction()->setObjectName(QStringLiteral("Rechercher_Google_Menu"));
     // A submenu opens and is not clicked: its own search is its first item, the sites follow.
     Rechercher_Google = Rechercher_Google_Menu->addAction(QStringLiteral("Rechercher sur Google"));
     Rechercher_Google->setObjectName(QStringLiteral("Rechercher_Google"));

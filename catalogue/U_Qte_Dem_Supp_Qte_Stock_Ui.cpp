@@ -67,7 +67,7 @@ void TF_Qte_Dem_Supp_Qte_Stock::buildGrilles() {
     G_Q1->setObjectName(QStringLiteral("G_Q1"));
     colonneQteDem(G_Q1, QStringLiteral("Op"), QStringLiteral("Op"), 40)->setSummary(ui::SummaryKind::Count);
     colonneQteDem(G_Q1, QStringLiteral("Num"), QStringLiteral("Num"), 60);
-    colonneQteDem(G_Q1, QStringLiteral("Code_Client"), QStringLiteral("Code_Client"), 70);
+    colonneQteDem(G_Q1, QStringLiteral("Code_Client"), QStringLiteral("Code Client"), 70);
     colonneQteDem(G_Q1, QStringLiteral("Client"), QStringLiteral("Client"), 160);
     colonneQteDem(G_Q1, QStringLiteral("Qte"), QStringLiteral("Qte"), 70, false)
         ->setSummary(ui::SummaryKind::Sum);
@@ -82,7 +82,7 @@ void TF_Qte_Dem_Supp_Qte_Stock::buildGrilles() {
     colonneQteDem(G_Q2, QStringLiteral("Designation"), QStringLiteral("Designation"), 240);
     colonneQteDem(G_Q2, QStringLiteral("Qte"), QStringLiteral("Qte"), 70)->setSummary(ui::SummaryKind::Sum);
     colonneQteDem(G_Q2, QStringLiteral("Prix_Vente"), QStringLiteral("Prix Vente"), 90);
-    colonneQteDem(G_Q2, QStringLiteral("Total_Vente"), QStringLiteral("Total_Vente"), 100)
+    colonneQteDem(G_Q2, QStringLiteral("Total_Vente"), QStringLiteral("Total Vente"), 100)
         ->setSummary(ui::SummaryKind::Sum);
     G_Q2->setRowSelect(true);
     G_Q2->setFooterVisible(true);

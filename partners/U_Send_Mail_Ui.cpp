@@ -44,6 +44,7 @@ void TF_Send_Mail::construire() {
     v->addWidget(Memo1, 1);
 
     auto* g = new QGroupBox(QStringLiteral("Attachments"), this);
+    g->setObjectName(QStringLiteral("G_Attachments"));
     auto* gl = new QHBoxLayout(g);
     lstAttachments = new QListWidget(g);
     lstAttachments->setObjectName(QStringLiteral("lstAttachments"));
