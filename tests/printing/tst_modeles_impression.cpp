@@ -453,9 +453,9 @@ private slots:
     // with its wilaya, year, serial and form) print whole in the fiscal statements.
     void fiscalNumbersPrintWhole_data() {
         QTest::addColumn<QString>("name");
-        for (const QString& n : {"R_Etat_104", "R_JOURNAL_VENTES", "R_JOURNAL_ACHATS",
-                                 "R_JOURNAL_AVOIR_VENTES", "R_JOURNAL_AVOIR_ACHATS"})
-            QTest::newRow(qPrintable(n)) << n;
+        for (const char* n : {"R_Etat_104", "R_JOURNAL_VENTES", "R_JOURNAL_ACHATS", "R_JOURNAL_AVOIR_VENTES",
+                              "R_JOURNAL_AVOIR_ACHATS"})
+            QTest::newRow(n) << QString::fromLatin1(n);
     }
     void fiscalNumbersPrintWhole() {
         QFETCH(QString, name);
