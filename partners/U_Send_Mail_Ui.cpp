@@ -38,6 +38,7 @@ void TF_Send_Mail::construire() {
     Body->setObjectName(QStringLiteral("Body"));
     v->addWidget(Body, 2);
     auto* bccLabel = new QLabel(QStringLiteral("B.C.C"), this);
+    bccLabel->setObjectName(QStringLiteral("L_Memo1"));
     v->addWidget(bccLabel);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
