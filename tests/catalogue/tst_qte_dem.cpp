@@ -148,7 +148,7 @@ private slots:
         document("F", 4, 7, "RIEN", 1, 10, 0);
         f->Q1->Edit();
         f->RefreshFor("operation_lig");
-        QTest::qWait(3 * TF_Qte_Dem_Supp_Qte_Stock::DelaiRafraichirMs);
+        QTest::qWait(3 * TF_Qte_Dem_Supp_Qte_Stock::DelaiRafraichirMs); // no reload may run during the edit
         QCOMPARE(refs(f->Q), QStringList({"MANQUE"}));
         QVERIFY(f->FRefreshTimer->isActive());
         f->Q1->Cancel();

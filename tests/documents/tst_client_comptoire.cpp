@@ -1025,7 +1025,6 @@ private slots:
         QCOMPARE(rows, 1);
     }
 
-    // Ctrl+G shows or hides the equivalents and keeps the choice for the other screens.
     // Every key the shortcut list gives for the counter, pressed where the cashier does:
     // each reaches its command (what the command opens on top is dismissed).
     void shortcutListKeys_data() {
@@ -1159,6 +1158,7 @@ private slots:
         }
     }
 
+    // Ctrl+G shows or hides the equivalents and keeps the choice for the other screens.
     void ctrlGFlipsTheEquivalents() {
         sale(User, -2, 0);
         TF_Client_Comptoire* f = open();

@@ -16,6 +16,7 @@
 #include "printing/U_Imprimer.h"
 #include "printing/U_Style_Impression.h"
 #include "tests/printing/DataImprissionFixture.h"
+#include "tests/printing/SurModal.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include <QApplication>
@@ -45,28 +46,11 @@ using korvel::test::TestDb;
 
 namespace {
 
-// While it lives, runs `act` on the first modal window it accepts.
-class SurModal {
-public:
-    explicit SurModal(std::function<bool(QWidget*)> act) : m_act(std::move(act)) {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (w && m_act(w)) m_timer.stop();
-        });
-        m_timer.start();
-    }
-
-private:
-    std::function<bool(QWidget*)> m_act;
-    QTimer m_timer;
-};
-
 // While it lives, on the next preview: `act`, then the preview closes.
-class SurApercu : public SurModal {
+class SurApercu : public test::SurModal {
 public:
     explicit SurApercu(std::function<void(report::ReportPreview*)> act)
-        : SurModal([act](QWidget* w) {
+        : test::SurModal([act](QWidget* w) {
               auto* p = qobject_cast<report::ReportPreview*>(w);
               if (!p) return false;
               act(p);
@@ -298,7 +282,7 @@ private slots:
         bool previewed = false;
         QStringList choix;
         test::BoxWatcher boxes;
-        SurModal modal([&](QWidget* w) {
+        test::SurModal modal([&](QWidget* w) {
             if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
                 previewed = p.d.Imprission_Name == "R_Client_F";
                 pv->reject();
@@ -474,7 +458,7 @@ private slots:
         bool previewClosed = false;
         bool clique = false;
         test::BoxWatcher boxes;
-        SurModal modal([&](QWidget* w) {
+        test::SurModal modal([&](QWidget* w) {
             if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
                 // Clicked from its own event: the designer's modal loop must not run
                 // inside this timer's.
@@ -822,7 +806,7 @@ private slots:
         m.Preparer_Operation("C", "F", n);
         bool previewed = false;
         bool dialogueVu = false;
-        SurModal dialogue([&](QWidget* w) {
+        test::SurModal dialogue([&](QWidget* w) {
             if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
                 previewed = p.d.Imprission_Name == "R_Client_Bon_Commande";
                 pv->reject();

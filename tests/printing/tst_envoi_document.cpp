@@ -9,6 +9,7 @@
 #include "printing/Module.h"
 #include "printing/U_Data_Imprission.h"
 #include "tests/printing/DataImprissionFixture.h"
+#include "tests/printing/SurModal.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/SmtpServeur.h"
@@ -29,26 +30,7 @@ using namespace korvel;
 using korvel::printing::TData_Imprission;
 using korvel::test::TestDb;
 
-namespace {
-
-// While it lives, runs `act` on the first modal window it accepts.
-class SurModalEnvoi {
-public:
-    explicit SurModalEnvoi(std::function<bool(QWidget*)> act) : m_act(std::move(act)) {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (w && m_act(w)) m_timer.stop();
-        });
-        m_timer.start();
-    }
-
-private:
-    std::function<bool(QWidget*)> m_act;
-    QTimer m_timer;
-};
-
-} // namespace
+namespace {} // namespace
 
 class TestEnvoiDocument : public QObject {
     Q_OBJECT
@@ -100,7 +82,7 @@ private slots:
         QStringList pieces;
         bool actionActive = false;
         test::BoxWatcher boxes;
-        SurModalEnvoi fenetre([&](QWidget* w) {
+        test::SurModal fenetre([&](QWidget* w) {
             auto* f = qobject_cast<partners::TF_Send_Mail*>(w);
             if (!f) return false;
             from = f->From->text();
@@ -114,7 +96,7 @@ private slots:
             f->reject();
             return true;
         });
-        SurModalEnvoi apercu([&](QWidget* w) {
+        test::SurModal apercu([&](QWidget* w) {
             auto* p = qobject_cast<report::ReportPreview*>(w);
             if (!p) return false;
             auto* b = p->findChild<QToolButton*>("B_Envoyer");
