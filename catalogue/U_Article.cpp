@@ -527,15 +527,9 @@ void TF_Article::chargerSites() {
     for (QAction* a : Sites)
         delete a;
     Sites.clear();
-    db::Dataset* ds = data::Data1 ? data::Data1->Sites_Recherche : nullptr;
-    if (!ds || !ds->connection() || !ds->connection()->isOpen()) return;
-    if (ds->Active())
-        ds->Refresh();
-    else
-        ds->Open();
-    const int nom = ds->FieldByName(QStringLiteral("Name_Grid"))->index();
-    for (int r = 0; r < ds->RecordCount(); ++r) {
-        const QString caption = ds->valueAt(r, nom).toString();
+    const QStringList noms = TSites_Recherche::Noms(data::Data1 ? data::Data1->Sites_Recherche : nullptr);
+    for (int r = 0; r < noms.size(); ++r) {
+        const QString& caption = noms[r];
         auto* a = Rechercher_Google_Menu->addAction(caption);
         a->setObjectName(QStringLiteral("Site_%1").arg(r + 1));
         connect(a, &QAction::triggered, this, [this, caption] { SiteClick(caption); });

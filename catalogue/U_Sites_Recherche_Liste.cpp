@@ -60,3 +60,20 @@ bool TSites_Recherche::Ouvrir(const QString& modele, const QString& ref) {
 }
 
 } // namespace korvel::catalogue
+
+namespace korvel::catalogue {
+
+QStringList TSites_Recherche::Noms(db::Dataset* sites) {
+    QStringList noms;
+    if (!sites || !sites->connection() || !sites->connection()->isOpen()) return noms;
+    if (sites->Active())
+        sites->Refresh();
+    else
+        sites->Open();
+    const int nom = sites->FieldByName(QStringLiteral("Name_Grid"))->index();
+    for (int r = 0; r < sites->RecordCount(); ++r)
+        noms << sites->valueAt(r, nom).toString();
+    return noms;
+}
+
+} // namespace korvel::catalogue

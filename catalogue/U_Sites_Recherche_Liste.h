@@ -4,7 +4,9 @@
 // looked-up reference replaced by "REF_RECHERCHER". Only http and https addresses
 // are stored and opened, and the reference goes into them percent-encoded.
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -30,6 +32,9 @@ public:
     static bool Ajouter(db::Connection& c, const QString& adresse, const QString& exemple = Exemple);
     // Opens the site for `ref` in the browser; false when the address is refused.
     static bool Ouvrir(const QString& modele, const QString& ref);
+    // The names of the stored sites, the dataset of the sites read again first; none
+    // when it has no open connection.
+    static QStringList Noms(db::Dataset* sites);
     // Replaces the browser (tests).
     static std::function<bool(const QUrl&)>& Navigateur();
 };
