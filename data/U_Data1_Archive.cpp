@@ -659,10 +659,23 @@ bool TData1::Fermer_Archive() {
     try {
         db::Connection m;
         m.open(params.withDatabase(QStringLiteral("postgres")));
-        m.execSimple(
+        const QString drop =
             m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', :n::text)"),
                      {{QStringLiteral("n"), current}})
-                .toString());
+                .toString();
+        // The sessions of a restore that has just ended may still be leaving the server, and
+        // another login's cannot be ended from here: they are given a moment to go.
+        for (int essai = 1;; ++essai) {
+            try {
+                m.execSimple(drop);
+                break;
+            } catch (const db::DbError& e) {
+                const bool occupee =
+                    e.sqlState() == QLatin1String("42501") || e.sqlState() == QLatin1String("55006");
+                if (!occupee || essai == 20) throw;
+                QThread::msleep(100);
+            }
+        }
     } catch (const db::DbError& e) {
         showMessage(QString(), QStringLiteral("La base d'archive ") + current +
                                    QStringLiteral(" n'a pas pu être supprimée :\r\n") + e.message());
