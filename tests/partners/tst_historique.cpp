@@ -395,6 +395,11 @@ private slots:
         verrou.release();
         QTRY_VERIFY(f.Historique->Active() && !f.Historique->isExecuting());
         QCOMPARE(f.CodePartenaire(), 5);
+        // The fixture's year, whatever year the tests run in.
+        f.D1->setDate(QDate(2026, 1, 1));
+        f.D2->setDate(QDate(2026, 12, 31));
+        f.OKClick();
+        QTRY_VERIFY(f.Historique->Active() && !f.Historique->isExecuting());
         QCOMPARE(f.Historique->RecordCount(), 9);
         QVERIFY2(boites.count == 0, qPrintable(boites.text));
     }
