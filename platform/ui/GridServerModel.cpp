@@ -257,6 +257,11 @@ void GridServerModel::newGeneration(bool keepCurrent) {
     m_queue.clear();
     m_wanted.clear();
     if (m_inFlight && m_conn) m_conn->cancelAsync(m_requestId);
+    // A row still being looked for when the user types on (the previous find's first page
+    // came, its position did not) is the one to keep: the page shown meanwhile has no
+    // current row.
+    std::optional<QVector<QVariant>> pending;
+    if (!m_movedSinceKeep) pending = std::move(m_keep);
     m_keep.reset();
     m_movedSinceKeep = false;
     m_awaitingFirst = true;
@@ -266,6 +271,8 @@ void GridServerModel::newGeneration(bool keepCurrent) {
             m_keep = p->result.row(at);
             for (int c : m_keyColumns)
                 if (m_keep->value(c).isNull()) m_keep.reset();
+        } else if (m_currentRow < 0) {
+            m_keep = std::move(pending);
         }
     }
     if (m_fields.isEmpty()) {

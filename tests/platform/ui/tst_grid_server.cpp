@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -172,6 +173,28 @@ private slots:
         QTest::keyClick(f.view(), Qt::Key_End, Qt::ControlModifier);
         QTRY_COMPARE(f.shown(kRows - 1, QStringLiteral("Designation")),
                      f.sql(QStringLiteral("SELECT min(Designation) FROM Article")).toString());
+    }
+
+    // The user types on while the grid still looks for the current row's place in the
+    // previous words' rows (a slow server): that row stays the one looked for.
+    void keptRowSurvivesWordsTypedBeforeItsPlaceIsKnown() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QTRY_VERIFY(f.settled());
+        QTest::keyClicks(f.grid.findEdit(), QStringLiteral("atelier"));
+        QTRY_VERIFY(f.settled());
+        f.clickRow(0);
+        QTRY_COMPARE(f.currentRef(), QStringLiteral("A0777"));
+        QSignalSpy pages(f.server(), &GridServerModel::pageLoaded);
+        f.grid.findEdit()->clear();
+        // The first page is in; the row's place (read after it) is not yet.
+        QVERIFY(pages.wait());
+        QCOMPARE(pages.first().at(0).toInt(), 0);
+        QCOMPARE(f.currentRef(), QString());
+        QTest::keyClicks(f.grid.findEdit(), QStringLiteral("10% l'ATELIER"));
+        QTRY_VERIFY(f.settled());
+        QCOMPARE(f.grid.shownRowCount(), 1);
+        QTRY_COMPARE(f.currentRef(), QStringLiteral("A0777"));
     }
 
     void findBoxNarrowsWithBoundWords() {
