@@ -14,6 +14,7 @@
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 
@@ -21,6 +22,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -166,6 +169,23 @@ private slots:
         QCOMPARE(f->G1->column("V1Valeur2")->caption(), QString("Attendu"));
         QVERIFY(choisir(*f, 'A'));
         QCOMPARE(f->Q->RecordCount(), 36);
+    }
+
+    // In Arabic every statement's columns have Arabic captions: no French heading is left.
+    void everyStatementInArabic() {
+        ui::ChangeLanguage("AR");
+        auto restore = qScopeGuard([] { ui::ChangeLanguage("FR"); });
+        auto f = ouvrir();
+        QVERIFY(f);
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z\\x{C0}-\\x{FF}]"));
+        QStringList french;
+        for (const QChar c : f->ComptaStatementCodes()) {
+            QVERIFY2(choisir(*f, c), qPrintable(QString(c)));
+            for (ui::GridColumn* col : f->G1->columns())
+                if (col->isVisible() && col->caption().contains(latin))
+                    french << QString(c) + QStringLiteral(": ") + col->caption();
+        }
+        QVERIFY2(french.isEmpty(), qPrintable(french.join(QStringLiteral(" | "))));
     }
 
     void miscellaneousEntryTyped() {
