@@ -149,6 +149,7 @@ void GridServerModel::setSummaries(const QList<Summary>& summaries) {
 }
 
 void GridServerModel::setCurrentRow(int row) {
+    if (row != m_currentRow) m_found.reset();
     m_currentRow = row;
     if (m_keep) m_movedSinceKeep = true;
 }
@@ -257,9 +258,8 @@ void GridServerModel::newGeneration(bool keepCurrent) {
     m_queue.clear();
     m_wanted.clear();
     if (m_inFlight && m_conn) m_conn->cancelAsync(m_requestId);
-    // A row still being looked for when the user types on (the previous find's first page
-    // came, its position did not) is the one to keep: the page shown meanwhile has no
-    // current row.
+    // Words typed faster than the server answers: the row the previous words still looked
+    // for, or the one they found whose page is not read yet, is the one to keep.
     std::optional<QVector<QVariant>> pending;
     if (!m_movedSinceKeep) pending = std::move(m_keep);
     m_keep.reset();
@@ -271,10 +271,13 @@ void GridServerModel::newGeneration(bool keepCurrent) {
             m_keep = p->result.row(at);
             for (int c : m_keyColumns)
                 if (m_keep->value(c).isNull()) m_keep.reset();
-        } else if (m_currentRow < 0) {
+        } else if (pending) {
             m_keep = std::move(pending);
+        } else if (m_found) {
+            m_keep = m_found;
         }
     }
+    m_found.reset();
     if (m_fields.isEmpty()) {
         m_queue.push_back({Kind::Probe, m_generation});
     } else {
@@ -531,9 +534,11 @@ void GridServerModel::takeAggregate(const db::Result& r) {
         const bool found = r.value(0, col + 1).toBool();
         const int row = r.value(0, col).toInt();
         const bool moved = m_movedSinceKeep;
+        std::optional<QVector<QVariant>> kept = std::move(m_keep);
         m_keep.reset();
         if (!moved) {
             m_currentRow = found ? row : -1;
+            if (found) m_found = std::move(kept);
             emit keptRowFound(m_currentRow);
         }
     }

@@ -155,6 +155,8 @@ private:
     int m_currentRow = -1;
     std::optional<QVector<QVariant>> m_keep;
     bool m_movedSinceKeep = false;
+    // The row last found again, while it is the current one: its page may not be read yet.
+    std::optional<QVector<QVariant>> m_found;
 
     std::map<int, Page> m_pages;
     mutable quint64 m_clock = 0;

@@ -370,7 +370,8 @@ private slots:
                 QSignalSpy failed(&c, &Connection::asyncFailed);
                 QSignalSpy idle(&c, &Connection::idle);
                 QTRY_VERIFY_WITH_TIMEOUT(!c.isBusy(), 10000); // the first read's answer, then the cancel
-                QVERIFY(idle.count() >= 1);
+                // The cancel's end is told on this thread after its worker is done.
+                QTRY_VERIFY_WITH_TIMEOUT(idle.count() >= 1, 10000);
                 const quint64 slow = c.execAsync(next);
                 QTRY_VERIFY_WITH_TIMEOUT(done.count() + failed.count() >= 2, 10000);
                 QCOMPARE(failed.count(), 0);

@@ -195,6 +195,16 @@ private slots:
         QTRY_VERIFY(f.settled());
         QCOMPARE(f.grid.shownRowCount(), 1);
         QTRY_COMPARE(f.currentRef(), QStringLiteral("A0777"));
+
+        // Found again far down the widened list, and words typed before its page is read.
+        QSignalSpy found(f.server(), &GridServerModel::keptRowFound);
+        f.grid.findEdit()->clear();
+        QVERIFY(found.wait());
+        QCOMPARE(found.first().at(0).toInt(), 776);
+        QTest::keyClicks(f.grid.findEdit(), QStringLiteral("10% l'ATELIER"));
+        QTRY_VERIFY(f.settled());
+        QCOMPARE(f.grid.shownRowCount(), 1);
+        QTRY_COMPARE(f.currentRef(), QStringLiteral("A0777"));
     }
 
     void findBoxNarrowsWithBoundWords() {
