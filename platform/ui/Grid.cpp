@@ -416,8 +416,19 @@ void Grid::syncCurrentToDataset() {
     m_syncing = false;
 }
 
+void Grid::setLoadPage(int rows) {
+    m_proxy->setLoadPage(rows);
+    if (m_ds && m_ds->Active() && m_ds->RecNo() > 0) syncCurrentFromDataset(m_ds->RecNo() - 1);
+}
+
+int Grid::loadPage() const {
+    return m_proxy->loadPage();
+}
+
 void Grid::syncCurrentFromDataset(int visibleRow) {
     if (m_syncing || !m_model) return;
+    // The dataset's row is shown, however far down it lies.
+    m_proxy->loadUpTo(visibleRow);
     const int shown = shownRowOfDataset(visibleRow);
     if (shown < 0) return;
     m_syncing = true;
