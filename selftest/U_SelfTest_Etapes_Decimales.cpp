@@ -7,6 +7,8 @@
 #include "documents/U_Operation.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportModel.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/GridColumn.h"
 #include "selftest/U_SelfTest_Captures.h"
@@ -19,7 +21,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 namespace korvel::selftest {
 
@@ -67,11 +71,78 @@ struct DeuxDecimalesALaFin {
     }
 };
 
+// The formats of the screens and data modules present before four decimals load, put back
+// when the step ends: the program takes its decimals once, at the login, and the run goes
+// on with two; only the invoice the step opens keeps four.
+class FormatsAvantDecimales {
+public:
+    FormatsAvantDecimales() {
+        for (QObject* o : data::TSuivi::formesEtModules()) {
+            garder(o);
+            for (QObject* enfant : o->findChildren<QObject*>())
+                garder(enfant);
+        }
+    }
+    ~FormatsAvantDecimales() {
+        for (const Champ& c : m_champs)
+            if (c.f) {
+                c.f->DisplayFormat = c.affichage;
+                c.f->EditFormat = c.saisie;
+            }
+        for (const Colonne& c : m_colonnes) {
+            if (!c.c) continue;
+            if (c.c->isCurrency() && !(c.c->currencyProperties() == c.monnaie))
+                c.c->setCurrencyProperties(c.monnaie);
+            if (c.c->summaryFormat() != c.resume) c.c->setSummary(c.c->summaryKind(), c.resume);
+        }
+        for (const Rapport& r : m_rapports) {
+            if (!r.r) continue;
+            const QList<report::View*> vues = r.r->allViews();
+            if (vues.size() != r.formats.size()) continue;
+            for (qsizetype i = 0; i < vues.size(); ++i)
+                vues[i]->displayFormat = r.formats[i];
+        }
+    }
+    FormatsAvantDecimales(const FormatsAvantDecimales&) = delete;
+    FormatsAvantDecimales& operator=(const FormatsAvantDecimales&) = delete;
+
+private:
+    void garder(QObject* o) {
+        if (auto* f = qobject_cast<db::Field*>(o)) {
+            m_champs.push_back({f, f->DisplayFormat, f->EditFormat});
+        } else if (auto* c = qobject_cast<ui::GridColumn*>(o)) {
+            m_colonnes.push_back({c, c->currencyProperties(), c->summaryFormat()});
+        } else if (auto* r = qobject_cast<report::Report*>(o)) {
+            Rapport g{r, {}};
+            for (const report::View* v : r->allViews())
+                g.formats << v->displayFormat;
+            m_rapports.push_back(std::move(g));
+        }
+    }
+    struct Champ {
+        QPointer<db::Field> f;
+        QString affichage, saisie;
+    };
+    struct Colonne {
+        QPointer<ui::GridColumn> c;
+        ui::CurrencyProperties monnaie;
+        QString resume;
+    };
+    struct Rapport {
+        QPointer<report::Report> r;
+        QStringList formats;
+    };
+    std::vector<Champ> m_champs;
+    std::vector<Colonne> m_colonnes;
+    std::vector<Rapport> m_rapports;
+};
+
 } // namespace
 
 void Etape_Decimales() {
     db::Connection& c = connexionDecimales();
     DeuxDecimalesALaFin fin;
+    FormatsAvantDecimales formats;
     // 1. Two by default.
     data::setNbDecimales(2);
     SelfTestResult(

@@ -417,8 +417,10 @@ void Grid::syncCurrentToDataset() {
 }
 
 void Grid::setLoadPage(int rows) {
-    m_proxy->setLoadPage(rows);
-    if (m_ds && m_ds->Active() && m_ds->RecNo() > 0) syncCurrentFromDataset(m_ds->RecNo() - 1);
+    // The rows left out never hold the dataset's row: the view would move it.
+    const int current = m_ds && m_ds->Active() && m_ds->RecNo() > 0 ? m_ds->RecNo() - 1 : -1;
+    m_proxy->setLoadPage(rows, current);
+    if (current >= 0) syncCurrentFromDataset(current);
 }
 
 int Grid::loadPage() const {

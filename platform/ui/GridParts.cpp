@@ -180,10 +180,10 @@ const QString& GridProxy::rowText(int sourceRow) const {
     return m_texts[sourceRow];
 }
 
-void GridProxy::setLoadPage(int rows) {
+void GridProxy::setLoadPage(int rows, int keepSourceRow) {
     if (m_server || rows == m_page) return;
     m_page = std::max(rows, 0);
-    m_taken = m_page;
+    m_taken = m_page > 0 && keepSourceRow >= m_page ? (keepSourceRow / m_page + 1) * m_page : m_page;
     invalidateRowsFilter();
 }
 

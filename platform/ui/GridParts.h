@@ -37,7 +37,8 @@ public:
     void refresh(); // styles or captions changed
     // Rows as they are shown: only the source's first rows pass, a page more each time
     // the view asks for more (it does when it reaches the last one); 0 lets all pass.
-    void setLoadPage(int rows);
+    // The rows taken reach `keepSourceRow` (the row the grid stands on).
+    void setLoadPage(int rows, int keepSourceRow = -1);
     int loadPage() const { return m_page; }
     // The rows taken so far reach `sourceRow`.
     void loadUpTo(int sourceRow);
