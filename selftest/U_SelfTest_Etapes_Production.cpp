@@ -348,7 +348,6 @@ void Etape_Autres_ecrans_Production() {
                false);
     OpenScreen(QStringLiteral("TF_Ajouter_Modifier_Article_Production_Lig"),
                QStringLiteral("ajout_ligne_formule"), false);
-    // The expiry lists.
     Etape_Peremption();
 }
 

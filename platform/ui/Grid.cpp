@@ -416,21 +416,9 @@ void Grid::syncCurrentToDataset() {
     m_syncing = false;
 }
 
-void Grid::setLoadPage(int rows) {
-    // The rows left out never hold the dataset's row: the view would move it.
-    const int current = m_ds && m_ds->Active() && m_ds->RecNo() > 0 ? m_ds->RecNo() - 1 : -1;
-    m_proxy->setLoadPage(rows, current);
-    if (current >= 0) syncCurrentFromDataset(current);
-}
-
-int Grid::loadPage() const {
-    return m_proxy->loadPage();
-}
-
 void Grid::syncCurrentFromDataset(int visibleRow) {
     if (m_syncing || !m_model) return;
-    // The dataset's row is shown, however far down it lies.
-    m_proxy->loadUpTo(visibleRow);
+    m_proxy->loadUpTo(visibleRow); // however far down it lies
     const int shown = shownRowOfDataset(visibleRow);
     if (shown < 0) return;
     m_syncing = true;
@@ -445,13 +433,6 @@ void Grid::syncCurrentFromDataset(int visibleRow) {
                     ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                     : QItemSelectionModel::NoUpdate);
     m_syncing = false;
-}
-
-void Grid::setFooterVisible(bool on) {
-    m_footer->setVisible(on);
-}
-bool Grid::footerVisible() const {
-    return !m_footer->isHidden();
 }
 
 void Grid::updateServerSummaries() {

@@ -205,6 +205,17 @@ void GridProxy::fetchMore(const QModelIndex& parent) {
     invalidateRowsFilter();
 }
 
+void Grid::setLoadPage(int rows) {
+    // The rows left out never hold the dataset's row: the view would move it.
+    const int current = m_ds && m_ds->Active() && m_ds->RecNo() > 0 ? m_ds->RecNo() - 1 : -1;
+    m_proxy->setLoadPage(rows, current);
+    if (current >= 0) syncCurrentFromDataset(current);
+}
+
+int Grid::loadPage() const {
+    return m_proxy->loadPage();
+}
+
 bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     if (m_page > 0 && sourceRow >= m_taken) return false;
     if (m_words.isEmpty() || m_server) return true;
@@ -393,6 +404,13 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void Grid::setFooterVisible(bool on) {
+    m_footer->setVisible(on);
+}
+bool Grid::footerVisible() const {
+    return !m_footer->isHidden();
 }
 
 GridFooter::GridFooter(Grid* grid, QTableView* view) : QWidget(grid), m_grid(grid), m_view(view) {
