@@ -77,6 +77,8 @@ TF_Encaissement_decaissement::TF_Encaissement_decaissement(QWidget* parent) : QD
     connect(B_Nouveau, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_NouveauClick);
     connect(B_OK, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_OKClick);
     connect(B_Filter, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_FilterClick);
+    connect(CH_Afficher_Total, &QCheckBox::clicked, this,
+            &TF_Encaissement_decaissement::CH_Afficher_TotalClick);
     connect(B_Valider, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_ValiderClick);
     connect(B_Supprimer, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_SupprimerClick);
     connect(B_Transfert, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_TransfertClick);
@@ -293,7 +295,14 @@ void TF_Encaissement_decaissement::B_Ajouter_CategorieClick() {
     if (!nom.isEmpty()) Categorie->setEditText(nom);
 }
 
+// Checked, the footer total covers the whole period; unchecked, only the rows taken.
+void TF_Encaissement_decaissement::CH_Afficher_TotalClick() {
+    G_Liste->setLoadPage(CH_Afficher_Total->isChecked() ? 0 : kPageListe);
+}
+
 void TF_Encaissement_decaissement::B_FilterClick() {
+    // A filter looks at every movement of the period, not only the rows taken.
+    G_Liste->setLoadPage(0);
     TF_Filter_Encaissement_decaissement d(this);
     ui::FinishForm(&d);
     if (d.exec() != QDialog::Accepted) return;

@@ -70,6 +70,9 @@ public:
     QLineEdit* Date_Au;
     QPushButton* B_OK;
     QPushButton* B_Filter;
+    QCheckBox* CH_Afficher_Total;
+    // The movements the list takes at a time while "Afficher Total" is off.
+    static constexpr int kPageListe = 100;
     // Encais. / Décais.
     QWidget* Panel_Saisie;
     QLineEdit* Date_Op;
@@ -108,6 +111,7 @@ public slots:
     void B_TransfertClick();
     void B_Ajouter_CategorieClick();
     void B_FilterClick();
+    void CH_Afficher_TotalClick();
 
 protected:
     void showEvent(QShowEvent* e) override;

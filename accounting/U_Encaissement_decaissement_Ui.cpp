@@ -121,8 +121,12 @@ void TF_Encaissement_decaissement::buildListe() {
     h->addWidget(B_OK);
     h->addStretch(1);
     h->addWidget(B_Filter);
+    CH_Afficher_Total =
+        nomme(new QCheckBox(QStringLiteral("Afficher Total"), page), QStringLiteral("CH_Afficher_Total"));
+    h->addWidget(CH_Afficher_Total);
     v->addLayout(h);
     G_Liste = new ui::Grid(page, QStringLiteral("G_Liste"));
+    G_Liste->setLoadPage(kPageListe);
     colonnes(G_Liste, {{"G_ListeDate_Op", "date_op", "Date"},
                        {"G_ListeValide", "valide", "Valide"},
                        {"G_ListeCategorie", "categorie", "Categorie"},

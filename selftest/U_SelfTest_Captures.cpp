@@ -1,5 +1,6 @@
 #include "selftest/U_SelfTest_Captures.h"
 #include "data/U_MainWindowLink.h"
+#include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "selftest/U_SelfTest_Korvel.h"
@@ -144,8 +145,11 @@ void apercuTick() {
             report::Report* r = p->report();
             s.pageCount = r ? r->preparedPageCount() : 0;
             s.errorText = errorsText(r);
-            p->exportPdfTo(CapturesFolder() + QStringLiteral("etat_") + s.captureName +
-                           QStringLiteral(".pdf"));
+            // The report itself is exported, not through the preview's button: a capture is
+            // not a print, and runs none of the after-print actions (road-invoice number, copy).
+            if (r)
+                report::exportPdf(*r, CapturesFolder() + QStringLiteral("etat_") + s.captureName +
+                                          QStringLiteral(".pdf"));
         }
         p->reject();
     }
@@ -169,7 +173,8 @@ void apercuStyleTick() {
                 s.pagesStyle2 = r ? r->preparedPageCount() : 0;
                 s.bannerStyle2 = r && HasStyleBanner(*r);
                 s.styleErrorText = errorsText(r);
-                p->exportPdfTo(CapturesFolder() + QStringLiteral("etat_facture_apercu_epure.pdf"));
+                if (r)
+                    report::exportPdf(*r, CapturesFolder() + QStringLiteral("etat_facture_apercu_epure.pdf"));
             }
         }
         p->reject();

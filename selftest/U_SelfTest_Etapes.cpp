@@ -50,6 +50,12 @@ void RegisterBuiltSteps() {
         add("Methode Lot : une ligne par lot, comme ZOLI TOLVANE", &Etape_Methode_Lot);
         add("Historique_retour : relu au retour sur son onglet", &Etape_Historique_relu_au_retour);
         add("Fidelite", &Etape_Fidelite);
+        add("Decimales", &Etape_Decimales);
+        add("Image principale", &Etape_Image_principale);
+        add("Connexion : ancienne table Facture_Achat", &Etape_Ancienne_table_Facture_Achat);
+        add("Facture imprimee : le taux de la piece, pas celui du jour",
+            &Etape_Facture_imprimee_taux_de_la_piece);
+        RegisterSelfTestStepIfAbsent(QStringLiteral("Archive ancienne : "), &Etape_Archive_ancienne);
     });
 }
 

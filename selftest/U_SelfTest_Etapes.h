@@ -14,6 +14,16 @@ void Etape_Choix_archive_fenetre();
 
 // The backup of the main window's button, opened as an archive and closed.
 void Etape_Archive_par_les_boutons();
+struct TExecuter;
+// An old archive of the command line ("/archive="), opened and upgraded.
+void Etape_Archive_ancienne(TExecuter& x);
+
+// Four decimals chosen, seen on an invoice and in the settings; the main picture.
+void Etape_Decimales();
+void Etape_Image_principale();
+// The old purchase road-invoice table moved at connection; the rate a road invoice prints.
+void Etape_Ancienne_table_Facture_Achat();
+void Etape_Facture_imprimee_taux_de_la_piece();
 
 // The ribbon, the languages, every window translated, shortcuts, users and passwords.
 void Etape_Ruban();

@@ -1,10 +1,13 @@
 // The backup made with the main window's button, opened again as an archive and
-// closed: the archive database, its banner and the buttons, then the working one.
+// closed: the archive database, its banner and the buttons, then the working one. An
+// old archive named on the command line, opened and upgraded without a message.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Installer.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Paths.h"
+#include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Etapes.h"
+#include "selftest/U_SelfTest_Executer.h"
 #include "selftest/U_SelfTest_Korvel.h"
 #include "selftest/U_SelfTest_Outils.h"
 #include "shell/U_PRINCIPAL.h"
@@ -43,6 +46,47 @@ bool boutonsActifs(shell::TF_PRINCIPAL* w, bool actifs) {
 }
 
 } // namespace
+
+void Etape_Archive_ancienne(TExecuter& x) {
+    data::TData1& d = data1();
+    // 1.
+    FermerMessage(6, 20);
+    d.Ouvrir_Archive(x.Fic);
+    const auto connecteeArchive = [&d] {
+        return d.C1.isOpen() && d.C1.databaseName().contains(QStringLiteral("_Restor_"), Qt::CaseInsensitive);
+    };
+    WaitUntil(connecteeArchive);
+    WaitPumping(1000);
+    // 2-3. Upgraded on opening, without any box.
+    SelfTestResult(QStringLiteral("Archive ancienne : programme connecte a ") +
+                       (d.C1.isOpen() ? d.C1.databaseName() : QString()),
+                   connecteeArchive());
+    const QString ferme = LastClosedMessage();
+    SelfTestResult(QStringLiteral("Archive ancienne : mise a jour sans erreur ni message (") + ferme +
+                       QStringLiteral(")"),
+                   ferme.isEmpty() && d.C1.isOpen() && versionCourante());
+    // 4.
+    bool lisibles = false;
+    try {
+        lisibles =
+            d.C1.isOpen() && SelfTestScalar(QStringLiteral("SELECT count(*) FROM Article")).toInt() >= 0;
+    } catch (const std::exception& e) {
+        SelfTestLog(QStringLiteral("  articles : ") + QString::fromUtf8(e.what()));
+    }
+    SelfTestResult(QStringLiteral("Archive ancienne : articles lisibles"), lisibles);
+    // 5. The archive stays open.
+    shell::TF_PRINCIPAL* w = shell::F_PRINCIPAL;
+    if (w)
+        d.Afficher(QStringLiteral("TF_Article"), data::TAffichMode::amPage, w->PAGE_PR,
+                   QStringLiteral("Archive articles"));
+    WaitUntil([] {
+        QWidget* s = FindOpenForm(QStringLiteral("TF_Article"));
+        return s && s->isVisible() && ListsRead(s);
+    });
+    CaptureControlToFile(MainWindow(), QStringLiteral("archive_ancienne_articles"));
+    SelfTestResult(QStringLiteral("Archive ancienne : ecran Articles ouvert"),
+                   FindOpenForm(QStringLiteral("TF_Article")) != nullptr);
+}
 
 void Etape_Archive_par_les_boutons() {
     data::TData1& d = data1();

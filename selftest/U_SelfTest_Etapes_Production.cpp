@@ -343,11 +343,11 @@ void Etape_Autres_ecrans_Production() {
     SelfTestResult(QStringLiteral("Ecran Recherche Production"),
                    FindOpenForm(QStringLiteral("TF_Recherche_Production")) != nullptr);
     OpenScreen(QStringLiteral("TF_Article_Production"), QStringLiteral("08_formules"), true);
+    OpenScreen(QStringLiteral("TF_Parametres"), QStringLiteral("12_parametres"), true);
     OpenScreen(QStringLiteral("TF_Ajouter_Modifier_Article_Production"), QStringLiteral("ajout_formule"),
                false);
     OpenScreen(QStringLiteral("TF_Ajouter_Modifier_Article_Production_Lig"),
                QStringLiteral("ajout_ligne_formule"), false);
-    // The expiry lists.
     Etape_Peremption();
 }
 

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace korvel::selftest {
@@ -395,6 +396,19 @@ void Apres_Connexion() {
     QTimer::singleShot(500, qApp, [] { Lancer_Autotest(); });
 }
 
+void ConnectionSpeedTest() {
+    if (!data::Data1) throw std::runtime_error("Data1 n'existe pas");
+    db::Connection& c1 = data::Data1->C1;
+    const db::ConnectionParams params = c1.params();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 10; ++i) {
+        c1.close();
+        c1.open(params);
+    }
+    SelfTestLog(QStringLiteral("VITESSE %1 ms par connexion").arg(t.elapsed() / 10));
+}
+
 void Lancer_Autotest() {
     // The windows of the start-up have read their lists.
     WaitUntil([] {
@@ -411,9 +425,8 @@ void Lancer_Autotest() {
             SelfTestExit(SelfTestFailureCount() > 0 ? ExitFailed : ExitOk);
         }
         if (os::hasSwitch(QStringLiteral("vitesse"))) {
-            SelfTestResult(QStringLiteral("Vitesse de connexion : cette execution n'existe pas encore"),
-                           false);
-            SelfTestExit(ExitFailed);
+            ConnectionSpeedTest();
+            SelfTestExit(ExitOk);
         }
         Executer();
     } catch (const std::exception& e) {

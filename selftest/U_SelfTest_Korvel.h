@@ -60,6 +60,8 @@ QStringList WatchdogWindowList();
 void TestLogin(QDialog* loginWindow);
 // Runs the scenario (or the copy or speed run) and ends the process.
 void Lancer_Autotest();
+// The speed run: closes and opens the main connection ten times and logs the mean time.
+void ConnectionSpeedTest();
 
 // Message-box closer: answers `count` boxes with `answer` (1 OK, 2 cancel, 6 yes, 7 no).
 // Count 0 stops the running closer after one last attempt 200 ms later.

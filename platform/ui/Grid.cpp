@@ -418,6 +418,7 @@ void Grid::syncCurrentToDataset() {
 
 void Grid::syncCurrentFromDataset(int visibleRow) {
     if (m_syncing || !m_model) return;
+    m_proxy->loadUpTo(visibleRow); // however far down it lies
     const int shown = shownRowOfDataset(visibleRow);
     if (shown < 0) return;
     m_syncing = true;
@@ -432,13 +433,6 @@ void Grid::syncCurrentFromDataset(int visibleRow) {
                     ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                     : QItemSelectionModel::NoUpdate);
     m_syncing = false;
-}
-
-void Grid::setFooterVisible(bool on) {
-    m_footer->setVisible(on);
-}
-bool Grid::footerVisible() const {
-    return !m_footer->isHidden();
 }
 
 void Grid::updateServerSummaries() {

@@ -88,6 +88,12 @@ public:
     int shownRowOfDataset(int datasetRow) const; // -1 when filtered out
     QString cellText(int datasetRow, const QString& columnName) const;
 
+    // Rows as they are shown: the grid takes the dataset's rows a page at a time, one
+    // more page each time the view reaches the last row taken; the footer covers the
+    // rows taken. 0 takes them all.
+    void setLoadPage(int rows);
+    int loadPage() const;
+
     // Footer
     void setFooterVisible(bool on);
     bool footerVisible() const;

@@ -90,6 +90,19 @@ void GridProxy::setSourceModel(QAbstractItemModel* src) {
                             << connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this, forget)
                             << connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget)
                             << connect(src, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
+        // A list read again starts again with one page; rows added or removed among the
+        // taken ones move the limit with them.
+        m_sourceConnections << connect(src, &QAbstractItemModel::modelAboutToBeReset, this,
+                                       [this] { m_taken = m_page; });
+        m_sourceConnections << connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                                       [this](const QModelIndex&, int first, int last) {
+                                           if (m_page > 0 && first <= m_taken) m_taken += last - first + 1;
+                                       });
+        m_sourceConnections << connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                                       [this](const QModelIndex&, int first, int last) {
+                                           if (m_page > 0 && first < m_taken)
+                                               m_taken -= std::min(last, m_taken - 1) - first + 1;
+                                       });
         m_sourceConnections << connect(src, &QAbstractItemModel::dataChanged, this,
                                        [this](const QModelIndex& a, const QModelIndex& b) {
                                            for (int r = a.row(); r <= b.row() && r < m_textKnown.size(); ++r)
@@ -167,7 +180,44 @@ const QString& GridProxy::rowText(int sourceRow) const {
     return m_texts[sourceRow];
 }
 
+void GridProxy::setLoadPage(int rows, int keepSourceRow) {
+    if (m_server || rows == m_page) return;
+    m_page = std::max(rows, 0);
+    m_taken = m_page > 0 && keepSourceRow >= m_page ? (keepSourceRow / m_page + 1) * m_page : m_page;
+    invalidateRowsFilter();
+}
+
+void GridProxy::loadUpTo(int sourceRow) {
+    if (m_page <= 0 || sourceRow < m_taken || !sourceModel()) return;
+    m_taken = std::min(sourceModel()->rowCount(), (sourceRow / m_page + 1) * m_page);
+    invalidateRowsFilter();
+}
+
+bool GridProxy::canFetchMore(const QModelIndex& parent) const {
+    if (m_page <= 0 || parent.isValid()) return QSortFilterProxyModel::canFetchMore(parent);
+    return sourceModel() && m_taken < sourceModel()->rowCount();
+}
+
+void GridProxy::fetchMore(const QModelIndex& parent) {
+    if (m_page <= 0 || parent.isValid()) return QSortFilterProxyModel::fetchMore(parent);
+    if (!canFetchMore(parent)) return;
+    m_taken = std::min(sourceModel()->rowCount(), m_taken + m_page);
+    invalidateRowsFilter();
+}
+
+void Grid::setLoadPage(int rows) {
+    // The rows left out never hold the dataset's row: the view would move it.
+    const int current = m_ds && m_ds->Active() && m_ds->RecNo() > 0 ? m_ds->RecNo() - 1 : -1;
+    m_proxy->setLoadPage(rows, current);
+    if (current >= 0) syncCurrentFromDataset(current);
+}
+
+int Grid::loadPage() const {
+    return m_proxy->loadPage();
+}
+
 bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    if (m_page > 0 && sourceRow >= m_taken) return false;
     if (m_words.isEmpty() || m_server) return true;
     const QString& text = rowText(sourceRow);
     for (const QString& w : m_words)
@@ -354,6 +404,13 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void Grid::setFooterVisible(bool on) {
+    m_footer->setVisible(on);
+}
+bool Grid::footerVisible() const {
+    return !m_footer->isHidden();
 }
 
 GridFooter::GridFooter(Grid* grid, QTableView* view) : QWidget(grid), m_grid(grid), m_view(view) {

@@ -35,6 +35,15 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     void refresh(); // styles or captions changed
+    // Rows as they are shown: only the source's first rows pass, a page more each time
+    // the view asks for more (it does when it reaches the last one); 0 lets all pass.
+    // The rows taken reach `keepSourceRow` (the row the grid stands on).
+    void setLoadPage(int rows, int keepSourceRow = -1);
+    int loadPage() const { return m_page; }
+    // The rows taken so far reach `sourceRow`.
+    void loadUpTo(int sourceRow);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -51,6 +60,8 @@ private:
     mutable QVector<GridColumn*> m_textColumns; // per source column, for the searched texts
     mutable qsizetype m_textColumnsOf = 0;      // the grid's column count they were found for
     QList<QMetaObject::Connection> m_sourceConnections;
+    int m_page = 0;  // 0: every row
+    int m_taken = 0; // source rows taken from the top, with a page
 };
 
 class GridDelegate : public BidiDelegate {

@@ -17,6 +17,7 @@
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/EscapeCloses.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,6 +262,72 @@ private slots:
                 .toString(),
             QString("Validation,Devalidation"));
         QCOMPARE(colonne(f->G_Histo, "G_Histomodification"), (QStringList{"Devalidation", "Validation"}));
+    }
+
+    // Without "Afficher Total" the list takes its movements a page at a time as they are
+    // shown and the footer adds up the rows taken, drafts included; checked, it takes them
+    // all; "Filter" takes them all too, even when the filter is given up.
+    void afficherTotal_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void afficherTotal() {
+        QFETCH(QString, langue);
+        ui::ChangeLanguage(langue);
+        c().exec(
+            "INSERT INTO Encaissement_Decaissement (Num, Valide, Categorie, Compte1, Montant, "
+            "Encaissement_Decaissement, Date_Op) SELECT i, i % 2, 'Loyer', 'CAISSE', i, CASE WHEN i % 3 = 0 "
+            "THEN 'Decaissement' ELSE 'Encaissement' END, current_date + make_interval(secs => i) "
+            "FROM generate_series(1, 250) AS i");
+        // The footer of the n newest movements.
+        const auto attendu = [this](int n) {
+            return Money::fromVariant(c().scalar(
+                "SELECT sum(CASE WHEN Encaissement_Decaissement = 'Decaissement' THEN -Montant ELSE Montant "
+                "END) FROM Encaissement_Decaissement WHERE Num > 250 - :n",
+                {{"n", n}}));
+        };
+        auto f = ouvrir<TF_Encaissement_decaissement>("TF_Encaissement_decaissement");
+        QVERIFY(f);
+        ui::Grid* g = f->G_Liste;
+        const auto total = [g] { return Money::fromVariant(g->summaryValue("G_ListeMontant_ED")); };
+        QTRY_VERIFY(f->Encaissement_Decaissement->Active() && !f->Encaissement_Decaissement->isFetching());
+        QCOMPARE(f->Encaissement_Decaissement->RecordCount(), 250);
+        QVERIFY(!f->CH_Afficher_Total->isChecked());
+        QCOMPARE(g->shownRowCount(), TF_Encaissement_decaissement::kPageListe);
+        QCOMPARE(total(), attendu(100));
+        QVERIFY(total() != attendu(250));
+
+        // Down to the last row taken: the next page comes.
+        g->view()->setFocus();
+        QTest::keyClick(g->view(), Qt::Key_End, Qt::ControlModifier);
+        QTRY_VERIFY(g->shownRowCount() >= 200);
+        QCOMPARE(total(), attendu(g->shownRowCount()));
+        QCOMPARE(f->Encaissement_Decaissement->RecNo(), 100);
+
+        QTest::mouseClick(f->CH_Afficher_Total, Qt::LeftButton);
+        QVERIFY(f->CH_Afficher_Total->isChecked());
+        QCOMPARE(g->shownRowCount(), 250);
+        QCOMPARE(total(), attendu(250));
+        test::screenshot(f.get(), "TF_Encaissement_decaissement_Total_" + langue);
+
+        QTest::mouseClick(f->CH_Afficher_Total, Qt::LeftButton);
+        QVERIFY(!f->CH_Afficher_Total->isChecked());
+        QVERIFY(g->shownRowCount() < 250);
+        QCOMPARE(total(), attendu(g->shownRowCount()));
+
+        // The filter window given up with Escape.
+        QTimer fermer;
+        connect(&fermer, &QTimer::timeout, [] {
+            if (QWidget* d = QApplication::activeModalWidget())
+                if (d->objectName() == "F_Filter_Encaissement_decaissement")
+                    QTest::keyClick(d, Qt::Key_Escape);
+        });
+        fermer.start(20);
+        QTest::mouseClick(f->B_Filter, Qt::LeftButton);
+        fermer.stop();
+        QCOMPARE(g->shownRowCount(), 250);
+        QCOMPARE(total(), attendu(250));
     }
 
     // The keys the shortcut list gives the cash movements, pressed from a field of the

@@ -253,6 +253,23 @@ private slots:
                  QFileInfo(probe.root() + "/data/captures/zip/essai.qxbak").size());
     }
 
+    // "vitesse" times ten connections of the main connection, logs the mean and ends with 0
+    // without running any step.
+    void speedRunEndsWithZero() {
+        SelfTestDb db;
+        setAdmin(db, kTestPassword);
+        Probe probe;
+        prepareSettings(probe.settings());
+        const Run r = probe.run({"-selftest", "/base=" + db.name(), "-vitesse"}, db.name());
+        const QString log = r.log.join('\n');
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!log.contains("ECHEC"), qPrintable(log));
+        QVERIFY2(!log.contains("--- "), qPrintable(log));
+        const QRegularExpression vitesse("^VITESSE \\d+ ms par connexion$");
+        QCOMPARE(r.log.filter(vitesse).size(), 1);
+        QCOMPARE(r.log.last(), r.log.filter(vitesse).first());
+    }
+
     // A check that fails makes the run end with 1 and the failure line.
     void failedCheckEndsWithOne() {
         SelfTestDb db;

@@ -236,6 +236,64 @@ private slots:
         QVERIFY(f.cell(0, QStringLiteral("G_ArticleFamille")).data().toString().isEmpty());
     }
 
+    // With a page the grid takes the dataset's rows from the top, one page more when the
+    // view asks; the footer covers the rows taken; the dataset's row is always among them.
+    void loadPageTakesRowsAsShown() {
+        Fixture f;
+        for (int i = 0; i < 246; ++i)
+            addRow(f.ds, QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Rondelle"),
+                   QStringLiteral("1"), QStringLiteral("1"), 1, 1);
+        const auto somme = [&f](int n) { // the prices of the n first rows
+            Money m;
+            for (int r = 0; r < n; ++r)
+                m +=
+                    Money::fromVariant(f.ds.valueAt(r, f.ds.FieldByName(QStringLiteral("Prix_01"))->index()));
+            return m;
+        };
+        const auto pris = [&f] { return f.grid.summaryValue(QStringLiteral("G_ArticleRef")).toInt(); };
+        f.ds.First();
+        f.grid.setLoadPage(100);
+        QCOMPARE(f.grid.shownRowCount(), 100);
+        QCOMPARE(pris(), 100);
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(), somme(100));
+        QAbstractItemModel* m = f.view()->model();
+        QVERIFY(m->canFetchMore({}));
+        m->fetchMore({});
+        QCOMPARE(f.grid.shownRowCount(), 200);
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(), somme(200));
+
+        // A row inserted among those taken is taken too; one removed leaves the others.
+        f.ds.First();
+        f.ds.Insert();
+        f.ds.FieldByName(QStringLiteral("Ref"))->setValue(QStringLiteral("A0"));
+        f.ds.FieldByName(QStringLiteral("Prix_01"))->setValue(QVariant::fromValue(Money::parse("1000")));
+        f.ds.Post();
+        QCOMPARE(pris(), 201);
+        QCOMPARE(f.grid.cellText(0, QStringLiteral("G_ArticleRef")), QStringLiteral("A0"));
+        f.ds.Delete();
+        QCOMPARE(pris(), 200);
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(), somme(200));
+
+        // Going to the last row takes the rows down to it.
+        f.ds.Last();
+        QCOMPARE(pris(), 250);
+        QCOMPARE(f.view()->currentIndex().row(), 249);
+        QVERIFY(!m->canFetchMore({}));
+
+        f.grid.setLoadPage(0);
+        QCOMPARE(pris(), 250);
+        QVERIFY(!m->canFetchMore({}));
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(), somme(250));
+        // Paged again: one page, or down to the dataset's row.
+        f.grid.setLoadPage(100);
+        QCOMPARE(pris(), 250);
+        f.grid.setLoadPage(0);
+        f.ds.First();
+        f.grid.setLoadPage(100);
+        QCOMPARE(pris(), 100);
+        QVERIFY(m->canFetchMore({}));
+    }
+
     void currentRowFollowsBothWays() {
         Fixture f;
         f.grid.show();
