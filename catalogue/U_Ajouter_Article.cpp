@@ -69,6 +69,25 @@ std::optional<Money> lireNombre(const QLineEdit* e) {
     return Money::tryParse(t.remove(QLatin1Char(' ')));
 }
 
+// Numbers as they are typed, each named by its French caption when refused (the price
+// levels by the company's, at each showing).
+void nombresTapes(TF_Ajouter_Article* f) {
+    const std::pair<QLineEdit*, const char*> libelles[] = {{f->cxDBTextEdit1, "Qte Initial"},
+                                                           {f->Qte1, "Qte"},
+                                                           {f->Qte_Min1, "Qte Min"},
+                                                           {f->Qte_Vente_Max1, "Qte Vente Max"},
+                                                           {f->Prix_Achat1, "Prix Achat"},
+                                                           {f->Taxe_Tva1, "TVA"},
+                                                           {f->Poid1, "Poids"}};
+    for (const auto& [e, libelle] : libelles) {
+        // A stock left below zero by older data may be raised from there.
+        ui::setNumberInput(e, true, e == f->Qte1);
+        e->setProperty(TF_Ajouter_Article::LibelleNombre, QString::fromUtf8(libelle));
+    }
+    for (int i = 1; i <= 10; ++i)
+        ui::setNumberInput(f->Prix_Edit(i));
+}
+
 } // namespace
 
 TF_Ajouter_Article::TF_Ajouter_Article(QWidget* parent) : QDialog(parent) {
@@ -92,6 +111,7 @@ TF_Ajouter_Article::TF_Ajouter_Article(QWidget* parent) : QDialog(parent) {
     connect(m_qteIni, &QTimer::timeout, this, &TF_Ajouter_Article::ouvrirQteIni);
 
     Creer_Prix_Plus();
+    nombresTapes(this);
     m_lignesPlus = Lignes_Prix_Plus(prixUtilises());
     setFixedSize(Largeur, Hauteur + m_lignesPlus * Hauteur_Ligne_Prix());
 

@@ -2,7 +2,6 @@
 // and the photo, the bottom bar.
 #include "catalogue/U_Ajouter_Article.h"
 #include "catalogue/U_Photo_Box.h"
-#include "platform/ui/NumberInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,12 +32,9 @@ QLineEdit* edit(QWidget* parent, const QString& name, int maxLength = 0) {
     return e;
 }
 
-// A number as it is typed; its French caption names it when its value is refused.
-QLineEdit* nombre(QWidget* parent, const QString& name, const QString& libelle = {}) {
+QLineEdit* nombre(QWidget* parent, const QString& name) {
     QLineEdit* e = edit(parent, name);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ui::setNumberInput(e);
-    e->setProperty(TF_Ajouter_Article::LibelleNombre, libelle);
     return e;
 }
 
@@ -122,20 +118,18 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     cxButton1 = new QPushButton(QStringLiteral("Générer"), p);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     cxButton1->setAutoDefault(false);
-    cxDBTextEdit1 = nombre(p, QStringLiteral("cxDBTextEdit1"), QStringLiteral("Qte Initial"));
+    cxDBTextEdit1 = nombre(p, QStringLiteral("cxDBTextEdit1"));
     cxDBTextEdit1->setEnabled(false);
-    Qte1 = nombre(p, QStringLiteral("Qte1"), QStringLiteral("Qte"));
-    // A stock left below zero by older data may be raised from there.
-    ui::setNumberInput(Qte1, true, true);
-    Qte_Min1 = nombre(p, QStringLiteral("Qte_Min1"), QStringLiteral("Qte Min"));
-    Qte_Vente_Max1 = nombre(p, QStringLiteral("Qte_Vente_Max1"), QStringLiteral("Qte Vente Max"));
-    Prix_Achat1 = nombre(p, QStringLiteral("Prix_Achat1"), QStringLiteral("Prix Achat"));
-    Taxe_Tva1 = nombre(p, QStringLiteral("Taxe_Tva1"), QStringLiteral("TVA"));
+    Qte1 = nombre(p, QStringLiteral("Qte1"));
+    Qte_Min1 = nombre(p, QStringLiteral("Qte_Min1"));
+    Qte_Vente_Max1 = nombre(p, QStringLiteral("Qte_Vente_Max1"));
+    Prix_Achat1 = nombre(p, QStringLiteral("Prix_Achat1"));
+    Taxe_Tva1 = nombre(p, QStringLiteral("Taxe_Tva1"));
     Prix_Fixe1 = caseACocher(p, QStringLiteral("Prix_Fixe1"), QStringLiteral("Prix Fixe"));
     Bloque1 = caseACocher(p, QStringLiteral("Bloque1"), QStringLiteral("Bloque"));
     Bloque1->setEnabled(false);
     Rayon1 = edit(p, QStringLiteral("Rayon1"), 50);
-    Poid1 = nombre(p, QStringLiteral("Poid1"), QStringLiteral("Poids"));
+    Poid1 = nombre(p, QStringLiteral("Poid1"));
     Observation1 = new QPlainTextEdit(p);
     Observation1->setObjectName(QStringLiteral("Observation1"));
     Observation1->setTabChangesFocus(true);
