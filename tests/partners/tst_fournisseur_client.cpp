@@ -22,6 +22,7 @@
 #include "tests/support/FakeSmsSender.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -450,6 +451,30 @@ private slots:
         QCOMPARE(sms.sent, (QStringList{"0551 Payez", "0551 ادفع", "0553 Payez", "0553 ادفع"}));
     }
 
+    // A company's long name and address show whole in the list on a 1366x768 screen.
+    void longNamesShowWhole() {
+        const QString nom = "SARL PIECES ATLAS DISTRIBUTION ET SERVICES DU SUD";
+        const QString adresse = "ZONE INDUSTRIELLE OUED SMAR, LOT 125, ALGER";
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Adresse, Code_Relation, Categorie) VALUES "
+                 "('F', 1, :n, :a, -1, 'Prix_01'), ('F', 2, 'BRAHIM', 'RUE 1', -1, 'Prix_01')",
+                 {{"n", nom}, {"a", adresse}});
+        auto f = open("F");
+        QVERIFY(f);
+        f->resize(1366, 768);
+        QHeaderView* h = f->G_Four_Cli->view()->horizontalHeader();
+        const QFontMetrics fm = f->G_Four_Cli->view()->fontMetrics();
+        QVERIFY(f->Fournisseur_Client->Locate("Code", {1}));
+        const int row = f->Fournisseur_Client->RecNo() - 1;
+        for (const auto& [field, text] : {std::pair{"Nom", nom}, std::pair{"Adresse", adresse}}) {
+            QCOMPARE(f->G_Four_Cli->cellText(row, QString("G_Four_Cli") + field), text);
+            const int width = h->sectionSize(f->G_Four_Cli->sourceColumn(field));
+            QVERIFY2(width >= fm.horizontalAdvance(text) + 8,
+                     qPrintable(QString("%1: %2").arg(field).arg(width)));
+        }
+        // A short name keeps the designed width.
+        QCOMPARE(h->sectionSize(f->G_Four_Cli->sourceColumn("Tel")), 100);
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("lang");
         QTest::newRow("FR") << "FR";
@@ -463,7 +488,9 @@ private slots:
             "Code_Relation, Categorie) VALUES "
             "('C', 1, 'BOUZID', '12 RUE DES ROSES', '041 00 00 00', 'b@exemple.dz', 2500, 0, -1, 'Prix_01'), "
             "('C', 2, 'HADJ', 'CITE 5 JUILLET', '021 11 11 11', '', 0, 1, -1, 'Prix_02'), "
-            "('C', 3, 'MERAD', 'RUE 1', '', '', 1200, 0, 1, 'Prix_01'), "
+            "('C', 3, 'SARL PIECES ATLAS DISTRIBUTION', 'ZONE INDUSTRIELLE OUED SMAR, LOT 125', '', '', "
+            "1200, "
+            "0, 1, 'Prix_01'), "
             "('F', 1, 'MERAD FOURNISSEUR', 'RUE 1', '', '', 300, 0, 3, 'Prix_01')");
         document("C", "F", 1, 18000, 5000);
         auto f = open("C");
