@@ -406,11 +406,18 @@ int wholeContentWidth(const QTableView* v, QAbstractItemModel* src, int section)
         QStringLiteral("^(nom|designation|adresse|raison_sociale)([_0-9].*)?$"),
         QRegularExpression::CaseInsensitiveOption);
     if (!name.match(f->FieldName()).hasMatch()) return 0;
+    // Measured as shown: a row's style may make its text bold or larger.
+    const QAbstractItemModel* shown = v->model();
     constexpr int kRowsMeasured = 500;
-    const int rows = std::min(m->rowCount(), kRowsMeasured);
+    const int rows = std::min(shown->rowCount(), kRowsMeasured);
     int widest = 0;
-    for (int r = 0; r < rows; ++r)
-        widest = std::max(widest, fm.horizontalAdvance(m->index(r, section).data().toString()));
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex i = shown->index(r, section);
+        const QVariant font = i.data(Qt::FontRole);
+        const QString text = i.data().toString();
+        widest = std::max(widest, font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                                 : fm.horizontalAdvance(text));
+    }
     return widest == 0 ? 0 : std::min(widest + 16, fm.averageCharWidth() * 70);
 }
 
