@@ -705,6 +705,27 @@ private slots:
         test::screenshot(w.get(), "parametres_options_" + langue);
         w->secPC->setCurrentIndex(3);
         test::screenshot(w.get(), "parametres_archives_" + langue);
+        // A number its column refuses, named in French.
+        w->secPC->setCurrentIndex(0);
+        champ("Taxe_Tva")->setFocus();
+        champ("Taxe_Tva")->selectAll();
+        QTest::keyClicks(champ("Taxe_Tva"), "12345678901234567");
+        int boites = 0;
+        QTimer t;
+        t.setInterval(10);
+        connect(&t, &QTimer::timeout, [&boites, &langue] {
+            if (QMessageBox* box = ui::shownMessageBox()) {
+                ++boites;
+                test::screenshot(box, "parametres_refus_" + langue);
+                ui::answerMessageBox(box, QMessageBox::Ok);
+            }
+        });
+        t.start();
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QCOMPARE(boites, 1);
+        // Closed without saving: the typed row is given up.
+        QTest::mouseClick(w->B_Fermer, Qt::LeftButton);
+        QVERIFY(!Data1->Societe_Parametres->isEditing());
         w.reset();
         Data1->Societe_Parametres->Refresh();
         shell::TF_Societe s;
