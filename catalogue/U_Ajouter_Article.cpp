@@ -9,6 +9,7 @@
 #include "platform/core/Abort.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/Translate.h"
 
 #include <QAbstractItemView>
@@ -68,6 +69,25 @@ std::optional<Money> lireNombre(const QLineEdit* e) {
     return Money::tryParse(t.remove(QLatin1Char(' ')));
 }
 
+// Numbers as they are typed, each named by its French caption when refused (the price
+// levels by the company's, at each showing).
+void nombresTapes(TF_Ajouter_Article* f) {
+    const std::pair<QLineEdit*, const char*> libelles[] = {{f->cxDBTextEdit1, "Qte Initial"},
+                                                           {f->Qte1, "Qte"},
+                                                           {f->Qte_Min1, "Qte Min"},
+                                                           {f->Qte_Vente_Max1, "Qte Vente Max"},
+                                                           {f->Prix_Achat1, "Prix Achat"},
+                                                           {f->Taxe_Tva1, "TVA"},
+                                                           {f->Poid1, "Poids"}};
+    for (const auto& [e, libelle] : libelles) {
+        // A stock left below zero by older data may be raised from there.
+        ui::setNumberInput(e, true, e == f->Qte1);
+        e->setProperty(TF_Ajouter_Article::LibelleNombre, QString::fromUtf8(libelle));
+    }
+    for (int i = 1; i <= 10; ++i)
+        ui::setNumberInput(f->Prix_Edit(i));
+}
+
 } // namespace
 
 TF_Ajouter_Article::TF_Ajouter_Article(QWidget* parent) : QDialog(parent) {
@@ -91,6 +111,7 @@ TF_Ajouter_Article::TF_Ajouter_Article(QWidget* parent) : QDialog(parent) {
     connect(m_qteIni, &QTimer::timeout, this, &TF_Ajouter_Article::ouvrirQteIni);
 
     Creer_Prix_Plus();
+    nombresTapes(this);
     m_lignesPlus = Lignes_Prix_Plus(prixUtilises());
     setFixedSize(Largeur, Hauteur + m_lignesPlus * Hauteur_Ligne_Prix());
 
@@ -187,6 +208,7 @@ void TF_Ajouter_Article::FormShow() {
         const QString libelle = data::Data1 && data::Data1->Societe_Parametres->Active()
                                     ? data::Libelle_Prix(*data::Data1->Societe_Parametres, i)
                                     : QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0'));
+        Prix_Edit(i)->setProperty(LibelleNombre, libelle);
         if (i <= 4) {
             L_Prix[i - 1]->setText(libelle);
             L_Prix[i - 1]->setVisible(visible);
@@ -559,6 +581,12 @@ bool TF_Ajouter_Article::enregistrer(bool verifierDoublon) {
             return false;
         }
     }
+    // A number no amount can hold is never saved as empty.
+    for (QLineEdit* e : nombres())
+        if (!e->text().trimmed().isEmpty() && !lireNombre(e)) {
+            refuserNombre(e, ui::numberTooLarge(e->property(LibelleNombre).toString(), e->text().trimmed()));
+            return false;
+        }
     const TArticle_Valeurs v = Valeurs();
     try {
         if (Insert1) {
@@ -574,6 +602,24 @@ bool TF_Ajouter_Article::enregistrer(bool verifierDoublon) {
         return false;
     }
     return true;
+}
+
+QList<QLineEdit*> TF_Ajouter_Article::nombres() const {
+    QList<QLineEdit*> l{Qte1, Qte_Min1, Qte_Vente_Max1, Prix_Achat1, Taxe_Tva1};
+    for (int i = 1; i <= 10; ++i)
+        l << Prix_Edit(i);
+    l << Poid1;
+    return l;
+}
+
+void TF_Ajouter_Article::refuserNombre(QLineEdit* e, const db::DbError& refus) {
+    ui::ShowError(refus.message(), this);
+    if (e->isVisible() && e->isEnabled()) {
+        e->setFocus();
+        e->selectAll();
+    } else {
+        Ref1->setFocus();
+    }
 }
 
 void TF_Ajouter_Article::ValiderClick() {

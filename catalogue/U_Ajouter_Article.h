@@ -22,6 +22,10 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 
+namespace korvel::db {
+class DbError;
+}
+
 namespace korvel::catalogue {
 
 class TPhoto_Box;
@@ -37,6 +41,9 @@ public:
     bool Insert1 = true;
     QString Ref_Charger;
     QString Ref_add, Designation_add, Marque_add, Ref_OR_add;
+
+    // The property of a number edit that holds its caption for a refusal.
+    static constexpr const char* LibelleNombre = "korvelLibelle";
 
     // The initial quantity follows Ref1 and Qte1 once the typing pauses this long.
     static constexpr int DelaiQteIniMs = 150;
@@ -155,6 +162,10 @@ private:
     void droits();
 
     bool enregistrer(bool verifierDoublon);
+    // The number edits the save reads, in the tab order.
+    QList<QLineEdit*> nombres() const;
+    // A refused number: its box named in French, the focus on it; what was typed stays.
+    void refuserNombre(QLineEdit* e, const db::DbError& refus);
     QImage capturer();
 
     QWidget* m_corps = nullptr;

@@ -24,6 +24,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/ScannerInput.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
@@ -74,6 +75,7 @@ public:
         auto* e = new QLineEdit(parent);
         e->setObjectName(colonne(i) + QStringLiteral("_Editeur"));
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ui::setNumberInput(e);
         return e;
     }
     void setEditorData(QWidget* editor, const QModelIndex& i) const override {
@@ -1040,11 +1042,10 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
     if (m_ouverture || !Operation_Lig->Active() || Operation_Lig->IsEmpty()) return;
     const DocLine l = TDocumentSession::LigneDe(*Operation_Lig);
     if (!CanEditLine(l)) return;
+    const bool qte = column == kL + "Qte";
     OptMoney value;
-    if (!text.trimmed().isEmpty()) {
-        value = Money::tryParse(text.trimmed());
-        if (!value) return;
-    }
+    if (const auto refus = TVenteComptoir::Nombre_Refuse(qte, text, qte ? l.prixVente() : l.qte(), value))
+        return refuserCellule(qte, *refus);
     CellContext ctx;
     ctx.mode = omCF;
     ctx.lotMode = m_modeLots;
@@ -1054,14 +1055,13 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
     const QString ref = l.Ref;
     TVerificationLignes* verification = m_verification.get();
     ctx.breakPrice = [verification, ref](Money q) { return verification->prixPalier(ref, q); };
-    if (column == kL + "Qte") {
+    if (qte) {
         // Always counted, whatever quick entry left out of the lines.
         const TDocumentSession::EtatArticle etat = m_session->Etat(ref);
         ctx.qteNonValideD = etat.promis;
         ctx.commandeExiste = etat.commande;
     }
-    const CellOutcome o = column == kL + "Qte"
-                              ? ValidateQuantity(l, value, ctx, m_qteValidateCount, m_inQteValidate)
+    const CellOutcome o = qte ? ValidateQuantity(l, value, ctx, m_qteValidateCount, m_inQteValidate)
                               : ValidatePrixVente(l, value, ctx);
     if (o.post && !o.abort) {
         const QVariantHash avant = l.toFields();
@@ -1070,7 +1070,7 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
         for (auto it = apres.cbegin(); it != apres.cend(); ++it)
             if (avant.value(it.key()) != it.value() && Operation_Lig->FindField(it.key()))
                 v.insert(it.key(), it.value());
-        m_session->ModifierLigne(v, TSourceLigne::Saisie);
+        if (!modifierLigneSaisie(v, qte, text)) return;
         m_session->RelireEntete();
         m_session->RelireLignes();
         emit venteChangee();

@@ -28,6 +28,7 @@ template <typename T> class QFutureWatcher;
 namespace korvel::db {
 class Connection;
 class Dataset;
+class DbError;
 } // namespace korvel::db
 namespace korvel::ui {
 class Grid;
@@ -197,6 +198,10 @@ private:
     bool celluleEnEdition() const;
     void poster();
     void validerCellule(const QString& column, const QString& text, int sens);
+    // A refused number is said naming its cell, which opens again; the line keeps its values.
+    void refuserCellule(bool qte, const db::DbError& refus);
+    // Writes the typed cell's line; false when the server refuses the number typed, said so.
+    bool modifierLigneSaisie(const QVariantMap& valeurs, bool qte, const QString& text);
     void focusPrix(int row);
 
     db::Connection* m_c1;

@@ -5,10 +5,13 @@
 #include "data/U_Navigation.h"
 #include "documents/Commandes.h"
 #include "documents/U_Client_Comptoire.h"
+#include "documents/U_Client_Comptoire_Vente.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberInput.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -183,6 +186,26 @@ void TF_Client_Comptoire::MyPopup(const QString& caption) {
             if (u.isValid()) ouvrirPageWeb()(u);
         }
     });
+}
+
+bool TF_Client_Comptoire::modifierLigneSaisie(const QVariantMap& valeurs, bool qte, const QString& text) {
+    try {
+        m_session->ModifierLigne(valeurs, TSourceLigne::Saisie);
+        return true;
+    } catch (const db::DbError& e) {
+        if (!ui::isValueRefusal(e)) throw;
+        Operation_Lig->Cancel();
+        refuserCellule(qte, ui::valueRefused(e, TVenteComptoir::Libelle_Cellule(qte), text.trimmed()));
+        return false;
+    }
+}
+
+void TF_Client_Comptoire::refuserCellule(bool qte, const db::DbError& refus) {
+    ui::ShowError(refus.message(), this);
+    if (qte)
+        focusQte();
+    else
+        focusPrix(G1->currentRow());
 }
 
 } // namespace korvel::documents

@@ -5,11 +5,11 @@
 #include "data/U_Layouts.h"
 #include "documents/U_Client_Comptoire.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/NumberInput.h"
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,7 +170,9 @@ void TF_Client_Comptoire::buildRecherche(QWidget* page) {
     Stock_Null = named(new QCheckBox(QStringLiteral("Stock Null"), page), "Stock_Null");
     Code_Barre = named(new QCheckBox(QStringLiteral("Code Barre"), page), "Code_Barre");
     Top_Ligne = named(new QLineEdit(QStringLiteral("100"), page), "Top_Ligne");
-    Top_Ligne->setValidator(new QIntValidator(0, 1000000, Top_Ligne));
+    // A whole number of rows, never one that cannot be read as the limit.
+    ui::setNumberInput(Top_Ligne, false);
+    Top_Ligne->setMaxLength(7);
     Top_Ligne->setMaximumWidth(70);
     barre->addWidget(Recherche1, 1);
     barre->addWidget(Stock_Null);

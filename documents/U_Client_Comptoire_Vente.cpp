@@ -4,6 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Retry.h"
+#include "platform/ui/NumberInput.h"
+#include <limits>
 
 namespace korvel::documents {
 
@@ -15,6 +17,24 @@ const QString kVenteComptoir =
                    "(O.Code = -2 OR EXISTS (SELECT 1 FROM Fidelite_Carte K WHERE K.Code = O.Code))");
 
 } // namespace
+
+QString TVenteComptoir::Libelle_Cellule(bool qte) {
+    return qte ? QStringLiteral("Qte") : QStringLiteral("Prix Vente");
+}
+
+std::optional<db::DbError> TVenteComptoir::Nombre_Refuse(bool qte, const QString& texte, Money autre,
+                                                         std::optional<Money>& valeur) {
+    valeur.reset();
+    const QString t = texte.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    valeur = Money::tryParse(t);
+    const __int128 total = valeur ? __int128(valeur->raw()) * autre.raw() / Money::Scale : 0;
+    if (valeur && total <= std::numeric_limits<int64_t>::max() &&
+        total >= std::numeric_limits<int64_t>::min())
+        return std::nullopt;
+    valeur.reset();
+    return ui::numberTooLarge(Libelle_Cellule(qte), t);
+}
 
 const QString& TVenteComptoir::MsgQteInvalide() {
     static const QString m = QStringLiteral("Validation refusée : quantité nulle ou négative sur l'article ");

@@ -6,10 +6,12 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace korvel::db {
 class Connection;
-}
+class DbError;
+} // namespace korvel::db
 
 namespace korvel::documents {
 
@@ -52,6 +54,14 @@ public:
 
     // The equivalents of an article (parameter :Ref_OR), those without stock too or not.
     static QString SQLEquivalents(bool avecSansStock);
+
+    // The French caption of the quantity cell or of the price cell of a line.
+    static QString Libelle_Cellule(bool qte);
+    // A number typed in a line's quantity or price cell that no amount holds, alone or
+    // times the line's other factor `autre` in its total: the refusal to show; else none,
+    // and `valeur` holds the number (none for an emptied cell).
+    static std::optional<db::DbError> Nombre_Refuse(bool qte, const QString& texte, Money autre,
+                                                    std::optional<Money>& valeur);
 
     // The server's day.
     QDate Aujourdhui() const;

@@ -7,6 +7,7 @@
 #include "platform/os/CommandLine.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
 #include "shell/U_Parametres_Imprimantes.h"
@@ -145,8 +146,7 @@ TF_Parametres::~TF_Parametres() {
 QLineEdit* TF_Parametres::edit(QWidget* parent, const QString& column, bool jours) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(column);
-    if (jours)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), e));
+    if (jours) ui::setNumberInput(e, false, true);
     champs.insert(column.toLower(), e);
     connect(e, &QLineEdit::textEdited, this, [this, column](const QString& t) { ecrire(column, t); });
     return e;
@@ -235,9 +235,9 @@ void TF_Parametres::ecrire(const QString& column, const QVariant& v) {
     if (!f) return;
     if (!d->isEditing()) d->Edit();
     QVariant value = v;
-    // A number box left blank stores nothing.
-    if (f->isNumeric() && v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
-        value = QVariant();
+    // A number box left blank stores nothing; a comma is read as the point.
+    if (f->isNumeric() && v.typeId() == QMetaType::QString)
+        value = v.toString().trimmed().isEmpty() ? QVariant() : QVariant(ui::numberText(v.toString()));
     f->setValue(value);
     majValider();
 }
@@ -314,6 +314,16 @@ void TF_Parametres::ValiderClick() {
                             {QStringLiteral("n"), nouvelle},
                             {QStringLiteral("u"), user}});
         t.commit();
+    } catch (const db::DbError& e) {
+        if (!d->isEditing()) d->Refresh();
+        majValider();
+        // A number its column refuses is named; what was typed stays to be put right.
+        if (ui::isValueRefusal(e) && d->isEditing()) {
+            QString valeur;
+            const QString champ = champRefuse(&valeur);
+            if (!champ.isEmpty()) throw ui::valueRefused(e, champ, valeur);
+        }
+        throw;
     } catch (...) {
         if (!d->isEditing()) d->Refresh();
         majValider();
@@ -325,6 +335,18 @@ void TF_Parametres::ValiderClick() {
         if (change) F_PRINCIPAL->Appliquer_Methode();
     }
     Data1->Appliquer_Rech_Ref_OR();
+}
+
+QString TF_Parametres::champRefuse(QString* valeur) const {
+    db::Dataset* d = D_Societe_Parametres;
+    QList<QPair<QString, QString>> nombres;
+    for (auto it = m_libelles.cbegin(); it != m_libelles.cend(); ++it)
+        if (db::Field* f = d->FindField(it.key()); f && f->isNumeric() && !f->IsNull())
+            nombres.append({it.key(), f->AsString()});
+    const int i = ui::refusedColumn(Data1->C1, QStringLiteral("societe_parametres"), nombres);
+    if (i < 0) return {};
+    if (valeur) *valeur = qobject_cast<QLineEdit*>(champs.value(nombres[i].first))->text();
+    return m_libelles.value(nombres[i].first);
 }
 
 void TF_Parametres::FermerClick() {

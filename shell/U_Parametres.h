@@ -101,10 +101,13 @@ private:
     void ecrire(const QString& column, const QVariant& v);
     void majValider();
     void chargerImprimantes();
+    // The caption of the number box whose value the settings table refuses, empty when none.
+    QString champRefuse(QString* valeur) const;
 
     bool m_shown = false;
     bool m_loading = false;
     QHash<QString, TEtatImprimante>* m_cache;
+    QHash<QString, QString> m_libelles; // number boxes: column (lower case) -> French caption
 };
 
 } // namespace korvel::shell

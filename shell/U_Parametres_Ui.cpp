@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/TabTheme.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_Parametres.h"
@@ -63,7 +64,11 @@ void TF_Parametres::buildGeneral() {
     for (const auto& row : rows) {
         const QString c = QString::fromLatin1(row.column);
         g->addWidget(libelle(p, QStringLiteral("L_") + c, QString::fromUtf8(row.caption)), r, 0);
-        g->addWidget(edit(p, c, row.jours), r++, 1);
+        QLineEdit* e = edit(p, c, row.jours);
+        // Days are whole; rates and quantities take the point or the comma.
+        if (!row.jours) ui::setNumberInput(e, true, true);
+        m_libelles.insert(c.toLower(), QString::fromUtf8(row.caption));
+        g->addWidget(e, r++, 1);
     }
     L_Decimales = libelle(p, QStringLiteral("L_Decimales"), QStringLiteral("Chiffres après la virgule"));
     C_Decimales = new QComboBox(p);
@@ -91,8 +96,8 @@ void TF_Parametres::buildPrix() {
         QLabel* l = libelle(p, QStringLiteral("L_Prix_") + n, QStringLiteral("Libelle Prix_") + n);
         QLineEdit* lib = edit(p, QStringLiteral("Libelle_Prix_") + n);
         QLineEdit* marge = edit(p, QStringLiteral("Marge_Prix_") + n);
-        marge->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*[.]?[0-9]*")), marge));
+        ui::setNumberInput(marge, true, true);
+        m_libelles.insert(marge->objectName().toLower(), QStringLiteral("Marge % Prix_") + n);
         marge->setMaximumWidth(90);
         L_Prix << l;
         Libelle_Prix << lib;

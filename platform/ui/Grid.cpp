@@ -324,18 +324,6 @@ int translatedHeaderWidth(const QHeaderView* h, const GridColumn* c) {
     return h->fontMetrics().horizontalAdvance(c->caption()) + 16;
 }
 
-// A date or a date and time shows whole, however narrow its column was designed.
-int dateWidth(const QTableView* v, QAbstractItemModel* src, int section) {
-    auto* m = qobject_cast<db::DatasetModel*>(src);
-    db::Field* f = m ? m->fieldAt(section) : nullptr;
-    if (!f) return 0;
-    const int id = f->type().id();
-    if (id == QMetaType::QDate) return v->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
-    if (id == QMetaType::QDateTime)
-        return v->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16;
-    return 0;
-}
-
 } // namespace
 
 void Grid::applyColumns() {
@@ -351,9 +339,10 @@ void Grid::applyColumns() {
         for (int s = 0; s < n; ++s) {
             GridColumn* c = columnOfField(sourceFieldName(s));
             h->setSectionHidden(s, !c || !c->isVisible());
-            if (c && c->width() > 0)
-                h->resizeSection(
-                    s, std::max({c->width(), translatedHeaderWidth(h, c), dateWidth(m_view, src, s)}));
+            if (!c) continue;
+            // A column of no designed width keeps the view's own unless its content needs more.
+            const int whole = std::max(translatedHeaderWidth(h, c), wholeContentWidth(m_view, src, s));
+            if (c->width() > 0 || whole > h->sectionSize(s)) h->resizeSection(s, std::max(c->width(), whole));
         }
         int target = 0;
         for (GridColumn* c : m_columns) {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -448,6 +449,33 @@ void GridFooter::paintEvent(QPaintEvent*) {
         p.drawText(cell.adjusted(4, 0, -5, 0), Qt::AlignVCenter | Qt::AlignRight,
                    m_grid->footerText(c->objectName()));
     }
+}
+
+int wholeContentWidth(const QTableView* v, QAbstractItemModel* src, int section) {
+    auto* m = qobject_cast<db::DatasetModel*>(src);
+    db::Field* f = m ? m->fieldAt(section) : nullptr;
+    if (!f) return 0;
+    const QFontMetrics fm = v->fontMetrics();
+    const int id = f->type().id();
+    if (id == QMetaType::QDate) return fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
+    if (id == QMetaType::QDateTime) return fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16;
+    static const QRegularExpression name(
+        QStringLiteral("^(nom|designation|adresse|raison_sociale)([_0-9].*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!name.match(f->FieldName()).hasMatch()) return 0;
+    // Measured as shown: a row's style may make its text bold or larger.
+    const QAbstractItemModel* shown = v->model();
+    constexpr int kRowsMeasured = 500;
+    const int rows = std::min(shown->rowCount(), kRowsMeasured);
+    int widest = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex i = shown->index(r, section);
+        const QVariant font = i.data(Qt::FontRole);
+        const QString text = i.data().toString();
+        widest = std::max(widest, font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                                 : fm.horizontalAdvance(text));
+    }
+    return widest == 0 ? 0 : std::min(widest + 16, fm.averageCharWidth() * 70);
 }
 
 } // namespace korvel::ui

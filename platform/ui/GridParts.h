@@ -92,4 +92,9 @@ private:
     QTableView* m_view;
 };
 
+// The width a date, a date and time, a name, a designation or an address of a dataset's
+// column needs to show whole (a name as far as a width that leaves room for the other
+// columns); 0 for other columns and for a grid of the server's pages.
+int wholeContentWidth(const QTableView* v, QAbstractItemModel* src, int section);
+
 } // namespace korvel::ui

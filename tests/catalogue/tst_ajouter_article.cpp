@@ -695,6 +695,90 @@ private slots:
         QCOMPARE(seen, form + " 1");
     }
 
+    // Every number box of the editor as it is typed: letters never enter, the point and the
+    // comma both separate the decimals; a number no amount holds is named in French, nothing
+    // is written, and what was typed stays to be put right.
+    void numbersAsTyped_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved"); // empty: refused
+        const struct {
+            const char* box;
+            const char* column;
+            const char* caption;
+        } boxes[] = {{"Qte1", "Qte", "Qte"},
+                     {"Qte_Min1", "Qte_Min", "Qte Min"},
+                     {"Qte_Vente_Max1", "Qte_Vente_Max", "Qte Vente Max"},
+                     {"Prix_Achat1", "Prix_Achat", "Prix Achat"},
+                     {"Taxe_Tva1", "Taxe_tva", "TVA"},
+                     {"Prix_11", "Prix_01", "DETAIL"},
+                     {"Prix_22", "Prix_02", "GROS"},
+                     {"Prix_33", "Prix_03", "DEMI GROS"},
+                     {"Prix_44", "Prix_04", "SUPER GROS"},
+                     {"Prix_Plus_5", "Prix_05", "REVENDEUR"},
+                     {"Prix_Plus_6", "Prix_06", "EXPORT"},
+                     {"Poid1", "Poid", "Poids"}};
+        for (const auto& b : boxes) {
+            const QString n = QString::fromLatin1(b.box);
+            const QString col = QString::fromLatin1(b.column);
+            const QString cap = QString::fromUtf8(b.caption);
+            QTest::newRow(qPrintable(n + " letters and comma")) << n << col << cap << "1a2,5b"
+                                                                << "12,5"
+                                                                << "12.5";
+            QTest::newRow(qPrintable(n + " point")) << n << col << cap << "7.25"
+                                                    << "7.25"
+                                                    << "7.25";
+            QTest::newRow(qPrintable(n + " too large")) << n << col << cap << "9999999999999999"
+                                                        << "9999999999999999"
+                                                        << "";
+        }
+    }
+    void numbersAsTyped() {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, caption);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        // The TVA shows in lot mode only; the price levels carry the company's captions.
+        setting("UPDATE Societe_Parametres SET Nombre_Prix = 6, Methode_Prix_Achat = 'Lot', "
+                "Libelle_Prix_01 = 'DETAIL', Libelle_Prix_02 = 'GROS', Libelle_Prix_03 = 'DEMI GROS', "
+                "Libelle_Prix_04 = 'SUPER GROS', Libelle_Prix_05 = 'REVENDEUR', Libelle_Prix_06 = 'EXPORT'");
+        auto f = open(true);
+        QVERIFY(f);
+        taper(f->Ref1, "NUM-1");
+        taper(f->Designation1, "BOULON");
+        auto* e = f->findChild<QLineEdit*>(box);
+        QVERIFY2(e && e->isVisible() && e->isEnabled(), qPrintable(box));
+        taper(e, typed);
+        QCOMPARE(e->text(), shown);
+        db::Connection& c = m_db->conn();
+        const QString seen = valider(*f);
+        const QString sql = QString("SELECT %1::text FROM Article WHERE Ref = 'NUM-1'").arg(column);
+        if (!saved.isEmpty()) {
+            QCOMPARE(seen, QString());
+            QCOMPARE(Money::parse(c.scalar(sql).toString()).toPlainString(), saved);
+            QCOMPARE(c.scalar("SELECT Designation::text FROM Article WHERE Ref = 'NUM-1'").toString(),
+                     QString("BOULON"));
+            return;
+        }
+        QCOMPARE(seen, "Le nombre saisi dans « " + caption + " » est trop grand : " + typed);
+        QVERIFY(f->isVisible());
+        QCOMPARE(c.scalar("SELECT count(*) FROM Article").toInt(), 0);
+        QCOMPARE(e->text(), shown);
+        QTRY_COMPARE(f->focusWidget(), e); // the box to put right
+        QCOMPARE(f->Designation1->currentText(), QString("BOULON"));
+        // Put right, the article is saved with everything typed.
+        taper(e, "8");
+        QCOMPARE(valider(*f), QString());
+        QCOMPARE(Money::parse(c.scalar(sql).toString()).toPlainString(), QString("8"));
+        QCOMPARE(c.scalar("SELECT Designation::text FROM Article WHERE Ref = 'NUM-1'").toString(),
+                 QString("BOULON"));
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("language");
         QTest::newRow("FR") << "FR";

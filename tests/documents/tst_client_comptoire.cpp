@@ -943,6 +943,133 @@ private slots:
                  f->G1->view()->viewport()->findChild<QLineEdit*>("Operation_Lig1Qte_Editeur"));
     }
 
+    // The line's number cells as they are typed by hand: letters never enter, the point and
+    // the comma both separate the decimals; a number no amount holds, alone or in the line's
+    // total, is named in French, the line keeps its values and the cell opens again.
+    void cellNumbersAsTyped_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved"); // empty: refused
+        QTest::newRow("Qte letters and comma") << "Qte"
+                                               << "Qte"
+                                               << "1a2,5b"
+                                               << "12,5"
+                                               << "12.5";
+        QTest::newRow("Qte point") << "Qte"
+                                   << "Qte"
+                                   << "3.75"
+                                   << "3.75"
+                                   << "3.75";
+        QTest::newRow("Qte too large") << "Qte"
+                                       << "Qte"
+                                       << "9999999999999999"
+                                       << "9999999999999999"
+                                       << "";
+        QTest::newRow("Qte whose total is too large") << "Qte"
+                                                      << "Qte"
+                                                      << "500000000000000"
+                                                      << "500000000000000"
+                                                      << "";
+        QTest::newRow("price letters and comma") << "Prix_Vente"
+                                                 << "Prix Vente"
+                                                 << "3x0,5"
+                                                 << "30,5"
+                                                 << "30.5";
+        QTest::newRow("price point") << "Prix_Vente"
+                                     << "Prix Vente"
+                                     << "27.25"
+                                     << "27.25"
+                                     << "27.25";
+        QTest::newRow("price too large") << "Prix_Vente"
+                                         << "Prix Vente"
+                                         << "9999999999999999"
+                                         << "9999999999999999"
+                                         << "";
+        QTest::newRow("price whose total is too large") << "Prix_Vente"
+                                                        << "Prix Vente"
+                                                        << "500000000000000"
+                                                        << "500000000000000"
+                                                        << "";
+    }
+    void cellNumbersAsTyped() {
+        QFETCH(QString, column);
+        QFETCH(QString, caption);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        const int n = sale(User, -2, 0);
+        line(n, "A01", "2");
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        QVERIFY(f->Operation_Lig->Locate("Ref", {"A01"}));
+        QTableView* v = f->G1->view();
+        const QString nom = "Operation_Lig1" + column + "_Editeur";
+        const auto editeur = [v, nom] { return v->viewport()->findChild<QLineEdit*>(nom); };
+        const QModelIndex idx = v->model()->index(f->G1->shownRowOfDataset(f->Operation_Lig->RecNo() - 1),
+                                                  f->G1->sourceColumn(column));
+        v->setFocus();
+        v->setCurrentIndex(idx);
+        v->edit(idx);
+        QTRY_VERIFY(editeur() && editeur()->hasFocus());
+        editeur()->selectAll();
+        // Typed by a person: the scanner lets the keys through.
+        QTest::keyClicks(editeur(), typed, Qt::NoModifier, ui::ScannerInput::kMaxGapMs * 3);
+        QTRY_COMPARE(editeur()->text(), shown);
+        const auto valeurs = [this, n] {
+            return c()
+                .scalar("SELECT Qte::text || ' x ' || Prix_Vente::text FROM Operation_Lig WHERE Op = 'F' AND "
+                        "Num = :n AND Ref = 'A01'",
+                        {{"n", n}})
+                .toString();
+        };
+        test::BoxWatcher boxes;
+        QSignalSpy ecrit(f, &TF_Client_Comptoire::venteChangee);
+        QTest::keyClick(editeur(), Qt::Key_Return);
+        if (!saved.isEmpty()) {
+            QTRY_COMPARE(ecrit.count(), 1);
+            const QString attendu = column == "Qte" ? Money::parse(saved).toString() + " x 21.0000"
+                                                    : "2.0000 x " + Money::parse(saved).toString();
+            QTRY_COMPARE(valeurs(), attendu);
+            QCOMPARE(boxes.count, 0);
+            return;
+        }
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, "Le nombre saisi dans « " + caption + " » est trop grand : " + typed);
+        QCOMPARE(valeurs(), QString("2.0000 x 21.0000"));
+        QCOMPARE(ecrit.count(), 0);
+        // The cell open again, to take the focus back once the box has gone.
+        QTRY_VERIFY(editeur() && f->window()->focusWidget() == editeur());
+        QCOMPARE(f->Operation_Lig->FieldByName(column)->AsMoney(),
+                 column == "Qte" ? Money::fromInt(2) : Money::fromInt(21));
+    }
+
+    // The row limit takes a whole number as typed, up to its maximum.
+    void rowLimitAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters") << "1a2b"
+                                 << "12";
+        QTest::newRow("comma") << "1,5"
+                               << "15";
+        QTest::newRow("point") << "2.5"
+                               << "25";
+        QTest::newRow("too large") << "99999999"
+                                   << "9999999";
+    }
+    void rowLimitAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TF_Client_Comptoire* f = open();
+        QVERIFY(f);
+        f->Top_Ligne->setFocus();
+        f->Top_Ligne->selectAll();
+        QTest::keyClicks(f->Top_Ligne, typed, Qt::NoModifier, ui::ScannerInput::kMaxGapMs * 3);
+        QTRY_COMPARE(f->Top_Ligne->text(), shown);
+        QTRY_VERIFY(f->pret() && f->Article->RecordCount() == std::min(shown.toInt(), 20));
+    }
+
     // The article list's and the lines' menus, with their shortcuts, also on the grids.
     void menus_data() {
         QTest::addColumn<QString>("menu");

@@ -22,6 +22,7 @@
 #include "tests/support/FakeSmsSender.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -450,6 +451,41 @@ private slots:
         QCOMPARE(sms.sent, (QStringList{"0551 Payez", "0551 ادفع", "0553 Payez", "0553 ادفع"}));
     }
 
+    // A company's long name and address show whole in the list on a 1366x768 screen, also in
+    // the larger bold of a blocked client's row.
+    void longNamesShowWhole_data() {
+        QTest::addColumn<int>("bloque");
+        QTest::newRow("plain") << 0;
+        QTest::newRow("blocked, in bold") << 1;
+    }
+    void longNamesShowWhole() {
+        QFETCH(int, bloque);
+        const QString nom = "SARL PIECES ATLAS DISTRIBUTION ET SERVICES DU SUD";
+        const QString adresse = "ZONE INDUSTRIELLE OUED SMAR, LOT 125, ALGER";
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Adresse, Bloque, Code_Relation, Categorie) "
+                 "VALUES ('C', 1, :n, :a, :b, -1, 'Prix_01'), ('C', 2, 'BRAHIM', 'RUE 1', 0, -1, 'Prix_01')",
+                 {{"n", nom}, {"a", adresse}, {"b", bloque}});
+        auto f = open("C");
+        QVERIFY(f);
+        f->resize(1366, 768);
+        QTableView* v = f->G_Four_Cli->view();
+        QVERIFY(f->Fournisseur_Client->Locate("Code", {1}));
+        const int row = f->Fournisseur_Client->RecNo() - 1;
+        for (const auto& [field, text] : {std::pair{"Nom", nom}, std::pair{"Adresse", adresse}}) {
+            QCOMPARE(f->G_Four_Cli->cellText(row, QString("G_Four_Cli") + field), text);
+            const int column = f->G_Four_Cli->sourceColumn(field);
+            const QVariant font =
+                v->model()->index(f->G_Four_Cli->shownRowOfDataset(row), column).data(Qt::FontRole);
+            QCOMPARE(font.isValid() && font.value<QFont>().bold(), bloque == 1);
+            const QFontMetrics fm = font.isValid() ? QFontMetrics(font.value<QFont>()) : v->fontMetrics();
+            const int width = v->horizontalHeader()->sectionSize(column);
+            QVERIFY2(width >= fm.horizontalAdvance(text) + 8,
+                     qPrintable(QString("%1: %2").arg(field).arg(width)));
+        }
+        // A short name keeps the designed width.
+        QCOMPARE(v->horizontalHeader()->sectionSize(f->G_Four_Cli->sourceColumn("Tel")), 100);
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("lang");
         QTest::newRow("FR") << "FR";
@@ -463,7 +499,9 @@ private slots:
             "Code_Relation, Categorie) VALUES "
             "('C', 1, 'BOUZID', '12 RUE DES ROSES', '041 00 00 00', 'b@exemple.dz', 2500, 0, -1, 'Prix_01'), "
             "('C', 2, 'HADJ', 'CITE 5 JUILLET', '021 11 11 11', '', 0, 1, -1, 'Prix_02'), "
-            "('C', 3, 'MERAD', 'RUE 1', '', '', 1200, 0, 1, 'Prix_01'), "
+            "('C', 3, 'SARL PIECES ATLAS DISTRIBUTION', 'ZONE INDUSTRIELLE OUED SMAR, LOT 125', '', '', "
+            "1200, "
+            "0, 1, 'Prix_01'), "
             "('F', 1, 'MERAD FOURNISSEUR', 'RUE 1', '', '', 300, 0, 3, 'Prix_01')");
         document("C", "F", 1, 18000, 5000);
         auto f = open("C");

@@ -1,6 +1,7 @@
 #include "ShellScreens.h"
 #include "data/U_Data1.h"
 #include "data/U_Secrets.h"
+#include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
@@ -555,6 +556,109 @@ private slots:
         QCOMPARE(caption->text(), QString("N.I.F"));
     }
 
+    // Every number box of the settings as it is typed: letters never enter, a decimal box
+    // takes the point or the comma, a day count neither; a value its column refuses is
+    // named in French and everything typed stays to be put right.
+    void settingsNumbersAsTyped_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved"); // empty: refused
+        const struct {
+            const char* box;
+            int page;
+            const char* caption;
+            bool entier;
+        } boxes[] = {{"Taxe_Tva", 0, "Taxe TVA", false},
+                     {"Reduction_Fact_Route", 0, "Réduction Fact. Route Prix", false},
+                     {"TOP_Ligne", 0, "Top Ligne", true},
+                     {"nombre_jour_modifier", 0, "Nbr J. Modification (Ventes)", true},
+                     {"Limite_Avoir", 0, "Nbr J. Limite Avoir (Ventes)", true},
+                     {"Default_Stock_Min", 0, "Stock Minimum par Défaut", false},
+                     {"Nbr_Jours_Credit", 0, "Nbr Jours Crédit", true},
+                     {"Marge_Prix_01", 1, "Marge % Prix_01", false},
+                     {"Marge_Prix_03", 1, "Marge % Prix_03", false}};
+        for (const auto& b : boxes) {
+            const QString n = QString::fromLatin1(b.box);
+            const QString cap = QString::fromUtf8(b.caption);
+            QTest::newRow(qPrintable(n + " letters")) << n << b.page << cap << "1a2b"
+                                                      << "12"
+                                                      << "12";
+            if (b.entier) {
+                QTest::newRow(qPrintable(n + " separators")) << n << b.page << cap << "3,5.7"
+                                                             << "357"
+                                                             << "357";
+                QTest::newRow(qPrintable(n + " too large")) << n << b.page << cap << "99999999999"
+                                                            << "99999999999"
+                                                            << "";
+            } else {
+                QTest::newRow(qPrintable(n + " comma")) << n << b.page << cap << "12,5"
+                                                        << "12,5"
+                                                        << "12.5";
+                QTest::newRow(qPrintable(n + " point")) << n << b.page << cap << "7.25x"
+                                                        << "7.25"
+                                                        << "7.25";
+                QTest::newRow(qPrintable(n + " too large")) << n << b.page << cap << "12345678901234567"
+                                                            << "12345678901234567"
+                                                            << "";
+            }
+        }
+    }
+    void settingsNumbersAsTyped() {
+        QFETCH(QString, box);
+        QFETCH(int, page);
+        QFETCH(QString, caption);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        db->conn().exec("UPDATE societe_parametres SET libelle_prix_02 = 'AVANT'");
+        const QString column = box.toLower();
+        const QString before = stored(qPrintable(column));
+        openScreen();
+        // Another box typed first: it must survive a refusal.
+        w->secPC->setCurrentIndex(1);
+        QLineEdit* libelle = champ("Libelle_Prix_02");
+        libelle->setFocus();
+        libelle->selectAll();
+        QTest::keyClicks(libelle, "GROS");
+        w->secPC->setCurrentIndex(page);
+        QLineEdit* e = champ(qPrintable(box));
+        QVERIFY2(e && e->isVisible(), qPrintable(box));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        QCOMPARE(e->text(), shown);
+        test::BoxWatcher boxes;
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        const auto nombre = [this, &column] {
+            const QString t = stored(qPrintable(column));
+            return t.contains('.') ? Money::parse(t).toPlainString() : t;
+        };
+        if (!saved.isEmpty()) {
+            QCOMPARE(boxes.count, 0);
+            QCOMPARE(nombre(), saved);
+            QCOMPARE(stored("libelle_prix_02"), QString("GROS"));
+            return;
+        }
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, "Le nombre saisi dans « " + caption + " » est trop grand : " + typed);
+        QCOMPARE(stored(qPrintable(column)), before);
+        QCOMPARE(stored("libelle_prix_02"), QString("AVANT"));
+        // Nothing typed is lost: put right, everything is saved.
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(libelle->text(), QString("GROS"));
+        QVERIFY(w->B_Valider->isEnabled());
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, "8");
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QCOMPARE(boxes.count, 1);
+        QCOMPARE(nombre(), QString("8"));
+        QCOMPARE(stored("libelle_prix_02"), QString("GROS"));
+    }
+
     void mailPasswordsAreStoredEncrypted() {
         Data1->Societe_Parametres->Refresh();
         {
@@ -601,6 +705,27 @@ private slots:
         test::screenshot(w.get(), "parametres_options_" + langue);
         w->secPC->setCurrentIndex(3);
         test::screenshot(w.get(), "parametres_archives_" + langue);
+        // A number its column refuses, named in French.
+        w->secPC->setCurrentIndex(0);
+        champ("Taxe_Tva")->setFocus();
+        champ("Taxe_Tva")->selectAll();
+        QTest::keyClicks(champ("Taxe_Tva"), "12345678901234567");
+        int boites = 0;
+        QTimer t;
+        t.setInterval(10);
+        connect(&t, &QTimer::timeout, [&boites, &langue] {
+            if (QMessageBox* box = ui::shownMessageBox()) {
+                ++boites;
+                test::screenshot(box, "parametres_refus_" + langue);
+                ui::answerMessageBox(box, QMessageBox::Ok);
+            }
+        });
+        t.start();
+        QTest::mouseClick(w->B_Valider, Qt::LeftButton);
+        QCOMPARE(boites, 1);
+        // Closed without saving: the typed row is given up.
+        QTest::mouseClick(w->B_Fermer, Qt::LeftButton);
+        QVERIFY(!Data1->Societe_Parametres->isEditing());
         w.reset();
         Data1->Societe_Parametres->Refresh();
         shell::TF_Societe s;

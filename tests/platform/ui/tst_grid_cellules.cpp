@@ -140,6 +140,43 @@ private slots:
         QCOMPARE(headers, QStringList({"Client / Fournisseur", "N° Fact", "Date", "Qte Min"}));
     }
 
+    // A name, a designation or an address shows whole on a 1366x768 screen, however narrow its
+    // column was designed or when it was given no width; other texts keep their width.
+    void namesShowWhole() {
+        TestDb db;
+        db.conn().execSimple(
+            "CREATE TABLE Tiers (Code int, Nom text, Designation text, Adresse text, Observation text);"
+            "INSERT INTO Tiers VALUES (1, 'SARL PIECES ATLAS DISTRIBUTION', 'FILTRE A HUILE MOTEUR DIESEL "
+            "1.9 "
+            "TDI', 'ZONE INDUSTRIELLE OUED SMAR, LOT 125', 'UNE REMARQUE TRES LONGUE QUI RESTE COUPEE'), "
+            "(2, 'BRAHIM', 'VIS', 'RUE 1', '');");
+        db::Dataset ds(nullptr, &db.conn());
+        ds.setObjectName("Tiers");
+        ds.setSQL("SELECT Code, Nom, Designation, Adresse, Observation FROM Tiers ORDER BY Code");
+        ui::Grid grid;
+        for (const char* f : {"Code", "Nom", "Designation", "Adresse", "Observation"}) {
+            ui::GridColumn* c = grid.addColumn(QStringLiteral("G_Tiers") + QLatin1String(f), QLatin1String(f),
+                                               QLatin1String(f));
+            if (qstrcmp(f, "Designation") != 0) c->setWidth(60);
+        }
+        grid.setDataset(&ds);
+        grid.resize(1366, 768);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        ds.Open();
+        QHeaderView* h = grid.view()->horizontalHeader();
+        const QFontMetrics fm = grid.view()->fontMetrics();
+        for (const char* f : {"Nom", "Designation", "Adresse"}) {
+            const QString text = grid.cellText(0, QStringLiteral("G_Tiers") + QLatin1String(f));
+            QVERIFY(text.size() > 20);
+            const int width = h->sectionSize(grid.sourceColumn(QLatin1String(f)));
+            QVERIFY2(width >= fm.horizontalAdvance(text) + 8,
+                     qPrintable(QString("%1: %2").arg(f).arg(width)));
+        }
+        QCOMPARE(h->sectionSize(grid.sourceColumn("Observation")), 60);
+        QCOMPARE(h->sectionSize(grid.sourceColumn("Code")), 60);
+    }
+
     // A caption put into Arabic opens its column wide enough to read it.
     void arabicCaptionIsNotCut() {
         Ecran e;
