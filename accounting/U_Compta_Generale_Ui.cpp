@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/Translate.h"
 
 #include <QComboBox>
@@ -45,12 +46,6 @@ const char* const svgExcel =
 <text x="16.5" y="23" font-family="Arial" font-size="18" font-weight="bold" fill="#FFFFFF" text-anchor="middle">X</text>
 </svg>)";
 
-QPushButton* bouton(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 void TF_Compta_Generale::buildHaut() {
@@ -80,12 +75,12 @@ void TF_Compta_Generale::buildHaut() {
     auto* l2 = new QLabel(QStringLiteral("Date au "), Panel3);
     l2->setObjectName(QStringLiteral("Label2"));
     D2 = new TDateBox(Panel3, QStringLiteral("D2"));
-    Valider = bouton(Panel3, QStringLiteral("Valider"), QStringLiteral("OK"));
-    Fermer = bouton(Panel3, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
-    Imprimer = bouton(Panel3, QStringLiteral("Imprimer"), QStringLiteral("Imprimer"));
+    Valider = ui::button(Panel3, QStringLiteral("Valider"), QStringLiteral("OK"));
+    Fermer = ui::button(Panel3, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
+    Imprimer = ui::button(Panel3, QStringLiteral("Imprimer"), QStringLiteral("Imprimer"));
     Imprimer->setToolTip(QStringLiteral("Imprimer"));
     Imprimer->setFlat(true);
-    B_Export_XLS = bouton(Panel3, QStringLiteral("B_Export_XLS"), QStringLiteral("Excel"));
+    B_Export_XLS = ui::button(Panel3, QStringLiteral("B_Export_XLS"), QStringLiteral("Excel"));
     B_Export_XLS->setToolTip(QStringLiteral("Transfert vers Excel"));
     B_Export_XLS->setFlat(true);
     Imprimer->setIcon(icone(svgImprimer));
@@ -106,10 +101,10 @@ void TF_Compta_Generale::buildGrille() {
     G1->view()->horizontalHeader()->setMinimumHeight(50);
     G1->view()->installEventFilter(this);
     layout()->addWidget(G1);
-    auto* nouvelle =
-        bouton(this, QStringLiteral("NouvelleLigne"),
-               ui::LanguageIni().value(QStringLiteral("TF_Compta_Generale"), QStringLiteral("NouvelleLigne"),
-                                       QStringLiteral("Cliquer ici pour ajouter une ligne")));
+    auto* nouvelle = ui::button(
+        this, QStringLiteral("NouvelleLigne"),
+        ui::LanguageIni().value(QStringLiteral("TF_Compta_Generale"), QStringLiteral("NouvelleLigne"),
+                                QStringLiteral("Cliquer ici pour ajouter une ligne")));
     if (ui::CurrentLanguage() != QLatin1String("AR"))
         nouvelle->setText(QStringLiteral("Cliquer ici pour ajouter une ligne"));
     nouvelle->setFlat(true);

@@ -3,6 +3,7 @@
 #include "data/U_Data1.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,15 +15,6 @@
 #include <QVBoxLayout>
 
 namespace korvel::accounting {
-
-namespace {
-QPushButton* bouton(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
 
 TF_ADD_MODIFIER_COMPTES::TF_ADD_MODIFIER_COMPTES(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_ADD_MODIFIER_COMPTES"));
@@ -45,8 +37,8 @@ TF_ADD_MODIFIER_COMPTES::TF_ADD_MODIFIER_COMPTES(QWidget* parent) : QDialog(pare
     form->addRow(QStringLiteral("Date Création"), Date_creation);
     form->addRow(QStringLiteral("Solde Initial"), Solde_Initial);
     auto* h = new QHBoxLayout;
-    B_OK = bouton(this, QStringLiteral("B_OK"), QStringLiteral("OK"));
-    B_Annuler = bouton(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
+    B_OK = ui::button(this, QStringLiteral("B_OK"), QStringLiteral("OK"));
+    B_Annuler = ui::button(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
     h->addStretch(1);
     h->addWidget(B_OK);
     h->addWidget(B_Annuler);
@@ -59,9 +51,9 @@ void TF_Comptes::buildBoutons() {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* h = new QHBoxLayout(panel);
-    Ajoutter = bouton(panel, QStringLiteral("Ajoutter"), QStringLiteral("Ajouter"));
-    Modifier = bouton(panel, QStringLiteral("Modifier"), QStringLiteral("Modifier"));
-    Supprimer = bouton(panel, QStringLiteral("Supprimer"), QStringLiteral("Supprimer"));
+    Ajoutter = ui::button(panel, QStringLiteral("Ajoutter"), QStringLiteral("Ajouter"));
+    Modifier = ui::button(panel, QStringLiteral("Modifier"), QStringLiteral("Modifier"));
+    Supprimer = ui::button(panel, QStringLiteral("Supprimer"), QStringLiteral("Supprimer"));
     h->addWidget(Ajoutter);
     h->addWidget(Modifier);
     h->addWidget(Supprimer);

@@ -2,6 +2,7 @@
 #include "accounting/U_Encaissement_decaissement.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,12 +20,6 @@
 namespace korvel::accounting {
 
 namespace {
-QPushButton* bouton(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 template <class W> W* nomme(W* w, const QString& name) {
     w->setObjectName(name);
     return w;
@@ -56,8 +51,8 @@ TF_Categorie::TF_Categorie(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Catégorie"), Categorie);
     form->addRow(QString(), Encaissement);
     auto* h = new QHBoxLayout;
-    B_Ok = bouton(this, QStringLiteral("B_Ok"), QStringLiteral("Ok"));
-    B_Annuler = bouton(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
+    B_Ok = ui::button(this, QStringLiteral("B_Ok"), QStringLiteral("Ok"));
+    B_Annuler = ui::button(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
     h->addStretch(1);
     h->addWidget(B_Ok);
     h->addWidget(B_Annuler);
@@ -88,8 +83,8 @@ TF_Filter_Encaissement_decaissement::TF_Filter_Encaissement_decaissement(QWidget
     form->addRow(QStringLiteral("Au"), Au);
     v->addWidget(group);
     auto* h = new QHBoxLayout;
-    B_OK = bouton(this, QStringLiteral("B_OK"), QStringLiteral("OK"));
-    B_Annuler = bouton(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
+    B_OK = ui::button(this, QStringLiteral("B_OK"), QStringLiteral("OK"));
+    B_Annuler = ui::button(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
     h->addStretch(1);
     h->addWidget(B_OK);
     h->addWidget(B_Annuler);
@@ -112,8 +107,8 @@ void TF_Encaissement_decaissement::buildListe() {
     auto* h = new QHBoxLayout;
     Date_Du = nomme(new QLineEdit(page), QStringLiteral("Date_Du"));
     Date_Au = nomme(new QLineEdit(page), QStringLiteral("Date_Au"));
-    B_OK = bouton(page, QStringLiteral("B_OK"), QStringLiteral("OK"));
-    B_Filter = bouton(page, QStringLiteral("B_Filter"), QStringLiteral("Filter"));
+    B_OK = ui::button(page, QStringLiteral("B_OK"), QStringLiteral("OK"));
+    B_Filter = ui::button(page, QStringLiteral("B_Filter"), QStringLiteral("Filter"));
     h->addWidget(nomme(new QLabel(QStringLiteral("Date du"), page), QStringLiteral("L_Date_Du")));
     h->addWidget(Date_Du);
     h->addWidget(nomme(new QLabel(QStringLiteral("Date Au"), page), QStringLiteral("L_Date_Au")));
@@ -153,7 +148,8 @@ void TF_Encaissement_decaissement::buildSaisie() {
     Date_Op = nomme(new QLineEdit(Panel_Saisie), QStringLiteral("Date_Op"));
     Date_Op->setPlaceholderText(FormatDate());
     Categorie = liste(Panel_Saisie, QStringLiteral("Categorie"), true);
-    B_Ajouter_Categorie = bouton(Panel_Saisie, QStringLiteral("B_Ajouter_Categorie"), QStringLiteral("+"));
+    B_Ajouter_Categorie =
+        ui::button(Panel_Saisie, QStringLiteral("B_Ajouter_Categorie"), QStringLiteral("+"));
     auto* hc = new QHBoxLayout;
     hc->addWidget(Categorie, 1);
     hc->addWidget(B_Ajouter_Categorie);
@@ -179,8 +175,8 @@ void TF_Encaissement_decaissement::buildSaisie() {
     fh->addRow(QStringLiteral("Date heur Validation"), Date_heur);
     v->addLayout(fh);
     auto* h = new QHBoxLayout;
-    B_Valider = bouton(page, QStringLiteral("B_Valider"), QStringLiteral("Valider (F12)"));
-    B_Supprimer = bouton(page, QStringLiteral("B_Supprimer"), QStringLiteral("Supprimer"));
+    B_Valider = ui::button(page, QStringLiteral("B_Valider"), QStringLiteral("Valider (F12)"));
+    B_Supprimer = ui::button(page, QStringLiteral("B_Supprimer"), QStringLiteral("Supprimer"));
     h->addStretch(1);
     h->addWidget(B_Valider);
     h->addWidget(B_Supprimer);
@@ -205,7 +201,7 @@ void TF_Encaissement_decaissement::buildTransferts() {
     };
     T_Montant = nomme(new QLineEdit(page), QStringLiteral("T_Montant"));
     T_Observation = nomme(new QLineEdit(page), QStringLiteral("T_Observation"));
-    B_Transfert = bouton(page, QStringLiteral("B_Transfert"), QStringLiteral("Transfert"));
+    B_Transfert = ui::button(page, QStringLiteral("B_Transfert"), QStringLiteral("Transfert"));
     form->addRow(QStringLiteral("De Compte"), ligne(De_Compte, Solde_De));
     form->addRow(QStringLiteral("Vers Compte"), ligne(Vers_Compte, Solde_Vers));
     form->addRow(QStringLiteral("Montant"), T_Montant);

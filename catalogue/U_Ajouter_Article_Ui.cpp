@@ -2,6 +2,7 @@
 // and the photo, the bottom bar.
 #include "catalogue/U_Ajouter_Article.h"
 #include "catalogue/U_Photo_Box.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,33 +20,10 @@ namespace korvel::catalogue {
 
 namespace {
 
-QLabel* etiquette(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
-
 QLineEdit* nombre(QWidget* parent, const QString& name) {
-    QLineEdit* e = edit(parent, name);
+    QLineEdit* e = ui::edit(parent, name);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
-}
-
-QComboBox* combo(QWidget* parent, const QString& name, int maxLength) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->lineEdit()->setMaxLength(maxLength);
-    c->setMaxVisibleItems(15);
-    return c;
 }
 
 QCheckBox* caseACocher(QWidget* parent, const QString& name, const QString& text) {
@@ -57,42 +35,18 @@ QCheckBox* caseACocher(QWidget* parent, const QString& name, const QString& text
 } // namespace
 
 void TF_Ajouter_Article::buildTitre(QVBoxLayout* lay) {
-    auto* band = new QFrame(this);
-    band->setObjectName(QStringLiteral("P_Titre"));
-    band->setAutoFillBackground(true);
-    band->setStyleSheet(
-        QStringLiteral("#P_Titre { background: #2f5f8f; } #P_Titre QLabel { color: white; }"));
-    auto* h = new QHBoxLayout(band);
-    h->setContentsMargins(10, 6, 10, 6);
-    auto* t = etiquette(band, QStringLiteral("L_Titre"), QStringLiteral("Ajouter / Modifier Article"));
-    QFont f = t->font();
-    f.setBold(true);
-    if (f.pixelSize() > 0)
-        f.setPixelSize(f.pixelSize() * 13 / 10);
-    else
-        f.setPointSizeF(f.pointSizeF() * 1.3);
-    t->setFont(f);
-    Ajoutter = new QPushButton(QStringLiteral("Ajouter"), band);
-    Ajoutter->setObjectName(QStringLiteral("Ajoutter"));
-    Ajoutter->setAutoDefault(false);
-    h->addWidget(t, 1);
-    h->addWidget(Ajoutter);
-    lay->addWidget(band);
+    const ui::TitleBand titre =
+        ui::titleBand(this, QStringLiteral("L_Titre"), QStringLiteral("Ajouter / Modifier Article"));
+    Ajoutter = ui::button(titre.band, QStringLiteral("Ajoutter"), QStringLiteral("Ajouter"));
+    titre.layout->addWidget(Ajoutter);
+    lay->addWidget(titre.band);
 
-    // Another workstation changed the article while the user was typing.
-    P_Change_Ailleurs = new QFrame(this);
-    P_Change_Ailleurs->setObjectName(QStringLiteral("P_Change_Ailleurs"));
-    P_Change_Ailleurs->setStyleSheet(QStringLiteral("#P_Change_Ailleurs { background: #fff3b0; }"));
-    auto* ch = new QHBoxLayout(P_Change_Ailleurs);
-    ch->setContentsMargins(10, 4, 10, 4);
-    L_Change_Ailleurs = etiquette(P_Change_Ailleurs, QStringLiteral("L_Change_Ailleurs"),
-                                  QStringLiteral("Cet article a été modifié sur un autre poste."));
-    B_Recharger = new QPushButton(QStringLiteral("Recharger"), P_Change_Ailleurs);
-    B_Recharger->setObjectName(QStringLiteral("B_Recharger"));
-    B_Recharger->setAutoDefault(false);
-    ch->addWidget(L_Change_Ailleurs, 1);
-    ch->addWidget(B_Recharger);
-    P_Change_Ailleurs->hide();
+    // Another workstation changed it while the user was typing.
+    const ui::ChangedElsewhereBanner ailleurs =
+        ui::changedElsewhereBanner(this, QStringLiteral("Cet article a été modifié sur un autre poste."));
+    P_Change_Ailleurs = ailleurs.frame;
+    L_Change_Ailleurs = ailleurs.text;
+    B_Recharger = ailleurs.reload;
     lay->addWidget(P_Change_Ailleurs);
 }
 
@@ -105,16 +59,16 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     g->setVerticalSpacing(6);
     QWidget* p = m_corps;
 
-    Ref1 = edit(p, QStringLiteral("Ref1"), 50);
-    Designation1 = combo(p, QStringLiteral("Designation1"), 150);
-    Unite11 = combo(p, QStringLiteral("Unite11"), 10);
-    Marque1 = combo(p, QStringLiteral("Marque1"), 50);
-    Famille1 = combo(p, QStringLiteral("Famille1"), 50);
-    Classe1 = combo(p, QStringLiteral("Classe1"), 50);
-    Ref_OR1 = edit(p, QStringLiteral("Ref_OR1"), 50);
-    Ref_OX1 = edit(p, QStringLiteral("Ref_OX1"), 150);
-    Ref_OB1 = edit(p, QStringLiteral("Ref_OB1"), 50);
-    Code_Barre1 = edit(p, QStringLiteral("Code_Barre1"), 20);
+    Ref1 = ui::edit(p, QStringLiteral("Ref1"), 50);
+    Designation1 = ui::typedCombo(p, QStringLiteral("Designation1"), 150);
+    Unite11 = ui::typedCombo(p, QStringLiteral("Unite11"), 10);
+    Marque1 = ui::typedCombo(p, QStringLiteral("Marque1"), 50);
+    Famille1 = ui::typedCombo(p, QStringLiteral("Famille1"), 50);
+    Classe1 = ui::typedCombo(p, QStringLiteral("Classe1"), 50);
+    Ref_OR1 = ui::edit(p, QStringLiteral("Ref_OR1"), 50);
+    Ref_OX1 = ui::edit(p, QStringLiteral("Ref_OX1"), 150);
+    Ref_OB1 = ui::edit(p, QStringLiteral("Ref_OB1"), 50);
+    Code_Barre1 = ui::edit(p, QStringLiteral("Code_Barre1"), 20);
     cxButton1 = new QPushButton(QStringLiteral("Générer"), p);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     cxButton1->setAutoDefault(false);
@@ -128,7 +82,7 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     Prix_Fixe1 = caseACocher(p, QStringLiteral("Prix_Fixe1"), QStringLiteral("Prix Fixe"));
     Bloque1 = caseACocher(p, QStringLiteral("Bloque1"), QStringLiteral("Bloque"));
     Bloque1->setEnabled(false);
-    Rayon1 = edit(p, QStringLiteral("Rayon1"), 50);
+    Rayon1 = ui::edit(p, QStringLiteral("Rayon1"), 50);
     Poid1 = nombre(p, QStringLiteral("Poid1"));
     Observation1 = new QPlainTextEdit(p);
     Observation1->setObjectName(QStringLiteral("Observation1"));
@@ -136,7 +90,7 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     Observation1->setFixedHeight(54);
 
     auto put = [&](int row, int col, const QString& lname, const QString& text, QWidget* w, int span = 1) {
-        QLabel* l = etiquette(p, lname, text);
+        QLabel* l = ui::label(p, lname, text);
         l->setBuddy(w);
         g->addWidget(l, row, col);
         g->addWidget(w, row, col + 1, 1, span);
@@ -151,12 +105,12 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     put(2, 2, QStringLiteral("L_Rayon"), QStringLiteral("Rayon"), Rayon1);
     put(2, 4, QStringLiteral("L_Poid"), QStringLiteral("Poids"), Poid1);
     put(3, 0, QStringLiteral("L_Ref_OR"), QStringLiteral("Ref OR"), Ref_OR1, 3);
-    g->addWidget(etiquette(p, QStringLiteral("L_Original"), QStringLiteral("O R I G I N A L")), 3, 4, 1, 2);
+    g->addWidget(ui::label(p, QStringLiteral("L_Original"), QStringLiteral("O R I G I N A L")), 3, 4, 1, 2);
     put(4, 0, QStringLiteral("L_Ref_OX"), QStringLiteral("Ref OX"), Ref_OX1, 3);
-    g->addWidget(etiquette(p, QStringLiteral("L_Auxiliaire"), QStringLiteral("A U X I L I A I R E")), 4, 4, 1,
+    g->addWidget(ui::label(p, QStringLiteral("L_Auxiliaire"), QStringLiteral("A U X I L I A I R E")), 4, 4, 1,
                  2);
     put(5, 0, QStringLiteral("L_Ref_OB"), QStringLiteral("Ref OB"), Ref_OB1, 3);
-    g->addWidget(etiquette(p, QStringLiteral("L_Obligatoire"), QStringLiteral("O B L I G A T O I R")), 5, 4,
+    g->addWidget(ui::label(p, QStringLiteral("L_Obligatoire"), QStringLiteral("O B L I G A T O I R")), 5, 4,
                  1, 2);
 
     // The purchase-price information, between the references and the barcode.
@@ -168,7 +122,7 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     const QString noms[2] = {QStringLiteral("L_Prix_Dernier"), QStringLiteral("L_Prix_CMUP")};
     const QString textes[2] = {QStringLiteral("Dernier prix : -"), QStringLiteral("Prix moyen : -")};
     for (int i = 0; i < 2; ++i) {
-        FPrixInfo[i] = etiquette(info, noms[i], textes[i]);
+        FPrixInfo[i] = ui::label(info, noms[i], textes[i]);
         QFont f(QStringLiteral("Arial"));
         f.setBold(true);
         f.setPixelSize(12 * logicalDpiY() / 96);
@@ -205,7 +159,7 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
 
     buildPrix(g, 10);
 
-    QLabel* lo = etiquette(p, QStringLiteral("L_Observation"), QStringLiteral("Observation"));
+    QLabel* lo = ui::label(p, QStringLiteral("L_Observation"), QStringLiteral("Observation"));
     lo->setBuddy(Observation1);
     g->addWidget(lo, 11, 0, Qt::AlignTop);
     g->addWidget(Observation1, 11, 1, 1, 6);
@@ -229,7 +183,7 @@ void TF_Ajouter_Article::buildPrix(QGridLayout* g, int row) {
     QCheckBox** bloques[4] = {&Bloque_11, &Bloque_22, &Bloque_33, &Bloque_44};
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        L_Prix[i] = etiquette(box, QStringLiteral("L_Prix_") + n, QStringLiteral("Prix_0") + n);
+        L_Prix[i] = ui::label(box, QStringLiteral("L_Prix_") + n, QStringLiteral("Prix_0") + n);
         *edits[i] = nombre(box, QStringLiteral("Prix_") + n + n);
         *bloques[i] = caseACocher(box, QStringLiteral("Bloque_") + n + n, QStringLiteral("Bloque"));
         L_Prix[i]->setBuddy(*edits[i]);
@@ -251,7 +205,7 @@ void TF_Ajouter_Article::Creer_Prix_Plus() {
         auto* v = new QVBoxLayout(cell);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(1);
-        QLabel* l = etiquette(cell, QStringLiteral("L_Prix_Plus_%1").arg(i),
+        QLabel* l = ui::label(cell, QStringLiteral("L_Prix_Plus_%1").arg(i),
                               QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')));
         QLineEdit* e = nombre(cell, QStringLiteral("Prix_Plus_%1").arg(i));
         e->setText(QStringLiteral("0"));

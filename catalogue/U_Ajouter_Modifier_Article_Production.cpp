@@ -3,6 +3,7 @@
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Result.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,13 +30,6 @@ QVariant montant(const QLineEdit* e) {
     QString t = e->text().trimmed();
     t.remove(QLatin1Char(' ')).remove(QLatin1Char('%')).replace(QLatin1Char(','), QLatin1Char('.'));
     return QVariant::fromValue(Money::tryParse(t).value_or(Money()));
-}
-
-QPushButton* bouton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QLineEdit* boite(QWidget* parent, const char* name) {
@@ -110,8 +104,8 @@ TF_Ajouter_Modifier_Article_Production::TF_Ajouter_Modifier_Article_Production(Q
     form->addRow(QStringLiteral("Frais :"), Frais);
     lay->addLayout(form);
     auto* bas = new QHBoxLayout;
-    B_OK = bouton(this, "B_OK", QStringLiteral("OK"));
-    B_Annuler = bouton(this, "B_Annuler", QStringLiteral("Annuler"));
+    B_OK = ui::button(this, "B_OK", QStringLiteral("OK"));
+    B_Annuler = ui::button(this, "B_Annuler", QStringLiteral("Annuler"));
     bas->addStretch(1);
     bas->addWidget(B_OK);
     bas->addWidget(B_Annuler);
@@ -173,8 +167,8 @@ TF_Ajouter_Modifier_Article_Production_Lig::TF_Ajouter_Modifier_Article_Producti
     form->addRow(QString(), Qte_prem);
     lay->addLayout(form);
     auto* bas = new QHBoxLayout;
-    B_OK = bouton(this, "B_OK", QStringLiteral("OK"));
-    B_Annuler = bouton(this, "B_Annuler", QStringLiteral("Annuler"));
+    B_OK = ui::button(this, "B_OK", QStringLiteral("OK"));
+    B_Annuler = ui::button(this, "B_Annuler", QStringLiteral("Annuler"));
     bas->addStretch(1);
     bas->addWidget(B_OK);
     bas->addWidget(B_Annuler);

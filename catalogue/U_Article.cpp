@@ -19,6 +19,7 @@
 #include "platform/ui/GridServerModel.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SearchBinding.h"
 #include "shell/U_PRINCIPAL.h"
 
 #include <QAction>
@@ -103,13 +104,42 @@ TF_Article::TF_Article(QWidget* parent) : QWidget(parent) {
     G_Lot->setDataset(Article_Lot);
     GG2->setDataset(Article_Prix_Qte);
 
-    FSearchTimer = minuterie(this, DelaiRechercheMs);
+    // A barcode being scanned is searched by Enter, not by the pause.
+    m_saisieRecherche = new ui::SearchBinding(
+        nullptr, DelaiRechercheMs,
+        [this] {
+            if (!Code_Barre1) lancer(false);
+        },
+        this);
     FTopLigneTimer = minuterie(this, DelaiTopLigneMs);
     FArticleORTimer = minuterie(this, DelaiEquivalentsMs);
-    connect(FSearchTimer, &QTimer::timeout, this, &TF_Article::Rechercher);
     connect(FTopLigneTimer, &QTimer::timeout, this, [this] { lancer(false); });
     connect(FArticleORTimer, &QTimer::timeout, this, [this] { ouvrirDetails(); });
 
+    connecterBoutons();
+
+    // A row without stock, and one with a fixed price (which wins).
+    G_Article->RowStyle = [this](int row) -> const ui::GridStyle* {
+        const ui::GridServerModel* m = G_Article->serverModel();
+        if (!m) return nullptr;
+        if (m->value(row, QStringLiteral("Prix_Fixe")).toInt() == 1)
+            return ui::sharedGridStyle(QStringLiteral("Style_Prix_Fixe"));
+        const QVariant q = m->value(row, QStringLiteral("Qte"));
+        if (!q.isNull() && q.toString().toDouble() == 0)
+            return ui::sharedGridStyle(QStringLiteral("Style_Quantite_Zero"));
+        return nullptr;
+    };
+    G2->RowStyle = [this](int row) -> const ui::GridStyle* {
+        if (row < 0 || row >= Article_OR->RecordCount()) return nullptr;
+        const int qte = Article_OR->fieldNames().indexOf(QStringLiteral("Qte"));
+        const QVariant v = qte >= 0 ? Article_OR->valueAt(row, qte) : QVariant();
+        return !v.isNull() && v.toString().toDouble() == 0
+                   ? ui::sharedGridStyle(QStringLiteral("Style_Quantite_Zero"))
+                   : nullptr;
+    };
+}
+
+void TF_Article::connecterBoutons() {
     connect(Recherche1, &QLineEdit::textEdited, this, &TF_Article::Recherche1Change);
     connect(Recherche1, &QLineEdit::textChanged, this, [this](const QString& t) {
         // The search box writes in capitals.
@@ -156,26 +186,6 @@ TF_Article::TF_Article(QWidget* parent) : QWidget(parent) {
         Rechercher();
         G_Article->view()->setFocus();
     });
-
-    // A row without stock, and one with a fixed price (which wins).
-    G_Article->RowStyle = [this](int row) -> const ui::GridStyle* {
-        const ui::GridServerModel* m = G_Article->serverModel();
-        if (!m) return nullptr;
-        if (m->value(row, QStringLiteral("Prix_Fixe")).toInt() == 1)
-            return ui::sharedGridStyle(QStringLiteral("Style_Prix_Fixe"));
-        const QVariant q = m->value(row, QStringLiteral("Qte"));
-        if (!q.isNull() && q.toString().toDouble() == 0)
-            return ui::sharedGridStyle(QStringLiteral("Style_Quantite_Zero"));
-        return nullptr;
-    };
-    G2->RowStyle = [this](int row) -> const ui::GridStyle* {
-        if (row < 0 || row >= Article_OR->RecordCount()) return nullptr;
-        const int qte = Article_OR->fieldNames().indexOf(QStringLiteral("Qte"));
-        const QVariant v = qte >= 0 ? Article_OR->valueAt(row, qte) : QVariant();
-        return !v.isNull() && v.toString().toDouble() == 0
-                   ? ui::sharedGridStyle(QStringLiteral("Style_Quantite_Zero"))
-                   : nullptr;
-    };
 }
 
 TF_Article::~TF_Article() {
@@ -273,12 +283,11 @@ void TF_Article::Recherche1Change() {
     if (Code_Barre1) return;
     // A running search gives way at once; the next one waits for the typing to pause.
     if (m_enCours && G_Article->serverModel() && m_lecture) m_lecture->cancelAsync(m_lecture->asyncRequest());
-    FSearchTimer->start();
+    m_saisieRecherche->schedule();
 }
 
 void TF_Article::Rechercher() {
-    FSearchTimer->stop();
-    if (Code_Barre1 && sender() == FSearchTimer) return;
+    m_saisieRecherche->cancel();
     lancer(false);
 }
 
@@ -298,7 +307,7 @@ void TF_Article::Code_BarreClick() {
 
 void TF_Article::Stock_NullClick() {
     if (Code_Barre1) return;
-    FSearchTimer->start();
+    m_saisieRecherche->schedule();
 }
 
 void TF_Article::lancer(bool equivalents) {
@@ -325,7 +334,10 @@ void TF_Article::lancer(bool equivalents) {
     const qint64 ticket = FSearch.BeginRequest();
     m_ticket = ticket;
     m_enCours = true;
-    m_retry = equivalents;
+    if (equivalents)
+        m_saisieRecherche->secondPassStarted(ticket);
+    else
+        m_saisieRecherche->searchStarted();
     ++m_lancees;
     FArticleORTimer->stop();
     Article_OR->Close();
@@ -346,8 +358,9 @@ void TF_Article::premieresLignes() {
     m_enCours = false;
     const int lignes = G_Article->serverModel()->rowCount();
     // Nothing in stock: the articles without stock that have a stocked equivalent.
-    if (lignes == 0 && !Stock_Null->isChecked() && !m_retry && m_refOR.Rech_Ref_OR() &&
-        !Recherche1->text().trimmed().isEmpty()) {
+    if (m_saisieRecherche->secondPassDue(m_ticket, lignes,
+                                         !Stock_Null->isChecked() && m_refOR.Rech_Ref_OR() &&
+                                             !Recherche1->text().trimmed().isEmpty())) {
         lancer(true);
         return;
     }
@@ -554,48 +567,6 @@ void TF_Article::SiteClick(const QString& Name_Grid) {
     });
 }
 
-void TF_Article::exporter(const QString& nom) {
-    if (!data::Data1 || !data::Data1->Export_XLS) return;
-    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_T_EXEL"), this));
-    if (w)
-        QMetaObject::invokeMethod(w.get(), "sam_ExportGridToXLSX", Q_ARG(QString, nom),
-                                  Q_ARG(korvel::ui::Grid*, G_Article));
-}
-
-void TF_Article::B_Export_XLSClick() {
-    exporter(QStringLiteral("Le_STock"));
-}
-
-void TF_Article::Exporter_ExcelClick() {
-    exporter(QStringLiteral("Article"));
-}
-
-void TF_Article::Imprimer_ColisClick() {
-    if (!data::Data1) return;
-    Synchroniser();
-    if (!Article->Active() || Article->IsEmpty()) return;
-    data::TData1& d1 = *data::Data1;
-    data::Creer_Module_Impression();
-    data::IData_Imprission* module = data::Data_Imprission_Lien();
-    report::Report* R = module ? module->R() : nullptr;
-    if (!R) throw std::runtime_error("Module d'impression absent");
-    const QString nom = QStringLiteral("R_Ticket_Colis");
-    const std::optional<QString> texte =
-        data::Imprission_Load_Or_Seed(d1.C1, nom, false, [](const QString& n) -> std::optional<QString> {
-            QFile f(QStringLiteral(":/printing/templates/") + n + QStringLiteral(".xml"));
-            if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-            return QString::fromUtf8(f.readAll());
-        });
-    if (!texte) throw std::runtime_error(("Modèle d'impression absent : " + nom).toStdString());
-    QString erreur;
-    if (!R->loadFromXml(*texte, &erreur)) throw std::runtime_error(erreur.toStdString());
-    R->templateName = nom;
-    d1.Imprission_Name = nom;
-    if (auto* b = qobject_cast<report::DbReportDataset*>(R->findDataset(QStringLiteral("B_Article"))))
-        b->setDataset(Article);
-    d1.Imprimer_model_ALL(*R, false, QStringLiteral("Normal_1"));
-}
-
 void TF_Article::Basculer_G2() {
     if (!data::Data1) return;
     data::Data1->G2_Ref_OR = !data::Data1->G2_Ref_OR;
@@ -630,92 +601,6 @@ void TF_Article::grouper(bool avecPhoto) {
     }
     if (ui::GridServerModel* m = G_Article->serverModel()) m->refresh();
     ui::ShowMessage(QStringLiteral("T E R M I N E R ."), this);
-}
-
-void TF_Article::Imprimer_Code_BarreClick() {
-    etiquette(false);
-}
-
-void TF_Article::Imprimer_Code_Barre_GClick() {
-    etiquette(true);
-}
-
-void TF_Article::etiquette(bool grande) {
-    if (!data::Data1) return;
-    Synchroniser();
-    if (!Article->Active() || Article->IsEmpty()) return;
-    data::TData1& d1 = *data::Data1;
-    // The print module's report and its article dataset, pointed at this screen's article.
-    data::Creer_Module_Impression();
-    data::IData_Imprission* module = data::Data_Imprission_Lien();
-    report::Report* R = module ? module->R() : nullptr;
-    if (!R) throw std::runtime_error("Module d'impression absent");
-    const QString nom = grande ? QStringLiteral("R_BARRE_CODE_Roul_G") : QStringLiteral("R_BARRE_CODE_Roul");
-    const std::optional<QString> texte =
-        data::Imprission_Load_Or_Seed(d1.C1, nom, false, [](const QString& n) -> std::optional<QString> {
-            QFile f(QStringLiteral(":/printing/templates/") + n + QStringLiteral(".xml"));
-            if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-            return QString::fromUtf8(f.readAll());
-        });
-    if (!texte) throw std::runtime_error(("Modèle d'impression absent : " + nom).toStdString());
-    QString erreur;
-    if (!R->loadFromXml(*texte, &erreur)) throw std::runtime_error(erreur.toStdString());
-    R->templateName = nom;
-    d1.Imprission_Name = nom;
-    if (auto* b = qobject_cast<report::DbReportDataset*>(R->findDataset(QStringLiteral("B_Article"))))
-        b->setDataset(Article);
-
-    const db::Dataset& par = *d1.Societe_Parametres;
-    QStringList niveaux;
-    for (int i = 1; i <= data::Prix_Utilises(par); ++i)
-        niveaux << data::Libelle_Prix(par, i);
-    const int qte = int(Article->FieldByName(QStringLiteral("Qte"))->AsFloat());
-    TDlgEtiquette dlg(this, qte, niveaux);
-    ui::FinishForm(&dlg);
-    if (dlg.exec() != QDialog::Accepted) return;
-    bool ok = false;
-    const int nombre = dlg.Nombre->text().trimmed().toInt(&ok);
-    if (!ok)
-        return ui::ShowError(QStringLiteral("'%1' n'est pas un nombre entier.").arg(dlg.Nombre->text()),
-                             this);
-    const double prix = Article->FieldByName(dlg.Champ_Prix())->AsFloat();
-    const QString ref = Article->FieldByName(QStringLiteral("Ref"))->AsString();
-    const QString code = Article->FieldByName(QStringLiteral("Code_Barre"))->AsString();
-    const bool visible = dlg.Afficher_Prix->isChecked();
-    if (grande)
-        d1.imprimer_code_a_barre_roul_G(ref, Article->FieldByName(QStringLiteral("Designation"))->AsString(),
-                                        prix, code, nombre, QString(), visible);
-    else
-        d1.imprimer_code_a_barre_roul(ref, prix, code, nombre, QString(), visible);
-}
-
-void TF_Article::ImprimerClick() {
-    if (!data::Data1 || m_recherche.sql.isEmpty()) return;
-    data::TData1& d1 = *data::Data1;
-    const QString champ = L_Prix_Vente->currentData().toString();
-    // The rows of the current result, with the price chosen.
-    db::Dataset lignes(nullptr, &d1.C1);
-    lignes.setObjectName(QStringLiteral("Stocks"));
-    lignes.setSQL(m_recherche.sql);
-    for (const auto& [name, value] : m_recherche.params)
-        if (lignes.hasParam(name)) lignes.ParamByName(name).setValue(value);
-    lignes.Open();
-    Money total;
-    for (lignes.First(); !lignes.Eof(); lignes.Next())
-        total += lignes.FieldByName(QStringLiteral("Qte"))->AsMoney() * lignes.FieldByName(champ)->AsMoney();
-    report::Report R;
-    QString erreur;
-    if (!R.loadFromXml(TArticle_Liste::R_Stocks(champ, L_Prix_Vente->currentText()), &erreur))
-        throw std::runtime_error(erreur.toStdString());
-    R.setObjectName(QStringLiteral("R_Stocks"));
-    report::DbReportDataset b(QStringLiteral("B_Stocks"), &lignes);
-    R.addDataset(&b);
-    if (report::View* v = R.findView(QStringLiteral("Date")))
-        v->Text = QStringLiteral("Le : ") +
-                  d1.GetDateHeureServer_MSSQL().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    if (report::View* v = R.findView(QStringLiteral("Total")))
-        v->Text = ui::formatGridNumber(total.toDouble(), QStringLiteral("### ### ### ### ###.00 "));
-    d1.Imprimer_model(R, QStringLiteral("Normal_1"));
 }
 
 void TF_Article::cxButton2Click() {
@@ -779,7 +664,7 @@ bool TF_Article::eventFilter(QObject* o, QEvent* e) {
     if (o == Recherche1) {
         if (k == Qt::Key_Escape) {
             Recherche1->clear();
-            if (!Code_Barre1) FSearchTimer->start();
+            if (!Code_Barre1) m_saisieRecherche->schedule();
             return true;
         }
         if (k == Qt::Key_Down) {

@@ -26,6 +26,7 @@ class Dataset;
 } // namespace korvel::db
 namespace korvel::ui {
 class Grid;
+class SearchBinding;
 class GridColumn;
 class SplitterBar;
 } // namespace korvel::ui
@@ -134,6 +135,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void connecterBoutons();
     // One build function per panel (U_Article_Ui.cpp).
     void buildRecherche();
     void buildGrilles();
@@ -153,14 +155,13 @@ private:
     std::unique_ptr<db::Connection> m_lecture;
     data::TSmartSearch FSearch;
     data::TRechRefOR m_refOR;
-    QTimer* FSearchTimer;
+    ui::SearchBinding* m_saisieRecherche; // the typing in Recherche1
     QTimer* FTopLigneTimer;
     QTimer* FArticleORTimer;
     QString FArticleORBaseSQL;
     bool FOpeningLoad = false;
     bool m_shown = false;
     bool m_enCours = false;
-    bool m_retry = false; // the running search is the equivalent retry
     bool m_modeLots = false;
     qint64 m_ticket = 0;
     qint64 m_lancees = 0;

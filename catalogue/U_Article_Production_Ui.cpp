@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,15 +12,6 @@
 #include <QVBoxLayout>
 
 namespace korvel::catalogue {
-
-namespace {
-QPushButton* bouton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
 
 void TF_Article_Production::buildFormules() {
     auto* lay = new QVBoxLayout(this);
@@ -51,10 +43,10 @@ void TF_Article_Production::buildFormules() {
     G_Article_Production->setDataset(Article_Production);
     lay->addWidget(G_Article_Production, 1);
     auto* h = new QHBoxLayout;
-    B_Ajouter = bouton(this, "B_Ajouter", QStringLiteral("Ajouter"));
-    B_Modifier = bouton(this, "B_Modifier", QStringLiteral("Modifier"));
-    B_Supprimer = bouton(this, "B_Supprimer", QStringLiteral("Supprimé"));
-    B_Valider = bouton(this, "B_Valider", QStringLiteral("Valider"));
+    B_Ajouter = ui::button(this, "B_Ajouter", QStringLiteral("Ajouter"));
+    B_Modifier = ui::button(this, "B_Modifier", QStringLiteral("Modifier"));
+    B_Supprimer = ui::button(this, "B_Supprimer", QStringLiteral("Supprimé"));
+    B_Valider = ui::button(this, "B_Valider", QStringLiteral("Valider"));
     for (QPushButton* b : {B_Ajouter, B_Modifier, B_Supprimer, B_Valider})
         h->addWidget(b);
     h->addStretch(1);
@@ -84,9 +76,9 @@ void TF_Article_Production::buildLignes() {
     G_Article_Production_Lig->setDataset(Article_Production_Lig);
     layout()->addWidget(G_Article_Production_Lig);
     auto* h = new QHBoxLayout;
-    B_Ajouter_Lig = bouton(this, "B_Ajouter_Lig", QStringLiteral("Ajouter"));
-    B_Modifier_Lig = bouton(this, "B_Modifier_Lig", QStringLiteral("Modifier"));
-    B_Supprimer_Lig = bouton(this, "B_Supprimer_Lig", QStringLiteral("Supprimé"));
+    B_Ajouter_Lig = ui::button(this, "B_Ajouter_Lig", QStringLiteral("Ajouter"));
+    B_Modifier_Lig = ui::button(this, "B_Modifier_Lig", QStringLiteral("Modifier"));
+    B_Supprimer_Lig = ui::button(this, "B_Supprimer_Lig", QStringLiteral("Supprimé"));
     for (QPushButton* b : {B_Ajouter_Lig, B_Modifier_Lig, B_Supprimer_Lig})
         h->addWidget(b);
     h->addStretch(1);

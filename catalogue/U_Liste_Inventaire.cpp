@@ -12,6 +12,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SearchBinding.h"
 #include "platform/ui/TabTheme.h"
 
 #include <QAction>
@@ -118,12 +119,8 @@ TF_Liste_Inventaire::TF_Liste_Inventaire(QWidget* parent) : QWidget(parent) {
                                                 : ui::sharedGridStyle(QStringLiteral("Style_Etat_Valider"));
     };
 
-    FSearchTimer = new QTimer(this);
-    FSearchTimer->setObjectName(QStringLiteral("FSearchTimer"));
-    FSearchTimer->setSingleShot(true);
-    FSearchTimer->setInterval(DelaiRechercheMs);
-
-    connect(FSearchTimer, &QTimer::timeout, this, &TF_Liste_Inventaire::FSearchTimerTimer);
+    saisieRecherche = new ui::SearchBinding(
+        nullptr, DelaiRechercheMs, [this] { FSearchTimerTimer(); }, this);
     connect(Recherche1, &QLineEdit::textChanged, this, &TF_Liste_Inventaire::Recherche1Change);
     connect(Recherche1, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString u = t.toUpper();
@@ -284,11 +281,11 @@ void TF_Liste_Inventaire::Recherche1Change() {
         FSearching = false;
         FBusy = false;
     }
-    FSearchTimer->start();
+    saisieRecherche->schedule();
 }
 
 void TF_Liste_Inventaire::FSearchTimerTimer() {
-    FSearchTimer->stop();
+    saisieRecherche->cancel();
     if (!FSearching) rechercher();
 }
 

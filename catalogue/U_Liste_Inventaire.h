@@ -26,7 +26,8 @@ class Dataset;
 } // namespace korvel::db
 namespace korvel::ui {
 class Grid;
-}
+class SearchBinding;
+} // namespace korvel::ui
 
 namespace korvel::catalogue {
 
@@ -69,7 +70,7 @@ public:
     bool FBusy = false;
     bool FSearching = false;
     bool FSearchAborted = false;
-    QTimer* FSearchTimer;
+    ui::SearchBinding* saisieRecherche; // the typing in Recherche1
     data::TSmartSearch FSearch;
 
     void RefreshFor(const QString& ATable) override;

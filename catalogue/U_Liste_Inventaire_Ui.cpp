@@ -1,6 +1,7 @@
 // The inventory screen's panels: the inventory list, the count tab, the menus.
 #include "catalogue/U_Liste_Inventaire.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,13 +19,6 @@
 namespace korvel::catalogue {
 
 namespace {
-
-QPushButton* bouton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void colonnes(ui::Grid* g, const QString& prefixe, const QList<QPair<QString, QString>>& cols) {
     for (const auto& [champ, titre] : cols) {
@@ -52,8 +46,8 @@ void TF_Liste_Inventaire::buildListe() {
     G_Liste_Inventaire->setRowSelect(true);
     v->addWidget(G_Liste_Inventaire, 1);
     auto* h = new QHBoxLayout;
-    B_Ouvrir = bouton(Liste_Inventaires, "B_Ouvrir", QStringLiteral("Ouvrir"));
-    B_Nouvel = bouton(Liste_Inventaires, "B_Nouvel", QStringLiteral("Nouvel"));
+    B_Ouvrir = ui::button(Liste_Inventaires, "B_Ouvrir", QStringLiteral("Ouvrir"));
+    B_Nouvel = ui::button(Liste_Inventaires, "B_Nouvel", QStringLiteral("Nouvel"));
     h->addWidget(B_Ouvrir);
     h->addWidget(B_Nouvel);
     h->addStretch(1);
@@ -85,12 +79,12 @@ void TF_Liste_Inventaire::buildInventaire() {
     Top_Ligne->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Top_Ligne));
     Top_Ligne->setMaximumWidth(80);
-    B_Saisie = bouton(barre, "B_Saisie", QStringLiteral("Saisie"));
-    B_Cloture_Inventaire = bouton(barre, "B_Cloture_Inventaire", QStringLiteral("Clôturer"));
-    B_Supprimer_Inventaire = bouton(barre, "B_Supprimer_Inventaire", QStringLiteral("Supprimer"));
-    B_Tous = bouton(barre, "B_Tous", QStringLiteral("Tous"));
-    B_Non_Inv = bouton(barre, "B_Non_Inv", QStringLiteral("Non Inv"));
-    B_Excel = bouton(barre, "B_Excel", QStringLiteral("Excel"));
+    B_Saisie = ui::button(barre, "B_Saisie", QStringLiteral("Saisie"));
+    B_Cloture_Inventaire = ui::button(barre, "B_Cloture_Inventaire", QStringLiteral("Clôturer"));
+    B_Supprimer_Inventaire = ui::button(barre, "B_Supprimer_Inventaire", QStringLiteral("Supprimer"));
+    B_Tous = ui::button(barre, "B_Tous", QStringLiteral("Tous"));
+    B_Non_Inv = ui::button(barre, "B_Non_Inv", QStringLiteral("Non Inv"));
+    B_Excel = ui::button(barre, "B_Excel", QStringLiteral("Excel"));
     invDate = new QLabel(QStringLiteral("Inventaire"), barre);
     invDate->setObjectName(QStringLiteral("invDate"));
     QFont f = invDate->font();
@@ -147,7 +141,7 @@ void TF_Liste_Inventaire::buildInventaire() {
     auto* hs = new QHBoxLayout;
     Stats = new QLabel(QStringLiteral("INVENTAIRE"), bas);
     Stats->setObjectName(QStringLiteral("Stats"));
-    B_Excel_Stats = bouton(bas, "B_Excel_Stats", QStringLiteral("Excel"));
+    B_Excel_Stats = ui::button(bas, "B_Excel_Stats", QStringLiteral("Excel"));
     hs->addWidget(Stats, 1);
     hs->addWidget(B_Excel_Stats);
     vb->addLayout(hs);

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SearchBinding.h"
 #include "platform/ui/Splash.h"
 
 #include <QAction>
@@ -39,11 +40,8 @@ TF_Marque::TF_Marque(QWidget* parent) : QDialog(parent) {
     buildBas();
     G_Marque->setDataset(Marque);
 
-    m_recherche = new QTimer(this);
-    m_recherche->setSingleShot(true);
-    m_recherche->setInterval(DelaiRechercheMs);
-    connect(m_recherche, &QTimer::timeout, this, &TF_Marque::Rechercher);
-    connect(Recherche, &QLineEdit::textChanged, this, &TF_Marque::RechercheChange);
+    m_recherche = new ui::SearchBinding(
+        Recherche, DelaiRechercheMs, [this] { Rechercher(); }, this);
     connect(Fermer, &QPushButton::clicked, this, &TF_Marque::FermerClick);
     connect(Photo_Charger, &QAction::triggered, this, &TF_Marque::Photo_ChargerClick);
     connect(Photo_Coller, &QAction::triggered, this, &TF_Marque::Photo_CollerClick);
@@ -99,11 +97,11 @@ void TF_Marque::ouvrirListe() {
 }
 
 void TF_Marque::RechercheChange() {
-    m_recherche->start();
+    m_recherche->schedule();
 }
 
 void TF_Marque::Rechercher() {
-    m_recherche->stop();
+    m_recherche->cancel();
     if (Marque->connection() && !m_ajoutEnCours) ouvrirListe();
 }
 

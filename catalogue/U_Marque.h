@@ -20,6 +20,7 @@ class Dataset;
 namespace korvel::ui {
 class Grid;
 class GridColumn;
+class SearchBinding;
 } // namespace korvel::ui
 
 namespace korvel::catalogue {
@@ -69,7 +70,7 @@ private:
     void buildBas();
     void ouvrirListe();
 
-    QTimer* m_recherche;
+    ui::SearchBinding* m_recherche; // the typing in Recherche
     bool m_shown = false;
     bool m_ajoutEnCours = false; // the list opens once the brands of the articles joined it
 };

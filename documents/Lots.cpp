@@ -1,4 +1,5 @@
 #include "documents/Lots.h"
+#include "platform/db/Dataset.h"
 #include <algorithm>
 
 namespace korvel::documents {
@@ -231,6 +232,21 @@ void NormaliserLot(DocLine& l, TOpMode mode, bool lotMode) {
     if (!l.Peremp) l.Peremp = NoLotExpiry();
     if (!l.Taxe_tva) l.Taxe_tva = Money();
     if (!l.Prix_Achat) l.Prix_Achat = Money();
+}
+
+LotRow LotCourant(const db::Dataset& lots, bool prix) {
+    LotRow lot;
+    lot.Ref = lots.FieldByName("Ref")->AsString();
+    lot.N_Lot = lots.FieldByName("N_Lot")->AsString();
+    lot.Peremp = lots.FieldByName("Peremp")->AsDate();
+    lot.Prix_Achat = lots.FieldByName("Prix_Achat")->AsMoney();
+    lot.Taxe_tva = lots.FieldByName("Taxe_tva")->AsMoney();
+    lot.Qte = lots.FieldByName("Qte")->AsMoney();
+    if (prix)
+        for (int k = 0; k < 10; ++k)
+            if (db::Field* f = lots.FindField(QStringLiteral("Prix_%1").arg(k + 1, 2, 10, QLatin1Char('0'))))
+                if (!f->IsNull()) lot.Prix[size_t(k)] = f->AsMoney();
+    return lot;
 }
 
 } // namespace korvel::documents

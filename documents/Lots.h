@@ -8,6 +8,10 @@
 #include <QVariantList>
 #include <vector>
 
+namespace korvel::db {
+class Dataset;
+}
+
 namespace korvel::documents {
 
 // One row of Article_Lot: a lot of the current article with stock, and its sale prices.
@@ -52,6 +56,9 @@ void SortLots(std::vector<LotRow>& lots);
 
 // Lot choice.
 void TakeLotFromLotGrid(LotState& s, const LotRow& lot);
+// The current row of the lot grid's dataset (Article_Lot); `prix`: with the lot's own
+// sale prices where it has them.
+LotRow LotCourant(const db::Dataset& lots, bool prix);
 void TakeLotFromArticleRow(LotState& s, const QString& N_Lot, const QDate& Peremp, Money Prix_Achat,
                            Money Taxe_tva);
 // The first lot (in lot order, stock above 0) whose stock exceeds what the document

@@ -33,6 +33,7 @@ class DbError;
 namespace korvel::ui {
 class Grid;
 class ScannerInput;
+class SearchBinding;
 } // namespace korvel::ui
 
 namespace korvel::documents {
@@ -182,6 +183,19 @@ private:
     // The lot columns of the lines and the lot grid, shown in lot mode only.
     void montrerColonnesLot();
 
+    // U_Client_Comptoire.cpp: the constructor's parts.
+    void creerDonnees();
+    void connecterGrilles();
+    void creerMinuteries();
+    void connecterBoutons();
+    void connecterSession();
+    void connecterRecherche();
+    void afficherNiveauxPrix();
+    void afficherNiveauClient();
+    void ouvrirConnexionRecherche();
+    // U_Client_Comptoire_Saisie.cpp: the checked quantity and price cells.
+    void installerCellules();
+
     bool rechercheDisponible() const;
     qint64 topLignes() const; // the row limit typed, 0 when none
     void scanSuivant();
@@ -226,11 +240,10 @@ private:
     std::unique_ptr<db::Connection> m_searchConn;
     std::unique_ptr<TOperationRecherche> m_recherche;
     QFutureWatcher<QString>* m_connexion = nullptr;
-    QTimer* FSearchTimer;
+    ui::SearchBinding* m_saisieRecherche = nullptr; // the typing in Recherche1
     QTimer* FTopLigneTimer;
     QTimer* FArticleORTimer;
     data::TRechRefOR m_refOR;
-    qint64 m_passeEquivalents = 0; // the search of articles whose equivalent is stocked
     QTimer* FPostRefreshTimer;
     QMenu* m_sites = nullptr; // the search sites under "Rechercher sur Google"
 };

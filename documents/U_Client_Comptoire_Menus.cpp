@@ -4,6 +4,7 @@
 #include "data/U_MainWindowLink.h"
 #include "data/U_Navigation.h"
 #include "documents/Commandes.h"
+#include "documents/CommandesArticle.h"
 #include "documents/U_Client_Comptoire.h"
 #include "documents/U_Client_Comptoire_Vente.h"
 #include "platform/db/Dataset.h"
@@ -28,32 +29,6 @@ QString refDe(const db::Dataset* ds) {
     if (!ds || !ds->Active() || ds->IsEmpty()) return {};
     db::Field* f = ds->FindField(QStringLiteral("Ref"));
     return f ? f->AsString().trimmed() : QString();
-}
-
-void derniereEntree(QWidget* owner, const QString& ref) {
-    if (ref.isEmpty()) return;
-    std::unique_ptr<QDialog> d = DialogueParNom(QStringLiteral("TF_Derniere_Entree"), owner);
-    if (!d) return;
-    d->setProperty("Ref1", ref);
-    d->exec();
-}
-
-void commander(QWidget* owner, const QString& ref) {
-    if (ref.isEmpty() || !EcranDisponible(QStringLiteral("TF_Commande_Fournisseur_Existe"), owner)) return;
-    data::Data1->Commander_Qte(ref, QString(), true);
-}
-
-void historiqueArticle(QWidget* owner, const QString& ref) {
-    if (ref.isEmpty() || !EcranDisponible(QStringLiteral("TF_Article_Operation"), owner)) return;
-    data::Data1->Article_Operation(ref, false);
-}
-
-void modifierArticle(QWidget* owner, bool nouveau, const QString& ref) {
-    if (!data::navigation().ajouterModifierArticle) {
-        ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TF_Article")), owner);
-        return;
-    }
-    data::Data1->Ajouter_Modifier_Article(nouveau, ref);
 }
 
 // The article's photo window of the main window, bound to the list or the lines.
@@ -91,16 +66,16 @@ void TF_Client_Comptoire::lierFenetresLaterales(db::Dataset* ds, const QString& 
 }
 
 void TF_Client_Comptoire::Commander1Click() {
-    commander(this, refDe(Article));
+    CommanderArticle(this, refDe(Article));
 }
 void TF_Client_Comptoire::Commander2Click() {
-    commander(this, refDe(Operation_Lig));
+    CommanderArticle(this, refDe(Operation_Lig));
 }
 void TF_Client_Comptoire::HistoriqueArticle1Click() {
-    historiqueArticle(this, refDe(Operation_Lig));
+    HistoriqueArticle(this, refDe(Operation_Lig));
 }
 void TF_Client_Comptoire::HistoriqueArticle2Click() {
-    historiqueArticle(this, refDe(Article));
+    HistoriqueArticle(this, refDe(Article));
 }
 
 // The article's history with the sale's partner, without purchase prices.
@@ -122,10 +97,10 @@ void TF_Client_Comptoire::Historique2Click() {
 }
 
 void TF_Client_Comptoire::DernireEntree1Click() {
-    derniereEntree(this, refDe(Operation_Lig));
+    DerniereEntreeArticle(this, refDe(Operation_Lig));
 }
 void TF_Client_Comptoire::DernireEntree2Click() {
-    derniereEntree(this, refDe(Article));
+    DerniereEntreeArticle(this, refDe(Article));
 }
 void TF_Client_Comptoire::Photo1Click() {
     photo(this, Operation_Lig);
@@ -134,13 +109,13 @@ void TF_Client_Comptoire::Photo2Click() {
     photo(this, Article);
 }
 void TF_Client_Comptoire::AjouterArticle1Click() {
-    modifierArticle(this, true, QString());
+    ModifierArticle(this, true, QString());
 }
 void TF_Client_Comptoire::ModifierArticle1Click() {
-    if (const QString r = refDe(Operation_Lig); !r.isEmpty()) modifierArticle(this, false, r);
+    if (const QString r = refDe(Operation_Lig); !r.isEmpty()) ModifierArticle(this, false, r);
 }
 void TF_Client_Comptoire::ModifierArticle2Click() {
-    if (const QString r = refDe(Article); !r.isEmpty()) modifierArticle(this, false, r);
+    if (const QString r = refDe(Article); !r.isEmpty()) ModifierArticle(this, false, r);
 }
 
 void TF_Client_Comptoire::RechrcheSites1Click() {

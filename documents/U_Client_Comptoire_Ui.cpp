@@ -6,6 +6,7 @@
 #include "documents/U_Client_Comptoire.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/NumberInput.h"
+#include "platform/ui/ScreenKit.h"
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -23,40 +24,26 @@ namespace korvel::documents {
 
 namespace {
 
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-ui::GridColumn* colonne(ui::Grid* g, const QString& name, const QString& field, const QString& caption,
-                        int width = 90, bool argent = false) {
-    ui::GridColumn* c = g->addColumn(name, field, caption);
-    c->setWidth(width);
-    c->setReadOnly(true);
-    if (argent) c->setCurrencyProperties({2, QStringLiteral("### ### ##0.00")});
-    return c;
-}
-
 void prix(ui::Grid* g, const QString& prefix) {
     for (int i = 1; i <= 10; ++i)
-        colonne(g, prefix + QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
-                QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Prix %1").arg(i),
-                80, true);
+        ui::readOnlyColumn(g, prefix + QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("Prix %1").arg(i), 80, true);
 }
 
 } // namespace
 
 void TF_Client_Comptoire::buildEntete() {
-    Panel2 = named(new QFrame(this), "Panel2");
+    Panel2 = ui::named(new QFrame(this), "Panel2");
     Panel2->setAutoFillBackground(true);
     auto* h = new QHBoxLayout(Panel2);
     h->setContentsMargins(6, 4, 6, 4);
-    Panel3 = named(new QFrame(Panel2), "Panel3");
+    Panel3 = ui::named(new QFrame(Panel2), "Panel3");
     Panel3->setAutoFillBackground(true);
     auto* info = new QVBoxLayout(Panel3);
     info->setContentsMargins(4, 2, 4, 2);
-    cxDBLabel2 = named(new QLabel(Panel3), "cxDBLabel2");
-    L_Date_Op = named(new QLabel(Panel3), "L_Date_Op");
+    cxDBLabel2 = ui::named(new QLabel(Panel3), "cxDBLabel2");
+    L_Date_Op = ui::named(new QLabel(Panel3), "L_Date_Op");
     QFont f = cxDBLabel2->font();
     f.setPixelSize(18);
     f.setBold(true);
@@ -67,12 +54,12 @@ void TF_Client_Comptoire::buildEntete() {
     h->addWidget(Panel3);
 
     auto* boutons = new QHBoxLayout;
-    Valider = named(new QPushButton(QStringLiteral("Valider (F12)"), Panel2), "Valider");
-    B_Imprimer_CF = named(new QPushButton(QStringLiteral("Imprimer"), Panel2), "B_Imprimer_CF");
-    B_Ticket = named(new QPushButton(QStringLiteral("Ticket"), Panel2), "B_Ticket");
+    Valider = ui::named(new QPushButton(QStringLiteral("Valider (F12)"), Panel2), "Valider");
+    B_Imprimer_CF = ui::named(new QPushButton(QStringLiteral("Imprimer"), Panel2), "B_Imprimer_CF");
+    B_Ticket = ui::named(new QPushButton(QStringLiteral("Ticket"), Panel2), "B_Ticket");
     B_Fidelite_Vente =
-        named(new QPushButton(QStringLiteral("Fidélité (Ctrl+F)"), Panel2), "B_Fidelite_Vente");
-    Rapide2 = named(new QCheckBox(QStringLiteral("Saisie Rapide    "), Panel2), "Rapide2");
+        ui::named(new QPushButton(QStringLiteral("Fidélité (Ctrl+F)"), Panel2), "B_Fidelite_Vente");
+    Rapide2 = ui::named(new QCheckBox(QStringLiteral("Saisie Rapide    "), Panel2), "Rapide2");
     for (QPushButton* b : {Valider, B_Imprimer_CF, B_Ticket, B_Fidelite_Vente}) {
         b->setAutoDefault(false);
         b->setMinimumHeight(40);
@@ -86,10 +73,10 @@ void TF_Client_Comptoire::buildEntete() {
     h->addLayout(boutons);
     h->addStretch(1);
 
-    P_Saisie = named(new QFrame(Panel2), "P_Saisie");
+    P_Saisie = ui::named(new QFrame(Panel2), "P_Saisie");
     P_Saisie->setAutoFillBackground(true);
     auto* ps = new QHBoxLayout(P_Saisie);
-    somme = named(new QLabel(P_Saisie), "somme");
+    somme = ui::named(new QLabel(P_Saisie), "somme");
     somme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont g = somme->font();
     g.setPixelSize(54);
@@ -128,8 +115,8 @@ void TF_Client_Comptoire::buildLignes() {
         {"Stocker", "Stocker", "Stocker", 50, false},
     };
     for (const C& c : lignes)
-        colonne(G1, L + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
-                c.width, c.argent);
+        ui::readOnlyColumn(G1, L + QLatin1String(c.name), QString::fromLatin1(c.field),
+                           QString::fromUtf8(c.caption), c.width, c.argent);
     G1->column(L + "Qte")->setReadOnly(false);
     G1->column(L + "Prix_Vente")->setReadOnly(false);
     G1->column(L + "Ref")->setSummary(ui::SummaryKind::Count);
@@ -143,8 +130,8 @@ void TF_Client_Comptoire::buildLignes() {
     // The lot's own stock beside the article's; the column waits for lot mode when the
     // screen opens without it.
     if (m_modeLots) G1->column(L + "Qte_Stock")->setCaption(QStringLiteral("Stock Total"));
-    ui::GridColumn* sl = colonne(G1, L + "Qte_Stock_Lot", QStringLiteral("Qte_Stock_Lot"),
-                                 QStringLiteral("Stock Lot"), 74, true);
+    ui::GridColumn* sl = ui::readOnlyColumn(G1, L + "Qte_Stock_Lot", QStringLiteral("Qte_Stock_Lot"),
+                                            QStringLiteral("Stock Lot"), 74, true);
     G1->setColumnIndex(sl, G1->columnIndex(G1->column(L + "Qte_Stock")) + 1);
 }
 
@@ -162,14 +149,14 @@ void TF_Client_Comptoire::buildRecherche(QWidget* page) {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     auto* barre = new QHBoxLayout;
-    Recherche1 = named(new QLineEdit(page), "Recherche1");
+    Recherche1 = ui::named(new QLineEdit(page), "Recherche1");
     Recherche1->setPlaceholderText(QStringLiteral("RECHERCHER..."));
     QFont f = Recherche1->font();
     f.setPixelSize(18);
     Recherche1->setFont(f);
-    Stock_Null = named(new QCheckBox(QStringLiteral("Stock Null"), page), "Stock_Null");
-    Code_Barre = named(new QCheckBox(QStringLiteral("Code Barre"), page), "Code_Barre");
-    Top_Ligne = named(new QLineEdit(QStringLiteral("100"), page), "Top_Ligne");
+    Stock_Null = ui::named(new QCheckBox(QStringLiteral("Stock Null"), page), "Stock_Null");
+    Code_Barre = ui::named(new QCheckBox(QStringLiteral("Code Barre"), page), "Code_Barre");
+    Top_Ligne = ui::named(new QLineEdit(QStringLiteral("100"), page), "Top_Ligne");
     // A whole number of rows, never one that cannot be read as the limit.
     ui::setNumberInput(Top_Ligne, false);
     Top_Ligne->setMaxLength(7);
@@ -185,33 +172,37 @@ void TF_Client_Comptoire::buildRecherche(QWidget* page) {
     GG = new ui::Grid(bas, QStringLiteral("GG"));
     GG->view()->setObjectName(QStringLiteral("G_Article"));
     const QString A = QStringLiteral("G_Article");
-    colonne(GG, A + "Ref", QStringLiteral("Ref"), QStringLiteral("Réf"), 110);
-    colonne(GG, A + "Designation", QStringLiteral("Designation"), QStringLiteral("Désignation"), 280);
-    colonne(GG, A + "Marque", QStringLiteral("Marque"), QStringLiteral("Marque"), 90);
-    colonne(GG, A + "Qte", QStringLiteral("Qte"), QStringLiteral("Qte"), 70, true);
+    ui::readOnlyColumn(GG, A + "Ref", QStringLiteral("Ref"), QStringLiteral("Réf"), 110);
+    ui::readOnlyColumn(GG, A + "Designation", QStringLiteral("Designation"), QStringLiteral("Désignation"),
+                       280);
+    ui::readOnlyColumn(GG, A + "Marque", QStringLiteral("Marque"), QStringLiteral("Marque"), 90);
+    ui::readOnlyColumn(GG, A + "Qte", QStringLiteral("Qte"), QStringLiteral("Qte"), 70, true);
     prix(GG, A);
-    colonne(GG, A + "Prix_Achat", QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat"), 90, true);
-    colonne(GG, A + "Code_Barre", QStringLiteral("Code_Barre"), QStringLiteral("Code Barre"), 120);
+    ui::readOnlyColumn(GG, A + "Prix_Achat", QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat"), 90,
+                       true);
+    ui::readOnlyColumn(GG, A + "Code_Barre", QStringLiteral("Code_Barre"), QStringLiteral("Code Barre"), 120);
     GG->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bas->addWidget(GG);
 
     G_Lot = new ui::Grid(bas, QStringLiteral("G_Lot"));
     G_Lot->view()->setObjectName(QStringLiteral("G_Article_Lot"));
     const QString T = QStringLiteral("G_Article_Lot");
-    colonne(G_Lot, T + "N_Lot", QStringLiteral("N_Lot"), QStringLiteral("N° Lot"), 90);
-    colonne(G_Lot, T + "Peremp", QStringLiteral("Peremp"), QStringLiteral("Péremption"), 100);
-    colonne(G_Lot, T + "Qte", QStringLiteral("Qte"), QStringLiteral("Qte"), 70, true);
-    colonne(G_Lot, T + "Prix_Achat", QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat"), 90, true);
-    colonne(G_Lot, T + "Taxe_tva", QStringLiteral("Taxe_tva"), QStringLiteral("TVA"), 50, true);
+    ui::readOnlyColumn(G_Lot, T + "N_Lot", QStringLiteral("N_Lot"), QStringLiteral("N° Lot"), 90);
+    ui::readOnlyColumn(G_Lot, T + "Peremp", QStringLiteral("Peremp"), QStringLiteral("Péremption"), 100);
+    ui::readOnlyColumn(G_Lot, T + "Qte", QStringLiteral("Qte"), QStringLiteral("Qte"), 70, true);
+    ui::readOnlyColumn(G_Lot, T + "Prix_Achat", QStringLiteral("Prix_Achat"), QStringLiteral("Prix Achat"),
+                       90, true);
+    ui::readOnlyColumn(G_Lot, T + "Taxe_tva", QStringLiteral("Taxe_tva"), QStringLiteral("TVA"), 50, true);
     G_Lot->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bas->addWidget(G_Lot);
 
     G2 = new ui::Grid(bas, QStringLiteral("G2"));
     G2->view()->setObjectName(QStringLiteral("G_Article_OR"));
     const QString O = QStringLiteral("G_Article_OR");
-    colonne(G2, O + "Ref", QStringLiteral("Ref"), QStringLiteral("Réf"), 110);
-    colonne(G2, O + "Designation", QStringLiteral("Designation"), QStringLiteral("Désignation"), 200);
-    colonne(G2, O + "Qte", QStringLiteral("Qte"), QStringLiteral("Qte"), 70, true);
+    ui::readOnlyColumn(G2, O + "Ref", QStringLiteral("Ref"), QStringLiteral("Réf"), 110);
+    ui::readOnlyColumn(G2, O + "Designation", QStringLiteral("Designation"), QStringLiteral("Désignation"),
+                       200);
+    ui::readOnlyColumn(G2, O + "Qte", QStringLiteral("Qte"), QStringLiteral("Qte"), 70, true);
     prix(G2, O);
     G2->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bas->addWidget(G2);
@@ -224,15 +215,15 @@ void TF_Client_Comptoire::buildRecherche(QWidget* page) {
 void TF_Client_Comptoire::buildListe(QWidget* page) {
     auto* v = new QVBoxLayout(page);
     auto* barre = new QHBoxLayout;
-    D1 = named(new QDateTimeEdit(page), "D1");
-    D2 = named(new QDateTimeEdit(page), "D2");
+    D1 = ui::named(new QDateTimeEdit(page), "D1");
+    D2 = ui::named(new QDateTimeEdit(page), "D2");
     for (QDateTimeEdit* d : {D1, D2})
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    OK = named(new QPushButton(QStringLiteral("OK"), page), "OK");
+    OK = ui::named(new QPushButton(QStringLiteral("OK"), page), "OK");
     OK->setAutoDefault(false);
-    barre->addWidget(named(new QLabel(QStringLiteral("Date du "), page), "L_Date_Du"));
+    barre->addWidget(ui::named(new QLabel(QStringLiteral("Date du "), page), "L_Date_Du"));
     barre->addWidget(D1);
-    barre->addWidget(named(new QLabel(QStringLiteral("Date Au "), page), "L_Date_Au"));
+    barre->addWidget(ui::named(new QLabel(QStringLiteral("Date Au "), page), "L_Date_Au"));
     barre->addWidget(D2);
     barre->addWidget(OK);
     barre->addStretch(1);
@@ -240,14 +231,15 @@ void TF_Client_Comptoire::buildListe(QWidget* page) {
     G_Operation_Grid = new ui::Grid(page, QStringLiteral("G_Operation_Grid"));
     G_Operation_Grid->view()->setObjectName(QStringLiteral("G_Operation"));
     const QString P = QStringLiteral("G_Operation");
-    colonne(G_Operation_Grid, P + "Num", QStringLiteral("Num"), QStringLiteral("Num"), 80);
-    colonne(G_Operation_Grid, P + "Date_Op", QStringLiteral("Date_Op"), QStringLiteral("Date"), 150);
-    colonne(G_Operation_Grid, P + "Net_a_payer", QStringLiteral("Net_a_payer"), QStringLiteral("Montant"),
-            120, true)
+    ui::readOnlyColumn(G_Operation_Grid, P + "Num", QStringLiteral("Num"), QStringLiteral("Num"), 80);
+    ui::readOnlyColumn(G_Operation_Grid, P + "Date_Op", QStringLiteral("Date_Op"), QStringLiteral("Date"),
+                       150);
+    ui::readOnlyColumn(G_Operation_Grid, P + "Net_a_payer", QStringLiteral("Net_a_payer"),
+                       QStringLiteral("Montant"), 120, true)
         ->setSummary(ui::SummaryKind::Sum, QStringLiteral("### ### ##0.00"));
-    colonne(G_Operation_Grid, P + "utilisateur", QStringLiteral("utilisateur"), QStringLiteral("Utilisateur"),
-            120);
-    colonne(G_Operation_Grid, P + "Valide", QStringLiteral("Valide"), QStringLiteral("Valide"), 50)
+    ui::readOnlyColumn(G_Operation_Grid, P + "utilisateur", QStringLiteral("utilisateur"),
+                       QStringLiteral("Utilisateur"), 120);
+    ui::readOnlyColumn(G_Operation_Grid, P + "Valide", QStringLiteral("Valide"), QStringLiteral("Valide"), 50)
         ->setVisible(false);
     G_Operation_Grid->column(P + "Num")->setSummary(ui::SummaryKind::Count);
     G_Operation_Grid->setFooterVisible(true);
@@ -276,7 +268,7 @@ void TF_Client_Comptoire::buildMenus() {
         // The grid's own layout items join them in the same menu.
         view->setContextMenuPolicy(Qt::ActionsContextMenu);
     };
-    GG_Menu = named(new QMenu(this), "GG_Menu");
+    GG_Menu = ui::named(new QMenu(this), "GG_Menu");
     remplir(GG_Menu, GG->view(),
             {{"Commander1", "Commander", QKeySequence(Qt::CTRL | Qt::Key_Z),
               &TF_Client_Comptoire::Commander1Click},
@@ -292,12 +284,12 @@ void TF_Client_Comptoire::buildMenus() {
     // "GO G2" has only its shortcut.
     if (auto* go = findChild<QAction*>(QStringLiteral("GOG21"))) go->setVisible(false);
     if (auto* sites = findChild<QAction*>(QStringLiteral("RechrcheSites1"))) {
-        m_sites = named(new QMenu(this), "RechrcheSites1_Sites");
+        m_sites = ui::named(new QMenu(this), "RechrcheSites1_Sites");
         sites->setMenu(m_sites);
     }
     connect(GG_Menu, &QMenu::aboutToShow, this, &TF_Client_Comptoire::GG_MenuPopup);
     if (m_sites) connect(m_sites, &QMenu::aboutToShow, this, &TF_Client_Comptoire::GG_MenuPopup);
-    G1_Menu = named(new QMenu(this), "G1_Menu");
+    G1_Menu = ui::named(new QMenu(this), "G1_Menu");
     remplir(G1_Menu, G1->view(),
             {{"Commander2", "Commander", QKeySequence(Qt::CTRL | Qt::Key_Z),
               &TF_Client_Comptoire::Commander2Click},

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -40,6 +41,7 @@ class Dataset;
 namespace korvel::ui {
 class Grid;
 class GridColumn;
+class SearchBinding;
 class SplitterBar;
 } // namespace korvel::ui
 
@@ -194,6 +196,8 @@ public:
 
     // The search of the article list (runs without blocking the screen).
     TOperationRecherche* recherche() const { return m_recherche.get(); }
+    // The typing in Recherche1 waiting for its search.
+    ui::SearchBinding* saisieRecherche() const { return m_saisieRecherche; }
     // Its connection is open.
     bool rechercheDisponible() const;
 
@@ -290,6 +294,18 @@ private:
     void buildDatasets();
     void registerComponent(QObject* o);
 
+    // The constructor's parts.
+    void connecterBoutons();
+    void connecterPartenaires();
+    void connecterDispositions();
+    void connecterRecherche();
+    void installerCellules(); // U_Operation_Saisie.cpp
+    void regrouperEntete();
+    // U_Operation_Entete.cpp: the payment box left, the search box's keys.
+    bool sortieChamp(QObject* o);
+    std::optional<bool> toucheRecherche(int key, bool entree);
+    static inline const QString kL = QStringLiteral("Operation_Lig1");
+
     void ApplyMode();
     void SetupLots();
     void ProprietesDuType();
@@ -328,7 +344,7 @@ private:
     std::unique_ptr<db::Connection> m_searchConn;
     std::unique_ptr<TOperationRecherche> m_recherche;
     QPointer<ui::SplitterBar> FSepLot;
-    QTimer* FSearchTimer;
+    ui::SearchBinding* m_saisieRecherche = nullptr; // the typing in Recherche1
     QFutureWatcher<QString>* m_connexion = nullptr;
     // ---- Printing, conversions and numbering, commands and side windows ----
 public:

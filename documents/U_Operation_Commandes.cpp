@@ -7,6 +7,7 @@
 #include "data/U_MainWindowLink.h"
 #include "data/U_Navigation.h"
 #include "documents/Commandes.h"
+#include "documents/CommandesArticle.h"
 #include "documents/DocumentSession.h"
 #include "documents/U_Calcul_TTC.h"
 #include "documents/U_Operation.h"
@@ -273,35 +274,13 @@ void TF_Operation::Historique2Click() {
         F_C, ref, Operation->FieldByName(QStringLiteral("Code"))->AsInteger(), estFournisseur(FOpMode));
 }
 void TF_Operation::HistoriqueArticle1Click() {
-    const QString ref = refLigne();
-    if (ref.isEmpty() || !EcranDisponible(QStringLiteral("TF_Article_Operation"), this)) return;
-    data::Data1->Article_Operation(ref, false);
+    HistoriqueArticle(this, refLigne());
 }
 void TF_Operation::HistoriqueArticle2Click() {
-    const QString ref = refArticle();
-    if (ref.isEmpty() || !EcranDisponible(QStringLiteral("TF_Article_Operation"), this)) return;
-    data::Data1->Article_Operation(ref, false);
+    HistoriqueArticle(this, refArticle());
 }
 
 namespace {
-void derniereEntree(QWidget* owner, const QString& ref) {
-    if (ref.isEmpty()) return;
-    std::unique_ptr<QDialog> d = DialogueParNom(QStringLiteral("TF_Derniere_Entree"), owner);
-    if (!d) return;
-    d->setProperty("Ref1", ref);
-    d->exec();
-}
-void commander(QWidget* owner, const QString& ref) {
-    if (ref.isEmpty() || !EcranDisponible(QStringLiteral("TF_Commande_Fournisseur_Existe"), owner)) return;
-    data::Data1->Commander_Qte(ref, QString(), true);
-}
-void modifierArticle(QWidget* owner, bool nouveau, const QString& ref) {
-    if (!data::navigation().ajouterModifierArticle) {
-        ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TF_Article")), owner);
-        return;
-    }
-    data::Data1->Ajouter_Modifier_Article(nouveau, ref);
-}
 void exporter(QWidget* owner, ui::Grid* g, const QString& nom) {
     if (!EcranDisponible(QStringLiteral("TF_T_EXEL"), owner)) return;
     std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_T_EXEL"), owner));
@@ -312,16 +291,16 @@ void exporter(QWidget* owner, ui::Grid* g, const QString& nom) {
 } // namespace
 
 void TF_Operation::DernireEntree1Click() {
-    derniereEntree(this, refLigne());
+    DerniereEntreeArticle(this, refLigne());
 }
 void TF_Operation::DernireEntree2Click() {
-    derniereEntree(this, refArticle());
+    DerniereEntreeArticle(this, refArticle());
 }
 void TF_Operation::Commander1Click() {
-    commander(this, refArticle());
+    CommanderArticle(this, refArticle());
 }
 void TF_Operation::Commander2Click() {
-    commander(this, refLigne());
+    CommanderArticle(this, refLigne());
 }
 
 void TF_Operation::ClientComonder1Click() {
@@ -342,13 +321,13 @@ void TF_Operation::ClientComonder1Click() {
 }
 
 void TF_Operation::AjouterArticle1Click() {
-    modifierArticle(this, true, QString());
+    ModifierArticle(this, true, QString());
 }
 void TF_Operation::ModifierArticle1Click() {
-    if (const QString r = refLigne(); !r.isEmpty()) modifierArticle(this, false, r);
+    if (const QString r = refLigne(); !r.isEmpty()) ModifierArticle(this, false, r);
 }
 void TF_Operation::ModifierArticle2Click() {
-    if (const QString r = refArticle(); !r.isEmpty()) modifierArticle(this, false, r);
+    if (const QString r = refArticle(); !r.isEmpty()) ModifierArticle(this, false, r);
 }
 void TF_Operation::ExportExcel1Click() {
     exporter(this, FOpMode == omFF || FOpMode == omFC ? cxGrid1 : G1, QStringLiteral("Liste_Vente"));

@@ -4,6 +4,7 @@
 #include "data/U_Impression_Module.h"
 #include "documents/Commandes.h"
 #include "documents/ImpressionChoix.h"
+#include "documents/ImpressionModule.h"
 #include "documents/U_Date_de_Commande.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Qte_Code_a_Barre.h"
@@ -28,40 +29,6 @@ namespace korvel::documents {
 
 namespace {
 
-data::IData_Imprission& module() {
-    data::Creer_Module_Impression();
-    data::IData_Imprission* m = data::Data_Imprission_Lien();
-    if (!m) throw std::runtime_error("Module d'impression absent");
-    return *m;
-}
-
-void imprimerProcedure(data::IData_Imprission& m, const QString& procedure) {
-    if (!m.Imprimer(procedure))
-        throw std::runtime_error(("Procédure d'impression inconnue : " + procedure).toStdString());
-}
-
-// The print module's header and lines stay open while a print runs, and close after,
-// whatever happens.
-struct EnteteOuvert {
-    data::IData_Imprission& m;
-    explicit EnteteOuvert(data::IData_Imprission& mod) : m(mod) {
-        m.Operation()->Open();
-        m.Operation_Lig()->Open();
-    }
-    ~EnteteOuvert() {
-        m.Operation()->Close();
-        m.Operation_Lig()->Close();
-    }
-    EnteteOuvert(const EnteteOuvert&) = delete;
-    EnteteOuvert& operator=(const EnteteOuvert&) = delete;
-};
-
-Money argent(db::Dataset* ds, const char* field) {
-    if (!ds || !ds->Active() || ds->IsEmpty()) return {};
-    db::Field* f = ds->FindField(QString::fromLatin1(field));
-    return f ? f->AsMoney() : Money();
-}
-
 QString texte(QObject* o) {
     if (!o) return {};
     if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
@@ -70,11 +37,6 @@ QString texte(QObject* o) {
         if (v.isValid()) return v.toString();
     }
     return {};
-}
-
-bool coche(QObject* o) {
-    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->isChecked();
-    return o && o->property("checked").toBool();
 }
 
 // A count typed by the user: a text that is no number is an error; a quantity is truncated.
@@ -113,7 +75,7 @@ void TF_Operation::connecterImpression() {
     brancher("ImprimerCodeBarreG2", &TF_Operation::ImprimerCodeBarreG2Click);
     // The menu's print items act on this document.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        if (data::Data1) module().Preparer_Operation(F_C, Op, Num);
+        if (data::Data1) ModuleImpression().Preparer_Operation(F_C, Op, Num);
     });
 }
 
@@ -122,7 +84,7 @@ void TF_Operation::RechercheClick() {
 }
 
 void TF_Operation::ImprimerClick() {
-    data::IData_Imprission& m = module();
+    data::IData_Imprission& m = ModuleImpression();
     m.Preparer_Operation(F_C, Op, Num);
     std::unique_ptr<QDialog> dlg = DialogueParNom(QStringLiteral("TF_Imprimer"), this);
     if (!dlg) return;
@@ -139,7 +101,7 @@ void TF_Operation::ImprimerClick() {
     }
     if (FOpMode == omFC)
         if (auto* w = dlg->findChild<QWidget*>(QStringLiteral("PP_Imprimer_Prix_Achat"))) w->setVisible(true);
-    EnteteOuvert ouvert(m);
+    TEnteteImpression ouvert(m);
     if (dlg->exec() != QDialog::Accepted) return;
     const int i = ss->property("ItemIndex").toInt();
     const QStringList shown = ss->property("Items").toStringList();
@@ -147,12 +109,12 @@ void TF_Operation::ImprimerClick() {
     if (c.procedure.isEmpty()) return;
     switch (c.action) {
     case TActionImpression::BL_Credit: {
-        const Money max = argent(m.Fournisseur_Client(), "Solde_Max");
-        if (SoldeMaxDepasse(max, argent(m.Operation(), "Nouveau_Solde"))) {
+        const Money max = MontantImpression(m.Fournisseur_Client(), "Solde_Max");
+        if (SoldeMaxDepasse(max, MontantImpression(m.Operation(), "Nouveau_Solde"))) {
             ui::ShowMessage(MessageSoldeMax(max), this);
             return;
         }
-        imprimerProcedure(m, c.procedure);
+        ImprimerProcedure(m, c.procedure);
         break;
     }
     case TActionImpression::Bon_De_Commande: {
@@ -172,20 +134,20 @@ void TF_Operation::ImprimerClick() {
             throw;
         }
         m.Operation()->Refresh();
-        imprimerProcedure(m, c.procedure);
+        ImprimerProcedure(m, c.procedure);
         break;
     }
     case TActionImpression::Procedure:
-        imprimerProcedure(m, c.procedure);
+        ImprimerProcedure(m, c.procedure);
         break;
     }
 }
 
 void TF_Operation::imprimerMenu(const QString& procedure) {
-    data::IData_Imprission& m = module();
+    data::IData_Imprission& m = ModuleImpression();
     m.Preparer_Operation(F_C, Op, Num);
-    EnteteOuvert ouvert(m);
-    imprimerProcedure(m, procedure);
+    TEnteteImpression ouvert(m);
+    ImprimerProcedure(m, procedure);
 }
 
 void TF_Operation::Imprimer_BLClick() {
@@ -221,27 +183,13 @@ void TF_Operation::Imprimer_FactureClick() {
 }
 
 void TF_Operation::B_TicketClick() {
-    data::IData_Imprission& m = module();
-    m.Operation()->Close();
-    m.Operation_Lig()->Close();
-    m.Preparer_Operation(F_C, Op, Num);
-    std::unique_ptr<QDialog> dlg = DialogueParNom(QStringLiteral("TF_Ticket"), this);
-    if (!dlg) return;
-    EnteteOuvert ouvert(m);
-    Fournisseur_Client->Refresh();
-    if (dlg->exec() != QDialog::Accepted) return;
-    QObject* ss = dlg->findChild<QObject*>(QStringLiteral("ss"));
-    const int choix = ss ? ss->property("ItemIndex").toInt() : 0;
-    m.Imprission_save_Store(QStringLiteral("Store"),
-                            choix == 1 ? QStringLiteral("R_Ticket_N") : QStringLiteral("R_Ticket_S"));
-    data::Data1->Imprimer_model_ALL(
-        *m.R(), coche(dlg->findChild<QObject*>(QStringLiteral("Imprimer_Direct"))), QStringLiteral("Ticket"));
+    ImprimerTicket(this, F_C, Op, Num, [this] { Fournisseur_Client->Refresh(); });
 }
 
 void TF_Operation::ticket(const QString& modele, bool direct, const QString& imprimante) {
-    data::IData_Imprission& m = module();
+    data::IData_Imprission& m = ModuleImpression();
     m.Preparer_Operation(F_C, Op, Num);
-    EnteteOuvert ouvert(m);
+    TEnteteImpression ouvert(m);
     m.Imprission_save_Store(QStringLiteral("Store"), modele);
     data::Data1->Imprimer_model_ALL(*m.R(), direct, imprimante);
 }
@@ -259,9 +207,9 @@ void TF_Operation::Ticket_CommandClick() {
 }
 
 void TF_Operation::Imprimer_TicketClick() {
-    data::IData_Imprission& m = module();
+    data::IData_Imprission& m = ModuleImpression();
     m.Preparer_Operation(F_C, Op, Num);
-    EnteteOuvert ouvert(m);
+    TEnteteImpression ouvert(m);
     m.Imprission_save_Store(QStringLiteral("Store"), QStringLiteral("R_Client_Ticket"));
     std::unique_ptr<QDialog> dlg = DialogueParNom(QStringLiteral("TF_Nombre_Ticket"), this);
     if (!dlg || dlg->exec() != QDialog::Accepted) return;
@@ -286,7 +234,7 @@ void TF_Operation::Imprimer_TicketClick() {
 // ---- Barcode labels ----
 
 void TF_Operation::etiquettes(bool grand, bool depuisLigne, bool parLigne) {
-    data::IData_Imprission& m = module();
+    data::IData_Imprission& m = ModuleImpression();
     db::Dataset* source = depuisLigne ? Operation_Lig : Article;
     if (!source->Active() || source->IsEmpty()) return;
     m.Imprission_save_Store(QStringLiteral("Store"), grand ? QStringLiteral("R_BARRE_CODE_Roul_G")

@@ -3,6 +3,7 @@
 #include "documents/U_Operation.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,13 +29,8 @@ namespace korvel::documents {
 
 namespace {
 
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QLineEdit* montant(QWidget* parent, const char* name, bool lecture) {
-    auto* e = named(new QLineEdit(parent), name);
+    auto* e = ui::named(new QLineEdit(parent), name);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setReadOnly(lecture);
     e->setMinimumWidth(120);
@@ -43,7 +39,7 @@ QLineEdit* montant(QWidget* parent, const char* name, bool lecture) {
 
 // A header item: its caption and its control side by side.
 QWidget* item(QWidget* parent, const char* name, QLabel* caption, QWidget* control) {
-    auto* w = named(new QWidget(parent), name);
+    auto* w = ui::named(new QWidget(parent), name);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
@@ -60,7 +56,7 @@ QWidget* item(QWidget* parent, const char* name, QLabel* caption, QWidget* contr
 }
 
 QWidget* groupe(QWidget* parent, const char* name, bool vertical) {
-    auto* g = named(new QWidget(parent), name);
+    auto* g = ui::named(new QWidget(parent), name);
     QBoxLayout* l = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(g)) : new QHBoxLayout(g);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(4);
@@ -92,20 +88,20 @@ void montants(ui::Grid* g) {
 } // namespace
 
 void TF_Operation::buildUpperPanel() {
-    UpperPanel = named(new QFrame(this), "UpperPanel");
+    UpperPanel = ui::named(new QFrame(this), "UpperPanel");
     UpperPanel->setFrameShape(QFrame::StyledPanel);
     auto* h = new QHBoxLayout(UpperPanel);
     h->setContentsMargins(6, 4, 6, 4);
-    Valider = named(new QPushButton(QStringLiteral("Valider (F12)"), UpperPanel), "Valider");
-    Recherche = named(new QPushButton(QStringLiteral("Menu"), UpperPanel), "Recherche");
-    B_SAISIE_AUTO = named(new QPushButton(QStringLiteral("PERLION"), UpperPanel), "B_SAISIE_AUTO");
-    Rapide2 = named(new QCheckBox(QStringLiteral("Saisie Rapide"), UpperPanel), "Rapide2");
-    ADRESSE = named(new QLabel(UpperPanel), "ADRESSE");
-    TEL = named(new QLabel(UpperPanel), "TEL");
-    Label13 = named(new QLabel(QStringLiteral("Total Dette"), UpperPanel), "Label13");
-    L_Total_Dette = named(new QLabel(QStringLiteral("Total Dette :"), UpperPanel), "L_Total_Dette");
-    cxDBLabel6 = named(new QLabel(UpperPanel), "cxDBLabel6");
-    Panel5 = named(new QLabel(UpperPanel), "Panel5");
+    Valider = ui::named(new QPushButton(QStringLiteral("Valider (F12)"), UpperPanel), "Valider");
+    Recherche = ui::named(new QPushButton(QStringLiteral("Menu"), UpperPanel), "Recherche");
+    B_SAISIE_AUTO = ui::named(new QPushButton(QStringLiteral("PERLION"), UpperPanel), "B_SAISIE_AUTO");
+    Rapide2 = ui::named(new QCheckBox(QStringLiteral("Saisie Rapide"), UpperPanel), "Rapide2");
+    ADRESSE = ui::named(new QLabel(UpperPanel), "ADRESSE");
+    TEL = ui::named(new QLabel(UpperPanel), "TEL");
+    Label13 = ui::named(new QLabel(QStringLiteral("Total Dette"), UpperPanel), "Label13");
+    L_Total_Dette = ui::named(new QLabel(QStringLiteral("Total Dette :"), UpperPanel), "L_Total_Dette");
+    cxDBLabel6 = ui::named(new QLabel(UpperPanel), "cxDBLabel6");
+    Panel5 = ui::named(new QLabel(UpperPanel), "Panel5");
     Panel5->setAlignment(Qt::AlignCenter);
     QFont f = Panel5->font();
     f.setPixelSize(19);
@@ -123,68 +119,68 @@ void TF_Operation::buildUpperPanel() {
 }
 
 void TF_Operation::buildEntete() {
-    P_Operation = named(new QFrame(this), "P_Operation");
+    P_Operation = ui::named(new QFrame(this), "P_Operation");
     auto* h = new QHBoxLayout(P_Operation);
     h->setContentsMargins(6, 4, 6, 4);
-    P_1 = named(new QWidget(P_Operation), "P_1");
+    P_1 = ui::named(new QWidget(P_Operation), "P_1");
     auto* root = new QHBoxLayout(P_1);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(12);
 
-    Date_Op1 = named(new QDateTimeEdit(P_1), "Date_Op1");
+    Date_Op1 = ui::named(new QDateTimeEdit(P_1), "Date_Op1");
     // A date reads left to right in Arabic too; set before the format, which a box
     // built right to left keeps reversed.
     Date_Op1->setLayoutDirection(Qt::LeftToRight);
     Date_Op1->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     Date_Op1->setCalendarPopup(true);
-    cxDBLabel4 = named(new QLabel(QStringLiteral("N°"), P_1), "cxDBLabel4");
-    cxDBLabel3 = named(new QLabel(P_1), "cxDBLabel3");
+    cxDBLabel4 = ui::named(new QLabel(QStringLiteral("N°"), P_1), "cxDBLabel4");
+    cxDBLabel3 = ui::named(new QLabel(P_1), "cxDBLabel3");
     QFont nf = cxDBLabel3->font();
     nf.setBold(true);
     cxDBLabel3->setFont(nf);
-    Nom1 = named(new QComboBox(P_1), "Nom1");
+    Nom1 = ui::named(new QComboBox(P_1), "Nom1");
     Nom1->setEditable(true);
     Nom1->setInsertPolicy(QComboBox::NoInsert);
     Nom1->setMinimumWidth(260);
     Nom1->completer()->setCompletionMode(QCompleter::InlineCompletion);
     Nom1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    cxDBLabel2 = named(new QLabel(P_1), "cxDBLabel2");
-    E_Dernier_Visite = named(new QLabel(P_1), "E_Dernier_Visite");
-    B_Calcul_F = named(new QPushButton(QStringLiteral("Charger Auto"), P_1), "B_Calcul_F");
-    B_Calcul_C = named(new QPushButton(QStringLiteral("Charger Auto"), P_1), "B_Calcul_C");
-    Button1 = named(new QPushButton(QStringLiteral("..."), P_1), "Button1");
-    N_Fact1 = named(new QLineEdit(P_1), "N_Fact1");
-    cxDBCheckBox1 = named(new QCheckBox(QStringLiteral("Arrondi Prix Achat"), P_1), "cxDBCheckBox1");
-    E_Benefice = named(new QLabel(P_1), "E_Benefice");
+    cxDBLabel2 = ui::named(new QLabel(P_1), "cxDBLabel2");
+    E_Dernier_Visite = ui::named(new QLabel(P_1), "E_Dernier_Visite");
+    B_Calcul_F = ui::named(new QPushButton(QStringLiteral("Charger Auto"), P_1), "B_Calcul_F");
+    B_Calcul_C = ui::named(new QPushButton(QStringLiteral("Charger Auto"), P_1), "B_Calcul_C");
+    Button1 = ui::named(new QPushButton(QStringLiteral("..."), P_1), "Button1");
+    N_Fact1 = ui::named(new QLineEdit(P_1), "N_Fact1");
+    cxDBCheckBox1 = ui::named(new QCheckBox(QStringLiteral("Arrondi Prix Achat"), P_1), "cxDBCheckBox1");
+    E_Benefice = ui::named(new QLabel(P_1), "E_Benefice");
     for (QPushButton* b : {B_Calcul_F, B_Calcul_C, Button1})
         b->setAutoDefault(false);
 
     // The designed arrangement (the client invoice's).
     QWidget* g1 = groupe(P_1, "dxLayoutAutoCreatedGroup1", true);
     g1->layout()->addWidget(
-        item(g1, "dxLayoutItem3", named(new QLabel(QStringLiteral("Date")), "L_Date"), Date_Op1));
+        item(g1, "dxLayoutItem3", ui::named(new QLabel(QStringLiteral("Date")), "L_Date"), Date_Op1));
     g1->layout()->addWidget(item(g1, "dxLayoutItem4", cxDBLabel4, cxDBLabel3));
     QWidget* g2 = groupe(P_1, "dxLayoutAutoCreatedGroup2", true);
-    auto* lNom = named(new QLabel(QStringLiteral("Nom")), "L_Nom");
+    auto* lNom = ui::named(new QLabel(QStringLiteral("Nom")), "L_Nom");
     lNom->setBuddy(Nom1);
     g2->layout()->addWidget(item(g2, "dxLayoutItem1", lNom, Nom1));
     g2->layout()->addWidget(item(g2, "dxLayoutItem2", nullptr, cxDBLabel2));
     QWidget* g4 = groupe(P_1, "dxLayoutAutoCreatedGroup4", true);
     g4->layout()->addWidget(item(g4, "dxLayoutItem8",
-                                 named(new QLabel(QStringLiteral("Dernière visite")), "L_Dernier_Visite"),
+                                 ui::named(new QLabel(QStringLiteral("Dernière visite")), "L_Dernier_Visite"),
                                  E_Dernier_Visite));
     g4->layout()->addWidget(item(g4, "dxLayoutItem5", nullptr, Button1));
     g4->layout()->addWidget(item(g4, "LI_B_Calcul_C", nullptr, B_Calcul_C));
     g4->layout()->addWidget(B_Calcul_F);
     // The profit item: its caption "BN" and the document's profit.
     Affiche_Benefice =
-        item(g4, "Affiche_Benefice", named(new QLabel(QStringLiteral("BN")), "L_Benefice"), E_Benefice);
+        item(g4, "Affiche_Benefice", ui::named(new QLabel(QStringLiteral("BN")), "L_Benefice"), E_Benefice);
     g4->layout()->addWidget(Affiche_Benefice);
     root->addWidget(g1);
     root->addWidget(g2, 1);
     root->addWidget(g4);
     QWidget* liN =
-        item(P_1, "LI_N_Fact1", named(new QLabel(QStringLiteral("N° Fact")), "L_N_Fact1"), N_Fact1);
+        item(P_1, "LI_N_Fact1", ui::named(new QLabel(QStringLiteral("N° Fact")), "L_N_Fact1"), N_Fact1);
     QWidget* liA = item(P_1, "LI_cxDBCheckBox1", nullptr, cxDBCheckBox1);
     root->addWidget(liN);
     root->addWidget(liA);
@@ -203,7 +199,7 @@ void TF_Operation::buildEntete() {
     }
     h->addWidget(P_1, 1);
 
-    somme = named(new QLabel(P_Operation), "somme");
+    somme = ui::named(new QLabel(P_Operation), "somme");
     QFont sf = somme->font();
     sf.setPixelSize(28);
     sf.setBold(true);
@@ -215,7 +211,7 @@ void TF_Operation::buildEntete() {
 }
 
 void TF_Operation::buildLignes() {
-    P_Lignes = named(new QSplitter(Qt::Horizontal, this), "P_Lignes");
+    P_Lignes = ui::named(new QSplitter(Qt::Horizontal, this), "P_Lignes");
     G1 = new ui::Grid(P_Lignes, QStringLiteral("G1"));
     G1->view()->setObjectName(QStringLiteral("Operation_Lig1"));
     const QString L = QStringLiteral("Operation_Lig1");
@@ -297,8 +293,8 @@ void TF_Operation::buildLignes() {
 }
 
 void TF_Operation::buildBas() {
-    secPC = named(new QTabWidget(this), "secPC");
-    P_Historque = named(new QWidget(secPC), "P_Historque");
+    secPC = ui::named(new QTabWidget(this), "secPC");
+    P_Historque = ui::named(new QWidget(secPC), "P_Historque");
     {
         auto* v = new QVBoxLayout(P_Historque);
         v->setContentsMargins(0, 0, 0, 0);
@@ -314,14 +310,14 @@ void TF_Operation::buildBas() {
         v->addWidget(G_Operation_ModificationGrid);
     }
     // The payment page scrolls rather than take the lines' room on a small screen.
-    auto* versement = named(new QScrollArea(secPC), "P_Versement");
+    auto* versement = ui::named(new QScrollArea(secPC), "P_Versement");
     versement->setFrameShape(QFrame::NoFrame);
     versement->setWidgetResizable(true);
-    auto* contenu = named(new QWidget(versement), "P_Versement_Contenu");
+    auto* contenu = ui::named(new QWidget(versement), "P_Versement_Contenu");
     buildVersement(contenu);
     versement->setWidget(contenu);
     P_Versement = versement;
-    P_ART = named(new QWidget(secPC), "P_ART");
+    P_ART = ui::named(new QWidget(secPC), "P_ART");
     buildArticles(P_ART);
     secPC->addTab(P_Historque, QStringLiteral("Historique"));
     secPC->addTab(P_Versement, QStringLiteral("Versement"));
@@ -331,11 +327,11 @@ void TF_Operation::buildBas() {
 void TF_Operation::buildVersement(QWidget* page) {
     auto* h = new QHBoxLayout(page);
     h->setContentsMargins(4, 4, 4, 4);
-    Panel2 = named(new QWidget(page), "Panel2");
+    Panel2 = ui::named(new QWidget(page), "Panel2");
     auto* ph = new QHBoxLayout(Panel2);
     ph->setContentsMargins(0, 0, 0, 0);
-    PPP2 = named(new QTabWidget(Panel2), "PPP2");
-    P_V = named(new QWidget(PPP2), "P_V");
+    PPP2 = ui::named(new QTabWidget(Panel2), "PPP2");
+    P_V = ui::named(new QWidget(PPP2), "P_V");
     auto* form = new QFormLayout(P_V);
     form->setLabelAlignment(Qt::AlignRight);
     E_Net_a_payer = montant(P_V, "E_Net_a_payer", true);
@@ -344,25 +340,25 @@ void TF_Operation::buildVersement(QWidget* page) {
     E_Ancien_Solde = montant(P_V, "E_Ancien_Solde", true);
     E_Total_G = montant(P_V, "E_Total_G", true);
     C_Nouveau_Solde1 = montant(P_V, "C_Nouveau_Solde1", true);
-    Mode_Reglement_ = named(new QComboBox(P_V), "Mode_Reglement_");
-    Taux_Remise = named(new QLineEdit(P_V), "Taux_Remise");
+    Mode_Reglement_ = ui::named(new QComboBox(P_V), "Mode_Reglement_");
+    Taux_Remise = ui::named(new QLineEdit(P_V), "Taux_Remise");
     Taux_Remise->setMaximumWidth(80);
-    N_Cheque = named(new QLineEdit(P_V), "N_Cheque");
-    Observation = named(new QLineEdit(P_V), "Observation");
-    AAA = named(new QLineEdit(P_V), "AAA");
-    AAAA = named(new QLineEdit(P_V), "AAAA");
-    Livre = named(new QCheckBox(QStringLiteral("Livrée  "), P_V), "Livre");
-    dxLayoutItem11 = named(new QLabel(QStringLiteral("Versement"), P_V), "dxLayoutItem11");
-    Label1 = named(new QLabel(QStringLiteral("N° Chèque"), P_V), "Label1");
-    Label2 = named(new QLabel(QStringLiteral("Livré Par :"), P_V), "Label2");
-    Label4 = named(new QLabel(QStringLiteral("Observation"), P_V), "Label4");
-    Label16 = named(new QLabel(QStringLiteral("Réduction"), P_V), "Label16");
-    Label17 = named(new QLabel(QStringLiteral("%"), P_V), "Label17");
-    auto* lAncien = named(new QLabel(QStringLiteral("Ancien Solde"), P_V), "Ancien_Solde");
-    auto* lTotal = named(new QLabel(QStringLiteral("Total"), P_V), "Total_G");
-    auto* lNouveau = named(new QLabel(QStringLiteral("Nouveau Solde"), P_V), "Nouveau_Solde");
+    N_Cheque = ui::named(new QLineEdit(P_V), "N_Cheque");
+    Observation = ui::named(new QLineEdit(P_V), "Observation");
+    AAA = ui::named(new QLineEdit(P_V), "AAA");
+    AAAA = ui::named(new QLineEdit(P_V), "AAAA");
+    Livre = ui::named(new QCheckBox(QStringLiteral("Livrée  "), P_V), "Livre");
+    dxLayoutItem11 = ui::named(new QLabel(QStringLiteral("Versement"), P_V), "dxLayoutItem11");
+    Label1 = ui::named(new QLabel(QStringLiteral("N° Chèque"), P_V), "Label1");
+    Label2 = ui::named(new QLabel(QStringLiteral("Livré Par :"), P_V), "Label2");
+    Label4 = ui::named(new QLabel(QStringLiteral("Observation"), P_V), "Label4");
+    Label16 = ui::named(new QLabel(QStringLiteral("Réduction"), P_V), "Label16");
+    Label17 = ui::named(new QLabel(QStringLiteral("%"), P_V), "Label17");
+    auto* lAncien = ui::named(new QLabel(QStringLiteral("Ancien Solde"), P_V), "Ancien_Solde");
+    auto* lTotal = ui::named(new QLabel(QStringLiteral("Total"), P_V), "Total_G");
+    auto* lNouveau = ui::named(new QLabel(QStringLiteral("Nouveau Solde"), P_V), "Nouveau_Solde");
     auto etiquette = [](QWidget* parent, const char* name, const char* text) {
-        return named(new QLabel(QString::fromUtf8(text), parent), name);
+        return ui::named(new QLabel(QString::fromUtf8(text), parent), name);
     };
     form->addRow(etiquette(P_V, "L_Net_a_payer", "Net à Payer"), E_Net_a_payer);
     form->addRow(dxLayoutItem11, E_Versement);
@@ -391,7 +387,7 @@ void TF_Operation::buildVersement(QWidget* page) {
         e->installEventFilter(this);
     PPP2->addTab(P_V, QStringLiteral("BL"));
 
-    auto* fact = named(new QWidget(PPP2), "P_Facturation");
+    auto* fact = ui::named(new QWidget(PPP2), "P_Facturation");
     auto* ff = new QFormLayout(fact);
     C_HT = montant(fact, "C_HT", true);
     C_Remise = montant(fact, "C_Remise", true);
@@ -407,9 +403,9 @@ void TF_Operation::buildVersement(QWidget* page) {
     ph->addWidget(PPP2, 1);
 
     auto* boutons = new QVBoxLayout;
-    B_Sauvgarder = named(new QPushButton(QStringLiteral("Sauvegarder"), Panel2), "B_Sauvgarder");
-    Imprimer2 = named(new QPushButton(QStringLiteral("Imprimer"), Panel2), "Imprimer2");
-    B_Ticket = named(new QPushButton(QStringLiteral("Ticket"), Panel2), "B_Ticket");
+    B_Sauvgarder = ui::named(new QPushButton(QStringLiteral("Sauvegarder"), Panel2), "B_Sauvgarder");
+    Imprimer2 = ui::named(new QPushButton(QStringLiteral("Imprimer"), Panel2), "Imprimer2");
+    B_Ticket = ui::named(new QPushButton(QStringLiteral("Ticket"), Panel2), "B_Ticket");
     for (QPushButton* b : {B_Sauvgarder, Imprimer2, B_Ticket}) {
         b->setAutoDefault(false);
         b->setMinimumHeight(36);
@@ -424,37 +420,37 @@ void TF_Operation::buildArticles(QWidget* page) {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    P_Saisie = named(new QWidget(page), "P_Saisie");
+    P_Saisie = ui::named(new QWidget(page), "P_Saisie");
     auto* h = new QHBoxLayout(P_Saisie);
     h->setContentsMargins(4, 4, 4, 4);
     auto panneau = [this](const char* name) {
-        auto* p = named(new QWidget(P_Saisie), name);
+        auto* p = ui::named(new QWidget(P_Saisie), name);
         auto* l = new QHBoxLayout(p);
         l->setContentsMargins(0, 0, 0, 0);
         return p;
     };
     QWidget* p6 = panneau("Panel6");
-    Label7 = named(new QLabel(QStringLiteral("Top"), p6), "Label7");
-    Top_Ligne = named(new QLineEdit(p6), "Top_Ligne");
+    Label7 = ui::named(new QLabel(QStringLiteral("Top"), p6), "Label7");
+    Top_Ligne = ui::named(new QLineEdit(p6), "Top_Ligne");
     Top_Ligne->setMaximumWidth(60);
     p6->layout()->addWidget(Label7);
     p6->layout()->addWidget(Top_Ligne);
-    Recherche1 = named(new QLineEdit(P_Saisie), "Recherche1");
+    Recherche1 = ui::named(new QLineEdit(P_Saisie), "Recherche1");
     Recherche1->installEventFilter(this);
     QWidget* p7 = panneau("Panel7");
-    Stock_Null = named(new QCheckBox(QStringLiteral("Stock Null"), p7), "Stock_Null");
+    Stock_Null = ui::named(new QCheckBox(QStringLiteral("Stock Null"), p7), "Stock_Null");
     p7->layout()->addWidget(Stock_Null);
     QWidget* p8 = panneau("Panel8");
-    Code_Barre = named(new QCheckBox(QStringLiteral("Code Barre"), p8), "Code_Barre");
+    Code_Barre = ui::named(new QCheckBox(QStringLiteral("Code Barre"), p8), "Code_Barre");
     p8->layout()->addWidget(Code_Barre);
     QWidget* p9 = panneau("Panel9");
-    auto* sep = named(new QFrame(P_Saisie), "P_Separator");
+    auto* sep = ui::named(new QFrame(P_Saisie), "P_Separator");
     sep->setFrameShape(QFrame::VLine);
-    Label3 = named(new QLabel(QStringLiteral("Dernier Prix"), P_Saisie), "Label3");
+    Label3 = ui::named(new QLabel(QStringLiteral("Dernier Prix"), P_Saisie), "Label3");
     cxDBCurrencyEdit1 = montant(P_Saisie, "cxDBCurrencyEdit1", true);
-    CH_Prix = named(new QCheckBox(P_Saisie), "CH_Prix");
+    CH_Prix = ui::named(new QCheckBox(P_Saisie), "CH_Prix");
     QWidget* p10 = panneau("Panel10");
-    L_Prix_Moy = named(new QLabel(QStringLiteral("Prix Moyen :"), p10), "L_Prix_Moy");
+    L_Prix_Moy = ui::named(new QLabel(QStringLiteral("Prix Moyen :"), p10), "L_Prix_Moy");
     Prix_Moy = montant(p10, "Prix_Moy", true);
     p10->layout()->addWidget(L_Prix_Moy);
     p10->layout()->addWidget(Prix_Moy);
@@ -466,19 +462,19 @@ void TF_Operation::buildArticles(QWidget* page) {
     v->addWidget(P_Saisie);
 
     // The article's photos, shown by the purchase invoice.
-    auto* photos = named(new QWidget(page), "P_Photos");
+    auto* photos = ui::named(new QWidget(page), "P_Photos");
     auto* ph = new QHBoxLayout(photos);
     ph->setContentsMargins(0, 0, 0, 0);
     for (const char* n :
          {"IMG", "IMG_1", "IMG_2", "IMG_3", "IMG_4", "Photo_0", "Photo_1", "Photo_2", "Photo_3", "Photo_4"}) {
-        auto* l = named(new QLabel(photos), n);
+        auto* l = ui::named(new QLabel(photos), n);
         l->setFixedSize(64, 64);
         ph->addWidget(l);
     }
     ph->addStretch(1);
     v->addWidget(photos);
 
-    P_Articles = named(new QSplitter(Qt::Horizontal, page), "P_Article");
+    P_Articles = ui::named(new QSplitter(Qt::Horizontal, page), "P_Article");
     GG = new ui::Grid(P_Articles, QStringLiteral("GG"));
     GG->view()->setObjectName(QStringLiteral("G_Article"));
     const QString A = QStringLiteral("G_Article");
@@ -577,7 +573,7 @@ void TF_Operation::buildMenus() {
             m->addAction(a);
         }
     };
-    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
+    PopupMenu1 = ui::named(new QMenu(this), "PopupMenu1");
     entries(PopupMenu1, {{"Imprimer", "Imprimer"},
                          {"Imprimer_Facture", "Imprimer Facture"},
                          {"Imprimer_BL", "Imprimer BL"},
@@ -603,7 +599,7 @@ void TF_Operation::buildMenus() {
                          {"TransfertVertProforma1", "Transfert Vert Proforma"},
                          {"SupprimerBon1", "Supprimer Bon"},
                          {"Refresh1", "Rafraîchir"}});
-    G1_Menu = named(new QMenu(this), "G1_Menu");
+    G1_Menu = ui::named(new QMenu(this), "G1_Menu");
     entries(G1_Menu, {{"PrixVente1", "Charger Prix Vente"},
                       {"ModifierQtePrix1", "Modifier_Qte_Prix"},
                       {"SupprimerArticle1", "Supprimer Article"},
@@ -620,7 +616,7 @@ void TF_Operation::buildMenus() {
                       {"SauvgarderGrid2", "Sauvegarder Grid"},
                       {"RestorGrid2", "Restaurer Grid"},
                       {"SauvgarderGrid1", "Sauvegarder Grid"}});
-    GG_Menu = named(new QMenu(this), "GG_Menu");
+    GG_Menu = ui::named(new QMenu(this), "GG_Menu");
     entries(GG_Menu, {{"HistoriqueArticle2", "Historique Article"},
                       {"Historique2", "Historique"},
                       {"DernireEntree2", "Dernière Entrée"},
@@ -641,11 +637,11 @@ void TF_Operation::buildMenus() {
                       {"SauvgarderGrid3", "Sauvegarder Grid"},
                       {"RestorGrid1", "Restaurer Grid"},
                       {"SauvgarderGrid4", "Sauvegarder Grid"}});
-    GX_Menu_OM = named(new QMenu(this), "GX_Menu_OM");
+    GX_Menu_OM = ui::named(new QMenu(this), "GX_Menu_OM");
     entries(GX_Menu_OM, {{"SauvgarderGrid_OM", "Sauvegarder Grid"}, {"RestorGrid_OM", "Restaurer Grid"}});
-    GX_Menu_OR = named(new QMenu(this), "GX_Menu_OR");
+    GX_Menu_OR = ui::named(new QMenu(this), "GX_Menu_OR");
     entries(GX_Menu_OR, {{"SauvgarderGrid_OR", "Sauvegarder Grid"}, {"RestorGrid_OR", "Restaurer Grid"}});
-    GX_Menu_ORC = named(new QMenu(this), "GX_Menu_ORC");
+    GX_Menu_ORC = ui::named(new QMenu(this), "GX_Menu_ORC");
     entries(GX_Menu_ORC, {{"SauvgarderGrid_ORC", "Sauvegarder Grid"}, {"RestorGrid_ORC", "Restaurer Grid"}});
 
     auto popup = [](QWidget* w, QMenu* m) {

@@ -6,6 +6,7 @@
 #include "documents/U_Notification_Non_Valide_CF.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Observation.h"
+#include "documents/ValidationDialogueEcran.h"
 #include "documents/ValidationDocument.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FinishForm.h"
@@ -33,9 +34,9 @@ void FocusIfPossible(QWidget* w) {
 
 } // namespace
 
-class TDialogueEditeur : public IValidationDialogue {
+class TDialogueEditeur : public TValidationDialogueEcran {
 public:
-    explicit TDialogueEditeur(TF_Operation* f) : m_f(f) {}
+    explicit TDialogueEditeur(TF_Operation* f) : TValidationDialogueEcran(f), m_f(f) {}
 
     void PosterEditions() override {
         // A cell being typed is ended first, so that its check and write come before.
@@ -46,12 +47,6 @@ public:
         m_f->m_session->PosterLigne(TSourceLigne::Saisie);
         if (m_f->Operation->isEditing()) m_f->Operation->Post();
     }
-    bool Question(const QString& texte) override {
-        return ui::Ask(texte, QStringLiteral("Confirmation"), QMessageBox::Yes | QMessageBox::No,
-                       QMessageBox::Yes, m_f) == QMessageBox::Yes;
-    }
-    void Message(const QString& texte) override { ui::ShowMessage(texte, m_f); }
-    void Erreur(const QString& texte) override { ui::ShowError(texte, m_f); }
     void Focaliser(VFocus focus, const QString& ref) override {
         switch (focus) {
         case VFocus::Partenaire:

@@ -5,6 +5,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/NamedLabel.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/TabTheme.h"
 
 #include <QDateEdit>
@@ -28,13 +29,6 @@ QDateEdit* date(QWidget* parent, const char* nom) {
     return d;
 }
 
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    return b;
-}
-
 ui::Grid* grille(QWidget* parent, const QString& nom,
                  std::initializer_list<std::pair<const char*, const char*>> cols) {
     auto* g = new ui::Grid(parent, nom);
@@ -56,7 +50,7 @@ void TF_Actionner::buildHaut() {
     auto* h = new QHBoxLayout(haut);
     D1 = date(haut, "D1");
     D2 = date(haut, "D2");
-    Filtrer = bouton(haut, "Filtrer", QStringLiteral("Filtrer"));
+    Filtrer = ui::button(haut, "Filtrer", QStringLiteral("Filtrer"));
     Benefice = new QLineEdit(haut);
     Benefice->setObjectName(QStringLiteral("Benefice"));
     Benefice->setReadOnly(true);
@@ -109,7 +103,7 @@ void TF_Actionner::buildOnglets() {
         G_Table->column(QStringLiteral("G_Table") + QString::fromLatin1(c))
             ->setSummary(ui::SummaryKind::Sum, kMontant);
     G_Table->setDataset(Actinner_Table);
-    Excel = bouton(table, "Excel", QStringLiteral("Excel"));
+    Excel = ui::button(table, "Excel", QStringLiteral("Excel"));
     v->addWidget(G_Table, 1);
     v->addWidget(Excel, 0, Qt::AlignLeft);
     PC->addTab(G_Etat, QStringLiteral("État"));
@@ -122,10 +116,10 @@ void TF_Actionner::buildOnglets() {
 void TF_Actionner::buildBas() {
     auto* bas = new QWidget(this);
     auto* h = new QHBoxLayout(bas);
-    B_Client_Actionnaire = bouton(bas, "B_Client_Actionnaire", QStringLiteral("Client Actionnaire"));
+    B_Client_Actionnaire = ui::button(bas, "B_Client_Actionnaire", QStringLiteral("Client Actionnaire"));
     D_Fin = date(bas, "D_Fin");
-    Calcul = bouton(bas, "Calcul", QStringLiteral("Calcul"));
-    Fermer = bouton(bas, "Fermer", QStringLiteral("Fermer"));
+    Calcul = ui::button(bas, "Calcul", QStringLiteral("Calcul"));
+    Fermer = ui::button(bas, "Fermer", QStringLiteral("Fermer"));
     h->addWidget(B_Client_Actionnaire);
     h->addWidget(ui::NamedLabel(bas, "L_D_Fin", QStringLiteral("Date Versement")));
     h->addWidget(D_Fin);

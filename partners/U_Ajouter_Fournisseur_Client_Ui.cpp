@@ -1,6 +1,7 @@
 // The partner editor's panels: the title band, the boxes and the photo, the bottom bar.
 #include "catalogue/U_Photo_Box.h"
 #include "partners/U_Ajouter_Fournisseur_Client.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,27 +18,9 @@ namespace korvel::partners {
 
 namespace {
 
-QLabel* etiquette(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* combo(QWidget* parent, const QString& name, bool editable, int maxLength = 50) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    if (editable) {
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->lineEdit()->setMaxLength(maxLength);
-    }
+// A list to pick from, not to type into.
+QComboBox* liste(QWidget* parent, const QString& name) {
+    auto* c = ui::named(new QComboBox(parent), name);
     c->setMaxVisibleItems(15);
     return c;
 }
@@ -45,40 +28,18 @@ QComboBox* combo(QWidget* parent, const QString& name, bool editable, int maxLen
 } // namespace
 
 void TF_Ajouter_Fournisseur_Client::buildTitre(QVBoxLayout* lay) {
-    auto* band = new QFrame(this);
-    band->setObjectName(QStringLiteral("P_Titre"));
-    band->setStyleSheet(
-        QStringLiteral("#P_Titre { background: #2f5f8f; } #P_Titre QLabel { color: white; }"));
-    auto* h = new QHBoxLayout(band);
-    h->setContentsMargins(10, 6, 10, 6);
-    Banniere = etiquette(band, QStringLiteral("Banniere"), QStringLiteral("Client  "));
-    QFont f = Banniere->font();
-    f.setBold(true);
-    if (f.pixelSize() > 0)
-        f.setPixelSize(f.pixelSize() * 13 / 10);
-    else
-        f.setPointSizeF(f.pointSizeF() * 1.3);
-    Banniere->setFont(f);
-    Ajouter = new QPushButton(QStringLiteral("Ajouter"), band);
-    Ajouter->setObjectName(QStringLiteral("Ajouter"));
-    Ajouter->setAutoDefault(false);
-    h->addWidget(Banniere, 1);
-    h->addWidget(Ajouter);
-    lay->addWidget(band);
+    const ui::TitleBand titre = ui::titleBand(this, QStringLiteral("Banniere"), QStringLiteral("Client  "));
+    Banniere = titre.title;
+    Ajouter = ui::button(titre.band, QStringLiteral("Ajouter"), QStringLiteral("Ajouter"));
+    titre.layout->addWidget(Ajouter);
+    lay->addWidget(titre.band);
 
-    P_Change_Ailleurs = new QFrame(this);
-    P_Change_Ailleurs->setObjectName(QStringLiteral("P_Change_Ailleurs"));
-    P_Change_Ailleurs->setStyleSheet(QStringLiteral("#P_Change_Ailleurs { background: #fff3b0; }"));
-    auto* ch = new QHBoxLayout(P_Change_Ailleurs);
-    ch->setContentsMargins(10, 4, 10, 4);
-    L_Change_Ailleurs = etiquette(P_Change_Ailleurs, QStringLiteral("L_Change_Ailleurs"),
-                                  QStringLiteral("Ce partenaire a été modifié sur un autre poste."));
-    B_Recharger = new QPushButton(QStringLiteral("Recharger"), P_Change_Ailleurs);
-    B_Recharger->setObjectName(QStringLiteral("B_Recharger"));
-    B_Recharger->setAutoDefault(false);
-    ch->addWidget(L_Change_Ailleurs, 1);
-    ch->addWidget(B_Recharger);
-    P_Change_Ailleurs->hide();
+    // Another workstation changed it while the user was typing.
+    const ui::ChangedElsewhereBanner ailleurs =
+        ui::changedElsewhereBanner(this, QStringLiteral("Ce partenaire a été modifié sur un autre poste."));
+    P_Change_Ailleurs = ailleurs.frame;
+    L_Change_Ailleurs = ailleurs.text;
+    B_Recharger = ailleurs.reload;
     lay->addWidget(P_Change_Ailleurs);
 }
 
@@ -90,34 +51,34 @@ void TF_Ajouter_Fournisseur_Client::buildCorps(QVBoxLayout* lay) {
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(5);
 
-    Code1 = edit(corps, QStringLiteral("Code1"), 10);
+    Code1 = ui::edit(corps, QStringLiteral("Code1"), 10);
     Code1->setReadOnly(true);
-    Nom_1 = edit(corps, QStringLiteral("Nom_1"), 150);
-    Nom_Registre1 = edit(corps, QStringLiteral("Nom_Registre1"), 150);
-    Activite1 = edit(corps, QStringLiteral("Activite1"), 150);
-    Adresse1 = edit(corps, QStringLiteral("Adresse1"), 255);
-    Ville1 = combo(corps, QStringLiteral("Ville1"), true, 50);
-    Tel1 = edit(corps, QStringLiteral("Tel1"), 20);
-    Mobile1 = edit(corps, QStringLiteral("Mobile1"), 20);
-    NIF1 = edit(corps, QStringLiteral("NIF1"), 50);
-    Fax1 = edit(corps, QStringLiteral("Fax1"), 20);
-    Code_Fiscal1 = edit(corps, QStringLiteral("Code_Fiscal1"), 50);
-    N_RC1 = edit(corps, QStringLiteral("N_RC1"), 50);
-    N_Article1 = edit(corps, QStringLiteral("N_Article1"), 50);
-    NIN1 = edit(corps, QStringLiteral("NIN1"), 50);
-    Inspection1 = edit(corps, QStringLiteral("Inspection1"), 255);
-    N_Compte1 = edit(corps, QStringLiteral("N_Compte1"), 50);
-    NIS1 = edit(corps, QStringLiteral("NIS1"), 50);
-    E_mail1 = edit(corps, QStringLiteral("E_mail1"), 150);
-    Famille1 = combo(corps, QStringLiteral("Famille1"), true, 50);
-    Categorie1 = combo(corps, QStringLiteral("Categorie1"), false);
-    Solde_Max1 = edit(corps, QStringLiteral("Solde_Max1"), 24);
-    Solde_Initial1 = edit(corps, QStringLiteral("Solde_Initial1"), 24);
+    Nom_1 = ui::edit(corps, QStringLiteral("Nom_1"), 150);
+    Nom_Registre1 = ui::edit(corps, QStringLiteral("Nom_Registre1"), 150);
+    Activite1 = ui::edit(corps, QStringLiteral("Activite1"), 150);
+    Adresse1 = ui::edit(corps, QStringLiteral("Adresse1"), 255);
+    Ville1 = ui::typedCombo(corps, QStringLiteral("Ville1"), 50);
+    Tel1 = ui::edit(corps, QStringLiteral("Tel1"), 20);
+    Mobile1 = ui::edit(corps, QStringLiteral("Mobile1"), 20);
+    NIF1 = ui::edit(corps, QStringLiteral("NIF1"), 50);
+    Fax1 = ui::edit(corps, QStringLiteral("Fax1"), 20);
+    Code_Fiscal1 = ui::edit(corps, QStringLiteral("Code_Fiscal1"), 50);
+    N_RC1 = ui::edit(corps, QStringLiteral("N_RC1"), 50);
+    N_Article1 = ui::edit(corps, QStringLiteral("N_Article1"), 50);
+    NIN1 = ui::edit(corps, QStringLiteral("NIN1"), 50);
+    Inspection1 = ui::edit(corps, QStringLiteral("Inspection1"), 255);
+    N_Compte1 = ui::edit(corps, QStringLiteral("N_Compte1"), 50);
+    NIS1 = ui::edit(corps, QStringLiteral("NIS1"), 50);
+    E_mail1 = ui::edit(corps, QStringLiteral("E_mail1"), 150);
+    Famille1 = ui::typedCombo(corps, QStringLiteral("Famille1"), 50);
+    Categorie1 = liste(corps, QStringLiteral("Categorie1"));
+    Solde_Max1 = ui::edit(corps, QStringLiteral("Solde_Max1"), 24);
+    Solde_Initial1 = ui::edit(corps, QStringLiteral("Solde_Initial1"), 24);
     for (QLineEdit* e : {Solde_Max1, Solde_Initial1})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Jour_Consultation1 = combo(corps, QStringLiteral("Jour_Consultation1"), false);
+    Jour_Consultation1 = liste(corps, QStringLiteral("Jour_Consultation1"));
     Jour_Consultation1->addItems(TPartenaire_Fiche::Jours());
-    Style_Impression1 = combo(corps, QStringLiteral("Style_Impression1"), false);
+    Style_Impression1 = liste(corps, QStringLiteral("Style_Impression1"));
 
     // Left column: identity and address; right column: registers and credit.
     const std::pair<QWidget*, const char*> gauche[] = {
@@ -139,7 +100,7 @@ void TF_Ajouter_Fournisseur_Client::buildCorps(QVBoxLayout* lay) {
                                                        {Style_Impression1, "Style Impression"}};
     int row = 0;
     for (const auto& [w, texte] : gauche) {
-        auto* l = etiquette(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
+        auto* l = ui::label(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
         l->setBuddy(w);
         g->addWidget(l, row, 0);
         g->addWidget(w, row, 1);
@@ -147,7 +108,7 @@ void TF_Ajouter_Fournisseur_Client::buildCorps(QVBoxLayout* lay) {
     }
     row = 0;
     for (const auto& [w, texte] : droite) {
-        auto* l = etiquette(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
+        auto* l = ui::label(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
         l->setBuddy(w);
         g->addWidget(l, row, 2);
         g->addWidget(w, row, 3);
@@ -170,7 +131,7 @@ void TF_Ajouter_Fournisseur_Client::buildCorps(QVBoxLayout* lay) {
     cases->addStretch(1);
     g->addLayout(cases, 12, 0, 1, 4);
 
-    auto* lObs = etiquette(corps, QStringLiteral("L_Observation1"), QStringLiteral("Observation"));
+    auto* lObs = ui::label(corps, QStringLiteral("L_Observation1"), QStringLiteral("Observation"));
     Observation1 = new QPlainTextEdit(corps);
     Observation1->setObjectName(QStringLiteral("Observation1"));
     Observation1->setFixedHeight(70);

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -17,13 +18,6 @@ namespace korvel::partners {
 namespace {
 const QString kMontant = QStringLiteral("### ### ### ##0.00");
 
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QDoubleSpinBox* montant(QWidget* parent, const char* nom) {
     auto* s = new QDoubleSpinBox(parent);
     s->setObjectName(QString::fromLatin1(nom));
@@ -36,8 +30,8 @@ QDoubleSpinBox* montant(QWidget* parent, const char* nom) {
 void boutonsDialogue(QDialog* d, QFormLayout* f, QPushButton*& valider, QPushButton*& annuler) {
     auto* bas = new QWidget(d);
     auto* h = new QHBoxLayout(bas);
-    valider = bouton(bas, "Valider", QStringLiteral("Valider"));
-    annuler = bouton(bas, "Annuler", QStringLiteral("Annuler"));
+    valider = ui::button(bas, "Valider", QStringLiteral("Valider"));
+    annuler = ui::button(bas, "Annuler", QStringLiteral("Annuler"));
     h->addStretch(1);
     h->addWidget(valider);
     h->addWidget(annuler);
@@ -102,9 +96,9 @@ void TF_Client_Actinner::buildClient(QWidget* page) {
     G_Client->setDataset(Client_Actionnaire);
     v->addWidget(G_Client, 1);
     auto* h = new QHBoxLayout;
-    B_Ajouter = bouton(page, "B_Ajouter", QStringLiteral("Ajouter"));
-    B_Modifier = bouton(page, "B_Modifier", QStringLiteral("Modifier"));
-    B_Supprimer = bouton(page, "B_Supprimer", QStringLiteral("Supprimer"));
+    B_Ajouter = ui::button(page, "B_Ajouter", QStringLiteral("Ajouter"));
+    B_Modifier = ui::button(page, "B_Modifier", QStringLiteral("Modifier"));
+    B_Supprimer = ui::button(page, "B_Supprimer", QStringLiteral("Supprimer"));
     for (QPushButton* b : {B_Ajouter, B_Modifier, B_Supprimer})
         h->addWidget(b);
     h->addStretch(1);
@@ -128,9 +122,9 @@ void TF_Client_Actinner::buildEtat(QWidget* page) {
     G_Etat->setDataset(Client_Actionnaire_Etat);
     v->addWidget(G_Etat, 1);
     auto* h = new QHBoxLayout;
-    B_Ajouter_Etat = bouton(page, "B_Ajouter_Etat", QStringLiteral("Ajouter"));
-    B_Modifier_Etat = bouton(page, "B_Modifier_Etat", QStringLiteral("Modifier"));
-    B_Supprimer_Etat = bouton(page, "B_Supprimer_Etat", QStringLiteral("Supprimer"));
+    B_Ajouter_Etat = ui::button(page, "B_Ajouter_Etat", QStringLiteral("Ajouter"));
+    B_Modifier_Etat = ui::button(page, "B_Modifier_Etat", QStringLiteral("Modifier"));
+    B_Supprimer_Etat = ui::button(page, "B_Supprimer_Etat", QStringLiteral("Supprimer"));
     for (QPushButton* b : {B_Ajouter_Etat, B_Modifier_Etat, B_Supprimer_Etat})
         h->addWidget(b);
     h->addStretch(1);

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/SearchBinding.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Etapes.h"
 #include "selftest/U_SelfTest_Korvel.h"
@@ -97,7 +98,7 @@ void Etape_Inventaire_lot() {
     liste->Recherche1->setText(QStringLiteral(" ST_L"));
     db::Dataset* a = liste->Article;
     WaitUntil([&] {
-        return !liste->FSearchTimer->isActive() && !liste->FSearching && a->Active() && !a->isExecuting() &&
+        return !liste->saisieRecherche->waiting() && !liste->FSearching && a->Active() && !a->isExecuting() &&
                a->Locate(QStringLiteral("Ref;N_Lot"), {QStringLiteral("ST_L"), QStringLiteral("LL2")}, true);
     });
     SelfTestResult(

@@ -20,6 +20,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/Ribbon.h"
+#include "platform/ui/SearchBinding.h"
 #include "platform/ui/TabArea.h"
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Facture_Route.h"
@@ -76,8 +77,7 @@ TF_Operation* FindDocumentEditor(const QString& fc, const QString& op, int num) 
 
 // The article search typed last has run and its rows are read.
 bool rechercheFinie(TF_Operation* f) {
-    const auto* t = f->findChild<QTimer*>(QStringLiteral("FSearchTimer"), Qt::FindDirectChildrenOnly);
-    return (!t || !t->isActive()) && !f->recherche()->searching() && f->Article->Active() &&
+    return !f->saisieRecherche()->waiting() && !f->recherche()->searching() && f->Article->Active() &&
            !f->Article->isExecuting();
 }
 

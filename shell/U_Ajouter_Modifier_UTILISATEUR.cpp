@@ -1,6 +1,7 @@
 #include "shell/U_Ajouter_Modifier_UTILISATEUR.h"
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,17 +13,6 @@
 #include <QPushButton>
 
 namespace korvel::shell {
-
-namespace {
-
-QPushButton* bouton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TF_Ajouter_Modifier_UTILISATEUR::TF_Ajouter_Modifier_UTILISATEUR(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Ajouter_Modifier_UTILISATEUR"));
@@ -44,8 +34,8 @@ TF_Ajouter_Modifier_UTILISATEUR::TF_Ajouter_Modifier_UTILISATEUR(QWidget* parent
     UTILISATEUR2->setObjectName(QStringLiteral("UTILISATEUR2"));
     Charger = new QCheckBox(QStringLiteral("Charger"), this);
     Charger->setObjectName(QStringLiteral("Charger"));
-    OK = bouton(this, "OK", QStringLiteral("OK"));
-    Annuler = bouton(this, "Annuler", QStringLiteral("Annuler"));
+    OK = ui::button(this, "OK", QStringLiteral("OK"));
+    Annuler = ui::button(this, "Annuler", QStringLiteral("Annuler"));
     g->addWidget(L_Utilisateur, 0, 0);
     g->addWidget(UTILISATEUR1, 0, 1);
     g->addWidget(L_Pass, 1, 0);
@@ -102,8 +92,8 @@ TF_Ajouter_Modifier_Famille::TF_Ajouter_Modifier_Famille(QWidget* parent) : QDia
     Famille = new QComboBox(this);
     Famille->setObjectName(QStringLiteral("Famille"));
     Famille->setEditable(false);
-    OK = bouton(this, "OK", QStringLiteral("OK"));
-    Annuler = bouton(this, "Annuler", QStringLiteral("Annuler"));
+    OK = ui::button(this, "OK", QStringLiteral("OK"));
+    Annuler = ui::button(this, "Annuler", QStringLiteral("Annuler"));
     g->addWidget(L_Famille, 0, 0);
     g->addWidget(Famille, 0, 1);
     auto* h = new QHBoxLayout;

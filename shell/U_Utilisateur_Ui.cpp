@@ -2,6 +2,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/ScreenKit.h"
 #include "shell/U_Utilisateur.h"
 #include "shell/U_Utilisateur_Droits.h"
 
@@ -14,13 +15,6 @@
 namespace korvel::shell {
 
 namespace {
-
-QPushButton* bouton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QHBoxLayout* corps(QDialog* d) {
     if (auto* v = qobject_cast<QVBoxLayout*>(d->layout()))
@@ -47,9 +41,9 @@ void TF_Utilisateur::buildUtilisateurs() {
     G_user1pass->setWidth(110);
     v->addWidget(G_user1, 1);
     auto* h = new QHBoxLayout;
-    B_Ajouter = bouton(g, "B_Ajouter", QStringLiteral("Ajouter"));
-    B_Modifier = bouton(g, "B_Modifier", QStringLiteral("Modifier"));
-    B_Supprimer = bouton(g, "B_Supprimer", QStringLiteral("Supprimé"));
+    B_Ajouter = ui::button(g, "B_Ajouter", QStringLiteral("Ajouter"));
+    B_Modifier = ui::button(g, "B_Modifier", QStringLiteral("Modifier"));
+    B_Supprimer = ui::button(g, "B_Supprimer", QStringLiteral("Supprimé"));
     h->addWidget(B_Ajouter);
     h->addWidget(B_Modifier);
     h->addWidget(B_Supprimer);
@@ -86,7 +80,7 @@ void TF_Utilisateur::buildDroits() {
     G_TACHEtache->setSummary(ui::SummaryKind::Count);
     v->addWidget(G_TACHE, 1);
     auto* h = new QHBoxLayout;
-    B_ADD_Tache = bouton(g, "B_ADD_Tache", QStringLiteral("Ajouter Tous les Droits"));
+    B_ADD_Tache = ui::button(g, "B_ADD_Tache", QStringLiteral("Ajouter Tous les Droits"));
     h->addStretch(1);
     h->addWidget(B_ADD_Tache);
     v->addLayout(h);
@@ -104,8 +98,8 @@ void TF_Utilisateur::buildFamilles() {
     G_FamilleFamille->setWidth(180);
     v->addWidget(G_Famille, 1);
     auto* h = new QHBoxLayout;
-    B_Ajouter_Famille = bouton(g, "B_Ajouter_Famille", QStringLiteral("Ajouter"));
-    B_Supprimer_Famille = bouton(g, "B_Supprimer_Famille", QStringLiteral("Supprimé"));
+    B_Ajouter_Famille = ui::button(g, "B_Ajouter_Famille", QStringLiteral("Ajouter"));
+    B_Supprimer_Famille = ui::button(g, "B_Supprimer_Famille", QStringLiteral("Supprimé"));
     h->addWidget(B_Ajouter_Famille);
     h->addWidget(B_Supprimer_Famille);
     v->addLayout(h);
@@ -114,7 +108,7 @@ void TF_Utilisateur::buildFamilles() {
 
 void TF_Utilisateur::buildBas() {
     auto* h = new QHBoxLayout;
-    B_Fermer = bouton(this, "B_Fermer", QStringLiteral("Fermer"));
+    B_Fermer = ui::button(this, "B_Fermer", QStringLiteral("Fermer"));
     h->addStretch(1);
     h->addWidget(B_Fermer);
     static_cast<QVBoxLayout*>(layout())->addLayout(h);
