@@ -94,27 +94,33 @@ QString xminOfValidation(Connection& c) {
         .toString();
 }
 
-// Watches the test database for lock waits while `work` runs on this thread; a
-// wait of more than a minute ends the reader's session so that the test fails
-// instead of hanging.
+// Watches the test database while `work` runs on this thread for a session that
+// waits on the reader's locks; a wait of more than a minute ends the reader's
+// session so that the test fails instead of hanging. Waits between other sessions
+// (the commit order of notifications, say) are not the reader's and are only named.
 struct LockWatch {
     bool sawWait = false;
     bool gaveUp = false;
+    QStringList others;
 };
 
 LockWatch watchLocks(const TestDb& db, int readerPid, const std::function<void()>& work) {
     std::atomic<bool> done{false}, sawWait{false}, gaveUp{false};
+    QStringList others;
     std::thread watcher([&] {
         Connection w;
         w.open(db.params());
         QElapsedTimer t;
         t.start();
         while (!done) {
-            if (w.scalar("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
-                         "WHERE NOT l.granted AND a.datname = :d",
-                         {{"d", db.name()}})
-                    .toInt() > 0)
-                sawWait = true;
+            const db::Result r = w.exec("SELECT bool_or(:r = ANY (pg_blocking_pids(l.pid))), "
+                                        "string_agg(l.locktype || ' ' || l.mode, '; ') "
+                                        "FILTER (WHERE :r <> ALL (pg_blocking_pids(l.pid))) "
+                                        "FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                        "WHERE NOT l.granted AND a.datname = :d",
+                                        {{"d", db.name()}, {"r", readerPid}});
+            if (r.value(0, 0).toBool()) sawWait = true;
+            if (!r.value(0, 1).isNull()) others << r.value(0, 1).toString();
             if (t.elapsed() > 60000) {
                 gaveUp = true;
                 w.exec("SELECT pg_terminate_backend(:p)", {{"p", readerPid}});
@@ -126,7 +132,8 @@ LockWatch watchLocks(const TestDb& db, int readerPid, const std::function<void()
     work();
     done = true;
     watcher.join();
-    return {sawWait, gaveUp};
+    if (!others.isEmpty()) qInfo() << "waits not on the reader:" << others;
+    return {sawWait, gaveUp, others};
 }
 
 } // namespace
