@@ -2,8 +2,13 @@
 #include "data/U_Data1.h"
 #include "data/U_Navigation.h"
 #include "documents/Commandes.h"
+#include "platform/db/Dataset.h"
 #include "platform/ui/MessageBox.h"
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
+#include <QTimer>
+#include <QUrl>
 #include <memory>
 
 namespace korvel::documents {
@@ -32,6 +37,32 @@ void ModifierArticle(QWidget* owner, bool nouveau, const QString& ref) {
         return;
     }
     data::Data1->Ajouter_Modifier_Article(nouveau, ref);
+}
+
+void RemplirSites(QMenu* menu, db::Dataset* sites, QObject* contexte,
+                  const std::function<void(const QString& caption)>& choisi) {
+    menu->clear();
+    if (!sites || !sites->Active()) return;
+    const int name = sites->FieldByName(QStringLiteral("Name_Grid"))->index();
+    for (int r = 0; r < sites->RecordCount(); ++r) {
+        const QString caption = sites->valueAt(r, name).toString();
+        QAction* a = menu->addAction(caption);
+        QObject::connect(a, &QAction::triggered, contexte, [choisi, caption] { choisi(caption); });
+    }
+}
+
+void OuvrirSite(db::Dataset* sites, const QString& caption, const QStringList& refs, QObject* contexte) {
+    QString nom = caption;
+    nom.remove(QLatin1Char('&'));
+    if (!sites || !sites->Active() || !sites->Locate(QStringLiteral("Name_Grid"), {nom}, true)) return;
+    const QString modele = sites->FieldByName(QStringLiteral("Configuration"))->AsString();
+    QTimer::singleShot(50, contexte, [modele, refs] {
+        for (const QString& r : refs) {
+            if (r.isEmpty()) continue;
+            const QUrl u = PageRecherche(modele, r);
+            if (u.isValid()) ouvrirPageWeb()(u);
+        }
+    });
 }
 
 } // namespace korvel::documents

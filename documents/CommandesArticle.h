@@ -3,8 +3,16 @@
 // last purchase, its supplier order, its documents, its card. An empty reference does
 // nothing; a screen no layer registered says so.
 #include <QString>
+#include <QStringList>
+#include <functional>
 
+class QMenu;
+class QObject;
 class QWidget;
+
+namespace korvel::db {
+class Dataset;
+}
 
 namespace korvel::documents {
 
@@ -13,5 +21,13 @@ void CommanderArticle(QWidget* owner, const QString& ref);
 void HistoriqueArticle(QWidget* owner, const QString& ref);
 // The article card, new (`nouveau`) or on `ref`.
 void ModifierArticle(QWidget* owner, bool nouveau, const QString& ref);
+
+// The search sites saved in `sites`, one item of `menu` each (read again by the screen
+// before); `choisi` takes the caption of the item chosen.
+void RemplirSites(QMenu* menu, db::Dataset* sites, QObject* contexte,
+                  const std::function<void(const QString& caption)>& choisi);
+// The pages of the site captioned `caption` for the references `refs` (the empty ones
+// left out), opened once the menu is gone.
+void OuvrirSite(db::Dataset* sites, const QString& caption, const QStringList& refs, QObject* contexte);
 
 } // namespace korvel::documents

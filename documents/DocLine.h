@@ -24,6 +24,14 @@ struct DocLine {
     QString F_C, Op;
     int Num = 0;
     int Num_Achat_Vente = -1;
+    // A line that holds only the document's key (the header a new line takes its key from).
+    static DocLine entete(const QString& F_C, const QString& Op, int Num) {
+        DocLine l;
+        l.F_C = F_C;
+        l.Op = Op;
+        l.Num = Num;
+        return l;
+    }
     QString Ref;
     std::optional<QString> N_Lot;
     std::optional<QDate> Peremp;

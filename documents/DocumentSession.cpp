@@ -18,78 +18,78 @@ void donner(db::Dataset& d, const QVariantMap& valeurs) {
 } // namespace
 
 TDocumentSession::TDocumentSession(db::Connection& c1, TOpMode mode, bool modeLots, QObject* parent)
-    : QObject(parent), FC1(c1), FOpMode(mode), FModeLots(modeLots) {
-    FOperation = creer(QStringLiteral("Operation"));
-    FOperation->setKeyFields(QStringLiteral("F_C;Op;Num"));
+    : QObject(parent), m_c1(c1), m_mode(mode), m_modeLots(modeLots) {
+    m_operation = creer(QStringLiteral("Operation"));
+    m_operation->setKeyFields(QStringLiteral("F_C;Op;Num"));
     // Two workstations taking a payment on one document: the later post is refused
     // rather than written over the other.
-    FOperation->setCheckedFields(QStringLiteral("Versement;Remise"), ErreurModifieAilleurs());
-    FOperation_Lig = creer(QStringLiteral("Operation_Lig"));
-    FOperation_Lig->setKeyFields(kCleLigne);
-    FOperation_Modification = creer(QStringLiteral("Operation_Modification"));
-    FOperation_Modification->setKeyFields(QStringLiteral("F_C;Op;Num;date_modification"));
-    FFournisseur_Client = creer(QStringLiteral("Fournisseur_Client"));
-    FFournisseur_Client->setKeyFields(QStringLiteral("F_C;Code"));
+    m_operation->setCheckedFields(QStringLiteral("Versement;Remise"), ErreurModifieAilleurs());
+    m_operationLig = creer(QStringLiteral("Operation_Lig"));
+    m_operationLig->setKeyFields(kCleLigne);
+    m_operationModification = creer(QStringLiteral("Operation_Modification"));
+    m_operationModification->setKeyFields(QStringLiteral("F_C;Op;Num;date_modification"));
+    m_fournisseurClient = creer(QStringLiteral("Fournisseur_Client"));
+    m_fournisseurClient->setKeyFields(QStringLiteral("F_C;Code"));
 
-    FMode_Reglement = new db::Dataset(this);
-    FMode_Reglement->setObjectName(QStringLiteral("mode_reglement"));
-    FMode_Reglement->addField(QStringLiteral("mode_reglement"), QMetaType::fromType<QString>());
+    m_modeReglement = new db::Dataset(this);
+    m_modeReglement->setObjectName(QStringLiteral("mode_reglement"));
+    m_modeReglement->addField(QStringLiteral("mode_reglement"), QMetaType::fromType<QString>());
 
     // The one check of every line write: typed, picked, scanned, pasted or automatic.
-    FOperation_Lig->BeforePost = [this](db::Dataset& d) {
-        const TSourceLigne source = FSource;
-        FSource = TSourceLigne::Saisie;
+    m_operationLig->BeforePost = [this](db::Dataset& d) {
+        const TSourceLigne source = m_source;
+        m_source = TSourceLigne::Saisie;
         try {
-            if (!FVerification)
+            if (!m_verification)
                 throw db::DbError(QStringLiteral("Operation_Lig : aucune vérification des lignes en place"));
-            FVerification->AvantEcriture(d, *FOperation, source);
+            m_verification->AvantEcriture(d, *m_operation, source);
         } catch (...) {
             d.Cancel();
             throw;
         }
     };
-    FOperation_Lig->BeforeDelete = [this](db::Dataset& d) {
-        if (!FVerification)
+    m_operationLig->BeforeDelete = [this](db::Dataset& d) {
+        if (!m_verification)
             throw db::DbError(QStringLiteral("Operation_Lig : aucune vérification des lignes en place"));
-        FVerification->AvantSuppression(d, *FOperation);
+        m_verification->AvantSuppression(d, *m_operation);
     };
 }
 
 TDocumentSession::~TDocumentSession() = default;
 
 db::Dataset* TDocumentSession::creer(const QString& nom) {
-    auto* d = new db::Dataset(this, &FC1);
+    auto* d = new db::Dataset(this, &m_c1);
     d->setObjectName(nom);
-    d->setSQL(Requetes::Requete(FOpMode, nom, FModeLots).SQL);
+    d->setSQL(Requetes::Requete(m_mode, nom, m_modeLots).SQL);
     return d;
 }
 
 QString TDocumentSession::F_C() const {
-    return F_COf(FOpMode);
+    return F_COf(m_mode);
 }
 
 QString TDocumentSession::Op() const {
-    return OpOf(FOpMode);
+    return OpOf(m_mode);
 }
 
 db::Dataset* TDocumentSession::Requete(const QString& nom) {
     const QString cle = nom.toLower();
-    if (cle == QLatin1String("operation")) return FOperation;
-    if (cle == QLatin1String("operation_lig")) return FOperation_Lig;
-    if (cle == QLatin1String("operation_modification")) return FOperation_Modification;
-    if (cle == QLatin1String("fournisseur_client")) return FFournisseur_Client;
-    if (cle == QLatin1String("mode_reglement")) return FMode_Reglement;
-    if (db::Dataset* d = FAutres.value(cle)) return d;
-    const TRequeteEditeur r = Requetes::Requete(FOpMode, nom, FModeLots);
+    if (cle == QLatin1String("operation")) return m_operation;
+    if (cle == QLatin1String("operation_lig")) return m_operationLig;
+    if (cle == QLatin1String("operation_modification")) return m_operationModification;
+    if (cle == QLatin1String("fournisseur_client")) return m_fournisseurClient;
+    if (cle == QLatin1String("mode_reglement")) return m_modeReglement;
+    if (db::Dataset* d = m_autres.value(cle)) return d;
+    const TRequeteEditeur r = Requetes::Requete(m_mode, nom, m_modeLots);
     if (r.Nom.isEmpty()) throw db::DbError(QStringLiteral("F_Operation : requête inconnue ") + nom);
     db::Dataset* d = creer(r.Nom);
-    FAutres.insert(cle, d);
+    m_autres.insert(cle, d);
     return d;
 }
 
 db::Dataset* TDocumentSession::OuvrirRequete(const QString& nom) {
     db::Dataset* d = Requete(nom);
-    const TLienRequete lien = Requetes::Requete(FOpMode, d->objectName(), FModeLots).Lien;
+    const TLienRequete lien = Requetes::Requete(m_mode, d->objectName(), m_modeLots).Lien;
     if (!lien.Detachee && !lien.Maitre.isEmpty()) {
         db::Dataset* maitre = Requete(lien.Maitre);
         for (const QString& champ : lien.ChampsMaitre.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -105,123 +105,123 @@ db::Dataset* TDocumentSession::OuvrirRequete(const QString& nom) {
 
 void TDocumentSession::preparer(int num) {
     Fermer();
-    FNum = num;
-    FOperation->ParamByName(QStringLiteral("F_C1")).setValue(F_C());
-    FOperation->ParamByName(QStringLiteral("Op1")).setValue(Op());
-    FOperation->ParamByName(QStringLiteral("Num1")).setValue(num);
+    m_num = num;
+    m_operation->ParamByName(QStringLiteral("F_C1")).setValue(F_C());
+    m_operation->ParamByName(QStringLiteral("Op1")).setValue(Op());
+    m_operation->ParamByName(QStringLiteral("Num1")).setValue(num);
     // The header's details take its key; it is known before the header arrives.
-    for (db::Dataset* d : {FOperation_Lig, FOperation_Modification}) {
+    for (db::Dataset* d : {m_operationLig, m_operationModification}) {
         d->ParamByName(QStringLiteral("F_C")).setValue(F_C());
         d->ParamByName(QStringLiteral("Op")).setValue(Op());
         d->ParamByName(QStringLiteral("Num")).setValue(num);
     }
-    setRapide(FRapide);
-    FFournisseur_Client->ParamByName(QStringLiteral("F_C1")).setValue(F_C());
-    FMode_Reglement->CreateDataSet();
+    setRapide(m_rapide);
+    m_fournisseurClient->ParamByName(QStringLiteral("F_C1")).setValue(F_C());
+    m_modeReglement->CreateDataSet();
     for (const QString& m : Requetes::ModesReglement()) {
-        FMode_Reglement->Append();
-        FMode_Reglement->FieldByName(QStringLiteral("mode_reglement"))->setValue(m);
-        FMode_Reglement->Post();
+        m_modeReglement->Append();
+        m_modeReglement->FieldByName(QStringLiteral("mode_reglement"))->setValue(m);
+        m_modeReglement->Post();
     }
-    FMode_Reglement->First();
+    m_modeReglement->First();
 }
 
 void TDocumentSession::Ouvrir(int num) {
     preparer(num);
-    for (db::Dataset* d : {FOperation, FOperation_Lig, FOperation_Modification, FFournisseur_Client})
+    for (db::Dataset* d : {m_operation, m_operationLig, m_operationModification, m_fournisseurClient})
         d->Open();
 }
 
 void TDocumentSession::OuvrirAsync(int num) {
     preparer(num);
-    FAOuvrir = {FOperation, FOperation_Lig, FOperation_Modification, FFournisseur_Client};
-    for (db::Dataset* d : FAOuvrir) {
+    m_aOuvrir = {m_operation, m_operationLig, m_operationModification, m_fournisseurClient};
+    for (db::Dataset* d : m_aOuvrir) {
         disconnect(d, &db::Dataset::opened, this, nullptr);
         disconnect(d, &db::Dataset::openFailed, this, nullptr);
         connect(d, &db::Dataset::opened, this, [this, d] {
-            FAOuvrir.removeOne(d);
-            if (FAOuvrir.isEmpty()) emit ouvert();
+            m_aOuvrir.removeOne(d);
+            if (m_aOuvrir.isEmpty()) emit ouvert();
         });
         connect(d, &db::Dataset::openFailed, this, [this](const db::DbError& e) {
-            for (db::Dataset* x : FAOuvrir)
+            for (db::Dataset* x : m_aOuvrir)
                 x->CancelOpen();
-            FAOuvrir.clear();
+            m_aOuvrir.clear();
             emit echec(e);
         });
     }
     // They queue on the connection and go one after the other.
-    for (db::Dataset* d : QList<db::Dataset*>(FAOuvrir))
+    for (db::Dataset* d : QList<db::Dataset*>(m_aOuvrir))
         d->OpenAsync();
 }
 
 void TDocumentSession::Fermer() {
-    for (db::Dataset* d : QList<db::Dataset*>(FAOuvrir))
+    for (db::Dataset* d : QList<db::Dataset*>(m_aOuvrir))
         d->CancelOpen();
-    FAOuvrir.clear();
-    for (db::Dataset* d : {FOperation_Lig, FOperation_Modification, FFournisseur_Client, FOperation})
+    m_aOuvrir.clear();
+    for (db::Dataset* d : {m_operationLig, m_operationModification, m_fournisseurClient, m_operation})
         d->Close();
-    for (db::Dataset* d : FAutres)
+    for (db::Dataset* d : m_autres)
         d->Close();
 }
 
 bool TDocumentSession::EstOuvert() const {
-    return FOperation->Active() && FOperation_Lig->Active();
+    return m_operation->Active() && m_operationLig->Active();
 }
 
 void TDocumentSession::poster(TSourceLigne source) {
-    FSource = source;
-    FOperation_Lig->Post(); // the check cancels a refused line before it reaches the server
-    FSource = TSourceLigne::Saisie;
+    m_source = source;
+    m_operationLig->Post(); // the check cancels a refused line before it reaches the server
+    m_source = TSourceLigne::Saisie;
 }
 
 void TDocumentSession::AjouterLigne(const QVariantMap& valeurs, TSourceLigne source) {
-    if (!FOperation->Active() || FOperation->IsEmpty())
+    if (!m_operation->Active() || m_operation->IsEmpty())
         throw db::DbError(QStringLiteral("Operation_Lig : aucun document ouvert"));
-    FOperation_Lig->CheckBrowseMode();
-    FOperation_Lig->Append();
+    m_operationLig->CheckBrowseMode();
+    m_operationLig->Append();
     try {
-        FOperation_Lig->FieldByName(QStringLiteral("F_C"))->setValue(F_C());
-        FOperation_Lig->FieldByName(QStringLiteral("Op"))->setValue(Op());
-        FOperation_Lig->FieldByName(QStringLiteral("Num"))->setValue(FNum);
-        FOperation_Lig->FieldByName(QStringLiteral("Stocker"))->setValue(0);
-        donner(*FOperation_Lig, valeurs);
+        m_operationLig->FieldByName(QStringLiteral("F_C"))->setValue(F_C());
+        m_operationLig->FieldByName(QStringLiteral("Op"))->setValue(Op());
+        m_operationLig->FieldByName(QStringLiteral("Num"))->setValue(m_num);
+        m_operationLig->FieldByName(QStringLiteral("Stocker"))->setValue(0);
+        donner(*m_operationLig, valeurs);
     } catch (...) {
-        FOperation_Lig->Cancel();
+        m_operationLig->Cancel();
         throw;
     }
     poster(source);
 }
 
 void TDocumentSession::ModifierLigne(const QVariantMap& valeurs, TSourceLigne source) {
-    if (FOperation_Lig->IsEmpty()) throw db::DbError(QStringLiteral("Operation_Lig : aucune ligne"));
-    FOperation_Lig->Edit();
+    if (m_operationLig->IsEmpty()) throw db::DbError(QStringLiteral("Operation_Lig : aucune ligne"));
+    m_operationLig->Edit();
     try {
-        donner(*FOperation_Lig, valeurs);
+        donner(*m_operationLig, valeurs);
     } catch (...) {
-        FOperation_Lig->Cancel();
+        m_operationLig->Cancel();
         throw;
     }
     poster(source);
 }
 
 void TDocumentSession::PosterLigne(TSourceLigne source) {
-    if (FOperation_Lig->isEditing()) poster(source);
+    if (m_operationLig->isEditing()) poster(source);
 }
 
 void TDocumentSession::SupprimerLigne() {
-    FOperation_Lig->Delete();
+    m_operationLig->Delete();
 }
 
 int TDocumentSession::SupprimerLignesSansQuantite() {
     // The line check's rule in the statement: a stocked line is never deleted, and
     // meeting one ends the action with nothing deleted.
-    const db::Result r = FC1.exec(
+    const db::Result r = m_c1.exec(
         QStringLiteral("WITH g AS (SELECT EXISTS (SELECT 1 FROM Operation_Lig WHERE F_C = :f AND Op = :o AND "
                        "Num = :n AND coalesce(Qte, 0) <= 0 AND Stocker = 1) AS stockee), "
                        "d AS (DELETE FROM Operation_Lig l WHERE l.F_C = :f AND l.Op = :o AND l.Num = :n AND "
                        "coalesce(l.Qte, 0) <= 0 AND NOT (SELECT stockee FROM g) RETURNING 1) "
                        "SELECT (SELECT stockee FROM g), (SELECT count(*) FROM d)::int"),
-        {{QStringLiteral("f"), F_C()}, {QStringLiteral("o"), Op()}, {QStringLiteral("n"), FNum}});
+        {{QStringLiteral("f"), F_C()}, {QStringLiteral("o"), Op()}, {QStringLiteral("n"), m_num}});
     if (r.value(0, 0).toBool()) Abort();
     const int n = r.value(0, 1).toInt();
     if (n > 0) RelireLignes();
@@ -237,7 +237,7 @@ DocLine TDocumentSession::LigneDe(const db::Dataset& l) {
 
 std::vector<DocLine> TDocumentSession::Lignes() const {
     std::vector<DocLine> out;
-    const db::Dataset& l = *FOperation_Lig;
+    const db::Dataset& l = *m_operationLig;
     out.reserve(size_t(l.RecordCount()));
     for (int r = 0; r < l.RecordCount(); ++r) {
         QVariantHash h;
@@ -249,20 +249,20 @@ std::vector<DocLine> TDocumentSession::Lignes() const {
 }
 
 HeldLine TDocumentSession::LigneTenue() const {
-    if (!FOperation_Lig->Active() || FOperation_Lig->IsEmpty()) return {};
-    return CapturerLigneEditee(LigneDe(*FOperation_Lig));
+    if (!m_operationLig->Active() || m_operationLig->IsEmpty()) return {};
+    return CapturerLigneEditee(LigneDe(*m_operationLig));
 }
 
 bool TDocumentSession::LocaliserLigne(const HeldLine& ligne) {
-    if (!FOperation_Lig->Active() || ligne.isEmpty()) return false;
-    const int i = AlignerLigneSurGrille(Lignes(), ligne, FOperation_Lig->RecNo() - 1);
+    if (!m_operationLig->Active() || ligne.isEmpty()) return false;
+    const int i = AlignerLigneSurGrille(Lignes(), ligne, m_operationLig->RecNo() - 1);
     if (i < 0) return false;
-    FOperation_Lig->setRecNo(i + 1);
+    m_operationLig->setRecNo(i + 1);
     return true;
 }
 
 void TDocumentSession::ModifierLigne(const HeldLine& ligne, const QVariantMap& valeurs, TSourceLigne source) {
-    FOperation_Lig->CheckBrowseMode();
+    m_operationLig->CheckBrowseMode();
     if (!LocaliserLigne(ligne))
         throw db::DbError(QStringLiteral("Operation_Lig : la ligne n'existe plus (%1)").arg(ligne.names));
     ModifierLigne(valeurs, source);
@@ -270,19 +270,19 @@ void TDocumentSession::ModifierLigne(const HeldLine& ligne, const QVariantMap& v
 
 void TDocumentSession::RelireLignes() {
     const HeldLine tenue = LigneTenue();
-    FOperation_Lig->Refresh();
+    m_operationLig->Refresh();
     LocaliserLigne(tenue);
 }
 
 void TDocumentSession::setRapide(bool on) {
-    FRapide = on;
-    if (FOperation_Lig->hasParam(QStringLiteral("Rapide1")))
-        FOperation_Lig->ParamByName(QStringLiteral("Rapide1"))
+    m_rapide = on;
+    if (m_operationLig->hasParam(QStringLiteral("Rapide1")))
+        m_operationLig->ParamByName(QStringLiteral("Rapide1"))
             .setValue(on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 TDocumentSession::EtatArticle TDocumentSession::Etat(const QString& ref) const {
-    const db::Result r = FC1.exec(
+    const db::Result r = m_c1.exec(
         QStringLiteral("SELECT (SELECT coalesce(sum(P.Qte), 0) FROM Operation_Lig P WHERE P.Ref = :r AND "
                        "P.F_C = :f AND ((P.Op = 'F' AND coalesce(P.Stocker, 0) = 0) OR (P.Op = 'C' AND "
                        "P.Stocker = 1))), EXISTS (SELECT 1 FROM Operation_Lig P WHERE P.Ref = :r AND "
@@ -295,7 +295,7 @@ TDocumentSession::EtatArticle TDocumentSession::Etat(const QString& ref) const {
 }
 
 void TDocumentSession::RelireEntete() {
-    FOperation->Refresh();
+    m_operation->Refresh();
 }
 
 } // namespace korvel::documents

@@ -33,11 +33,11 @@ enum class TSourceLigne {
 class ERefusLigne : public std::runtime_error {
 public:
     explicit ERefusLigne(const QString& message)
-        : std::runtime_error(message.toStdString()), FMessage(message) {}
-    const QString& message() const { return FMessage; }
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
 
 private:
-    QString FMessage;
+    QString m_message;
 };
 
 // The line's before-post check. AvantEcriture runs while the lines dataset is in
@@ -58,11 +58,11 @@ public:
     TDocumentSession(db::Connection& c1, TOpMode mode, bool modeLots, QObject* parent = nullptr);
     ~TDocumentSession() override;
 
-    TOpMode Mode() const { return FOpMode; }
-    bool ModeLots() const { return FModeLots; }
+    TOpMode Mode() const { return m_mode; }
+    bool ModeLots() const { return m_modeLots; }
     QString F_C() const;
     QString Op() const;
-    int Num() const { return FNum; }
+    int Num() const { return m_num; }
 
     // Opens document Num of the kind: the header (with its balances), the lines, the
     // history and the partner list, one statement each; the payment modes are in memory.
@@ -73,11 +73,11 @@ public:
     void Fermer();
     bool EstOuvert() const;
 
-    db::Dataset* Operation() const { return FOperation; }
-    db::Dataset* Operation_Lig() const { return FOperation_Lig; }
-    db::Dataset* Operation_Modification() const { return FOperation_Modification; }
-    db::Dataset* Fournisseur_Client() const { return FFournisseur_Client; }
-    db::Dataset* mode_reglement() const { return FMode_Reglement; }
+    db::Dataset* Operation() const { return m_operation; }
+    db::Dataset* Operation_Lig() const { return m_operationLig; }
+    db::Dataset* Operation_Modification() const { return m_operationModification; }
+    db::Dataset* Fournisseur_Client() const { return m_fournisseurClient; }
+    db::Dataset* mode_reglement() const { return m_modeReglement; }
     // Any other dataset of the editor by name (Article, Q_Rech, Qte_D, Max_Prix...),
     // with the kind's SQL; closed until a handler opens it with its parameters.
     db::Dataset* Requete(const QString& nom);
@@ -88,8 +88,8 @@ public:
     db::Dataset* OuvrirRequete(const QString& nom);
 
     // The check every line write passes (not owned). Without one, lines are not written.
-    void setVerification(ILineCheck* check) { FVerification = check; }
-    ILineCheck* Verification() const { return FVerification; }
+    void setVerification(ILineCheck* check) { m_verification = check; }
+    ILineCheck* Verification() const { return m_verification; }
 
     // Appends a line of the document with these field values (key fields from the
     // header added) and posts it through the check; the line stays current.
@@ -122,7 +122,7 @@ public:
     // Quick entry: the lines leave out the article's quantity promised elsewhere (0.00),
     // which costs a read of every line of the article. Taken at the next read.
     void setRapide(bool on);
-    bool Rapide() const { return FRapide; }
+    bool Rapide() const { return m_rapide; }
 
     // What a typed quantity is checked against, in one read. Promised: what the side has
     // promised of the article, its unvalidated invoice lines and its validated order
@@ -144,20 +144,20 @@ private:
     void ouvrirSuivant();
     void poster(TSourceLigne source);
 
-    db::Connection& FC1;
-    TOpMode FOpMode;
-    bool FModeLots;
-    bool FRapide = false;
-    int FNum = 0;
-    ILineCheck* FVerification = nullptr;
-    TSourceLigne FSource = TSourceLigne::Saisie;
-    db::Dataset* FOperation = nullptr;
-    db::Dataset* FOperation_Lig = nullptr;
-    db::Dataset* FOperation_Modification = nullptr;
-    db::Dataset* FFournisseur_Client = nullptr;
-    db::Dataset* FMode_Reglement = nullptr;
-    QHash<QString, db::Dataset*> FAutres; // lower-case name -> dataset
-    QList<db::Dataset*> FAOuvrir;         // asynchronous opening still to do
+    db::Connection& m_c1;
+    TOpMode m_mode;
+    bool m_modeLots;
+    bool m_rapide = false;
+    int m_num = 0;
+    ILineCheck* m_verification = nullptr;
+    TSourceLigne m_source = TSourceLigne::Saisie;
+    db::Dataset* m_operation = nullptr;
+    db::Dataset* m_operationLig = nullptr;
+    db::Dataset* m_operationModification = nullptr;
+    db::Dataset* m_fournisseurClient = nullptr;
+    db::Dataset* m_modeReglement = nullptr;
+    QHash<QString, db::Dataset*> m_autres; // lower-case name -> dataset
+    QList<db::Dataset*> m_aOuvrir;         // asynchronous opening still to do
 };
 
 } // namespace korvel::documents

@@ -16,28 +16,28 @@ bool memeValeur(const QVariant& a, const QVariant& b) {
 
 } // namespace
 
-TVerificationLignes::TVerificationLignes(TDocumentSession& session) : FSession(session) {
-    FContexte.mode = session.Mode();
-    FContexte.lotMode = session.ModeLots();
+TVerificationLignes::TVerificationLignes(TDocumentSession& session) : m_session(session) {
+    m_contexte.mode = session.Mode();
+    m_contexte.lotMode = session.ModeLots();
 }
 
 void TVerificationLignes::ChargerPrixQuantite() {
-    FPaliers.clear();
-    const TOpMode m = FSession.Mode();
+    m_paliers.clear();
+    const TOpMode m = m_session.Mode();
     if (m != omCF && m != omCC && m != omCP) return;
-    const db::Result r = FSession.Operation()->connection()->exec(QStringLiteral(
+    const db::Result r = m_session.Operation()->connection()->exec(QStringLiteral(
         "SELECT Ref, Qte_Min, Qte_Max, Prix_Vente FROM Article_Prix_Qte ORDER BY Ref, Qte_Min DESC"));
     for (int i = 0; i < r.rowCount(); ++i) {
         Palier p;
         p.min = Money::fromVariant(r.value(i, 1));
         if (!r.value(i, 2).isNull()) p.max = Money::fromVariant(r.value(i, 2));
         if (!r.value(i, 3).isNull()) p.prix = Money::fromVariant(r.value(i, 3));
-        FPaliers.insert(r.value(i, 0).toString().toLower(), p);
+        m_paliers.insert(r.value(i, 0).toString().toLower(), p);
     }
 }
 
 std::optional<Money> TVerificationLignes::prixPalier(const QString& ref, Money qte) const {
-    const auto range = FPaliers.equal_range(ref.toLower());
+    const auto range = m_paliers.equal_range(ref.toLower());
     std::optional<Palier> meilleur;
     for (auto it = range.first; it != range.second; ++it)
         if (it->min <= qte && (!it->max || qte <= *it->max) && (!meilleur || it->min > meilleur->min))
@@ -49,9 +49,9 @@ std::optional<Money> TVerificationLignes::prixPalier(const QString& ref, Money q
 void TVerificationLignes::AvantEcriture(db::Dataset& lignes, db::Dataset&, TSourceLigne source) {
     DocLine ligne = TDocumentSession::LigneDe(lignes);
     const QVariantHash avant = ligne.toFields();
-    CellContext ctx = FContexte;
-    ctx.mode = FSession.Mode();
-    ctx.lotMode = FSession.ModeLots();
+    CellContext ctx = m_contexte;
+    ctx.mode = m_session.Mode();
+    ctx.lotMode = m_session.ModeLots();
     ctx.autoFill = ctx.autoFill || source == TSourceLigne::Automatique;
     const QString ref = ligne.Ref;
     ctx.breakPrice = [this, ref](Money qte) { return prixPalier(ref, qte); };
@@ -69,7 +69,7 @@ void TVerificationLignes::AvantEcriture(db::Dataset& lignes, db::Dataset&, TSour
 }
 
 void TVerificationLignes::AvantSuppression(db::Dataset& lignes, db::Dataset&) {
-    if (!CanDeleteLine(FSession.Mode(), TDocumentSession::LigneDe(lignes))) Abort();
+    if (!CanDeleteLine(m_session.Mode(), TDocumentSession::LigneDe(lignes))) Abort();
 }
 
 } // namespace korvel::documents

@@ -14,7 +14,7 @@ public:
     explicit TVerificationLignes(TDocumentSession& session);
 
     // Rights, self-test switch, automatic filling: the screen keeps them here.
-    CellContext& Contexte() { return FContexte; }
+    CellContext& Contexte() { return m_contexte; }
     // Reads the quantity-break prices (one statement); the kinds without them skip it.
     void ChargerPrixQuantite();
     // The break price of article `ref` for quantity `qte`, as read by ChargerPrixQuantite.
@@ -30,9 +30,9 @@ private:
         OptMoney prix;
     };
 
-    TDocumentSession& FSession;
-    CellContext FContexte;
-    QMultiHash<QString, Palier> FPaliers; // lower-case Ref -> its breaks
+    TDocumentSession& m_session;
+    CellContext m_contexte;
+    QMultiHash<QString, Palier> m_paliers; // lower-case Ref -> its breaks
 };
 
 } // namespace korvel::documents

@@ -3,7 +3,7 @@
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Grilles.h"
-#include "data/U_SmartSearch.h"
+#include "documents/PanneauArticles.h"
 #include "documents/U_Client_Comptoire_Outils.h"
 #include "documents/U_Client_Comptoire_Vente.h"
 #include "documents/U_Operation_Recherche.h"
@@ -25,7 +25,6 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,20 +95,10 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
     creerDonnees();
     buildEntete();
     buildLignes();
-    secPC = new QTabWidget(this);
-    secPC->setObjectName(QStringLiteral("secPC"));
-    secPC->setTabPosition(QTabWidget::West);
-    Vente = new QWidget(secPC);
-    Vente->setObjectName(QStringLiteral("Vente"));
-    Liste_Vente = new QWidget(secPC);
-    Liste_Vente->setObjectName(QStringLiteral("Liste_Vente"));
-    buildRecherche(Vente);
-    buildListe(Liste_Vente);
+    buildOnglets();
     buildMenus();
     montrerColonnesLot();
     m_lignesLots = m_modeLots;
-    secPC->addTab(Vente, QStringLiteral("Vente"));
-    secPC->addTab(Liste_Vente, QStringLiteral("Liste Vente"));
     lay->addWidget(G1, 3);
     lay->addWidget(secPC, 2);
 
@@ -121,7 +110,6 @@ TF_Client_Comptoire::TF_Client_Comptoire(QWidget* parent) : QWidget(parent) {
          std::initializer_list<QObject*>{Recherche1, GG->view(), G1->view(), G_Lot->view(), G2->view()})
         o->installEventFilter(this);
     m_scanner = new ui::ScannerInput(this, [this](const QString& code) { codeScanne(code); });
-
     connecterRecherche();
 }
 
@@ -135,27 +123,24 @@ void TF_Client_Comptoire::creerDonnees() {
     Operation_Lig = m_session->Operation_Lig();
     Fournisseur_Client = m_session->Fournisseur_Client();
     // The price level of every counter sale is the counter client's.
-    Fournisseur_Client->setSQL(QStringLiteral("SELECT F_C, Code, Nom, Categorie, Solde_Max, Bloque FROM "
-                                              "Fournisseur_Client WHERE F_C = :F_C1 AND Code = -2"));
+    Fournisseur_Client->setSQL(TVenteComptoir::SQLClientComptoir());
     Operation->setSQL(TVenteComptoir::SQLEntete());
     Operation->setReadOnlyFields(QStringLiteral("Nom;Total_Achat;Total_Vente;Net_a_payer"));
     // Quick entry until the user unticks it: no promised quantity on every line.
     m_session->setRapide(true);
-    // The day's list reads on the search connection: the sale's own never waits for it.
-    Operation_all = new db::Dataset(this);
-    Operation_all->setObjectName(QStringLiteral("Operation_all"));
-    Operation_all->setSQL(QStringLiteral(
-        "SELECT O.Num, O.Date_Op, O.Net_a_payer, O.utilisateur, O.Valide, O.Total_Achat, O.Total_Vente FROM "
-        "Operation O WHERE O.F_C = 'C' AND O.Op = 'F' AND (O.Code = -2 OR EXISTS (SELECT 1 FROM "
-        "Fidelite_Carte K WHERE K.Code = O.Code)) AND O.Date_Op BETWEEN :D1 AND :D2 ORDER BY O.Date_Op DESC, "
-        "O.Num DESC"));
-    Article = new db::Dataset(this);
-    Article->setObjectName(QStringLiteral("Article"));
-    Article_Lot = new db::Dataset(this);
-    Article_Lot->setObjectName(QStringLiteral("Article_Lot"));
-    Article_Lot->setSQL(Requetes::Article_Lot());
+    // The article side, the equivalents and the day's list read on the search connection:
+    // the sale's own never waits for them.
+    m_articles = std::make_unique<TPanneauArticles>(
+        this, omCF, 80, [this] { StartSearch(); }, [this] { OpenLinkedArticles(); });
+    Article = m_articles->Article();
+    Article_Lot = m_articles->Article_Lot();
     Article_OR = new db::Dataset(this);
     Article_OR->setObjectName(QStringLiteral("Article_OR"));
+    m_articles->lireSurRecherche(Article_OR);
+    Operation_all = new db::Dataset(this);
+    Operation_all->setObjectName(QStringLiteral("Operation_all"));
+    Operation_all->setSQL(TVenteComptoir::SQLVentesDuJour());
+    m_articles->lireSurRecherche(Operation_all);
 }
 
 void TF_Client_Comptoire::connecterGrilles() {
@@ -164,6 +149,7 @@ void TF_Client_Comptoire::connecterGrilles() {
     G_Lot->setDataset(Article_Lot);
     G2->setDataset(Article_OR);
     G_Operation_Grid->setDataset(Operation_all);
+    m_articles->montrerDans({G_Lot, GG, G2, G_Operation_Grid});
     installerCellules();
     // Row colours: a stocked line, a line short of stock; articles without stock or at a
     // fixed price; the sales not yet validated.
@@ -191,13 +177,6 @@ void TF_Client_Comptoire::connecterGrilles() {
 }
 
 void TF_Client_Comptoire::creerMinuteries() {
-    m_saisieRecherche = new ui::SearchBinding(
-        nullptr, 80, [this] { StartSearch(); }, this);
-    // Moving along the list asks for the equivalents once it stops.
-    FArticleORTimer = new QTimer(this);
-    FArticleORTimer->setSingleShot(true);
-    FArticleORTimer->setInterval(250);
-    connect(FArticleORTimer, &QTimer::timeout, this, &TF_Client_Comptoire::OpenLinkedArticles);
     FTopLigneTimer = new QTimer(this);
     FTopLigneTimer->setSingleShot(true);
     FTopLigneTimer->setInterval(50);
@@ -248,73 +227,54 @@ void TF_Client_Comptoire::connecterSession() {
 }
 
 void TF_Client_Comptoire::connecterRecherche() {
-    // The article list has a connection of its own, so that a search never holds the sale's.
-    m_searchConn = std::make_unique<db::Connection>();
-    Article->setConnection(m_searchConn.get());
-    Article_Lot->setConnection(m_searchConn.get());
-    Article_OR->setConnection(m_searchConn.get());
-    Operation_all->setConnection(m_searchConn.get());
-    m_recherche = std::make_unique<TOperationRecherche>(Article);
-    m_recherche->setBaseSQL(data::TSmartSearch::SQLRecherche(Requetes::Q_Rech(omCF), false));
-    connect(m_recherche.get(), &TOperationRecherche::searchFailed, this,
-            [this](qint64, const db::DbError& e) { ui::ShowError(e.message(), this); });
-    connect(m_recherche.get(), &TOperationRecherche::searchFinished, this, [this](qint64 seq, int rows) {
+    TOperationRecherche* r = m_articles->recherche();
+    connect(r, &TOperationRecherche::searchFinished, this, [this](qint64 seq, int rows) {
         // Nothing in stock: the articles without stock whose equivalent has some.
-        if (!m_scan && m_saisieRecherche->secondPassDue(seq, rows,
-                                                        !Stock_Null->isChecked() && m_refOR.Rech_Ref_OR() &&
-                                                            !Recherche1->text().trimmed().isEmpty())) {
-            m_saisieRecherche->secondPassStarted(
-                m_recherche->RunArticleSearch(Recherche1->text(), topLignes(), false, true));
+        ui::SearchBinding* saisie = m_articles->saisie();
+        if (!m_scan && saisie->secondPassDue(seq, rows,
+                                             !Stock_Null->isChecked() && m_refOR.Rech_Ref_OR() &&
+                                                 !Recherche1->text().trimmed().isEmpty())) {
+            saisie->secondPassStarted(
+                m_articles->recherche()->RunArticleSearch(Recherche1->text(), topLignes(), false, true));
             return;
         }
-        if (!m_scan) FArticleORTimer->start();
-        if (rows > 0 && !m_scan) Article->First();
-        if (m_modeLots && rows > 0 && !m_scan) {
-            Article_Lot->Close();
-            Article_Lot->ParamByName(QStringLiteral("Ref")).setValue(Article->FieldByName("Ref")->AsString());
-            Article_Lot->OpenAsync();
-        }
+        if (m_scan) return;
+        m_articles->planifierLies();
+        if (rows > 0) Article->First();
+        if (m_modeLots && rows > 0) m_articles->ouvrirLots();
     });
-    connect(m_recherche.get(), &TOperationRecherche::barcodeMatched, this, [this] {
+    connect(r, &TOperationRecherche::barcodeMatched, this, [this] {
         // One article for the code: it goes on the sale as a pick in the list would.
         if (Article->FieldByName("Qte")->AsMoney() > Money()) ajouterArticle(Article, true);
         scanSuivant();
     });
-    connect(m_recherche.get(), &TOperationRecherche::barcodeMissed, this, [this] { scanSuivant(); });
+    connect(r, &TOperationRecherche::barcodeMissed, this, [this] { scanSuivant(); });
     connect(GG, &ui::Grid::currentRowChanged, this, [this] {
-        if (!m_scan) FArticleORTimer->start();
-        if (!m_modeLots || m_scan || !Article->Active() || Article->IsEmpty() || !rechercheDisponible())
-            return;
-        Article_Lot->Close();
-        Article_Lot->ParamByName(QStringLiteral("Ref")).setValue(Article->FieldByName("Ref")->AsString());
-        Article_Lot->OpenAsync();
+        if (m_scan) return;
+        m_articles->planifierLies();
+        if (m_modeLots) m_articles->ouvrirLots();
     });
 }
 
 TF_Client_Comptoire::~TF_Client_Comptoire() {
     FormDestroy();
-    if (m_connexion) m_connexion->waitForFinished();
-    m_recherche->Abandonner();
-    m_recherche.reset();
-    G_Lot->setDataset(nullptr);
-    GG->setDataset(nullptr);
-    G2->setDataset(nullptr);
-    delete Article_Lot;
-    delete Article_OR;
-    delete Article;
-    m_searchConn.reset();
+    m_articles.reset();
     m_session->setVerification(nullptr);
 }
 
+TOperationRecherche* TF_Client_Comptoire::recherche() const {
+    return m_articles->recherche();
+}
+
 bool TF_Client_Comptoire::rechercheDisponible() const {
-    return !m_connexion && m_searchConn && m_searchConn->isOpen();
+    return m_articles->disponible();
 }
 
 bool TF_Client_Comptoire::pret() const {
     return !m_ouverture && m_session->EstOuvert() && !Operation->IsEmpty() && rechercheDisponible() &&
-           !Operation_all->isExecuting() && !Article->isExecuting() && !m_recherche->searching() &&
-           m_scans.isEmpty() && !m_saisieRecherche->waiting() && !FTopLigneTimer->isActive() &&
-           !FArticleORTimer->isActive() && !Article_OR->isExecuting();
+           !Operation_all->isExecuting() && !Article->isExecuting() && !recherche()->searching() &&
+           m_scans.isEmpty() && !m_articles->saisie()->waiting() && !FTopLigneTimer->isActive() &&
+           !m_articles->minuterieLies()->isActive() && !Article_OR->isExecuting();
 }
 
 // ---- Showing and the open sale ----
@@ -367,7 +327,7 @@ void TF_Client_Comptoire::FormShow() {
     ouvrirListe();
     // Only the counter client's level is shown when its category names one.
     afficherNiveauClient();
-    if (!m_searchConn->isOpen() && !m_connexion)
+    if (!m_articles->disponible() && !m_articles->ouvertureEnCours())
         ouvrirConnexionRecherche();
     else
         StartSearch();
@@ -394,13 +354,10 @@ void TF_Client_Comptoire::afficherNiveauClient() {
 // The article list's connection, opened away from the screen; the day's list and the
 // search start once it is there.
 void TF_Client_Comptoire::ouvrirConnexionRecherche() {
-    m_connexion =
-        ui::openConnectionAway(this, *m_searchConn, data::Data1->C1Params(), [this](const QString& erreur) {
-            m_connexion = nullptr;
-            if (!erreur.isEmpty()) return ui::ShowError(erreur, this);
-            ouvrirListe();
-            StartSearch();
-        });
+    m_articles->ouvrirConnexion(data::Data1->C1Params(), [this] {
+        ouvrirListe();
+        StartSearch();
+    });
 }
 
 // The layouts stored for this screen, as another workstation may have saved them since.
@@ -574,13 +531,7 @@ bool TF_Client_Comptoire::eventFilter(QObject* o, QEvent* e) {
 
 void TF_Client_Comptoire::RefreshFor(const QString& ATable) {
     if (m_detruit) return;
-    // Nothing is replaced under the user's typing: the table waits for the cell to close.
-    if (celluleEnEdition()) {
-        const QString cle = QLatin1Char(';') + ATable + QLatin1Char(';');
-        if (!FTablesDiff.contains(cle, Qt::CaseInsensitive)) FTablesDiff += cle;
-        FPostRefreshTimer->start();
-        return;
-    }
+    if (DiffererSousSaisie(G1, FTablesDiff, ATable, FPostRefreshTimer)) return;
     const QString t = ATable.toLower();
     if (t == QLatin1String("article")) {
         m_verification->ChargerPrixQuantite();
@@ -621,7 +572,7 @@ void TF_Client_Comptoire::DeferredRefreshTick() {
 void TF_Client_Comptoire::FormDestroy() {
     if (m_detruit) return;
     m_detruit = true;
-    m_saisieRecherche->cancel();
+    m_articles->saisie()->cancel();
     FPostRefreshTimer->stop();
     // The photo window shown for this sale goes with it.
     for (QWidget* t : QApplication::topLevelWidgets())

@@ -8,7 +8,6 @@
 #include "data/U_Recherche.h"
 #include "documents/DocumentSession.h"
 #include "documents/DocumentSession_Verification.h"
-#include "documents/Lots.h"
 #include "platform/core/Money.h"
 #include <QStringList>
 #include <QWidget>
@@ -23,7 +22,6 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimer;
-template <typename T> class QFutureWatcher;
 
 namespace korvel::db {
 class Connection;
@@ -39,6 +37,7 @@ class SearchBinding;
 namespace korvel::documents {
 
 class TOperationRecherche;
+class TPanneauArticles;
 class TVenteComptoir;
 
 class TF_Client_Comptoire : public QWidget, public data::IRefreshable {
@@ -102,7 +101,7 @@ public:
     db::Dataset* Operation_all;
 
     TDocumentSession* session() const { return m_session; }
-    TOperationRecherche* recherche() const { return m_recherche.get(); }
+    TOperationRecherche* recherche() const;
     // The sale is open and the search connection ready.
     bool pret() const;
     bool modeLots() const { return m_modeLots; }
@@ -175,6 +174,7 @@ private:
     // U_Client_Comptoire_Ui.cpp
     void buildEntete();
     void buildLignes();
+    void buildOnglets();
     void buildRecherche(QWidget* page);
     void buildListe(QWidget* page);
     void buildMenus();
@@ -233,16 +233,11 @@ private:
     QStringList m_scans;      // codes scanned, waiting their turn
     int m_qteValidateCount = 0;
     bool m_inQteValidate = false;
-    LotState m_lot;
     TDocumentSession* m_session = nullptr;
     std::unique_ptr<TVerificationLignes> m_verification;
     std::unique_ptr<TVenteComptoir> m_vente;
-    std::unique_ptr<db::Connection> m_searchConn;
-    std::unique_ptr<TOperationRecherche> m_recherche;
-    QFutureWatcher<QString>* m_connexion = nullptr;
-    ui::SearchBinding* m_saisieRecherche = nullptr; // the typing in Recherche1
+    std::unique_ptr<TPanneauArticles> m_articles; // the article, lot and equivalent lists
     QTimer* FTopLigneTimer;
-    QTimer* FArticleORTimer;
     data::TRechRefOR m_refOR;
     QTimer* FPostRefreshTimer;
     QMenu* m_sites = nullptr; // the search sites under "Rechercher sur Google"

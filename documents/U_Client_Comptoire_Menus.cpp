@@ -129,38 +129,22 @@ void TF_Client_Comptoire::GOG21Click() {
 // The saved search sites, one item each, read again at every showing.
 void TF_Client_Comptoire::GG_MenuPopup() {
     if (!m_sites || !data::Data1) return;
-    m_sites->clear();
     db::Dataset* ds = data::Data1->Sites_Recherche;
-    if (!ds || !ds->connection()) return;
-    if (ds->Active())
-        ds->Refresh();
-    else
-        ds->Open();
-    const int name = ds->FieldByName(QStringLiteral("Name_Grid"))->index();
-    for (int r = 0; r < ds->RecordCount(); ++r) {
-        const QString caption = ds->valueAt(r, name).toString();
-        QAction* a = m_sites->addAction(caption);
-        connect(a, &QAction::triggered, this, [this, caption] { MyPopup(caption); });
+    if (ds && ds->connection()) {
+        if (ds->Active())
+            ds->Refresh();
+        else
+            ds->Open();
     }
+    RemplirSites(m_sites, ds && ds->connection() ? ds : nullptr, this,
+                 [this](const QString& caption) { MyPopup(caption); });
 }
 
 void TF_Client_Comptoire::MyPopup(const QString& caption) {
-    db::Dataset* ds = data::Data1 ? data::Data1->Sites_Recherche : nullptr;
-    QString nom = caption;
-    nom.remove(QLatin1Char('&'));
-    if (!ds || !ds->Active() || !ds->Locate(QStringLiteral("Name_Grid"), {nom}, true)) return;
-    const QString modele = ds->FieldByName(QStringLiteral("Configuration"))->AsString();
-    const QString ref = refDe(Article);
     QString refOR;
     if (Article->Active() && !Article->IsEmpty())
         if (db::Field* f = Article->FindField(QStringLiteral("Ref_OR"))) refOR = f->AsString().trimmed();
-    QTimer::singleShot(50, this, [modele, ref, refOR] {
-        for (const QString& r : {ref, refOR}) {
-            if (r.isEmpty()) continue;
-            const QUrl u = PageRecherche(modele, r);
-            if (u.isValid()) ouvrirPageWeb()(u);
-        }
-    });
+    OuvrirSite(data::Data1 ? data::Data1->Sites_Recherche : nullptr, caption, {refDe(Article), refOR}, this);
 }
 
 bool TF_Client_Comptoire::modifierLigneSaisie(const QVariantMap& valeurs, bool qte, const QString& text) {

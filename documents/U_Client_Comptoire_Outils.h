@@ -3,8 +3,10 @@
 // lot mode and its yes/no settings, read from the settings row in memory.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "documents/DocLine.h"
 #include "platform/db/Dataset.h"
 #include <QString>
+#include <QVariantMap>
 
 namespace korvel::documents::comptoir {
 
@@ -28,6 +30,15 @@ inline bool parametre(const char* name) {
     if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return false;
     db::Field* f = data::Data1->Societe_Parametres->FindField(QString::fromLatin1(name));
     return f && f->AsInteger() == 1;
+}
+
+// The fields of `apres` that differ from `avant` and that the lines dataset has.
+inline QVariantMap changements(const DocLine& avant, const DocLine& apres, const db::Dataset& lignes) {
+    const QVariantHash a = avant.toFields(), b = apres.toFields();
+    QVariantMap v;
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        if (a.value(it.key()) != it.value() && lignes.FindField(it.key())) v.insert(it.key(), it.value());
+    return v;
 }
 
 } // namespace korvel::documents::comptoir

@@ -4,6 +4,7 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_SmartSearch.h"
 #include "documents/LineEntry.h"
+#include "documents/PanneauArticles.h"
 #include "documents/U_Client_Comptoire.h"
 #include "documents/U_Client_Comptoire_Outils.h"
 #include "documents/U_Client_Comptoire_Vente.h"
@@ -47,26 +48,19 @@ void TF_Client_Comptoire::Synchroniser_Lots() {
     if (m_detruit || m_ouverture || Operation_Lig->isEditing() || celluleEnEdition()) return;
     if (lots != m_modeLots) {
         m_modeLots = lots;
-        m_lot = LotState{};
+        m_articles->lot() = LotState{};
         montrerColonnesLot();
-        if (lots) {
+        if (lots)
             ouvrirLotsArticle();
-        } else {
-            if (Article_Lot->isExecuting()) Article_Lot->CancelOpen();
-            Article_Lot->Close();
-        }
+        else
+            m_articles->fermerLots();
     }
     // The lines are read again with (or without) their lot's stock once this change of line is over.
     if (m_lignesLots != lots) QTimer::singleShot(0, this, &TF_Client_Comptoire::relireLignesLot);
 }
 
 void TF_Client_Comptoire::ouvrirLotsArticle() {
-    if (!m_modeLots || m_scan || !Article->Active() || Article->IsEmpty() || Article->isExecuting() ||
-        !rechercheDisponible())
-        return;
-    Article_Lot->Close();
-    Article_Lot->ParamByName(QStringLiteral("Ref")).setValue(Article->FieldByName("Ref")->AsString());
-    Article_Lot->OpenAsync();
+    if (m_modeLots && !m_scan && !Article->isExecuting()) m_articles->ouvrirLots();
 }
 
 void TF_Client_Comptoire::relireLignesLot() {
@@ -88,22 +82,23 @@ void TF_Client_Comptoire::relireLignesLot() {
 void TF_Client_Comptoire::Recherche1PropertiesChange() {
     // In barcode mode the text is a code being scanned: nothing until Enter.
     if (Code_Barre1 || Code_Barre->isChecked()) return;
-    if (m_recherche->searching()) m_recherche->Abandonner();
-    m_saisieRecherche->schedule();
+    if (recherche()->searching()) recherche()->Abandonner();
+    m_articles->saisie()->schedule();
 }
 
 void TF_Client_Comptoire::StartSearch() {
-    m_saisieRecherche->cancel();
+    m_articles->saisie()->cancel();
     if (!rechercheDisponible() || Code_Barre->isChecked()) return;
     qint64 top = topLignes();
     if (!m_premiereRecherche && Recherche1->text().trimmed().isEmpty()) top = 50;
     m_premiereRecherche = true;
-    m_saisieRecherche->searchStarted();
+    m_articles->saisie()->searchStarted();
     // Only the families the user may see; the columns searched as the company chose.
-    m_recherche->setExtraFilter(data::Data1 ? data::Data1->Filter_Article_user : QString());
-    m_recherche->setExcludedColumns(
+    TOperationRecherche* r = recherche();
+    r->setExtraFilter(data::Data1 ? data::Data1->Filter_Article_user : QString());
+    r->setExcludedColumns(
         data::TSmartSearch::ColonnesRecherche(Code_Barre->isChecked(), m_refOR.Colonnes_Exclues_Recherche()));
-    m_recherche->RunArticleSearch(Recherche1->text(), top, Stock_Null->isChecked());
+    r->RunArticleSearch(Recherche1->text(), top, Stock_Null->isChecked());
 }
 
 qint64 TF_Client_Comptoire::topLignes() const {
@@ -113,7 +108,7 @@ qint64 TF_Client_Comptoire::topLignes() const {
 }
 
 void TF_Client_Comptoire::OpenLinkedArticles() {
-    FArticleORTimer->stop();
+    m_articles->minuterieLies()->stop();
     if (Article_OR->isExecuting()) Article_OR->CancelOpen();
     Article_OR->Close();
     if (!data::Data1 || !data::Data1->G2_Ref_OR || !m_refOR.Rech_Ref_OR() || !rechercheDisponible() ||
@@ -148,7 +143,7 @@ void TF_Client_Comptoire::SearchByBarcode(const QString& text) {
     Recherche1->clear();
     Recherche1->blockSignals(false);
     if (cb.isEmpty()) return;
-    m_saisieRecherche->cancel();
+    m_articles->saisie()->cancel();
     // Codes scanned while one is looked up wait their turn: none is lost.
     m_scans.append(cb);
     if (!m_scan) scanSuivant();
@@ -178,7 +173,7 @@ void TF_Client_Comptoire::scanSuivant() {
         return;
     }
     m_scan = true;
-    m_recherche->SearchByBarcode(m_scans.takeFirst());
+    recherche()->SearchByBarcode(m_scans.takeFirst());
 }
 
 void TF_Client_Comptoire::Recherche1KeyDown(int key) {
@@ -217,46 +212,20 @@ void TF_Client_Comptoire::G_Article_ORDblClick() {
 
 void TF_Client_Comptoire::G_Article_LotDblClick() {
     if (!Article_Lot->Active() || Article_Lot->IsEmpty() || !Article->Active() || Article->IsEmpty()) return;
-    const LotRow lot = LotCourant(*Article_Lot, true);
-    TakeLotFromLotGrid(m_lot, lot);
-    m_lot.FLotManuel = true;
-    struct Reset {
-        LotState& s;
-        ~Reset() { s.FLotManuel = false; }
-    } reset{m_lot};
-    ajouterArticle(Article, false);
+    m_articles->prendreLot(true, [this] { ajouterArticle(Article, false); });
 }
 
 void TF_Client_Comptoire::choisirLotAuto(const QString& ref) {
-    const db::Result r = m_c1->exec(Requetes::Article_Lot(), {{QStringLiteral("Ref"), ref}});
-    std::vector<LotRow> lots;
-    for (int i = 0; i < r.rowCount(); ++i) {
-        LotRow l;
-        l.Ref = r.value(i, QStringLiteral("Ref")).toString();
-        l.N_Lot = r.value(i, QStringLiteral("N_Lot")).toString();
-        l.Peremp = r.value(i, QStringLiteral("Peremp")).toDate();
-        l.Prix_Achat = Money::fromVariant(r.value(i, QStringLiteral("Prix_Achat")));
-        l.Taxe_tva = Money::fromVariant(r.value(i, QStringLiteral("Taxe_tva")));
-        l.Qte = Money::fromVariant(r.value(i, QStringLiteral("Qte")));
-        for (int k = 0; k < 10; ++k) {
-            const int col = r.columnIndex(QStringLiteral("Prix_%1").arg(k + 1, 2, 10, QLatin1Char('0')));
-            if (col >= 0 && !r.value(i, col).isNull())
-                l.Prix[size_t(k)] = Money::fromVariant(r.value(i, col));
-        }
-        lots.push_back(l);
-    }
-    SelectFirstAvailableLot(m_lot, lots, m_session->Lignes());
+    SelectFirstAvailableLot(m_articles->lot(), LotsEnStock(*m_c1, ref), m_session->Lignes());
 }
 
 void TF_Client_Comptoire::ajouterArticle(db::Dataset* source, bool scan) {
     if (m_ouverture || !Operation->Active() || Operation->IsEmpty() || !Operation_Lig->Active()) return;
     const QString ref = source->FieldByName(QStringLiteral("Ref"))->AsString();
-    if (m_modeLots && !m_lot.FLotManuel) {
+    LotState& lot = m_articles->lot();
+    if (m_modeLots && !lot.FLotManuel) {
         const bool aDesLots =
-            m_c1->scalar(
-                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM Article_Lot WHERE Ref = :r AND Qte > 0)"),
-                    {{QStringLiteral("r"), ref}})
-                .toBool();
+            m_c1->scalar(TVenteComptoir::SQLADesLots(), {{QStringLiteral("r"), ref}}).toBool();
         if (aDesLots) {
             if (!scan) {
                 // The user picks the lot.
@@ -268,7 +237,7 @@ void TF_Client_Comptoire::ajouterArticle(db::Dataset* source, bool scan) {
         }
     }
     if (source->FieldByName(QStringLiteral("Qte"))->AsMoney() <= Money()) {
-        m_lot = LotState{};
+        lot = LotState{};
         return;
     }
     const QString colonne = TVenteComptoir::ColonnePrix(categorie());
@@ -295,14 +264,9 @@ void TF_Client_Comptoire::ajouterArticle(db::Dataset* source, bool scan) {
     if (refOB.isEmpty() || refOB.compare(ref, Qt::CaseInsensitive) == 0) return;
     const db::Result ob = m_c1->exec(Requetes::Ref_OB(omCF), {{QStringLiteral("Ref_OB"), refOB}});
     if (ob.rowCount() == 0) return;
-    data::TPrixVente prix{};
-    for (int k = 0; k < 10; ++k) {
-        const int col = ob.columnIndex(QStringLiteral("Prix_%1").arg(k + 1, 2, 10, QLatin1Char('0')));
-        if (col >= 0) prix[size_t(k)] = Money::fromVariant(ob.value(0, col));
-    }
-    m_lot = LotState{};
+    lot = LotState{};
     Chargement_Article(ob.value(0, QStringLiteral("Ref")).toString(),
-                       Money::fromVariant(ob.value(0, QStringLiteral("Prix_Achat"))), prix,
+                       Money::fromVariant(ob.value(0, QStringLiteral("Prix_Achat"))), PrixDuResultat(ob, 0),
                        ob.value(0, QStringLiteral("Rayon")).toString(), -1,
                        Money::fromVariant(ob.value(0, colonne)));
 }
@@ -321,48 +285,21 @@ void TF_Client_Comptoire::Chargement_Article(const QString& Ref_, Money Prix_Ach
     ctx.codeBarre1 = Code_Barre1;
     ctx.prixVenteParLot = parametre("PRIX_VENTE_PAR_LOT");
     ctx.categorie = categorie();
-    db::Connection* c1 = m_c1;
-    ctx.articleTaxeTva = [c1](const QString& ref) {
-        return Money::fromVariant(
-            c1->scalar(QStringLiteral("SELECT coalesce((SELECT Taxe_tva FROM Article WHERE Ref = :r), 0)"),
-                       {{"r", ref}}));
-    };
-    if (m_modeLots && data::Data1) {
-        const QString methode = texteArticleComptoir(data::Data1->Societe_Parametres, "methode_prix_achat");
-        ctx.appliquerPrixLot = [c1, methode,
-                                lot = ctx.prixVenteParLot](const QString& ref, const QString& cat,
-                                                           data::TPrixVente& prix, Money& vente) {
-            data::Appliquer_Prix_Lot(*c1, methode, lot, ref, cat, prix, vente);
-        };
-    }
+    LireArticleSurServeur(ctx, *m_c1,
+                          data::Data1 ? std::optional(texteArticleComptoir(data::Data1->Societe_Parametres,
+                                                                           "methode_prix_achat"))
+                                      : std::nullopt);
     const ArticleArgs a{Ref_, Prix_Achat_, P, Rayon_, Num_Facture_Achat_, Prix_Vente_};
-    DocLine entete;
-    entete.F_C = F_C;
-    entete.Op = Op;
-    entete.Num = Num;
     const std::vector<DocLine> actuelles = m_session->Lignes();
-    const EntryPlan plan =
-        documents::Chargement_Article(ctx, m_lot, a, actuelles, entete, EntryPolicy::comptoir());
+    const EntryPlan plan = documents::Chargement_Article(
+        ctx, m_articles->lot(), a, actuelles, DocLine::entete(F_C, Op, Num), EntryPolicy::comptoir());
+    if (plan.action == EntryAction::Nothing || plan.action == EntryAction::Cancel) return;
     const TSourceLigne source = m_scan ? TSourceLigne::Scan : TSourceLigne::Liste;
-    switch (plan.action) {
-    case EntryAction::Nothing:
-    case EntryAction::Cancel:
-        return;
-    case EntryAction::FocusExisting:
-        Operation_Lig->setRecNo(plan.lineIndex + 1);
-        break;
-    case EntryAction::Merge: {
-        Operation_Lig->setRecNo(plan.lineIndex + 1);
-        const QVariantHash avant = actuelles[size_t(plan.lineIndex)].toFields();
-        const QVariantHash apres = plan.line.toFields();
-        QVariantMap v;
-        for (auto it = apres.cbegin(); it != apres.cend(); ++it)
-            if (avant.value(it.key()) != it.value() && Operation_Lig->FindField(it.key()))
-                v.insert(it.key(), it.value());
-        m_session->ModifierLigne(v, source);
-        break;
-    }
-    case EntryAction::Append: {
+    if (plan.action != EntryAction::Append) Operation_Lig->setRecNo(plan.lineIndex + 1);
+    if (plan.action == EntryAction::Merge) {
+        m_session->ModifierLigne(
+            comptoir::changements(actuelles[size_t(plan.lineIndex)], plan.line, *Operation_Lig), source);
+    } else if (plan.action == EntryAction::Append) {
         QVariantMap v;
         const QVariantHash h = plan.line.toFields();
         for (auto it = h.cbegin(); it != h.cend(); ++it)
@@ -370,8 +307,6 @@ void TF_Client_Comptoire::Chargement_Article(const QString& Ref_, Money Prix_Ach
         m_session->AjouterLigne(v, source);
         const int at = FindLine(m_session->Lignes(), plan.position);
         if (at >= 0) Operation_Lig->setRecNo(at + 1);
-        break;
-    }
     }
     // The totals as the server's trigger computed them, and the stock of the line.
     m_session->RelireEntete();

@@ -4,6 +4,8 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_Fidelite_Lien.h"
 #include "documents/CellRules.h"
+#include "documents/CelluleVerifiee.h"
+#include "documents/PanneauArticles.h"
 #include "documents/U_Client_Comptoire.h"
 #include "documents/U_Client_Comptoire_Outils.h"
 #include "documents/U_Client_Comptoire_Vente.h"
@@ -35,56 +37,26 @@ namespace {
 
 const QString kLigneComptoir = QStringLiteral("Operation_Lig1");
 
-// The quantity and price cells are checked by the screen before anything is written:
-// the grid hands their text over instead of writing it.
-class CelluleComptoir : public QStyledItemDelegate {
+// The quantity and price cells are checked by the screen before anything is written.
+class CelluleComptoir : public TCelluleVerifiee {
 public:
     // `validate` takes the column, the text typed and the line the cashier moves to
     // with an arrow key from the price cell (+1, -1; 0 otherwise).
     CelluleComptoir(ui::Grid* grid, std::function<void(const QString&, const QString&, int)> validate)
-        : QStyledItemDelegate(grid), m_inner(grid->view()->itemDelegate()), m_grid(grid),
+        : TCelluleVerifiee(grid,
+                           [](const QString& c) {
+                               return c == kLigneComptoir + QStringLiteral("Qte") ||
+                                      c == kLigneComptoir + QStringLiteral("Prix_Vente");
+                           }),
           m_validate(std::move(validate)) {}
 
-    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        m_inner->paint(p, o, i);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        return m_inner->sizeHint(o, i);
-    }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
-                          const QModelIndex& i) const override {
-        if (!verifiee(i)) return m_inner->createEditor(parent, o, i);
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(colonne(i) + QStringLiteral("_Editeur"));
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        ui::setNumberInput(e);
-        return e;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& i) const override {
-        if (auto* e = qobject_cast<QLineEdit*>(editor); e && verifiee(i)) {
-            const QVariant v = i.data(Qt::EditRole);
-            e->setText(v.isNull() ? QString() : Money::fromVariant(v).toPlainString());
-            e->selectAll();
-            return;
-        }
-        m_inner->setEditorData(editor, i);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override {
-        if (auto* e = qobject_cast<QLineEdit*>(editor); e && verifiee(i)) {
-            const QString col = colonne(i), text = e->text();
-            const int sens = std::exchange(m_sens, 0);
-            // Checked once the editor is gone: a refusal may show a message.
-            QTimer::singleShot(0, m_grid, [v = m_validate, col, text, sens] { v(col, text, sens); });
-            return;
-        }
-        m_inner->setModelData(editor, m, i);
-    }
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& o,
-                              const QModelIndex& i) const override {
-        m_inner->updateEditorGeometry(editor, o, i);
-    }
-
 protected:
+    void preparer(QLineEdit* e) const override { ui::setNumberInput(e); }
+    void remettre(const QString& col, const QString& text, const QModelIndex&) const override {
+        const int sens = std::exchange(m_sens, 0);
+        // Checked once the editor is gone: a refusal may show a message.
+        QTimer::singleShot(0, grille(), [v = m_validate, col, text, sens] { v(col, text, sens); });
+    }
     // Up and Down leave the price cell for the next or the previous line's.
     bool eventFilter(QObject* o, QEvent* e) override {
         auto* editor = qobject_cast<QLineEdit*>(o);
@@ -98,21 +70,10 @@ protected:
                 return true;
             }
         }
-        return QStyledItemDelegate::eventFilter(o, e);
+        return TCelluleVerifiee::eventFilter(o, e);
     }
 
 private:
-    QString colonne(const QModelIndex& i) const {
-        ui::GridColumn* c = m_grid->columnOfField(m_grid->sourceFieldName(i.column()));
-        return c ? c->objectName() : QString();
-    }
-    bool verifiee(const QModelIndex& i) const {
-        const QString c = colonne(i);
-        return c == kLigneComptoir + QStringLiteral("Qte") ||
-               c == kLigneComptoir + QStringLiteral("Prix_Vente");
-    }
-    QAbstractItemDelegate* m_inner;
-    ui::Grid* m_grid;
     std::function<void(const QString&, const QString&, int)> m_validate;
     mutable int m_sens = 0;
 };
@@ -160,36 +121,19 @@ void TF_Client_Comptoire::installerCellules() {
 }
 
 void TF_Client_Comptoire::focusQte() {
-    ui::GridColumn* c = G1->column(kLigneComptoir + "Qte");
-    if (!c || Operation_Lig->RecNo() < 1) return;
-    QTableView* v = G1->view();
-    const int row = G1->shownRowOfDataset(Operation_Lig->RecNo() - 1);
-    const int col = G1->sourceColumn(c->fieldName());
-    if (row < 0 || col < 0) return;
-    const QModelIndex idx = v->model()->index(row, col);
-    v->setFocus();
-    v->setCurrentIndex(idx);
-    v->edit(idx);
+    if (Operation_Lig->RecNo() < 1) return;
+    EditerCellule(G1, G1->shownRowOfDataset(Operation_Lig->RecNo() - 1), kLigneComptoir + "Qte");
 }
 
 // The price cell of shown row `row`, in edit mode.
 void TF_Client_Comptoire::focusPrix(int row) {
-    ui::GridColumn* c = G1->column(kLigneComptoir + "Prix_Vente");
-    QTableView* v = G1->view();
-    const int col = c ? G1->sourceColumn(c->fieldName()) : -1;
-    if (col < 0 || row < 0 || row >= v->model()->rowCount()) return;
-    const QModelIndex idx = v->model()->index(row, col);
-    v->setFocus();
-    v->setCurrentIndex(idx);
-    v->edit(idx);
+    EditerCellule(G1, row, kLigneComptoir + "Prix_Vente");
 }
 
 // ---- Line cells ----
 
 bool TF_Client_Comptoire::celluleEnEdition() const {
-    for (QWidget* w : G1->view()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible()) return true;
-    return false;
+    return CelluleEnEdition(G1);
 }
 
 void TF_Client_Comptoire::Operation_Lig1QtePropertiesValidate(const QString& text) {
@@ -226,13 +170,7 @@ void TF_Client_Comptoire::validerCellule(const QString& column, const QString& t
     const CellOutcome o = qte ? ValidateQuantity(l, value, ctx, m_qteValidateCount, m_inQteValidate)
                               : ValidatePrixVente(l, value, ctx);
     if (o.post && !o.abort) {
-        const QVariantHash avant = l.toFields();
-        const QVariantHash apres = o.line.toFields();
-        QVariantMap v;
-        for (auto it = apres.cbegin(); it != apres.cend(); ++it)
-            if (avant.value(it.key()) != it.value() && Operation_Lig->FindField(it.key()))
-                v.insert(it.key(), it.value());
-        if (!modifierLigneSaisie(v, qte, text)) return;
+        if (!modifierLigneSaisie(comptoir::changements(l, o.line, *Operation_Lig), qte, text)) return;
         m_session->RelireEntete();
         m_session->RelireLignes();
         emit venteChangee();

@@ -135,6 +135,18 @@ void TF_Client_Comptoire::buildLignes() {
     G1->setColumnIndex(sl, G1->columnIndex(G1->column(L + "Qte_Stock")) + 1);
 }
 
+// The sale's page (the search and its lists) and the list of the day's sales, down the side.
+void TF_Client_Comptoire::buildOnglets() {
+    secPC = ui::named(new QTabWidget(this), "secPC");
+    secPC->setTabPosition(QTabWidget::West);
+    Vente = ui::named(new QWidget(secPC), "Vente");
+    Liste_Vente = ui::named(new QWidget(secPC), "Liste_Vente");
+    buildRecherche(Vente);
+    buildListe(Liste_Vente);
+    secPC->addTab(Vente, QStringLiteral("Vente"));
+    secPC->addTab(Liste_Vente, QStringLiteral("Liste Vente"));
+}
+
 void TF_Client_Comptoire::montrerColonnesLot() {
     for (const char* n : {"N_Lot", "Peremp", "Taxe_tva", "Qte_Stock_Lot"})
         if (ui::GridColumn* c = G1->column(QStringLiteral("Operation_Lig1") + QLatin1String(n)))

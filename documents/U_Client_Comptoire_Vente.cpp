@@ -65,6 +65,23 @@ QString TVenteComptoir::SQLEntete() {
         "AND P.Code = O.Code WHERE O.F_C = :F_C1 AND O.Op = :Op1 AND O.Num = :Num1");
 }
 
+QString TVenteComptoir::SQLClientComptoir() {
+    return QStringLiteral("SELECT F_C, Code, Nom, Categorie, Solde_Max, Bloque FROM Fournisseur_Client WHERE "
+                          "F_C = :F_C1 AND Code = -2");
+}
+
+QString TVenteComptoir::SQLVentesDuJour() {
+    return QStringLiteral(
+        "SELECT O.Num, O.Date_Op, O.Net_a_payer, O.utilisateur, O.Valide, O.Total_Achat, O.Total_Vente FROM "
+        "Operation O WHERE O.F_C = 'C' AND O.Op = 'F' AND (O.Code = -2 OR EXISTS (SELECT 1 FROM "
+        "Fidelite_Carte K WHERE K.Code = O.Code)) AND O.Date_Op BETWEEN :D1 AND :D2 ORDER BY O.Date_Op DESC, "
+        "O.Num DESC");
+}
+
+QString TVenteComptoir::SQLADesLots() {
+    return QStringLiteral("SELECT EXISTS (SELECT 1 FROM Article_Lot WHERE Ref = :r AND Qte > 0)");
+}
+
 int TVenteComptoir::VenteDuJour(const QString& user) const {
     return m_c
         .scalar(QStringLiteral("SELECT O.Num FROM Operation O WHERE ") + kVenteComptoir +

@@ -70,6 +70,12 @@ public:
     // columns and the client's name, without the partner's balances, which the counter
     // does not show and whose cost grows with every sale the counter client ever made.
     static QString SQLEntete();
+    // The counter client alone (parameter :F_C1): every counter sale takes its price level.
+    static QString SQLClientComptoir();
+    // The counter's sales between :D1 and :D2, the card holders' included, newest first.
+    static QString SQLVentesDuJour();
+    // Whether the article has a lot in stock (parameter :r).
+    static QString SQLADesLots();
 
     // The counter client's price column ("Prix_03"); an error the user can read when
     // its category names none of Prix_01..Prix_10.

@@ -1,4 +1,5 @@
 #include "documents/U_Facture_Route_Info.h"
+#include "documents/U_Operation_Requetes.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -13,13 +14,7 @@
 namespace korvel::documents {
 
 const QStringList& TF_Facture_Route_Info::Modes() {
-    static const QStringList m = {QStringLiteral("Espece"),
-                                  QStringLiteral("Cheque"),
-                                  QStringLiteral("Virement"),
-                                  QStringLiteral("A Terme"),
-                                  QStringLiteral("Versement Bancaire"),
-                                  QStringLiteral("Espece_")};
-    return m;
+    return Requetes::ModesReglement();
 }
 
 TF_Facture_Route_Info::TF_Facture_Route_Info(QWidget* parent) : QDialog(parent) {

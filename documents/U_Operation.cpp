@@ -10,6 +10,7 @@
 #include "documents/DocumentSession_Verification.h"
 #include "documents/KindConfig.h"
 #include "documents/LineEntry.h"
+#include "documents/PanneauArticles.h"
 #include "documents/Totals.h"
 #include "documents/U_Choix_Caisse.h"
 #include "documents/U_Operation_Recherche.h"
@@ -152,6 +153,7 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
     G1->setDataset(Operation_Lig);
     GG->setDataset(Article);
     G_Lot->setDataset(Article_Lot);
+    m_articles->montrerDans({G_Lot, GG});
     G_Operation_ModificationGrid->setDataset(Operation_Modification);
     installerCellules();
     connecterBoutons();
@@ -167,8 +169,6 @@ TF_Operation::TF_Operation(QWidget* parent) : QWidget(parent) {
 }
 
 void TF_Operation::connecterBoutons() {
-    m_saisieRecherche = new ui::SearchBinding(
-        nullptr, 50, [this] { StartSearch(); }, this);
     connect(Recherche1, &QLineEdit::textChanged, this, &TF_Operation::Recherche1PropertiesChange);
     connect(Stock_Null, &QCheckBox::clicked, this, &TF_Operation::Recherche1PropertiesChange);
     connect(Code_Barre, &QCheckBox::clicked, this, &TF_Operation::Code_BarreClick);
@@ -218,20 +218,12 @@ void TF_Operation::connecterDispositions() {
     Nom1->lineEdit()->installEventFilter(this);
 }
 
-// The article list has a connection of its own, so that a search never holds the document's.
 void TF_Operation::connecterRecherche() {
-    m_searchConn = std::make_unique<db::Connection>();
-    Article->setConnection(m_searchConn.get());
-    Article_Lot->setConnection(m_searchConn.get());
-    m_recherche = std::make_unique<TOperationRecherche>(Article);
-    m_recherche->setBaseSQL(data::TSmartSearch::SQLRecherche(Requetes::Q_Rech(FOpMode), false));
-    connect(m_recherche.get(), &TOperationRecherche::searchFailed, this,
-            [this](qint64, const db::DbError& e) { ui::ShowError(e.message(), this); });
-    connect(m_recherche.get(), &TOperationRecherche::searchFinished, this, [this](qint64, int rows) {
+    connect(recherche(), &TOperationRecherche::searchFinished, this, [this](qint64, int rows) {
         if (rows > 0 && !Code_Barre1) Article->First();
         if (Article_Lot->Active() || G_Lot->isVisible()) UpdateLotVisibility();
     });
-    connect(m_recherche.get(), &TOperationRecherche::barcodeMatched, this, [this] {
+    connect(recherche(), &TOperationRecherche::barcodeMatched, this, [this] {
         // The scanned article goes on the document as a pick in the list would.
         m_source = TSourceLigne::Scan;
         struct Liste {
@@ -239,10 +231,7 @@ void TF_Operation::connecterRecherche() {
             ~Liste() { s = TSourceLigne::Liste; }
         } liste{m_source};
         if (FOpMode == omFF)
-            Chargement_Article(Article->FieldByName("Ref")->AsString(),
-                               Article->FieldByName("Prix_Achat")->AsMoney(),
-                               data::Prix_De(*Article, QStringLiteral("Prix_")),
-                               Article->FieldByName("Rayon")->AsString(), 0, Money());
+            chargerAchat();
         else
             Charger();
         Recherche1->blockSignals(true);
@@ -254,20 +243,20 @@ void TF_Operation::connecterRecherche() {
 
 TF_Operation::~TF_Operation() {
     FormDestroy();
-    if (m_connexion) m_connexion->waitForFinished();
-    // The lists on the search connection go before it.
-    m_recherche->Abandonner();
-    m_recherche.reset();
-    G_Lot->setDataset(nullptr);
-    GG->setDataset(nullptr);
-    delete Article_Lot;
-    delete Article;
-    m_searchConn.reset();
+    m_articles.reset();
     m_session->setVerification(nullptr);
 }
 
+TOperationRecherche* TF_Operation::recherche() const {
+    return m_articles->recherche();
+}
+
+ui::SearchBinding* TF_Operation::saisieRecherche() const {
+    return m_articles->saisie();
+}
+
 bool TF_Operation::rechercheDisponible() const {
-    return !m_connexion && m_searchConn && m_searchConn->isOpen();
+    return m_articles->disponible();
 }
 
 QString TF_Operation::TranslationSection() const {
@@ -308,12 +297,11 @@ void TF_Operation::buildDatasets() {
     // The spare insertion query of the design, closed in every kind but the invoice.
     auto* insertion = new db::Dataset(this, &c1);
     insertion->setObjectName(QStringLiteral("Q_Insert"));
-    // The article list and its lots: on the search connection, set at show.
-    Article = new db::Dataset(this);
-    Article->setObjectName(QStringLiteral("Article"));
-    Article_Lot = new db::Dataset(this);
-    Article_Lot->setObjectName(QStringLiteral("Article_Lot"));
-    Article_Lot->setSQL(Requetes::Article_Lot());
+    // The article list and its lots: on the search connection, opened at show.
+    m_articles = std::make_unique<TPanneauArticles>(
+        this, FOpMode, 50, [this] { StartSearch(); }, [this] { OpenLinkedArticles(); });
+    Article = m_articles->Article();
+    Article_Lot = m_articles->Article_Lot();
 }
 
 void TF_Operation::ApplyMode() {
@@ -447,16 +435,7 @@ void TF_Operation::SetupLots() {
 }
 
 void TF_Operation::UpdateLotVisibility() {
-    const bool voulu = LotGridShown(FOpMode, m_modeLots);
-    G_Lot->setVisible(voulu);
-    if (!voulu) {
-        Article_Lot->Close();
-        return;
-    }
-    if (Article->Active() && !Article->IsEmpty() && Article_Lot->connection()) {
-        Article_Lot->ParamByName(QStringLiteral("Ref")).setValue(Article->FieldByName("Ref")->AsString());
-        Article_Lot->OpenAsync();
-    }
+    m_articles->montrerLots(G_Lot, LotGridShown(FOpMode, m_modeLots));
 }
 
 void TF_Operation::FitTitlePanel() {
@@ -518,14 +497,7 @@ void TF_Operation::ouvrirDocument() {
     connect(m_session, &TDocumentSession::echec, this,
             [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     m_session->OuvrirAsync(Num);
-    // The article list has a connection of its own, so that a search never holds the
-    // document's; it is opened away from the screen.
-    m_connexion =
-        ui::openConnectionAway(this, *m_searchConn, data::Data1->C1Params(), [this](const QString& erreur) {
-            m_connexion = nullptr;
-            if (!erreur.isEmpty()) return ui::ShowError(erreur, this);
-            StartSearch();
-        });
+    m_articles->ouvrirConnexion(data::Data1->C1Params(), [this] { StartSearch(); });
     secPC->setCurrentWidget(P_ART);
 }
 

@@ -48,6 +48,7 @@ class SplitterBar;
 namespace korvel::documents {
 
 class TOperationRecherche;
+class TPanneauArticles;
 class TDocumentSession;
 class TVerificationLignes;
 enum class TSourceLigne;
@@ -195,9 +196,9 @@ public:
     TDocumentSession* session() const { return m_session; }
 
     // The search of the article list (runs without blocking the screen).
-    TOperationRecherche* recherche() const { return m_recherche.get(); }
+    TOperationRecherche* recherche() const;
     // The typing in Recherche1 waiting for its search.
-    ui::SearchBinding* saisieRecherche() const { return m_saisieRecherche; }
+    ui::SearchBinding* saisieRecherche() const;
     // Its connection is open.
     bool rechercheDisponible() const;
 
@@ -318,6 +319,8 @@ private:
     void focusQuantite();
     void validerCellule(const QString& column, const QString& text, const DocLine& editee);
     void ligneEcrite();
+    // The article list's current row bought: its purchase price, no sale price.
+    void chargerAchat();
     static bool lireModeLots();
     bool celluleVerifiee(const QString& column) const;
     void ecrireEntete(const QString& field, const QString& text);
@@ -336,16 +339,12 @@ private:
     bool m_premiereRecherche = false;
     int m_qteValidateCount = 0;
     bool m_inQteValidate = false;
-    LotState m_lot;
     TDocumentSession* m_session = nullptr;
     std::unique_ptr<TVerificationLignes> m_verification;
     TSourceLigne m_source;
     QHash<QString, QPointer<QObject>> m_components;
-    std::unique_ptr<db::Connection> m_searchConn;
-    std::unique_ptr<TOperationRecherche> m_recherche;
+    std::unique_ptr<TPanneauArticles> m_articles; // the article list, its lots and the search
     QPointer<ui::SplitterBar> FSepLot;
-    ui::SearchBinding* m_saisieRecherche = nullptr; // the typing in Recherche1
-    QFutureWatcher<QString>* m_connexion = nullptr;
     // ---- Printing, conversions and numbering, commands and side windows ----
 public:
     // The side windows' data source follows the grid with the focus ("Lignes", "Article_OR",
@@ -455,7 +454,6 @@ private:
     void ouvrirSites(const QString& caption);
     QString m_sourceLaterale;
     QMenu* m_sites = nullptr;
-    QTimer* FArticleORTimer = nullptr;
     bool m_autoFill = false;
     Money m_autoFillStep;
 };

@@ -358,32 +358,13 @@ void TF_Operation::G1_MenuPopup() {
 
 void TF_Operation::GG_MenuPopup() {
     if (!m_sites || (FOpMode != omCF && FOpMode != omFF)) return;
-    m_sites->clear();
     db::Dataset* ds = sites(this, m_session);
-    if (!ds || !ds->Active()) return;
-    ds->Refresh();
-    const int name = ds->FieldByName(QStringLiteral("Name_Grid"))->index();
-    for (int r = 0; r < ds->RecordCount(); ++r) {
-        const QString caption = ds->valueAt(r, name).toString();
-        QAction* a = m_sites->addAction(caption);
-        connect(a, &QAction::triggered, this, [this, caption] { MyPopup(caption); });
-    }
+    if (ds && ds->Active()) ds->Refresh();
+    RemplirSites(m_sites, ds, this, [this](const QString& caption) { MyPopup(caption); });
 }
 
 void TF_Operation::MyPopup(const QString& caption) {
-    db::Dataset* ds = sites(this, m_session);
-    QString nom = caption;
-    nom.remove(QLatin1Char('&'));
-    if (!ds || !ds->Active() || !ds->Locate(QStringLiteral("Name_Grid"), {nom}, true)) return;
-    const QString modele = ds->FieldByName(QStringLiteral("Configuration"))->AsString();
-    const QString ref = refArticle(), refOR = champ(Article, "Ref_OR");
-    QTimer::singleShot(50, this, [modele, ref, refOR] {
-        for (const QString& r : {ref, refOR}) {
-            if (r.isEmpty()) continue;
-            const QUrl u = PageRecherche(modele, r);
-            if (u.isValid()) ouvrirPageWeb()(u);
-        }
-    });
+    OuvrirSite(sites(this, m_session), caption, {refArticle(), champ(Article, "Ref_OR")}, this);
 }
 
 // ---- Grid layouts ----

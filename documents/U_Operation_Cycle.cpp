@@ -4,6 +4,7 @@
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
 #include "documents/DocumentSession.h"
+#include "documents/PanneauArticles.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Recherche.h"
 #include "platform/db/Dataset.h"
@@ -341,10 +342,7 @@ void TF_Operation::Bnfice1Click() {
 // ---- Change notifications ----
 
 bool TF_Operation::celluleEnEdition() const {
-    // An open cell editor is a visible child of the view's viewport.
-    for (QWidget* w : G1->view()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible()) return true;
-    return false;
+    return CelluleEnEdition(G1);
 }
 
 bool TF_Operation::partenaireActif() const {
@@ -357,13 +355,7 @@ void TF_Operation::rafraichirRequete(const QString& nom) {
 
 void TF_Operation::RefreshFor(const QString& ATable) {
     if (m_detruit) return;
-    // Nothing is replaced under the user's typing: the table waits for the cell to be left.
-    if (celluleEnEdition()) {
-        const QString cle = QLatin1Char(';') + ATable + QLatin1Char(';');
-        if (!FTablesDiff.contains(cle, Qt::CaseInsensitive)) FTablesDiff += cle;
-        FPostRefreshTimer->start();
-        return;
-    }
+    if (DiffererSousSaisie(G1, FTablesDiff, ATable, FPostRefreshTimer)) return;
     auto entete = [this](bool historique) {
         if (partenaireActif()) {
             FRefreshOperationDiffere = true;
@@ -416,12 +408,7 @@ void TF_Operation::DeferredRefreshTick() {
 void TF_Operation::RefreshLines() {
     if (!Operation_Lig->Active() || data::TDATA_EV::IsBeingEdited(Operation_Lig)) return;
     // A reload would close the open cell and lose what is typed: it waits for the edit to end.
-    if (celluleEnEdition()) {
-        if (!FTablesDiff.contains(QStringLiteral(";Operation_Lig;"), Qt::CaseInsensitive))
-            FTablesDiff += QStringLiteral(";Operation_Lig;");
-        FPostRefreshTimer->start();
-        return;
-    }
+    if (DiffererSousSaisie(G1, FTablesDiff, QStringLiteral("Operation_Lig"), FPostRefreshTimer)) return;
     Operation_Lig->DisableControls();
     struct Fin {
         db::Dataset* d;

@@ -4,6 +4,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/KindConfig.h"
 #include "documents/LineEntry.h"
+#include "documents/PanneauArticles.h"
 #include "documents/U_Calcul_TTC.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Recherche.h"
@@ -24,15 +25,10 @@
 namespace korvel::documents {
 
 void TF_Operation::connecterLies() {
-    FArticleORTimer = new QTimer(this);
-    FArticleORTimer->setObjectName(QStringLiteral("FArticleORTimer"));
-    FArticleORTimer->setSingleShot(true);
-    FArticleORTimer->setInterval(250);
-    connect(FArticleORTimer, &QTimer::timeout, this, &TF_Operation::OpenLinkedArticles);
     // Moving along the list asks again only once it stops.
     if (FOpMode == omCF || FOpMode == omFF || FOpMode == omFC)
         connect(Article, &db::Dataset::currentChanged, this, &TF_Operation::ScheduleLinkedArticles);
-    connect(m_recherche.get(), &TOperationRecherche::searchFinished, this, [this] {
+    connect(recherche(), &TOperationRecherche::searchFinished, this, [this] {
         if (FOpMode == omCF)
             ScheduleLinkedArticles();
         else if (FOpMode == omCC || FOpMode == omCP)
@@ -44,11 +40,11 @@ void TF_Operation::connecterLies() {
 
 void TF_Operation::ScheduleLinkedArticles() {
     if (m_autoFill) return;
-    FArticleORTimer->start();
+    m_articles->planifierLies();
 }
 
 void TF_Operation::OpenLinkedArticles() {
-    FArticleORTimer->stop();
+    m_articles->minuterieLies()->stop();
     if (!data::Data1 || !Article->Active() || Article->IsEmpty()) return;
     db::Field* orF = Article->FindField(QStringLiteral("Ref_OR"));
     if (data::Data1->G2_Ref_OR && orF && !IsHidden(FOpMode, QStringLiteral("G2"))) {
@@ -119,16 +115,7 @@ void TF_Operation::chargerAuto() {
         calc->B_CalculClick();
     };
     h.deleteZeroLines = [this] { m_session->SupprimerLignesSansQuantite(); };
-    h.lines = [this] {
-        std::vector<DocLine> out;
-        for (int r = 0; r < Operation_Lig->RecordCount(); ++r) {
-            QVariantHash v;
-            for (int i = 0; i < Operation_Lig->FieldCount(); ++i)
-                v.insert(Operation_Lig->Fields(i)->FieldName(), Operation_Lig->valueAt(r, i));
-            out.push_back(DocLine::fromFields(v));
-        }
-        return out;
-    };
+    h.lines = [this] { return lignesDocument(); };
     h.setLineQte = [this](int i, Money q) {
         Operation_Lig->setRecNo(i + 1);
         m_session->ModifierLigne(QVariantMap{{QStringLiteral("Qte"), QVariant::fromValue(q)}},

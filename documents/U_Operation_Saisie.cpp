@@ -3,9 +3,11 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "documents/CellRules.h"
+#include "documents/CelluleVerifiee.h"
 #include "documents/DocumentSession.h"
 #include "documents/KindConfig.h"
 #include "documents/LineEntry.h"
+#include "documents/PanneauArticles.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Recherche.h"
 #include "platform/db/Connection.h"
@@ -26,65 +28,24 @@ namespace korvel::documents {
 
 namespace {
 
-// The cells whose edits the screen checks before anything is written: the grid
-// hands them to the screen instead of writing them itself.
-class CelluleEditeur : public QStyledItemDelegate {
+// The cells whose edits the screen checks before anything is written.
+class CelluleEditeur : public TCelluleVerifiee {
 public:
-    CelluleEditeur(QAbstractItemDelegate* inner, ui::Grid* grid, QObject* filtre,
-                   std::function<bool(const QString&)> checked,
+    CelluleEditeur(ui::Grid* grid, QObject* filtre, std::function<bool(const QString&)> checked,
                    std::function<void(const QString&, const QString&, int)> validate)
-        : QStyledItemDelegate(grid), m_inner(inner), m_grid(grid), m_filtre(filtre),
-          m_checked(std::move(checked)), m_validate(std::move(validate)) {}
+        : TCelluleVerifiee(grid, std::move(checked)), m_filtre(filtre), m_validate(std::move(validate)) {}
 
-    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        m_inner->paint(p, o, i);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        return m_inner->sizeHint(o, i);
-    }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
-                          const QModelIndex& i) const override {
-        if (!m_checked(columnOf(i))) return m_inner->createEditor(parent, o, i);
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(columnOf(i) + QStringLiteral("_Editeur"));
-        // The screen keeps out the characters a cell of its kind does not take.
-        e->installEventFilter(m_filtre);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return e;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& i) const override {
-        if (auto* e = qobject_cast<QLineEdit*>(editor); e && m_checked(columnOf(i))) {
-            const QVariant v = i.data(Qt::EditRole);
-            e->setText(v.isNull() ? QString() : Money::fromVariant(v).toPlainString());
-            e->selectAll();
-            return;
-        }
-        m_inner->setEditorData(editor, i);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override {
-        if (auto* e = qobject_cast<QLineEdit*>(editor); e && m_checked(columnOf(i))) {
-            // The dataset row of the edited cell, not the dataset's current row: code may
-            // have moved that one while the cell was open.
-            m_validate(columnOf(i), e->text(), m_grid->datasetRowOfShown(i.row()));
-            return;
-        }
-        m_inner->setModelData(editor, m, i);
-    }
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& o,
-                              const QModelIndex& i) const override {
-        m_inner->updateEditorGeometry(editor, o, i);
+protected:
+    // The screen keeps out the characters a cell of its kind does not take.
+    void preparer(QLineEdit* e) const override { e->installEventFilter(m_filtre); }
+    // The dataset row of the edited cell, not the dataset's current row: code may have
+    // moved that one while the cell was open.
+    void remettre(const QString& col, const QString& text, const QModelIndex& i) const override {
+        m_validate(col, text, grille()->datasetRowOfShown(i.row()));
     }
 
 private:
-    QString columnOf(const QModelIndex& i) const {
-        // The grid's sorting proxy keeps the model's columns.
-        ui::GridColumn* c = m_grid->columnOfField(m_grid->sourceFieldName(i.column()));
-        return c ? c->objectName() : QString();
-    }
-    QAbstractItemDelegate* m_inner;
-    ui::Grid* m_grid;
     QObject* m_filtre;
-    std::function<bool(const QString&)> m_checked;
     std::function<void(const QString&, const QString&, int)> m_validate;
 };
 
@@ -110,14 +71,6 @@ DocLine ligneEditeurA(const db::Dataset& ds, int r) {
 bool memeLigneEditeur(const DocLine& a, const DocLine& b) {
     return a.Ref == b.Ref && a.Num_Achat_Vente == b.Num_Achat_Vente && a.N_Lot == b.N_Lot &&
            a.Peremp == b.Peremp && a.Taxe_tva == b.Taxe_tva && a.Prix_Achat == b.Prix_Achat;
-}
-
-std::vector<DocLine> lignesEditeur(db::Dataset& ds) {
-    std::vector<DocLine> out;
-    if (!ds.Active()) return out;
-    for (int r = 0; r < ds.RecordCount(); ++r)
-        out.push_back(ligneEditeurA(ds, r));
-    return out;
 }
 
 // What a line's rules changed, as the values to give the current row.
@@ -151,7 +104,7 @@ QVariantMap changementsEditeur(const db::Dataset& ds, const DocLine& l, bool tou
 
 void TF_Operation::installerCellules() {
     G1->view()->setItemDelegate(new CelluleEditeur(
-        G1->view()->itemDelegate(), G1, this, [this](const QString& c) { return celluleVerifiee(c); },
+        G1, this, [this](const QString& c) { return celluleVerifiee(c); },
         [this](const QString& c, const QString& t, int row) {
             if (row < 0 || row >= Operation_Lig->RecordCount()) return;
             const DocLine editee = ligneEditeurA(*Operation_Lig, row);
@@ -165,11 +118,11 @@ void TF_Operation::installerCellules() {
 void TF_Operation::Recherche1PropertiesChange() {
     // In barcode mode the text is a code being scanned: no search until Enter.
     if (Code_Barre1 && FOpMode != omCA && FOpMode != omFA) return;
-    m_saisieRecherche->schedule();
+    saisieRecherche()->schedule();
 }
 
 void TF_Operation::StartSearch() {
-    m_saisieRecherche->cancel();
+    saisieRecherche()->cancel();
     if (!rechercheDisponible()) return;
     const bool retour = IsReturnKind(FOpMode);
     qint64 top = 0;
@@ -181,13 +134,14 @@ void TF_Operation::StartSearch() {
     }
     m_premiereRecherche = true;
     // The return kinds list the partner's earlier invoice lines.
+    TOperationRecherche* r = recherche();
     if (retour)
-        m_recherche->setParametre(QStringLiteral("Code"), Operation->Active() && !Operation->IsEmpty()
-                                                              ? Operation->FieldByName("Code")->Value()
-                                                              : QVariant(0));
+        r->setParametre(QStringLiteral("Code"), Operation->Active() && !Operation->IsEmpty()
+                                                    ? Operation->FieldByName("Code")->Value()
+                                                    : QVariant(0));
     // Only the families the user may see.
-    m_recherche->setExtraFilter(data::Data1 ? data::Data1->Filter_Article_user : QString());
-    m_recherche->RunArticleSearch(Recherche1->text(), top, retour || Stock_Null->isChecked());
+    r->setExtraFilter(data::Data1 ? data::Data1->Filter_Article_user : QString());
+    r->RunArticleSearch(Recherche1->text(), top, retour || Stock_Null->isChecked());
 }
 
 void TF_Operation::Code_BarreClick() {
@@ -198,8 +152,8 @@ void TF_Operation::Code_BarreClick() {
 
 void TF_Operation::SearchByBarcodeEnter() {
     if (IsReturnKind(FOpMode)) return;
-    m_saisieRecherche->cancel();
-    m_recherche->SearchByBarcode(Recherche1->text());
+    saisieRecherche()->cancel();
+    recherche()->SearchByBarcode(Recherche1->text());
 }
 
 // ---- Line entry ----
@@ -229,45 +183,26 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
     ctx.articleStock =
         Article->Active() && !Article->IsEmpty() ? Article->FieldByName("Qte")->AsMoney() : Money();
     ctx.categorie = categorie();
-    db::Connection* c1 = Operation->connection();
-    ctx.articleTaxeTva = [c1](const QString& ref) {
-        return Money::fromVariant(
-            c1->scalar(QStringLiteral("SELECT coalesce((SELECT Taxe_tva FROM Article WHERE Ref = :r), 0)"),
-                       {{"r", ref}}));
-    };
     // A sale takes the lot's own prices when they are held per lot.
+    std::optional<QString> methode;
     if (m_modeLots && data::Data1 && data::Data1->Societe_Parametres->Active() &&
         !data::Data1->Societe_Parametres->IsEmpty()) {
         const db::Dataset& sp = *data::Data1->Societe_Parametres;
         const db::Field* pl = sp.FindField(QStringLiteral("PRIX_VENTE_PAR_LOT"));
         const db::Field* m = sp.FindField(QStringLiteral("methode_prix_achat"));
         ctx.prixVenteParLot = pl && pl->AsInteger() == 1;
-        ctx.appliquerPrixLot = [c1, methode = m ? m->AsString() : QString(),
-                                lot = ctx.prixVenteParLot](const QString& ref, const QString& cat,
-                                                           data::TPrixVente& prix, Money& vente) {
-            data::Appliquer_Prix_Lot(*c1, methode, lot, ref, cat, prix, vente);
-        };
+        methode = m ? m->AsString() : QString();
     }
+    LireArticleSurServeur(ctx, *Operation->connection(), methode);
     ArticleArgs a{Ref_, Prix_Achat_, P, Rayon_, Num_Facture_Achat_, Prix_Vente_};
-    DocLine entete;
-    entete.F_C = F_C;
-    entete.Op = Op;
-    entete.Num = Num;
-    const std::vector<DocLine> actuelles = lignesEditeur(*Operation_Lig);
-    const EntryPlan plan = documents::Chargement_Article(ctx, m_lot, a, actuelles, entete);
-    switch (plan.action) {
-    case EntryAction::Nothing:
-    case EntryAction::Cancel:
-        return;
-    case EntryAction::FocusExisting:
-        Operation_Lig->setRecNo(plan.lineIndex + 1);
-        break;
-    case EntryAction::Merge:
-        Operation_Lig->setRecNo(plan.lineIndex + 1);
+    const EntryPlan plan = documents::Chargement_Article(ctx, m_articles->lot(), a, lignesDocument(),
+                                                         DocLine::entete(F_C, Op, Num));
+    if (plan.action == EntryAction::Nothing || plan.action == EntryAction::Cancel) return;
+    if (plan.action != EntryAction::Append) Operation_Lig->setRecNo(plan.lineIndex + 1);
+    if (plan.action == EntryAction::Merge) {
         m_session->ModifierLigne(changementsEditeur(*Operation_Lig, plan.line, false), m_source);
         ligneEcrite();
-        break;
-    case EntryAction::Append: {
+    } else if (plan.action == EntryAction::Append) {
         QVariantMap v = changementsEditeur(*Operation_Lig, plan.line, true);
         // What the list shows of the article, until the lines are read again.
         if (Article->Active() && !Article->IsEmpty() &&
@@ -280,10 +215,8 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
             v.insert(QStringLiteral("Qte_Stock"), Article->FieldByName("Qte")->Value());
         m_session->AjouterLigne(v, m_source);
         ligneEcrite();
-        const int at = FindLine(lignesEditeur(*Operation_Lig), plan.position);
+        const int at = FindLine(lignesDocument(), plan.position);
         if (at >= 0) Operation_Lig->setRecNo(at + 1);
-        break;
-    }
     }
     if (plan.focus == EntryFocus::SearchBox || plan.focus == EntryFocus::SearchTextSelected) {
         Recherche1->setFocus();
@@ -301,16 +234,8 @@ void TF_Operation::ligneEcrite() {
 }
 
 void TF_Operation::focusQuantite() {
-    ui::GridColumn* c = G1->column(kL + "Qte");
-    if (!c || Operation_Lig->RecNo() < 1) return;
-    QTableView* v = G1->view();
-    const int row = G1->shownRowOfDataset(Operation_Lig->RecNo() - 1);
-    const int col = G1->sourceColumn(c->fieldName());
-    if (row < 0 || col < 0) return;
-    const QModelIndex idx = v->model()->index(row, col);
-    v->setFocus();
-    v->setCurrentIndex(idx);
-    v->edit(idx);
+    if (Operation_Lig->RecNo() < 1) return;
+    EditerCellule(G1, G1->shownRowOfDataset(Operation_Lig->RecNo() - 1), kL + "Qte");
 }
 
 bool TF_Operation::celluleVerifiee(const QString& column) const {
@@ -396,20 +321,18 @@ void TF_Operation::validerCellule(const QString& column, const QString& text, co
 
 void TF_Operation::G_Article_LotDblClick() {
     if (!Article_Lot->Active() || Article_Lot->IsEmpty() || !LotGridPickAllowed(FOpMode)) return;
-    const LotRow lot = LotCourant(*Article_Lot, false);
-    TakeLotFromLotGrid(m_lot, lot);
-    m_lot.FLotManuel = true;
-    struct Reset {
-        LotState& s;
-        ~Reset() { s.FLotManuel = false; }
-    } reset{m_lot};
-    if (IsPurchaseEntryKind(FOpMode))
-        Chargement_Article(Article->FieldByName("Ref")->AsString(),
-                           Article->FieldByName("Prix_Achat")->AsMoney(),
-                           data::Prix_De(*Article, QStringLiteral("Prix_")),
-                           Article->FieldByName("Rayon")->AsString(), 0, Money());
-    else
-        Charger();
+    m_articles->prendreLot(false, [this] {
+        if (IsPurchaseEntryKind(FOpMode))
+            chargerAchat();
+        else
+            Charger();
+    });
+}
+
+void TF_Operation::chargerAchat() {
+    Chargement_Article(Article->FieldByName("Ref")->AsString(), Article->FieldByName("Prix_Achat")->AsMoney(),
+                       data::Prix_De(*Article, QStringLiteral("Prix_")),
+                       Article->FieldByName("Rayon")->AsString(), 0, Money());
 }
 
 } // namespace korvel::documents

@@ -8,6 +8,7 @@
 #include "documents/KindConfig.h"
 #include "documents/LineEntry.h"
 #include "documents/Lots.h"
+#include "documents/PanneauArticles.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Requetes.h"
 #include "platform/db/Dataset.h"
@@ -46,31 +47,6 @@ ArticleRow rangee(const db::Dataset* a) {
     return r;
 }
 
-// The article's lots in stock, in lot order, with their sale prices.
-std::vector<LotRow> lotsDe(db::Connection& c, const QString& ref) {
-    std::vector<LotRow> out;
-    const db::Result r = c.exec(Requetes::Article_Lot(), {{QStringLiteral("Ref"), ref}});
-    const int n = r.columnIndex(QStringLiteral("N_Lot")), pe = r.columnIndex(QStringLiteral("Peremp")),
-              pa = r.columnIndex(QStringLiteral("Prix_Achat")),
-              tv = r.columnIndex(QStringLiteral("Taxe_tva")), q = r.columnIndex(QStringLiteral("Qte"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        LotRow l;
-        l.Ref = ref;
-        l.N_Lot = r.value(i, n).toString();
-        l.Peremp = r.value(i, pe).toDate();
-        l.Prix_Achat = Money::fromVariant(r.value(i, pa));
-        l.Taxe_tva = Money::fromVariant(r.value(i, tv));
-        l.Qte = Money::fromVariant(r.value(i, q));
-        for (int k = 0; k < 10; ++k) {
-            const int col = r.columnIndex(QStringLiteral("Prix_%1").arg(k + 1, 2, 10, QLatin1Char('0')));
-            if (col >= 0 && !r.value(i, col).isNull())
-                l.Prix[size_t(k)] = Money::fromVariant(r.value(i, col));
-        }
-        out.push_back(l);
-    }
-    return out;
-}
-
 } // namespace
 
 void TF_Operation::ajouterDepuis(int sourceValue) {
@@ -89,7 +65,7 @@ void TF_Operation::ajouterDepuis(int sourceValue) {
     // A scanned article in lot mode: its lots, read once for the choice below.
     if (ctx.barcodeScan && m_modeLots && LotGridShown(FOpMode, m_modeLots) && !ctx.autoFill &&
         (FOpMode == omCF || FOpMode == omCC)) {
-        lots = lotsDe(c1, row.Ref);
+        lots = LotsEnStock(c1, row.Ref);
         ctx.articleHasLots = !lots.empty();
         ctx.lotGridHasLot = ctx.articleHasLots;
     }
@@ -118,10 +94,10 @@ void TF_Operation::ajouterDepuis(int sourceValue) {
     }
     if (p.lotFromRow)
         TakeLotFromArticleRow(
-            m_lot, texteDe(Article, "N_Lot"),
+            m_articles->lot(), texteDe(Article, "N_Lot"),
             Article->FindField(QStringLiteral("Peremp")) ? Article->FieldByName("Peremp")->AsDate() : QDate(),
             row.Prix_Achat, argentDe(Article, "Taxe_tva"));
-    if (p.selectFirstLot) SelectFirstAvailableLot(m_lot, lots, lignesDocument());
+    if (p.selectFirstLot) SelectFirstAvailableLot(m_articles->lot(), lots, lignesDocument());
     const QString refOB = texteDe(Article, "Ref_OB").trimmed();
     Chargement_Article(p.args.Ref_, p.args.Prix_Achat_, p.args.P, p.args.Rayon_, p.args.Num_Facture_Achat_,
                        p.args.Prix_Vente_);
@@ -131,11 +107,7 @@ void TF_Operation::ajouterDepuis(int sourceValue) {
         c1.exec(QStringLiteral("SELECT * FROM Article WHERE Ref = :r AND (Qte > 0 OR :tous)"),
                 {{QStringLiteral("r"), refOB}, {QStringLiteral("tous"), FOpMode == omCC || FOpMode == omCP}});
     if (ob.rowCount() == 0) return;
-    TPrixVente prix{};
-    for (int k = 0; k < 10; ++k) {
-        const int col = ob.columnIndex(QStringLiteral("Prix_%1").arg(k + 1, 2, 10, QLatin1Char('0')));
-        if (col >= 0) prix[size_t(k)] = Money::fromVariant(ob.value(0, col));
-    }
+    const TPrixVente prix = PrixDuResultat(ob, 0);
     Chargement_Article(ob.value(0, QStringLiteral("Ref")).toString(),
                        Money::fromVariant(ob.value(0, QStringLiteral("Prix_Achat"))), prix,
                        ob.value(0, QStringLiteral("Rayon")).toString(), -1,

@@ -63,13 +63,6 @@ QWidget* groupe(QWidget* parent, const char* name, bool vertical) {
     return g;
 }
 
-ui::GridColumn* colonne(ui::Grid* g, const QString& name, const QString& field, const QString& caption,
-                        int width = 90) {
-    ui::GridColumn* c = g->addColumn(name, field, caption);
-    c->setWidth(width);
-    return c;
-}
-
 // Amounts and quantities with two decimals, grouped.
 void montants(ui::Grid* g) {
     static const QStringList nombres = {"Qte",         "Prix_Vente",      "Prix_Achat",     "Qte_Stock",
@@ -258,19 +251,19 @@ void TF_Operation::buildLignes() {
         {"Taxe_tva", "Taxe_tva", "TVA", 50},
     };
     for (const C& c : lignes) {
-        colonne(G1, L + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
-                c.width);
+        ui::column(G1, L + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
+                   c.width);
         if (QLatin1String(c.name) == QLatin1String("Prix_Achat"))
             for (int i = 1; i <= 10; ++i) {
-                colonne(G1, L + QStringLiteral("Marge_%1").arg(i),
-                        QStringLiteral("Marge_%1").arg(i, 2, 10, QLatin1Char('0')),
-                        QStringLiteral("Marge %1").arg(i), 60);
+                ui::column(G1, L + QStringLiteral("Marge_%1").arg(i),
+                           QStringLiteral("Marge_%1").arg(i, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("Marge %1").arg(i), 60);
             }
         if (QLatin1String(c.name) == QLatin1String("Total_Achat"))
             for (int i = 1; i <= 10; ++i)
-                colonne(G1, L + QStringLiteral("Prix_%1").arg(i),
-                        QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
-                        QStringLiteral("Prix %1").arg(i), 80);
+                ui::column(G1, L + QStringLiteral("Prix_%1").arg(i),
+                           QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("Prix %1").arg(i), 80);
     }
     montants(G1);
     G1->column(L + "Ref")->setSummary(ui::SummaryKind::Count);
@@ -286,8 +279,8 @@ void TF_Operation::buildLignes() {
     cxGrid1 = new ui::Grid(P_Lignes, QStringLiteral("cxGrid1"));
     cxGrid1->view()->setObjectName(QStringLiteral("G_Article_OR_C"));
     for (const char* f : {"Ref", "Marque", "Qte", "Prix_Achat"})
-        colonne(cxGrid1, QStringLiteral("G_Article_OR_C") + QLatin1String(f), QString::fromLatin1(f),
-                QString::fromLatin1(f), 80);
+        ui::column(cxGrid1, QStringLiteral("G_Article_OR_C") + QLatin1String(f), QString::fromLatin1(f),
+                   QString::fromLatin1(f), 80);
     P_Lignes->addWidget(cxGrid1);
     P_Lignes->setStretchFactor(0, 1);
 }
@@ -303,10 +296,9 @@ void TF_Operation::buildBas() {
         for (const auto& [f, c, w] :
              {std::tuple{"date_modification", "Date", 150}, std::tuple{"modification", "Modification", 140},
               std::tuple{"observation", "Observation", 300}, std::tuple{"utilisateur", "Utilisateur", 120}})
-            colonne(G_Operation_ModificationGrid,
-                    QStringLiteral("G_Operation_Modification") + QLatin1String(f), QString::fromLatin1(f),
-                    QString::fromLatin1(c), w)
-                ->setReadOnly(true);
+            ui::readOnlyColumn(G_Operation_ModificationGrid,
+                               QStringLiteral("G_Operation_Modification") + QLatin1String(f),
+                               QString::fromLatin1(f), QString::fromLatin1(c), w);
         v->addWidget(G_Operation_ModificationGrid);
     }
     // The payment page scrolls rather than take the lines' room on a small screen.
@@ -515,18 +507,15 @@ void TF_Operation::buildArticles(QWidget* page) {
         {"Taxe_tva", "Taxe_tva", "TVA", 60},
     };
     for (const C& c : articles)
-        colonne(GG, A + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
-                c.width)
-            ->setReadOnly(true);
+        ui::readOnlyColumn(GG, A + QLatin1String(c.name), QString::fromLatin1(c.field),
+                           QString::fromUtf8(c.caption), c.width);
     for (int i = 1; i <= 10; ++i)
-        colonne(GG, A + QStringLiteral("Prix_%1").arg(i),
-                QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Prix %1").arg(i),
-                80)
-            ->setReadOnly(true);
+        ui::readOnlyColumn(GG, A + QStringLiteral("Prix_%1").arg(i),
+                           QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("Prix %1").arg(i), 80);
     for (int i = 1; i <= 4; ++i)
-        colonne(GG, A + QStringLiteral("Bloque_%1").arg(i), QStringLiteral("Bloque_%1").arg(i),
-                QStringLiteral("B%1").arg(i), 40)
-            ->setReadOnly(true);
+        ui::readOnlyColumn(GG, A + QStringLiteral("Bloque_%1").arg(i), QStringLiteral("Bloque_%1").arg(i),
+                           QStringLiteral("B%1").arg(i), 40);
     montants(GG);
     GG->column(A + "Ref")->setSummary(ui::SummaryKind::Count);
     GG->setFooterVisible(true);
@@ -537,14 +526,12 @@ void TF_Operation::buildArticles(QWidget* page) {
     G2 = new ui::Grid(P_Articles, QStringLiteral("G2"));
     G2->view()->setObjectName(QStringLiteral("G_Article_OR"));
     for (const char* f : {"Ref", "Marque", "Qte", "Prix_Achat"})
-        colonne(G2, QStringLiteral("G_Article_OR") + QLatin1String(f), QString::fromLatin1(f),
-                QString::fromLatin1(f), 80)
-            ->setReadOnly(true);
+        ui::readOnlyColumn(G2, QStringLiteral("G_Article_OR") + QLatin1String(f), QString::fromLatin1(f),
+                           QString::fromLatin1(f), 80);
     for (int i = 1; i <= 10; ++i)
-        colonne(G2, QStringLiteral("G_Article_ORPrix_%1").arg(i),
-                QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Prix %1").arg(i),
-                70)
-            ->setReadOnly(true);
+        ui::readOnlyColumn(G2, QStringLiteral("G_Article_ORPrix_%1").arg(i),
+                           QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("Prix %1").arg(i), 70);
     montants(G2);
     P_Articles->addWidget(G2);
 
@@ -553,9 +540,8 @@ void TF_Operation::buildArticles(QWidget* page) {
     for (const auto& [f, c, w] : {std::tuple{"N_Lot", "N° Lot", 90}, std::tuple{"Peremp", "Péremption", 100},
                                   std::tuple{"Qte", "Qte", 60}, std::tuple{"Prix_Achat", "Prix Achat", 80},
                                   std::tuple{"Taxe_tva", "TVA", 50}})
-        colonne(G_Lot, QStringLiteral("G_Article_Lot") + QLatin1String(f), QString::fromLatin1(f),
-                QString::fromUtf8(c), w)
-            ->setReadOnly(true);
+        ui::readOnlyColumn(G_Lot, QStringLiteral("G_Article_Lot") + QLatin1String(f), QString::fromLatin1(f),
+                           QString::fromUtf8(c), w);
     G_Lot->setRowSelect(true);
     G_Lot->view()->installEventFilter(this);
     G_Lot->hide();

@@ -45,10 +45,15 @@ QComboBox* typedCombo(QWidget* parent, const QString& name, int maxLength) {
     return c;
 }
 
-GridColumn* readOnlyColumn(Grid* g, const QString& name, const QString& field, const QString& caption,
-                           int width, bool money) {
+GridColumn* column(Grid* g, const QString& name, const QString& field, const QString& caption, int width) {
     GridColumn* c = g->addColumn(name, field, caption);
     c->setWidth(width);
+    return c;
+}
+
+GridColumn* readOnlyColumn(Grid* g, const QString& name, const QString& field, const QString& caption,
+                           int width, bool money) {
+    GridColumn* c = column(g, name, field, caption, width);
     c->setReadOnly(true);
     if (money) c->setCurrencyProperties({2, QStringLiteral("### ### ##0.00")});
     return c;

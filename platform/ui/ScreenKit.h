@@ -37,6 +37,9 @@ QLineEdit* edit(QWidget* parent, const QString& name, int maxLength = 0);
 // A box the user types into and whose list completes it; what is typed is not added to the list.
 QComboBox* typedCombo(QWidget* parent, const QString& name, int maxLength);
 
+// A column of `field` under `caption`, `width` pixels wide.
+GridColumn* column(Grid* g, const QString& name, const QString& field, const QString& caption,
+                   int width = 90);
 // A column the user reads but does not type into; `money`: two decimals, grouped.
 GridColumn* readOnlyColumn(Grid* g, const QString& name, const QString& field, const QString& caption,
                            int width = 90, bool money = false);

@@ -20,6 +20,7 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/ContextMenu.h"
+#include "tests/support/ProgramLogin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -77,19 +78,7 @@ class TestOperation : public QObject {
     std::unique_ptr<test::TestDb> m_db;
     std::unique_ptr<shell::TF_PRINCIPAL> m_w;
 
-    void logIn() {
-        test::useClusterForProgramLogin();
-        if (!Data1) Data1 = new data::TData1(qApp);
-        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
-        QVERIFY(Data1->utilisateur->Locate("utilisateur", {User}));
-        m_w = std::make_unique<shell::TF_PRINCIPAL>();
-        shell::F_PRINCIPAL = m_w.get();
-        m_w->LoggedIn = true;
-        m_w->resize(1400, 900);
-        m_w->show();
-        m_w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-    }
+    void logIn() { test::logInProgram(*m_db, User, m_w); }
 
     int document(const QString& fc, const QString& op) {
         int n = 0;
@@ -1043,7 +1032,7 @@ private slots:
         QCOMPARE(f->Date_Op1->displayFormat(), QString("dd/MM/yyyy HH:mm"));
         QCOMPARE(f->Date_Op1->text(), f->Date_Op1->dateTime().toString("dd/MM/yyyy HH:mm"));
         QCOMPARE(f->Operation_Lig->RecordCount(), 3);
-        QTest::qWait(50); // lets the screen paint before the shot; nothing is checked
+        QTest::qWait(50); // the posted layouts and paints run first: no check may fall in meanwhile
         test::screenshot(m_w.get(), QString("operation_%1_%2").arg(kind, lang));
     }
 };

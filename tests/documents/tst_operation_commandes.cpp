@@ -24,6 +24,8 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/ProgramLogin.h"
+#include "tests/support/SurModal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,25 +49,6 @@ namespace {
 
 const QString User = QStringLiteral("VENDEUR");
 
-// While it lives, runs `act` on each modal window until it returns true.
-class SurModal {
-public:
-    explicit SurModal(std::function<bool(QWidget*)> act) : m_act(std::move(act)) {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (w && w != m_last && m_act(w)) m_timer.stop();
-            m_last = w;
-        });
-        m_timer.start();
-    }
-
-private:
-    std::function<bool(QWidget*)> m_act;
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-};
-
 QStringList items(QWidget* dlg) {
     return dlg->findChild<QObject*>("ss")->property("Items").toStringList();
 }
@@ -81,17 +64,7 @@ class TestOperationCommandes : public QObject {
     db::Connection& c() { return m_db->conn(); }
 
     void logIn() {
-        test::useClusterForProgramLogin();
-        if (!Data1) Data1 = new data::TData1(qApp);
-        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
-        QVERIFY(Data1->utilisateur->Locate("utilisateur", {User}));
-        m_w = std::make_unique<shell::TF_PRINCIPAL>();
-        shell::F_PRINCIPAL = m_w.get();
-        m_w->LoggedIn = true;
-        m_w->resize(1400, 900);
-        m_w->show();
-        m_w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        test::logInProgram(*m_db, User, m_w);
         data::Creer_Module_Impression();
         QVERIFY(data::Data_Imprission_Lien());
     }
@@ -237,7 +210,7 @@ private slots:
         QStringList shown;
         int index = -2;
         bool panelShown = false, moduleOpen = false;
-        SurModal modal([&](QWidget* w) {
+        test::SurModal modal(test::SurModal::UneFoisParFenetre, [&](QWidget* w) {
             if (w->objectName() != "F_Imprimer") return false;
             shown = items(w);
             index = w->findChild<QObject*>("ss")->property("ItemIndex").toInt();
@@ -291,7 +264,7 @@ private slots:
         QVERIFY(f);
         QString printed;
         test::BoxWatcher boxes;
-        SurModal modal([&](QWidget* w) {
+        test::SurModal modal(test::SurModal::UneFoisParFenetre, [&](QWidget* w) {
             if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
                 printed = Data1->Imprission_Name;
                 pv->reject();
@@ -319,7 +292,7 @@ private slots:
         data::IData_Imprission* m = data::Data_Imprission_Lien();
         QStringList rows;
         QString printed;
-        SurModal modal([&](QWidget* w) {
+        test::SurModal modal(test::SurModal::UneFoisParFenetre, [&](QWidget* w) {
             if (auto* pv = qobject_cast<report::ReportPreview*>(w)) {
                 printed = Data1->Imprission_Name;
                 db::Dataset* t = m->Client_Ticket();
@@ -372,7 +345,7 @@ private slots:
         const QString ca = TF_Operation::TabCaption("C", "F", a), cb = TF_Operation::TabCaption("C", "F", b);
         QCOMPARE(m_w->PAGE_PR->tabText(m_w->PAGE_PR->currentIndex()), cb);
         QString question;
-        SurModal modal([&](QWidget* w) {
+        test::SurModal modal(test::SurModal::UneFoisParFenetre, [&](QWidget* w) {
             auto* conf = qobject_cast<shell::TF_Confirmer*>(w);
             if (!conf) return false;
             question = conf->Message1->text();
@@ -535,7 +508,7 @@ private slots:
         QSignalSpy valider(f->Valider, &QPushButton::clicked);
         test::BoxWatcher boxes;
         // What a key opens on top is dismissed; the effect is what the test looks at.
-        SurModal fermer([](QWidget* w) {
+        test::SurModal fermer(test::SurModal::UneFoisParFenetre, [](QWidget* w) {
             if (auto* d = qobject_cast<QDialog*>(w); d && !qobject_cast<QMessageBox*>(w)) d->reject();
             return false;
         });

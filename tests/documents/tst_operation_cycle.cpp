@@ -21,6 +21,7 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/ProgramLogin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,13 +30,13 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QKeyEvent>
 #include <QtTest>
 
 using namespace korvel;
@@ -70,26 +71,6 @@ public:
     int nonValidees = 0;
 };
 
-// Answers each box in turn with the next of its answers (the last one again after).
-class Reponses : public QObject {
-public:
-    explicit Reponses(QList<QMessageBox::StandardButton> r) : m_r(std::move(r)) {
-        m_t.setInterval(10);
-        connect(&m_t, &QTimer::timeout, this, [this] {
-            if (QMessageBox* box = ui::shownMessageBox()) {
-                textes << ui::messageText(box);
-                ui::answerMessageBox(box, m_r.value(textes.size() - 1, m_r.last()));
-            }
-        });
-        m_t.start();
-    }
-    QStringList textes;
-
-private:
-    QList<QMessageBox::StandardButton> m_r;
-    QTimer m_t;
-};
-
 } // namespace
 
 class TestOperationCycle : public QObject {
@@ -98,19 +79,7 @@ class TestOperationCycle : public QObject {
     std::unique_ptr<test::TestDb> m_db;
     std::unique_ptr<shell::TF_PRINCIPAL> m_w;
 
-    void logIn() {
-        test::useClusterForProgramLogin();
-        if (!Data1) Data1 = new data::TData1(qApp);
-        QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
-        QVERIFY(Data1->utilisateur->Locate("utilisateur", {User}));
-        m_w = std::make_unique<shell::TF_PRINCIPAL>();
-        shell::F_PRINCIPAL = m_w.get();
-        m_w->LoggedIn = true;
-        m_w->resize(1400, 900);
-        m_w->show();
-        m_w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-    }
+    void logIn() { test::logInProgram(*m_db, User, m_w); }
 
     int document(const QString& fc, const QString& op, const QStringList& lines = {}) {
         int n = 0;
@@ -361,10 +330,10 @@ private slots:
         const int num = document("C", "F", {"A1=2", "A2=0"});
         TF_Operation* f = open("C", "F", num);
         QVERIFY(f);
-        Reponses boxes({QMessageBox::No, QMessageBox::Ok});
+        test::BoxWatcher boxes(QList<QMessageBox::StandardButton>{QMessageBox::No, QMessageBox::Ok});
         QTest::mouseClick(f->Valider, Qt::LeftButton);
-        QTRY_COMPARE(boxes.textes.size(), 2);
-        QCOMPARE(boxes.textes,
+        QTRY_COMPARE(boxes.texts.size(), 2);
+        QCOMPARE(boxes.texts,
                  QStringList({"Des lignes ont une quantité nulle (ex. A2).\r\nLes supprimer et valider ?",
                               "Validation refusée : quantité nulle ou négative sur l'article A2"}));
         QCOMPARE(valide("C", "F", num), 0);

@@ -343,13 +343,13 @@ private slots:
             b.open(params);
             second = TRecherche_Operation_Actions(b).Transferer("C", "C", 2);
         });
-        bool waited = false;
-        for (int i = 0; i < 600 && !waited; ++i) {
-            waited = c.scalar("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                              "datname = current_database()")
-                         .toInt() == 1;
-            if (!waited) QTest::qWait(50);
-        }
+        const bool waited = QTest::qWaitFor(
+            [&] {
+                return c.scalar("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                                "datname = current_database()")
+                           .toInt() == 1;
+            },
+            30000);
         a.commit();
         other.join();
         QVERIFY(waited);

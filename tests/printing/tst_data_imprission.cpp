@@ -16,9 +16,9 @@
 #include "printing/U_Imprimer.h"
 #include "printing/U_Style_Impression.h"
 #include "tests/printing/DataImprissionFixture.h"
-#include "tests/printing/SurModal.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/SurModal.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>

@@ -9,10 +9,10 @@
 #include "printing/Module.h"
 #include "printing/U_Data_Imprission.h"
 #include "tests/printing/DataImprissionFixture.h"
-#include "tests/printing/SurModal.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/SmtpServeur.h"
+#include "tests/support/SurModal.h"
 #include <QAction>
 #include <QApplication>
 #include <QJsonArray>

@@ -2,29 +2,36 @@
 // Answers the program's message boxes while a test drives a screen, and keeps what
 // each one showed. Its timer dies with it, so that no late round outlives the test.
 #include "platform/ui/MessageBox.h"
+#include <QList>
+#include <QStringList>
 #include <QTimer>
 
 namespace korvel::test {
 
 class BoxWatcher : public QObject {
 public:
-    explicit BoxWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok) : m_answer(answer) {
+    explicit BoxWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : BoxWatcher(QList<QMessageBox::StandardButton>{answer}) {}
+    // Each box in turn takes the next of `answers`, the last one again after.
+    explicit BoxWatcher(QList<QMessageBox::StandardButton> answers) : m_answers(std::move(answers)) {
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (QMessageBox* box = ui::shownMessageBox()) {
                 ++count;
                 caption = box->windowTitle();
                 text = ui::messageText(box);
-                ui::answerMessageBox(box, m_answer);
+                texts << text;
+                ui::answerMessageBox(box, m_answers.value(count - 1, m_answers.last()));
             }
         });
         m_timer.start();
     }
     int count = 0;
-    QString caption, text;
+    QString caption, text; // the last box's
+    QStringList texts;     // every box's, in the order shown
 
 private:
-    QMessageBox::StandardButton m_answer;
+    QList<QMessageBox::StandardButton> m_answers;
     QTimer m_timer;
 };
 
