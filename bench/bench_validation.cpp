@@ -4,6 +4,7 @@
 // 1, 4, 8 and 16 workstations on shared articles, with the document numbered first
 // or last, beside the same rows written as plain statements, with the retries.
 // Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
+#include "data/U_Document_Serveur.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
@@ -106,7 +107,7 @@ void validateOnce(benchmark::State& state, char fc, int lines) {
     const QString side(QChar::fromLatin1(fc));
     for (auto _ : state) {
         db::Transaction tx(c);
-        c.exec("SELECT Validation(:f, 'F', :n)", {{"f", side}, {"n", num}});
+        data::ValiderDocument(c, side, "F", num);
         state.PauseTiming();
         tx.rollback();
         state.ResumeTiming();
@@ -237,7 +238,7 @@ void BM_CreateAndValidate(benchmark::State& state) {
                                              {{"f", fc}})
                                         .toInt();
                                 c.exec(lignes, {{"f", fc}, {"o", "F"}, {"n", num}, {"k", first}});
-                                c.exec("SELECT Validation(:f, 'F', :n)", {{"f", fc}, {"n", num}});
+                                data::ValiderDocument(c, fc, "F", num);
                                 if (mode == 1)
                                     num = c.scalar("SELECT Numeroter_Operation(:f, 'F', :n)",
                                                    {{"f", fc}, {"n", num}})

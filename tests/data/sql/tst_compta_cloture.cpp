@@ -29,9 +29,12 @@ private:
 
     // The message of the refusal, empty when the statement went through.
     QString essai(const QString& sql, const db::Params& p = {}) {
+        return essai([&] { c().exec(sql, p); });
+    }
+    template <typename F> QString essai(F&& ecrire) {
         try {
             db::Transaction t(c());
-            c().exec(sql, p);
+            ecrire();
             t.commit();
         } catch (const db::DbError& e) {
             return QString::number(e.number()) + ' ' + e.message();
@@ -181,7 +184,7 @@ private slots:
     // Taking back a closed document fails as a whole; nothing moves.
     void takingBackFailsWhole() {
         scene();
-        QCOMPARE(essai(QStringLiteral("SELECT Validation('F', 'F', 1, NULL)")),
+        QCOMPARE(essai([&] { data::ValiderDocument(c(), QStringLiteral("F"), QStringLiteral("F"), 1); }),
                  QStringLiteral("50090 ") + kOperation);
         QCOMPARE(
             test::DocFixture(c()).text(QStringLiteral(
