@@ -203,8 +203,9 @@ void BM_CreateAndValidate(benchmark::State& state) {
                             c,
                             [&] {
                                 if (mode == 2) {
-                                    // Another kind than the measured ones, so their numbers stay theirs.
-                                    const QString op = fc == "F" ? "C" : "P";
+                                    // A proforma of either side: no validation reads it (a supplier
+                                    // order would be emptied by every purchase validated after it).
+                                    const QString op = QStringLiteral("P");
                                     const int num =
                                         c.scalar(
                                              "INSERT INTO Operation (F_C, Op, Num, Date_Op, Code, "
