@@ -269,15 +269,21 @@ BEGIN
                                               WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num));
 
         -- A document created in this transaction and numbered at its end is dated
-        -- now, after the last movement of each of its articles: its information
-        -- prices follow on from where the articles stand instead of replaying their
-        -- history, however the workstations' transactions interleave.
+        -- now, after the last movement of each of its articles (one in the same
+        -- instant is followed a millisecond later; one dated ahead by hand is not):
+        -- its information prices follow on from where the articles stand instead of
+        -- replaying their history, however the workstations' transactions interleave.
         IF p_num < 0 AND v_val = 1 THEN
-            SELECT greatest(clock_timestamp()::timestamp(3), max(s.cle_date) + interval '1 millisecond')
+            SELECT CASE WHEN max(s.cle_date) >= t.maintenant
+                         AND max(s.cle_date) < t.maintenant + interval '1 second'
+                        THEN max(s.cle_date) + interval '1 millisecond'
+                        ELSE t.maintenant END
               INTO v_date
-              FROM article_prix_info s
-             WHERE s.ref IN (SELECT l.Ref FROM Operation_Lig l
-                              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num);
+              FROM (SELECT clock_timestamp()::timestamp(3) AS maintenant) t
+              LEFT JOIN article_prix_info s
+                ON s.ref IN (SELECT l.Ref FROM Operation_Lig l
+                              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num)
+             GROUP BY t.maintenant;
         END IF;
 
         -- Groups (Ref, NAV) of lines not yet in the target state, and which may move.
