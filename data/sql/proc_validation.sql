@@ -171,6 +171,10 @@ BEGIN
         BEGIN
             IF v_attente IS NOT NULL THEN
                 PERFORM 1 FROM Article a WHERE a.Ref = v_attente FOR NO KEY UPDATE;
+                IF NOT FOUND THEN
+                    -- Deleted or renamed meanwhile: nothing of it is left to lock.
+                    v_refs := array_remove(v_refs, v_attente);
+                END IF;
             END IF;
             SELECT array_agg(x.Ref) INTO v_pris
               FROM (SELECT a.Ref FROM Article a WHERE a.Ref = ANY (v_refs)
