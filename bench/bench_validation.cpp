@@ -4,6 +4,7 @@
 // 1, 4, 8 and 16 workstations on shared articles, with the document numbered first
 // or last, beside the same rows written as plain statements, with the retries.
 // Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
+#include "data/U_Document_Serveur.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
@@ -106,7 +107,7 @@ void validateOnce(benchmark::State& state, char fc, int lines) {
     const QString side(QChar::fromLatin1(fc));
     for (auto _ : state) {
         db::Transaction tx(c);
-        c.exec("SELECT Validation(:f, 'F', :n)", {{"f", side}, {"n", num}});
+        data::ValiderDocument(c, side, "F", num);
         state.PauseTiming();
         tx.rollback();
         state.ResumeTiming();
@@ -202,8 +203,9 @@ void BM_CreateAndValidate(benchmark::State& state) {
                             c,
                             [&] {
                                 if (mode == 2) {
-                                    // Another kind than the measured ones, so their numbers stay theirs.
-                                    const QString op = fc == "F" ? "C" : "P";
+                                    // A proforma of either side: no validation reads it (a supplier
+                                    // order would be emptied by every purchase validated after it).
+                                    const QString op = QStringLiteral("P");
                                     const int num =
                                         c.scalar(
                                              "INSERT INTO Operation (F_C, Op, Num, Date_Op, Code, "
@@ -237,7 +239,7 @@ void BM_CreateAndValidate(benchmark::State& state) {
                                              {{"f", fc}})
                                         .toInt();
                                 c.exec(lignes, {{"f", fc}, {"o", "F"}, {"n", num}, {"k", first}});
-                                c.exec("SELECT Validation(:f, 'F', :n)", {{"f", fc}, {"n", num}});
+                                data::ValiderDocument(c, fc, "F", num);
                                 if (mode == 1)
                                     num = c.scalar("SELECT Numeroter_Operation(:f, 'F', :n)",
                                                    {{"f", fc}, {"n", num}})

@@ -3,6 +3,7 @@
 // header and lines), beside the bare Validation call on the same document in the
 // same run. Each iteration validates and takes back once.
 // Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
+#include "data/U_Document_Serveur.h"
 #include "documents/DocumentSession.h"
 #include "documents/DocumentSession_Verification.h"
 #include "documents/ValidationDocument.h"
@@ -72,7 +73,7 @@ void BM_Validation_seule(benchmark::State& state) {
     db::Connection& c = s.db.conn();
     for (auto _ : state) {
         for (int i = 0; i < 2; ++i)
-            c.exec("SELECT Validation('C', 'F', :n)", {{"n", s.num}});
+            data::ValiderDocument(c, "C", "F", s.num);
     }
     state.SetLabel("validation + reprise");
 }

@@ -225,7 +225,6 @@ QString DeplacerNumeroFacture(db::Connection& c, int Num, int Num_Annee) {
     QString refus;
     db::runTransaction(c, [&] {
         refus.clear();
-        c.exec(QStringLiteral("SELECT korvel_verrou_numero('C', 'F')"));
         const db::Result r =
             c.exec(QStringLiteral("SELECT Valide, extract(year FROM Date_Op)::int FROM Operation "
                                   "WHERE F_C = 'C' AND Op = 'F' AND Num = :n FOR UPDATE"),
@@ -239,6 +238,8 @@ QString DeplacerNumeroFacture(db::Connection& c, int Num, int Num_Annee) {
             return;
         }
         const int annee = r.value(0, 1).toInt();
+        // The yearly numbers wait for this invoice from here to the commit only.
+        c.exec(QStringLiteral("SELECT korvel_verrou_numero('C', 'F')"));
         if (Num_Annee < 1 ||
             c.scalar(QStringLiteral("SELECT count(*) FROM Operation o WHERE o.F_C = 'C' AND o.Op = 'F' AND "
                                     "o.Num_Annee = :y AND %1")

@@ -22,8 +22,6 @@ TConversion Convertir(db::Connection& c, TOpMode source, TOpMode cible, int Num,
     TConversion r;
     db::runTransaction(c, [&] {
         r = {};
-        // The new kind's numbers are taken under its lock, as every new document's are.
-        c.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :o)"), {{"f", fc}, {"o", cop}});
         const db::Params k{{"f", fc}, {"o", op}, {"n", Num}};
         const QVariant valide = c.scalar(
             QStringLiteral("SELECT Valide FROM Operation WHERE F_C = :f AND Op = :o AND Num = :n FOR UPDATE"),
@@ -36,6 +34,10 @@ TConversion Convertir(db::Connection& c, TOpMode source, TOpMode cible, int Num,
             data::ValiderDocument(c, fc, op, Num);
             data::AjouterHistorique(c, fc, op, Num, QStringLiteral("Modifier"), utilisateur);
         }
+        // The new kind's numbers are taken under its lock, as every new document's are,
+        // and only now, so that the kind waits for this conversion no longer than its last
+        // statements.
+        c.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :o)"), {{"f", fc}, {"o", cop}});
         const db::Result n =
             c.exec(QStringLiteral(
                        "SELECT (SELECT coalesce(max(Num), 0) + 1 FROM Operation WHERE F_C = :f AND Op = :o), "

@@ -71,11 +71,9 @@ GO
 CREATE OR REPLACE FUNCTION compta_cloture_operation_lig() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-    lim timestamp := korvel_cloture_limite();
+    lim timestamp;
 BEGIN
-    IF lim IS NULL THEN
-        RETURN coalesce(NEW, OLD);
-    END IF;
+    -- A line that follows its header to a new number changes none of its figures.
     IF TG_OP = 'UPDATE'
        AND ROW(OLD.qte, OLD.prix_achat, OLD.prix_vente, OLD.stocker, OLD.taxe_tva, OLD.n_lot, OLD.peremp,
                OLD.num_achat_vente)
@@ -83,6 +81,10 @@ BEGIN
            ROW(NEW.qte, NEW.prix_achat, NEW.prix_vente, NEW.stocker, NEW.taxe_tva, NEW.n_lot, NEW.peremp,
                NEW.num_achat_vente) THEN
         RETURN NEW;
+    END IF;
+    lim := korvel_cloture_limite();
+    IF lim IS NULL THEN
+        RETURN coalesce(NEW, OLD);
     END IF;
     IF (TG_OP <> 'INSERT' AND korvel_cloture_document(OLD.f_c, OLD.op, OLD.num, lim))
        OR (TG_OP <> 'DELETE' AND korvel_cloture_document(NEW.f_c, NEW.op, NEW.num, lim)) THEN
@@ -99,15 +101,16 @@ GO
 CREATE OR REPLACE FUNCTION compta_cloture_operation_lig_lot() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-    lim timestamp := korvel_cloture_limite();
+    lim timestamp;
 BEGIN
-    IF lim IS NULL THEN
-        RETURN coalesce(NEW, OLD);
-    END IF;
     IF TG_OP = 'UPDATE'
        AND ROW(OLD.nav, OLD.n_lot, OLD.peremp, OLD.prix_achat, OLD.taxe_tva, OLD.qte)
            IS NOT DISTINCT FROM ROW(NEW.nav, NEW.n_lot, NEW.peremp, NEW.prix_achat, NEW.taxe_tva, NEW.qte) THEN
         RETURN NEW;
+    END IF;
+    lim := korvel_cloture_limite();
+    IF lim IS NULL THEN
+        RETURN coalesce(NEW, OLD);
     END IF;
     IF (TG_OP <> 'INSERT' AND korvel_cloture_document(OLD.f_c, OLD.op, OLD.num, lim))
        OR (TG_OP <> 'DELETE' AND korvel_cloture_document(NEW.f_c, NEW.op, NEW.num, lim)) THEN

@@ -567,6 +567,9 @@ CREATE OR REPLACE FUNCTION Operation_Prix_Info_Oubli_F()
 RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
+    IF current_setting('korvel.prix_info', true) = 'validation' THEN
+        RETURN NULL; -- the validation dating its document keeps them itself
+    END IF;
     DELETE FROM article_prix_info s
      WHERE s.ref IN (SELECT l.Ref FROM Operation_Lig l
                       WHERE l.Stocker = 1

@@ -44,8 +44,41 @@ END
 $$;
 GO
 
+-- Under "Lot", what each (Ref, NAV) of a sale's accepted lines really took from
+-- the lots, per unit, for its lines without a chosen lot: the value of its lot
+-- movements (a lot at price 0 at the article's price before the validation) less
+-- the value of its lines with a chosen lot, over the same quantities.
+CREATE OR REPLACE FUNCTION F_Cout_Sortie_Lot(p_f_c citext, p_op citext, p_num integer,
+                                             p_refs citext[], p_avant numeric[])
+RETURNS TABLE (ref citext, nav integer, prix numeric)
+LANGUAGE sql STABLE AS $$
+    WITH av AS (
+        SELECT r.ref, r.prix FROM unnest(p_refs, p_avant) AS r(ref, prix)
+    ), sortie AS (
+        SELECT m.Ref, m.NAV,
+               sum(m.Qte * CASE WHEN m.Prix_Achat = 0 THEN coalesce(av.prix, 0) ELSE m.Prix_Achat END) AS valeur,
+               sum(m.Qte) AS q
+          FROM Operation_Lig_Lot m
+          LEFT JOIN av ON av.ref = m.Ref
+         WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num AND m.Ref = ANY (p_refs)
+         GROUP BY m.Ref, m.NAV
+    ), choisi AS (
+        SELECT l.Ref, l.Num_Achat_Vente AS NAV,
+               sum(l.Qte * l.Prix_Achat) AS valeur, sum(l.Qte) AS q
+          FROM Operation_Lig l
+         WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND btrim(l.N_Lot) <> ''
+         GROUP BY 1, 2
+    )
+    SELECT s.Ref, s.NAV,
+           round((s.valeur - coalesce(c.valeur, 0)) / nullif(s.q - coalesce(c.q, 0), 0), 4)
+      FROM sortie s
+      LEFT JOIN choisi c ON c.Ref = s.Ref AND c.NAV = s.NAV
+$$;
+GO
+
 -- The purchase price once the stock moved. p_refs/p_avant: the accepted
--- articles and their price just before the stock update.
+-- articles and their price just before the stock update. The cost of a sale's
+-- lines under "Lot" is written by Validation with their Stocker (F_Cout_Sortie_Lot).
 CREATE OR REPLACE FUNCTION P_Prix_Apres_Validation(p_f_c citext, p_op citext, p_num integer, p_val integer,
                                                    p_methode text, p_refs citext[], p_avant numeric[])
 RETURNS void
@@ -56,45 +89,6 @@ BEGIN
     END IF;
 
     IF p_methode = 'Lot' THEN
-        IF p_val = 1 AND p_f_c = 'C' AND p_op = 'F' THEN
-            -- A sale line without a chosen lot costs what really left the lots.
-            WITH av AS (
-                SELECT r.ref, r.prix FROM unnest(p_refs, p_avant) AS r(ref, prix)
-            ), sortie AS (
-                SELECT m.Ref, m.NAV,
-                       sum(m.Qte * CASE WHEN m.Prix_Achat = 0 THEN coalesce(av.prix, 0) ELSE m.Prix_Achat END) AS valeur,
-                       sum(m.Qte) AS q
-                  FROM Operation_Lig_Lot m
-                  LEFT JOIN av ON av.ref = m.Ref
-                 WHERE m.F_C = p_f_c AND m.Op = p_op AND m.Num = p_num AND m.Ref = ANY (p_refs)
-                 GROUP BY m.Ref, m.NAV
-            ), choisi AS (
-                SELECT l.Ref, l.Num_Achat_Vente AS NAV,
-                       sum(l.Qte * l.Prix_Achat) AS valeur, sum(l.Qte) AS q
-                  FROM Operation_Lig l
-                 WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num AND btrim(l.N_Lot) <> ''
-                 GROUP BY 1, 2
-            ), cout AS (
-                SELECT s.Ref, s.NAV,
-                       round((s.valeur - coalesce(c.valeur, 0)) / nullif(s.q - coalesce(c.q, 0), 0), 4) AS prix
-                  FROM sortie s
-                  LEFT JOIN choisi c ON c.Ref = s.Ref AND c.NAV = s.NAV
-            )
-            UPDATE Operation_Lig l
-               SET Prix_Achat = k.prix
-              FROM cout k
-             WHERE l.F_C = p_f_c AND l.Op = p_op AND l.Num = p_num
-               AND l.Ref = k.Ref AND l.Num_Achat_Vente = k.NAV
-               AND btrim(l.N_Lot) = '' AND l.Stocker = 0
-               AND k.prix IS NOT NULL AND l.Prix_Achat <> k.prix
-               -- Prix_Achat belongs to the line's key: never merge two lines into one key.
-               AND NOT EXISTS (SELECT 1 FROM Operation_Lig o
-                                WHERE o.F_C = l.F_C AND o.Op = l.Op AND o.Num = l.Num
-                                  AND o.Num_Achat_Vente = l.Num_Achat_Vente AND o.Ref = l.Ref
-                                  AND o.N_Lot = l.N_Lot AND o.Peremp = l.Peremp
-                                  AND o.Taxe_tva = l.Taxe_tva AND o.Prix_Achat <> l.Prix_Achat);
-        END IF;
-
         UPDATE Article a
            SET Prix_Achat = p.prix
           FROM (SELECT l.Ref, round(sum(l.Qte * l.Prix_Achat) / sum(l.Qte), 4) AS prix
@@ -157,6 +151,48 @@ END
 $$;
 GO
 
+-- Locks the given articles for a stock change, all of them or none of them: a
+-- validation never holds some articles while it waits for another, so that the
+-- workstations sharing articles do not queue behind each other's queue. A busy
+-- article is waited for alone, then every article is tried again.
+CREATE OR REPLACE FUNCTION korvel_verrou_articles(p_refs citext[])
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_refs citext[];
+    v_pris citext[];
+    v_attente citext;
+BEGIN
+    SELECT array_agg(DISTINCT r ORDER BY r) INTO v_refs FROM unnest(p_refs) AS r WHERE r IS NOT NULL;
+    IF v_refs IS NULL THEN
+        RETURN;
+    END IF;
+    LOOP
+        BEGIN
+            IF v_attente IS NOT NULL THEN
+                PERFORM 1 FROM Article a WHERE a.Ref = v_attente FOR NO KEY UPDATE;
+                IF NOT FOUND THEN
+                    -- Deleted or renamed meanwhile: nothing of it is left to lock.
+                    v_refs := array_remove(v_refs, v_attente);
+                END IF;
+            END IF;
+            SELECT array_agg(x.Ref) INTO v_pris
+              FROM (SELECT a.Ref FROM Article a WHERE a.Ref = ANY (v_refs)
+                     ORDER BY a.Ref FOR NO KEY UPDATE SKIP LOCKED) x;
+            SELECT min(r) INTO v_attente FROM unnest(v_refs) AS r WHERE r <> ALL (coalesce(v_pris, '{}'));
+            IF v_attente IS NULL THEN
+                RETURN;
+            END IF;
+            -- Gives back what this turn took.
+            RAISE EXCEPTION USING ERRCODE = 'ZK099';
+        EXCEPTION WHEN SQLSTATE 'ZK099' THEN
+            NULL;
+        END;
+    END LOOP;
+END
+$$;
+GO
+
 -- Validates the document when it is not validated, takes it back otherwise.
 -- p_methode: the costing method to apply (NULL: the company's). p_attendu: the
 -- Valide the caller saw; when given and the document changed meanwhile, nothing
@@ -183,6 +219,9 @@ DECLARE
     v_ttc_vente integer;
     v_date timestamp;
     v_pi_refs citext[];
+    v_c_refs citext[];
+    v_c_navs integer[];
+    v_c_prix numeric[];
     -- A provisional number (below 0) becomes the kind's next one at commit: it
     -- comes after every number already given.
     v_rang integer := CASE WHEN p_num < 0 THEN 2147483647 ELSE p_num END;
@@ -226,15 +265,30 @@ BEGIN
             v_sens := -v_sens;
         END IF;
 
-        -- 2. Its articles, in reference order, so that validations sharing
-        -- articles queue instead of deadlocking. The article's key never changes
-        -- here: the lock leaves alone the key-share locks that lines being typed
-        -- on other workstations hold on the same articles.
-        PERFORM 1 FROM Article a
-          WHERE a.Ref IN (SELECT l.Ref FROM Operation_Lig l
-                           WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num)
-          ORDER BY a.Ref
-          FOR NO KEY UPDATE;
+        -- 2. Its articles, all at once, so that validations sharing articles
+        -- neither deadlock nor hold one article while waiting for another. The
+        -- article's key never changes here: the lock leaves alone the key-share
+        -- locks that lines being typed on other workstations hold on the same articles.
+        PERFORM korvel_verrou_articles(ARRAY(SELECT DISTINCT l.Ref FROM Operation_Lig l
+                                              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num));
+
+        -- A document created in this transaction and numbered at its end is dated
+        -- now, after the last movement of each of its articles (one in the same
+        -- instant is followed a millisecond later; one dated ahead by hand is not):
+        -- its information prices follow on from where the articles stand instead of
+        -- replaying their history, however the workstations' transactions interleave.
+        IF p_num < 0 AND v_val = 1 THEN
+            SELECT CASE WHEN max(s.cle_date) >= t.maintenant
+                         AND max(s.cle_date) < t.maintenant + interval '1 second'
+                        THEN max(s.cle_date) + interval '1 millisecond'
+                        ELSE t.maintenant END
+              INTO v_date
+              FROM (SELECT clock_timestamp()::timestamp(3) AS maintenant) t
+              LEFT JOIN article_prix_info s
+                ON s.ref IN (SELECT l.Ref FROM Operation_Lig l
+                              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num)
+             GROUP BY t.maintenant;
+        END IF;
 
         -- Groups (Ref, NAV) of lines not yet in the target state, and which may move.
         WITH lig AS (
@@ -427,13 +481,31 @@ BEGIN
 
             -- 5. The purchase price under the method, or its exact former value.
             PERFORM P_Prix_Apres_Validation(v_fc, v_op, p_num, v_val, v_m, v_arts, v_avant);
+            IF v_m = 'Lot' AND v_val = 1 AND v_fc = 'C' AND v_op = 'F' THEN
+                SELECT array_agg(k.ref), array_agg(k.nav), array_agg(k.prix)
+                  INTO v_c_refs, v_c_navs, v_c_prix
+                  FROM F_Cout_Sortie_Lot(v_fc, v_op, p_num, v_arts, v_avant) k
+                 WHERE k.prix IS NOT NULL;
+            END IF;
 
-            -- 6. The lines that moved. Their information prices are done here, not by
-            -- the line trigger.
+            -- 6. The lines that moved, and a sale line without a chosen lot its cost
+            -- under "Lot", in one write. Their information prices are done here, not
+            -- by the line trigger.
             PERFORM set_config('korvel.prix_info', 'validation', true);
             UPDATE Operation_Lig l
-               SET Stocker = v_val
+               SET Stocker = v_val,
+                   Prix_Achat = CASE
+                       WHEN k.prix IS NOT NULL AND btrim(l.N_Lot) = '' AND l.Prix_Achat <> k.prix
+                            -- Prix_Achat belongs to the line's key: never merge two lines into one key.
+                            AND NOT EXISTS (SELECT 1 FROM Operation_Lig o
+                                             WHERE o.F_C = l.F_C AND o.Op = l.Op AND o.Num = l.Num
+                                               AND o.Num_Achat_Vente = l.Num_Achat_Vente AND o.Ref = l.Ref
+                                               AND o.N_Lot = l.N_Lot AND o.Peremp = l.Peremp
+                                               AND o.Taxe_tva = l.Taxe_tva AND o.Prix_Achat <> l.Prix_Achat)
+                       THEN k.prix ELSE l.Prix_Achat END
               FROM unnest(v_refs, v_navs) AS r(ref, nav)
+              LEFT JOIN unnest(v_c_refs, v_c_navs, v_c_prix) AS k(ref, nav, prix)
+                ON k.ref = r.ref AND k.nav = r.nav
              WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num
                AND l.Ref = r.ref AND l.Num_Achat_Vente = r.nav
                AND l.Stocker = 1 - v_val;
@@ -463,13 +535,17 @@ BEGIN
         END IF;
     END IF;
 
+    -- The date just given has been followed by the information prices already.
+    PERFORM set_config('korvel.prix_info', 'validation', true);
     UPDATE Operation o
        SET Valide = v_val,
+           Date_Op = v_date,
            Taux_TVA = coalesce(o.Taux_TVA, v_taux),
            Lot_TTC = CASE WHEN v_val = 0 THEN o.Lot_TTC
                           WHEN v_fc = 'F' THEN CASE WHEN coalesce(v_ttc_achat, 0) = 1 THEN 1 ELSE 0 END
                           ELSE CASE WHEN coalesce(v_ttc_vente, 1) = 1 THEN 1 ELSE 0 END END
      WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+    PERFORM set_config('korvel.prix_info', '', true);
 END
 $$;
 GO

@@ -213,7 +213,10 @@ BEGIN
                            FROM anciens o) e
                   GROUP BY 1, 2, 3 ORDER BY 1, 2, 3 LOOP
             IF k.deux_cotes THEN
-                PERFORM total_ajouter(k.f_c, k.op, k.num, k.a, k.v, k.t);
+                -- Lines whose amounts did not move (a validation's flags) leave the header alone.
+                IF k.a IS DISTINCT FROM 0 OR k.v IS DISTINCT FROM 0 OR k.t IS DISTINCT FROM 0 THEN
+                    PERFORM total_ajouter(k.f_c, k.op, k.num, k.a, k.v, k.t);
+                END IF;
             ELSE
                 PERFORM total_insert_document(k.f_c, k.op, k.num);
             END IF;

@@ -29,9 +29,12 @@ private:
 
     // The message of the refusal, empty when the statement went through.
     QString essai(const QString& sql, const db::Params& p = {}) {
+        return essaiEcriture([&] { c().exec(sql, p); });
+    }
+    template <typename F> QString essaiEcriture(F&& ecrire) {
         try {
             db::Transaction t(c());
-            c().exec(sql, p);
+            ecrire();
             t.commit();
         } catch (const db::DbError& e) {
             return QString::number(e.number()) + ' ' + e.message();
@@ -181,8 +184,9 @@ private slots:
     // Taking back a closed document fails as a whole; nothing moves.
     void takingBackFailsWhole() {
         scene();
-        QCOMPARE(essai(QStringLiteral("SELECT Validation('F', 'F', 1, NULL)")),
-                 QStringLiteral("50090 ") + kOperation);
+        QCOMPARE(
+            essaiEcriture([&] { data::ValiderDocument(c(), QStringLiteral("F"), QStringLiteral("F"), 1); }),
+            QStringLiteral("50090 ") + kOperation);
         QCOMPARE(
             test::DocFixture(c()).text(QStringLiteral(
                 "SELECT Valide || ' ' || (SELECT Stocker FROM Operation_Lig WHERE F_C = 'F' AND Op = 'F' "

@@ -670,18 +670,18 @@ private slots:
         DocFixture f(db.conn());
         f.article("W1", "10", "1");
         const int cf = f.document("C", "F", {{"W1", "4", "1", "2"}});
-        const QString sql =
-            attendu ? "SELECT Validation('C', 'F', :n, NULL, 0)" : "SELECT Validation('C', 'F', :n)";
+        // The caller's view of the document: not validated, or not stated.
+        const int vu = attendu ? 0 : -1;
 
         db::Connection c1;
         c1.open(db.params());
         c1.begin();
-        c1.exec(sql, {{"n", cf}});
+        data::ValiderDocument(c1, "C", "F", cf, {}, vu);
         const auto params = db.params();
         std::thread other([&] {
             db::Connection c2;
             c2.open(params);
-            c2.exec(sql, {{"n", cf}});
+            data::ValiderDocument(c2, "C", "F", cf, {}, vu);
         });
         // The second call waits on the document row until the first commits.
         bool waited = false;

@@ -40,6 +40,7 @@ private slots:
         QTest::addColumn<QString>("methode");
         QTest::newRow("Lot") << "Lot";
         QTest::newRow("Prix Moyen") << "Prix Moyen";
+        QTest::newRow("Dernier Prix") << "Dernier Prix";
     }
     void concurrentValidations() {
         QFETCH(QString, methode);
@@ -102,7 +103,7 @@ private slots:
                     const Doc& d = docs[int(r() % docs.size())];
                     try {
                         c.begin();
-                        c.exec("SELECT Validation(:f, :o, :n)", {{"f", d.fc}, {"o", d.op}, {"n", d.num}});
+                        data::ValiderDocument(c, d.fc, d.op, d.num);
                         c.commit();
                         ++calls;
                     } catch (const db::DbError& e) {
@@ -157,6 +158,65 @@ private slots:
                 "FROM Operation_Lig l WHERE l.F_C = o.F_C AND l.Op = o.Op AND l.Num = o.Num AND l.Stocker = "
                 "1)"),
             QString("0"));
+    }
+
+    void waitingValidationHoldsNoOtherArticle() {
+        // A sale of A and B waits for B, which another sale holds: meanwhile a third
+        // sale of A alone goes through without waiting, since the waiting one holds
+        // none of its articles; then the waiting one takes both and moves them.
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("A1", "10", "5");
+        f.article("B1", "10", "5");
+        const int s1 = f.document("C", "F", {{"B1", "1", "5", "9"}});
+        const int s2 = f.document("C", "F", {{"A1", "2", "5", "9"}, {"B1", "2", "5", "9"}});
+        const int s3 = f.document("C", "F", {{"A1", "3", "5", "9"}});
+        const auto params = db.params();
+        db::Connection premier, troisieme;
+        premier.open(params);
+        troisieme.open(params);
+        troisieme.execSimple("SET lock_timeout = '3s'");
+
+        premier.begin();
+        data::ValiderDocument(premier, "C", "F", s1);
+        std::string err;
+        std::thread second([&] {
+            try {
+                db::Connection c;
+                c.open(params);
+                c.execSimple("SET lock_timeout = '20s'");
+                c.begin();
+                data::ValiderDocument(c, "C", "F", s2);
+                c.commit();
+            } catch (const db::DbError& e) {
+                err = (e.sqlState() + " " + e.message()).toStdString();
+            }
+        });
+        bool waits = false;
+        for (int i = 0; i < 500 && !waits; ++i) {
+            waits = f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                           "datname = current_database()") == "1";
+            if (!waits) QTest::qWait(20);
+        }
+        QVERIFY(waits);
+        QString third;
+        try {
+            troisieme.begin();
+            data::ValiderDocument(troisieme, "C", "F", s3);
+            troisieme.commit();
+        } catch (const db::DbError& e) {
+            third = e.sqlState() + " " + e.message();
+            troisieme.rollback();
+        }
+        premier.commit();
+        second.join();
+        QCOMPARE(third, QString());
+        QCOMPARE(QString::fromStdString(err), QString());
+        QCOMPARE(f.valide("C", "F", s2), 1);
+        QCOMPARE(f.valide("C", "F", s3), 1);
+        QCOMPARE(f.qte("A1"), QString("5.0000"));
+        QCOMPARE(f.qte("B1"), QString("7.0000"));
+        QCOMPARE(f.lots("A1"), QString("_=5.0000"));
     }
 
     void linesOnOneArticleFromTwoWorkstations_data() {
