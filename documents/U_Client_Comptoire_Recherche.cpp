@@ -2,6 +2,7 @@
 // equivalents of the current article, and the article put on the sale.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "data/U_SmartSearch.h"
 #include "documents/LineEntry.h"
 #include "documents/U_Client_Comptoire.h"
@@ -25,7 +26,6 @@
 namespace korvel::documents {
 
 using comptoir::lireModeLots;
-using comptoir::parametre;
 
 namespace {
 
@@ -319,7 +319,7 @@ void TF_Client_Comptoire::Chargement_Article(const QString& Ref_, Money Prix_Ach
     ctx.articleAvailable = true;
     ctx.codeBarre = Code_Barre->isChecked() || m_ajoutScan;
     ctx.codeBarre1 = Code_Barre1;
-    ctx.prixVenteParLot = parametre("PRIX_VENTE_PAR_LOT");
+    ctx.prixVenteParLot = data::Parametres().PRIX_VENTE_PAR_LOT();
     ctx.categorie = categorie();
     db::Connection* c1 = m_c1;
     ctx.articleTaxeTva = [c1](const QString& ref) {
@@ -328,7 +328,7 @@ void TF_Client_Comptoire::Chargement_Article(const QString& Ref_, Money Prix_Ach
                        {{"r", ref}}));
     };
     if (m_modeLots && data::Data1) {
-        const QString methode = texteArticleComptoir(data::Data1->Societe_Parametres, "methode_prix_achat");
+        const QString methode = data::Parametres().Methode_Prix_Achat();
         ctx.appliquerPrixLot = [c1, methode,
                                 lot = ctx.prixVenteParLot](const QString& ref, const QString& cat,
                                                            data::TPrixVente& prix, Money& vente) {

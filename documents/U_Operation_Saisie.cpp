@@ -2,6 +2,7 @@
 // document by the line entry plan, and the checked cells of the lines.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/CellRules.h"
 #include "documents/DocumentSession.h"
 #include "documents/KindConfig.h"
@@ -236,13 +237,9 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
                        {{"r", ref}}));
     };
     // A sale takes the lot's own prices when they are held per lot.
-    if (m_modeLots && data::Data1 && data::Data1->Societe_Parametres->Active() &&
-        !data::Data1->Societe_Parametres->IsEmpty()) {
-        const db::Dataset& sp = *data::Data1->Societe_Parametres;
-        const db::Field* pl = sp.FindField(QStringLiteral("PRIX_VENTE_PAR_LOT"));
-        const db::Field* m = sp.FindField(QStringLiteral("methode_prix_achat"));
-        ctx.prixVenteParLot = pl && pl->AsInteger() == 1;
-        ctx.appliquerPrixLot = [c1, methode = m ? m->AsString() : QString(),
+    if (const data::TParametres_Societe par = data::Parametres(); m_modeLots && par.Lu()) {
+        ctx.prixVenteParLot = par.PRIX_VENTE_PAR_LOT();
+        ctx.appliquerPrixLot = [c1, methode = par.Methode_Prix_Achat(),
                                 lot = ctx.prixVenteParLot](const QString& ref, const QString& cat,
                                                            data::TPrixVente& prix, Money& vente) {
             data::Appliquer_Prix_Lot(*c1, methode, lot, ref, cat, prix, vente);
