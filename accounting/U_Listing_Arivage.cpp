@@ -253,8 +253,7 @@ void TF_Listing_Arivage::Client1Change() {
     if (r >= 0 && Client->Active() && r < Client->RecordCount()) {
         const QString cat =
             Client->valueAt(r, Client->FieldByName(QStringLiteral("Categorie"))->index()).toString();
-        const int n = data::Num_Prix(cat);
-        if (n > 0) libelle = data::Parametres().Libelle_Prix(n);
+        if (const int n = data::Num_Prix(cat); n > 0) libelle = data::Parametres().Libelle_Prix(n);
     }
     Categorie_Prix->setText(libelle);
     if (CK_Prix_Vente->isChecked() && C_Client->isChecked() && !libelle.isEmpty()) {

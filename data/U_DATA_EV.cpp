@@ -1,5 +1,4 @@
 #include "data/U_DATA_EV.h"
-#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include <QLoggingCategory>
 
@@ -8,16 +7,6 @@ Q_LOGGING_CATEGORY(lcDataEv, "korvel.data_ev")
 namespace korvel::data {
 
 namespace {
-
-void relireParametresEv() {
-    try {
-        Relire_Parametres();
-    } catch (const db::DbError& e) {
-        qCWarning(lcDataEv) << "Societe_Parametres :" << e.message();
-    } catch (const std::exception& e) {
-        qCWarning(lcDataEv) << "Societe_Parametres :" << e.what();
-    }
-}
 
 const QString kLireEV = QStringLiteral("SELECT tb::text AS TB, date_ev::text AS Date_EV FROM EV");
 
@@ -146,8 +135,6 @@ void TDATA_EV::NotifyTimerTimer() {
     const QStringList names = FPending.values();
     FPending.clear();
     for (const QString& name : names) {
-        // The settings every screen reads are read again before any screen hears of them.
-        if (name.compare(QLatin1String("Societe_Parametres"), Qt::CaseInsensitive) == 0) relireParametresEv();
         const QList<QObject*> snapshot = m_screens.openScreens();
         QList<QPointer<QObject>> guarded;
         for (QObject* o : snapshot)

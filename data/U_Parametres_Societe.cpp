@@ -2,6 +2,7 @@
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Relecture.h"
 #include "platform/db/Dataset.h"
 #include <algorithm>
 
@@ -143,6 +144,24 @@ QString TParametres_Societe::port_email(int n) const {
 }
 QString TParametres_Societe::gmail_body() const {
     return texte("gmail_body");
+}
+
+namespace {
+
+class TRelecture_Parametres : public QObject, public IRefreshable {
+public:
+    TRelecture_Parametres() { setObjectName(QStringLiteral("Relecture_Parametres")); }
+    void RefreshFor(const QString& ATable) override {
+        if (ATable.compare(QLatin1String("Societe_Parametres"), Qt::CaseInsensitive) == 0)
+            Relire_Parametres();
+    }
+};
+
+} // namespace
+
+QObject* Relecture_Parametres() {
+    static TRelecture_Parametres lecteur;
+    return &lecteur;
 }
 
 TParametres_Societe Parametres() {

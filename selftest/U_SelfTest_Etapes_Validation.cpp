@@ -63,10 +63,9 @@ void Etape_Validation_partielle() {
     db::Connection& c = c1();
     // 1. The settings as they were, then the average price and no observation window.
     const QString methode =
-        SelfTestScalar(QStringLiteral("SELECT Methode_Prix_Achat FROM F_Societe_Parametres()")).toString();
+        SelfTestScalar(QStringLiteral("SELECT Methode_Prix_Achat FROM Societe_Parametres")).toString();
     const int style =
-        SelfTestScalar(QStringLiteral("SELECT coalesce(Activer_Style, 0) FROM F_Societe_Parametres()"))
-            .toInt();
+        SelfTestScalar(QStringLiteral("SELECT coalesce(Activer_Style, 0) FROM Societe_Parametres")).toInt();
     c.exec(
         QStringLiteral("UPDATE Societe_Parametres SET Methode_Prix_Achat = 'Prix Moyen', Activer_Style = 0"));
     data::Data1->Societe_Parametres->Refresh();

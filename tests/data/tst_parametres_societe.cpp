@@ -2,6 +2,7 @@
 // function, and the settings read again by another workstation's change.
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
+#include "data/U_Parametres_Relecture.h"
 #include "data/U_Parametres_Societe.h"
 #include "platform/os/CommandLine.h"
 #include "tests/support/AppTestMain.h"
@@ -148,8 +149,9 @@ private slots:
         TData1 d;
         QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
         QCOMPARE(Parametres().Taxe_Tva(), Money::fromInt(19));
-        TScreenList ecrans;
+        TScreenList ecrans; // in the shell's order: the settings first
         EcranTaux ecran;
+        ecrans.add(Relecture_Parametres());
         ecrans.add(&ecran);
         TDATA_EV ev(d.C1, ecrans);
         db.conn().exec("UPDATE Societe_Parametres SET Taxe_Tva = 9");
