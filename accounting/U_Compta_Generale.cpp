@@ -3,6 +3,7 @@
 #include "accounting/U_Compta_Generale_Etats.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Render.h"
@@ -32,32 +33,23 @@ QString ComptaReportErrors;
 namespace {
 
 bool modeLots() {
-    db::Dataset* sp = data::Data1 ? data::Data1->Societe_Parametres : nullptr;
-    if (!sp || !sp->Active() || sp->IsEmpty()) return false;
-    const db::Field* f = sp->FindField(QStringLiteral("Methode_Prix_Achat"));
-    return f && data::Mode_Lots(f->AsString());
-}
-
-QString valeurParametre(const char* champ) {
-    db::Dataset* sp = data::Data1 ? data::Data1->Societe_Parametres : nullptr;
-    if (!sp || !sp->Active() || sp->IsEmpty()) return {};
-    const db::Field* f = sp->FindField(QString::fromLatin1(champ));
-    return f ? f->AsString().trimmed() : QString();
+    return data::Parametres().Mode_Lots();
 }
 
 // The title of a printed statement: the company, its identifiers and the period.
 TEnTeteCompta enTete(QChar code, const QString& d1, const QString& d2) {
+    const data::TParametres_Societe par = data::Parametres();
     TEnTeteCompta e;
-    e.societe = valeurParametre("Societe");
+    e.societe = par.Societe().trimmed();
     QStringList l2;
-    for (const char* c : {"Activite", "Adresse", "Tel1"})
-        if (const QString v = valeurParametre(c); !v.isEmpty()) l2 << v;
+    for (const QString& c : {par.Activite(), par.Adresse(), par.Tel1()})
+        if (const QString v = c.trimmed(); !v.isEmpty()) l2 << v;
     e.ligne2 = l2.join(QStringLiteral("  "));
     QStringList ids;
-    for (const auto& [label, champ] :
-         {std::pair{"NIF : ", "NIF"}, std::pair{"RC : ", "n_rc"}, std::pair{"NIS : ", "nis"},
-          std::pair{"Art : ", "article_a_imposition"}}) {
-        const QString v = valeurParametre(champ);
+    for (const auto& [label, valeur] :
+         {std::pair{"NIF : ", par.NIF()}, std::pair{"RC : ", par.n_rc()}, std::pair{"NIS : ", par.nis()},
+          std::pair{"Art : ", par.article_a_imposition()}}) {
+        const QString v = valeur.trimmed();
         if (!v.isEmpty()) ids << QString::fromUtf8(label) + v;
     }
     e.identifiants = ids.join(QStringLiteral("   "));
@@ -65,7 +57,7 @@ TEnTeteCompta enTete(QChar code, const QString& d1, const QString& d2) {
         e.periode = QStringLiteral("Période du ") + d1 + QStringLiteral(" au ") + d2;
         if (code == QLatin1Char('L') || code == QLatin1Char('R'))
             e.periode += QStringLiteral("     -     ") +
-                         data::Libelle_Valorisation(valeurParametre("Methode_Prix_Achat"));
+                         data::Libelle_Valorisation(par.Methode_Prix_Achat().trimmed());
     }
     return e;
 }

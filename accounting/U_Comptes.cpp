@@ -2,6 +2,7 @@
 #include "accounting/U_Mouvements_Compte.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Result.h"
 #include "platform/db/Transaction.h"
@@ -78,9 +79,7 @@ void TF_Comptes::showEvent(QShowEvent* e) {
 void TF_Comptes::FormShow() {
     if (!Liste->connection()) return;
     // With tax when the company counts its balances so.
-    bool ttc = false;
-    if (Data1->Societe_Parametres->Active() && !Data1->Societe_Parametres->IsEmpty())
-        ttc = Data1->Societe_Parametres->FieldByName(QStringLiteral("SOLDE_TTC"))->AsInteger() == 1;
+    const bool ttc = data::Parametres().SOLDE_TTC();
     Credits->setSQL(TComptes_Liste::SqlCredits(ttc ? data::Operation_TTC_Design() : QString()));
     Credits->OpenAsync();
     Liste->OpenAsync();

@@ -3,6 +3,7 @@
 #include "accounting/U_Etat_Periodique_Requetes.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/U_Caisse_Rapport.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
@@ -22,14 +23,6 @@ QPointer<TF_Etat_Periodique> F_Etat_Periodique;
 namespace {
 
 using R = TEtat_Periodique_Requetes;
-
-QVariant parametre(const QString& nom) {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active() ||
-        data::Data1->Societe_Parametres->IsEmpty())
-        return {};
-    const db::Field* f = data::Data1->Societe_Parametres->FindField(nom);
-    return f ? f->Value() : QVariant();
-}
 
 bool connecte() {
     return data::Data1 && data::Data1->C1.isOpen();
@@ -93,6 +86,15 @@ void TF_Etat_Periodique::buildDatasets() {
                                       Encaissement, Decaissement, Q_Achat, Q_Vente, Q_all};
     for (db::Dataset* d : publies)
         m_sources << new report::DbReportDataset(QStringLiteral("B_") + d->objectName(), d, this);
+    // Once a document list's fields are known it gets each document's account, so that
+    // the print shows where its payment went, and opens again with it.
+    for (db::Dataset* d : {FF, FA, FV, CF, CA, CV})
+        connect(d, &db::Dataset::opened, this, [this, d] {
+            if (d->SQL().contains(QStringLiteral("F_Caisse("), Qt::CaseInsensitive)) return;
+            d->Close();
+            documents::AddCashAccountColumn(this, d);
+            if (d->SQL().contains(QStringLiteral("F_Caisse("), Qt::CaseInsensitive)) d->OpenAsync();
+        });
 }
 
 void TF_Etat_Periodique::showEvent(QShowEvent* e) {
@@ -102,30 +104,39 @@ void TF_Etat_Periodique::showEvent(QShowEvent* e) {
 
 void TF_Etat_Periodique::FormShow() {
     if (!connecte()) return;
-    const bool ttc = parametre(QStringLiteral("SOLDE_TTC")).toInt() == 1;
+    const data::TParametres_Societe par = data::Parametres();
+    const bool ttc = par.SOLDE_TTC();
     const QString operationTTC =
-        ttc ? data::Appliquer_TTC_Lot(data::Data1->C1,
-                                      parametre(QStringLiteral("Methode_Prix_Achat")).toString())
-            : QString();
+        ttc ? data::Appliquer_TTC_Lot(data::Data1->C1, par.Methode_Prix_Achat()) : QString();
     const QDateTime vide = R::Debut(QDate(2000, 1, 1));
     for (db::Dataset* d : {FF, FA, FV, CF, CA, CV}) {
         if (ttc && d->SQL().contains(QStringLiteral("Operation as B1"), Qt::CaseInsensitive))
             d->setSQL(R::AvecTTC(d->SQL(), operationTTC));
-        // Each document's account, so that the print shows where its payment went.
+        // The list opens empty, without waiting, to learn its fields (see buildDatasets).
         if (!d->SQL().contains(QStringLiteral("F_Caisse("), Qt::CaseInsensitive)) {
-            ouvrir(d, vide, vide);
-            documents::AddCashAccountColumn(this, d);
+            parametrer(d, vide, vide);
+            d->OpenAsync();
         }
     }
     D1->setDate(QDate::currentDate());
     D2->setDate(QDate::currentDate());
 }
 
-void TF_Etat_Periodique::ouvrir(db::Dataset* ds, const QDateTime& d1, const QDateTime& d2) {
+void TF_Etat_Periodique::parametrer(db::Dataset* ds, const QDateTime& d1, const QDateTime& d2) {
+    // A list still opening from the show gives way: its rows would replace these.
+    ds->CancelOpen();
     ds->Close();
     ds->ParamByName(QStringLiteral("D1")).Value = d1;
     ds->ParamByName(QStringLiteral("D2")).Value = d2;
+}
+
+void TF_Etat_Periodique::ouvrir(db::Dataset* ds, const QDateTime& d1, const QDateTime& d2) {
+    parametrer(ds, d1, d2);
     ds->Open();
+    // Printed before the show's list came: the account column is added now.
+    if (QList<db::Dataset*>{FF, FA, FV, CF, CA, CV}.contains(ds) &&
+        !ds->SQL().contains(QStringLiteral("F_Caisse("), Qt::CaseInsensitive))
+        documents::AddCashAccountColumn(this, ds);
 }
 
 void TF_Etat_Periodique::ValiderClick() {

@@ -59,6 +59,7 @@ protected:
 private:
     void buildPanel();
     void buildDatasets();
+    void parametrer(db::Dataset* ds, const QDateTime& d1, const QDateTime& d2);
     void ouvrir(db::Dataset* ds, const QDateTime& d1, const QDateTime& d2);
     void imprimer();
     QList<report::DbReportDataset*> m_sources;

@@ -3,6 +3,7 @@
 #include "accounting/U_Etats_Requetes.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportModel.h"
@@ -281,12 +282,7 @@ TF_BALANCE_DES_STOCKS::TF_BALANCE_DES_STOCKS(QWidget* parent) : TF_Etat_Articles
 }
 
 QString TF_BALANCE_DES_STOCKS::Titre() {
-    QString methode;
-    if (data::Data1 && data::Data1->Societe_Parametres->Active() &&
-        !data::Data1->Societe_Parametres->IsEmpty())
-        if (const db::Field* f =
-                data::Data1->Societe_Parametres->FindField(QStringLiteral("Methode_Prix_Achat")))
-            methode = f->AsString();
+    const QString methode = data::Parametres().Methode_Prix_Achat();
     const QString section = QStringLiteral("TF_BALANCE_DES_STOCKS");
     const QString libelle = data::Libelle_Valorisation(methode);
     const QString cle =

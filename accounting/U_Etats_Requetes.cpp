@@ -161,7 +161,7 @@ QString FACTURE_AVOIR_NON_VALIDE(bool balance) {
                                   ELSE coalesce(o.total_vente, 0) END AS ht) h
   CROSS JOIN LATERAL (SELECT h.ht,
       round((h.ht - coalesce(o.remise, 0))
-            * coalesce(o.taux_tva, (SELECT s.taxe_tva FROM societe_parametres s LIMIT 1), 0) / 100, 2) AS tva) v
+            * coalesce(o.taux_tva, (SELECT s.taxe_tva FROM F_Societe_Parametres() s), 0) / 100, 2) AS tva) v
   CROSS JOIN LATERAL (SELECT h.ht AS ht, v.tva AS tva, (h.ht - coalesce(o.remise, 0) + v.tva) AS ttc) m
   CROSS JOIN LATERAL (SELECT F_Timbre(o.date_op, m.ttc, o.mode_reglement::text)::numeric(38,6) AS timbre) t)")
                                     : QString::fromLatin1(montants);

@@ -3,6 +3,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
@@ -160,14 +161,9 @@ void TF_Jounales::showEvent(QShowEvent* e) {
 }
 
 void TF_Jounales::FormShow() {
-    bool soldeTTC = false;
-    QString methode;
-    if (data::Data1 && data::Data1->Societe_Parametres->Active() &&
-        !data::Data1->Societe_Parametres->IsEmpty()) {
-        db::Dataset* sp = data::Data1->Societe_Parametres;
-        if (const db::Field* f = sp->FindField(QStringLiteral("SOLDE_TTC"))) soldeTTC = f->AsInteger() == 1;
-        if (const db::Field* f = sp->FindField(QStringLiteral("Methode_Prix_Achat"))) methode = f->AsString();
-    }
+    const data::TParametres_Societe par = data::Parametres();
+    const bool soldeTTC = par.SOLDE_TTC();
+    const QString methode = par.Methode_Prix_Achat();
     Operation->setSQL(Requete(soldeTTC, soldeTTC && Operation->connection()
                                             ? data::Appliquer_TTC_Lot(*Operation->connection(), methode)
                                             : QString()));

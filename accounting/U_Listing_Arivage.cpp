@@ -3,6 +3,7 @@
 #include "catalogue/U_Lecture.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/ReportData.h"
 #include "platform/ui/Grid.h"
@@ -209,9 +210,9 @@ void TF_Listing_Arivage::FormShow() {
     {
         const QSignalBlocker b(L_Prix_Vente);
         L_Prix_Vente->clear();
-        const db::Dataset& par = *data::Data1->Societe_Parametres;
-        for (int i = 1; i <= data::Prix_Utilises(par); ++i)
-            L_Prix_Vente->addItem(data::Libelle_Prix(par, i), TListing_Arivage::Colonne_Prix(i));
+        const data::TParametres_Societe par = data::Parametres();
+        for (int i = 1; i <= par.Nombre_Prix(); ++i)
+            L_Prix_Vente->addItem(par.Libelle_Prix(i), TListing_Arivage::Colonne_Prix(i));
         L_Prix_Vente->setCurrentIndex(L_Prix_Vente->count() > 0 ? 0 : -1);
     }
     LOK_Order->setCurrentIndex(LOK_Order->findText(QStringLiteral("Designation")));
@@ -252,8 +253,7 @@ void TF_Listing_Arivage::Client1Change() {
     if (r >= 0 && Client->Active() && r < Client->RecordCount()) {
         const QString cat =
             Client->valueAt(r, Client->FieldByName(QStringLiteral("Categorie"))->index()).toString();
-        const int n = data::Num_Prix(cat);
-        if (n > 0) libelle = data::Libelle_Prix(*data::Data1->Societe_Parametres, n);
+        if (const int n = data::Num_Prix(cat); n > 0) libelle = data::Parametres().Libelle_Prix(n);
     }
     Categorie_Prix->setText(libelle);
     if (CK_Prix_Vente->isChecked() && C_Client->isChecked() && !libelle.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "accounting/U_Mouvements_Compte.h"
 #include "data/U_Data1.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/report/DisplayFormat.h"
@@ -313,10 +314,7 @@ report::Report* Construire_Rapport_Mouvements(const QString& compte, QObject* ow
     report::Page* p = R->addPage(std::move(page));
     const double W = p->bandWidth();
 
-    QString societe;
-    if (Data1 && Data1->Societe_Parametres->Active() && !Data1->Societe_Parametres->IsEmpty())
-        if (const db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("societe")))
-            societe = f->AsString();
+    const QString societe = data::Parametres().Societe();
     report::Band* titre = bande(p, report::BandKind::ReportTitle, QStringLiteral("ReportTitle1"), 70, 0);
     memo(titre, QStringLiteral("Societe"), 0, 0, W, 20, societe, 11, true);
     memo(titre, QStringLiteral("Titre"), 0, 22, W, 24, QStringLiteral("MOUVEMENTS DU COMPTE : ") + compte, 18,

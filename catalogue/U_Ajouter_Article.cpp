@@ -6,6 +6,7 @@
 #include "catalogue/U_Photo_Box.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
@@ -41,20 +42,16 @@ db::Connection* c1() {
 }
 
 bool modeLots() {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return false;
-    db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat"));
-    return f && data::Mode_Lots(f->AsString());
+    return data::Parametres().Mode_Lots();
 }
 
 QString methode() {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return {};
-    db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat"));
-    return f ? f->AsString() : QString();
+    return data::Parametres().Methode_Prix_Achat();
 }
 
 int prixUtilises() {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return 2;
-    return data::Prix_Utilises(*data::Data1->Societe_Parametres);
+    const data::TParametres_Societe par = data::Parametres();
+    return par.Lu() ? par.Nombre_Prix() : 2;
 }
 
 // Two decimals shown; a value with more keeps them, so that saving never rounds it.
@@ -205,9 +202,7 @@ void TF_Ajouter_Article::FormShow() {
     const int utilises = prixUtilises();
     for (int i = 1; i <= 10; ++i) {
         const bool visible = utilises >= i;
-        const QString libelle = data::Data1 && data::Data1->Societe_Parametres->Active()
-                                    ? data::Libelle_Prix(*data::Data1->Societe_Parametres, i)
-                                    : QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0'));
+        const QString libelle = data::Parametres().Libelle_Prix(i);
         Prix_Edit(i)->setProperty(LibelleNombre, libelle);
         if (i <= 4) {
             L_Prix[i - 1]->setText(libelle);
@@ -398,9 +393,7 @@ void TF_Ajouter_Article::vider(const QString& Ref_add1, const QString& Designati
     v.Ref_OR = Ref_OR_add1;
     v.Qte = Money();
     v.Qte_Min = Money();
-    if (data::Data1 && data::Data1->Societe_Parametres->Active())
-        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Default_Stock_Min")))
-            v.Qte_Min = f->AsMoney();
+    v.Qte_Min = data::Parametres().Default_Stock_Min();
     v.Prix_Achat = Money();
     for (auto& p : v.Prix)
         p = Money();

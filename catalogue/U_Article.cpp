@@ -10,6 +10,7 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Layouts.h"
+#include "data/U_Parametres_Societe.h"
 #include "data/U_Photo_Web.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
@@ -42,10 +43,6 @@ namespace {
 
 db::Connection* c1() {
     return data::Data1 ? &data::Data1->C1 : nullptr;
-}
-
-const db::Dataset* parametres() {
-    return data::Data1 ? data::Data1->Societe_Parametres : nullptr;
 }
 
 QString nomPrix(int i) {
@@ -217,8 +214,7 @@ void TF_Article::FormShow() {
     m_lecture->open(d1.C1Params());
     m_refOR.Relire_Rech_Ref_OR(d1.C1);
 
-    const db::Field* methode = par.Active() ? par.FindField(QStringLiteral("Methode_Prix_Achat")) : nullptr;
-    m_modeLots = methode && data::Mode_Lots(methode->AsString());
+    m_modeLots = data::Parametres().Mode_Lots();
     G_Lot->setVisible(m_modeLots);
     if (m_modeLots) {
         if (ui::GridColumn* c = G_Lot->columnOfField(QStringLiteral("Prix_Achat")))
@@ -230,15 +226,16 @@ void TF_Article::FormShow() {
 
     // Price levels in use, with their labels; the purchase price and its two
     // informative prices only for users who may see purchase prices.
-    const int utilises = data::Prix_Utilises(par);
+    const data::TParametres_Societe reglages(&par);
+    const int utilises = reglages.Nombre_Prix();
     for (int i = 1; i <= 10; ++i)
         if (ui::GridColumn* c = G_Article->columnOfField(nomPrix(i))) {
             c->setVisible(i <= utilises);
-            c->setCaption(data::Libelle_Prix(par, i));
+            c->setCaption(reglages.Libelle_Prix(i));
         }
     if (ui::GridColumn* achat = G_Article->columnOfField(QStringLiteral("Prix_Achat"))) {
         achat->setVisible(d1.Afficher_Prix_Achat);
-        const QString utilise = data::Prix_Info_Utilise(methode ? methode->AsString() : QString());
+        const QString utilise = data::Prix_Info_Utilise(reglages.Methode_Prix_Achat());
         for (const char* champ : {"Prix_Dernier", "Prix_CMUP"})
             if (ui::GridColumn* c = G_Article->columnOfField(QString::fromLatin1(champ))) {
                 c->setVisible(d1.Afficher_Prix_Achat);
@@ -258,9 +255,9 @@ void TF_Article::FormShow() {
     for (int i = 1; i <= utilises; ++i) {
         Prix_Vente->Append();
         Prix_Vente->FieldByName(QStringLiteral("Prix_Vente"))->setValue(nomPrix(i));
-        Prix_Vente->FieldByName(QStringLiteral("Libelle_Prix"))->setValue(data::Libelle_Prix(par, i));
+        Prix_Vente->FieldByName(QStringLiteral("Libelle_Prix"))->setValue(reglages.Libelle_Prix(i));
         Prix_Vente->Post();
-        L_Prix_Vente->addItem(data::Libelle_Prix(par, i), nomPrix(i));
+        L_Prix_Vente->addItem(reglages.Libelle_Prix(i), nomPrix(i));
     }
     Prix_Vente->Append();
     Prix_Vente->FieldByName(QStringLiteral("Prix_Vente"))->setValue(QStringLiteral("Prix_Achat"));
@@ -269,8 +266,7 @@ void TF_Article::FormShow() {
     L_Prix_Vente->addItem(QStringLiteral("Prix Achat"), QStringLiteral("Prix_Achat"));
     L_Prix_Vente->setCurrentIndex(0);
 
-    const db::Field* top = par.Active() ? par.FindField(QStringLiteral("TOP_Ligne")) : nullptr;
-    Top_Ligne->setText(QString::number(top && !top->IsNull() ? top->AsInteger() : 0));
+    Top_Ligne->setText(QString::number(reglages.TOP_Ligne().value_or(0)));
 
     Code_Barre1 = false;
     FOpeningLoad = true;
@@ -315,10 +311,8 @@ void TF_Article::lancer(bool equivalents) {
     TRechercheArticle r;
     r.Texte = Recherche1->text();
     // The company's row limit on the first load of a blank search, else the box's.
-    const db::Dataset* par = parametres();
-    const db::Field* top = par && par->Active() ? par->FindField(QStringLiteral("TOP_Ligne")) : nullptr;
-    r.Top =
-        FOpeningLoad && r.Texte.trimmed().isEmpty() && top && !top->IsNull() ? top->AsInteger() : topLigne();
+    const std::optional<qint64> top = data::Parametres().TOP_Ligne();
+    r.Top = FOpeningLoad && r.Texte.trimmed().isEmpty() && top ? int(*top) : topLigne();
     r.Stock_Null = Stock_Null->isChecked();
     r.Code_Barre = Code_Barre->isChecked();
     const ui::GridColumn* cfc = G_Article->columnOfField(QStringLiteral("Qte_C_FC"));

@@ -7,6 +7,7 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Layouts.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
@@ -92,10 +93,10 @@ void TF_Article::etiquette(bool grande) {
     data::TData1& d1 = *data::Data1;
     rapportArticle(grande ? QStringLiteral("R_BARRE_CODE_Roul_G") : QStringLiteral("R_BARRE_CODE_Roul"),
                    Article);
-    const db::Dataset& par = *d1.Societe_Parametres;
+    const data::TParametres_Societe par(d1.Societe_Parametres);
     QStringList niveaux;
-    for (int i = 1; i <= data::Prix_Utilises(par); ++i)
-        niveaux << data::Libelle_Prix(par, i);
+    for (int i = 1; i <= par.Nombre_Prix(); ++i)
+        niveaux << par.Libelle_Prix(i);
     const int qte = int(Article->FieldByName(QStringLiteral("Qte"))->AsFloat());
     TDlgEtiquette dlg(this, qte, niveaux);
     ui::FinishForm(&dlg);

@@ -3,6 +3,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Grilles.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FinishForm.h"
 #include <QApplication>
@@ -93,15 +94,15 @@ TDlgLot* TDlgLot::CreerDlg(QWidget* AOwner, const QString& ALot, const QDate& AP
                      QStringLiteral("L_Qte"));
     d->E_Qte->setText(deux(AQte));
 
-    if (data::Data1 && data::Prix_Vente_Par_Lot(*data::Data1->Societe_Parametres) && ALots) {
-        const db::Dataset& par = *data::Data1->Societe_Parametres;
-        const int utilises = data::Prix_Utilises(par);
+    const data::TParametres_Societe par = data::Parametres();
+    if (par.PRIX_VENTE_PAR_LOT() && ALots) {
+        const int utilises = par.Nombre_Prix();
         for (int i = 1; i <= utilises; ++i) {
             const QString champ = QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0'));
             const db::Field* fld = ALots->FindField(champ);
             if (!fld) continue;
             QLineEdit* e = ligne(d, y,
-                                 QStringLiteral("Prix de vente ") + data::Libelle_Prix(par, i) +
+                                 QStringLiteral("Prix de vente ") + par.Libelle_Prix(i) +
                                      QStringLiteral(" (0 = prix article)"),
                                  Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("E_Vente_%1").arg(i));
             d->m_ventesLues[i - 1] = fld->AsMoney();

@@ -6,6 +6,7 @@
 #include "catalogue/U_Sites_Recherche_Liste.h"
 #include "data/U_Data1.h"
 #include "data/U_Layouts.h"
+#include "data/U_Parametres_Societe.h"
 #include "data/U_Photo_Web.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FormFactory.h"
@@ -164,15 +165,12 @@ void TF_Fournisseur_Article::showEvent(QShowEvent* e) {
 
 void TF_Fournisseur_Article::FormShow() {
     if (!c1() || !c1()->isOpen()) return;
-    const db::Dataset& par = *data::Data1->Societe_Parametres;
-    const db::Field* top =
-        par.Active() && !par.IsEmpty() ? par.FindField(QStringLiteral("TOP_Ligne")) : nullptr;
     m_lecture = ConnexionLecture();
     for (db::Dataset* d : {Fournisseur_Client, Tous, Facture_1, Article_OR, FF, CF, Commande_Existe})
         d->setConnection(m_lecture.get());
     Fournisseur_Client->OpenAsync();
     // Setting the limit runs the first search of "Tous".
-    Top_Ligne->setText(QString::number(top && !top->IsNull() ? top->AsLargeInt() : 0));
+    Top_Ligne->setText(QString::number(data::Parametres().TOP_Ligne().value_or(0)));
     Exporter_Excel->setEnabled(data::Data1->Export_XLS);
     Derniere_Entree->setEnabled(data::Data1->Dernire_Entree);
     chargerSites();

@@ -7,6 +7,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Navigation.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
@@ -38,9 +39,7 @@ db::Connection* c1() {
 }
 
 bool modeLots() {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return false;
-    const db::Field* m = data::Data1->Societe_Parametres->FindField(QStringLiteral("Methode_Prix_Achat"));
-    return m && data::Mode_Lots(m->AsString());
+    return data::Parametres().Mode_Lots();
 }
 
 QString valeurTexte(const db::Dataset* ds, const QString& champ) {
@@ -218,16 +217,15 @@ void TF_Liste_Inventaire::FormShow() {
             else if (a->objectName().startsWith(QLatin1String("Derniere_Entree")))
                 a->setEnabled(d.Dernire_Entree); // the lines' entry too: it shows the same purchases
 
-    const db::Dataset& par = *d.Societe_Parametres;
-    const db::Field* top = par.Active() ? par.FindField(QStringLiteral("TOP_Ligne")) : nullptr;
+    const data::TParametres_Societe par(d.Societe_Parametres);
     {
         const QSignalBlocker b(Top_Ligne);
-        Top_Ligne->setText(QString::number(top && !top->IsNull() ? top->AsLargeInt() : 0));
+        Top_Ligne->setText(QString::number(par.TOP_Ligne().value_or(0)));
     }
     for (int i = 1; i <= 10; ++i)
         if (ui::GridColumn* c =
                 G_Article->column(QStringLiteral("G_ArticlePrix_%1").arg(i, 2, 10, QLatin1Char('0'))))
-            c->setCaption(data::Libelle_Prix(par, i));
+            c->setCaption(par.Libelle_Prix(i));
     Liste_Inventaire->OpenAsync();
     MAJ_Stats();
 }

@@ -13,6 +13,12 @@ TPhoto_Fenetre::TPhoto_Fenetre(QWidget* parent, const QString& sql, const QStrin
     Photo = new db::Dataset(this, data::Data1 ? &data::Data1->C1 : nullptr);
     Photo->setObjectName(QStringLiteral("Photo"));
     Photo->setSQL(sql);
+    // The pictures come without holding the screen the window stands beside.
+    connect(Photo, &db::Dataset::opened, this, [this] {
+        FOldStamp = Stamp_Photo();
+        afficher();
+        emit photoChanged();
+    });
     setModal(false);
 }
 
@@ -47,6 +53,7 @@ void TPhoto_Fenetre::showEvent(QShowEvent* e) {
 
 void TPhoto_Fenetre::closeEvent(QCloseEvent* e) {
     const bool actif = isActiveWindow();
+    Photo->CancelOpen();
     Photo->Close();
     m_ref.clear();
     FOldStamp.clear();
@@ -68,14 +75,11 @@ void TPhoto_Fenetre::ouvrir() {
     if (m_d && m_d->Active() && !m_d->IsEmpty())
         if (db::Field* f = m_d->FindField(QStringLiteral("Ref"))) ref = f->AsString();
     if (!Photo->connection() || !Photo->connection()->isOpen()) return;
-    if (Photo->Active() && ref == m_ref) return;
+    if ((Photo->Active() || Photo->isExecuting()) && ref == m_ref) return;
     m_ref = ref;
     Photo->Close();
     Photo->ParamByName(QStringLiteral("Ref")).setValue(ref);
-    Photo->Open();
-    FOldStamp = Stamp_Photo();
-    afficher();
-    emit photoChanged();
+    Photo->OpenAsync();
 }
 
 QString TPhoto_Fenetre::stampDe(const QVariantList& values) const {

@@ -4,6 +4,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_MainWindowLink.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Result.h"
@@ -69,6 +70,7 @@ TF_Production::TF_Production(QWidget* parent) : QWidget(parent) {
     connect(Qte_Pro, &QLineEdit::editingFinished, this, &TF_Production::PosterEntete);
     connect(Designation_Pro, &QComboBox::activated, this, &TF_Production::PosterEntete);
     Designation_Pro->lineEdit()->installEventFilter(this);
+    connecterOuverture();
 
     for (db::Dataset* ds : {Production, Count1}) {
         connect(ds, &db::Dataset::dataChanged, this, &TF_Production::afficherEntete);
@@ -90,9 +92,7 @@ db::Connection* TF_Production::connexion() const {
 }
 
 bool TF_Production::modeLots() const {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return false;
-    db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat"));
-    return f && data::Mode_Lots(f->AsString());
+    return data::Parametres().Mode_Lots();
 }
 
 void TF_Production::showEvent(QShowEvent* e) {
@@ -119,24 +119,42 @@ void TF_Production::FormShow() {
     ouvrirTout();
 }
 
+// The order opens without holding the screen, in steps: the formulas and the header,
+// then the products and the materials (whose quantities are the formula's), then the
+// count, so that a screen whose count is open holds the whole order.
 void TF_Production::ouvrirTout() {
-    Article_Production->Open();
-    Production->ParamByName(QStringLiteral("Num_Pro1")).setValue(Num_Pro);
-    Production->Open();
-    Production_Pro->ParamByName(QStringLiteral("Num_Pro1")).setValue(Num_Pro);
-    Production_Pro->Open();
-    Production_Des->ParamByName(QStringLiteral("Num_Pro1")).setValue(Num_Pro);
+    for (db::Dataset* ds : {Production, Production_Pro, Production_Des, Count1})
+        ds->ParamByName(QStringLiteral("Num_Pro1")).setValue(Num_Pro);
+    m_enAttente = 2;
+    Article_Production->OpenAsync();
+    Production->OpenAsync();
+}
+
+void TF_Production::connecterOuverture() {
+    auto etape = [this](db::Dataset* ds, auto suite) {
+        connect(ds, &db::Dataset::opened, this, [this, suite] {
+            if (m_enAttente > 0 && --m_enAttente == 0) (this->*suite)();
+        });
+    };
+    etape(Article_Production, &TF_Production::ouvrirMatieres);
+    etape(Production, &TF_Production::ouvrirMatieres);
+    for (db::Dataset* ds : {Production_Pro, Production_Des})
+        connect(ds, &db::Dataset::opened, this, [this] {
+            if (m_enAttente > 0 && --m_enAttente == 0) Count1->OpenAsync();
+        });
+    connect(Count1, &db::Dataset::opened, this, &TF_Production::afficherEntete);
+}
+
+void TF_Production::ouvrirMatieres() {
     QVariant qp =
         Article_Production->Lookup(QStringLiteral("Designation_Pro"),
                                    {Production->FieldByName(QStringLiteral("Designation_Pro"))->Value()},
                                    QStringLiteral("Qte_Production"));
     Production_Des->ParamByName(QStringLiteral("Qte_Production"))
         .setValue(QVariant::fromValue(Money::fromVariant(qp)));
-    Production_Des->Open();
-    Production_Des_Lig->Open();
-    Count1->ParamByName(QStringLiteral("Num_Pro1")).setValue(Num_Pro);
-    Count1->Open();
-    afficherEntete();
+    m_enAttente = 2;
+    Production_Pro->OpenAsync();
+    Production_Des->OpenAsync();
 }
 
 void TF_Production::rafraichirTout() {

@@ -104,6 +104,8 @@ private:
 
     db::Connection* connexion() const;
     void ouvrirTout();
+    void connecterOuverture();
+    void ouvrirMatieres();
     void rafraichirTout();
     void afficherEntete();
     void afficherEtat();
@@ -115,6 +117,7 @@ private:
 
     bool m_shown = false;
     bool m_affichage = false;
+    int m_enAttente = 0; // lists of the opening's current step still to come
     bool m_fermetureAcceptee = false;
 };
 

@@ -41,6 +41,9 @@ TF_Qte_Dem_Supp_Qte_Stock::TF_Qte_Dem_Supp_Qte_Stock(QWidget* parent) : QWidget(
     Q1->setMaster(Q, QStringLiteral("Ref"));
     Q2 = ds(QStringLiteral("Q2"), R::SqlDocument());
     Q2->setMaster(Q1, QStringLiteral("F_C;Op;Num"));
+    // The demands and their document follow the current row without holding the screen.
+    Q1->setDetailAsync(true);
+    Q2->setDetailAsync(true);
 
     buildBarre();
     buildGrilles();

@@ -1,5 +1,6 @@
 #include "catalogue/U_Reglage_Rayon.h"
 #include "data/U_Data1.h"
+#include "data/U_Parametres_Societe.h"
 #include "data/U_SmartSearch.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
@@ -61,11 +62,8 @@ void TF_Reglage_Rayon::showEvent(QShowEvent* e) {
 
 void TF_Reglage_Rayon::FormShow() {
     if (!data::Data1 || !data::Data1->C1.isOpen()) return;
-    const db::Dataset& par = *data::Data1->Societe_Parametres;
-    const db::Field* top =
-        par.Active() && !par.IsEmpty() ? par.FindField(QStringLiteral("TOP_Ligne")) : nullptr;
     // Setting the limit runs the first search.
-    Top_Ligne->setText(QString::number(top && !top->IsNull() ? top->AsLargeInt() : 0));
+    Top_Ligne->setText(QString::number(data::Parametres().TOP_Ligne().value_or(0)));
     Recherche->setFocus();
 }
 

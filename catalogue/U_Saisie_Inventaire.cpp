@@ -3,6 +3,7 @@
 #include "catalogue/U_Liste_Inventaire_Regles.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Retry.h"
 #include "platform/ui/GridStyles.h"
@@ -29,8 +30,8 @@ QString champPrix(int i) {
 }
 
 int niveauxUtilises() {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return 4;
-    return data::Prix_Utilises(*data::Data1->Societe_Parametres);
+    const data::TParametres_Societe par = data::Parametres();
+    return par.Lu() ? par.Nombre_Prix() : 4;
 }
 
 QString texteMontant(const db::Field* f) {
@@ -180,8 +181,7 @@ void TF_Saisie_Inventaire::Preparer() {
     Prix_Achat->setVisible(d && d->Afficher_Prix_Achat);
     findChild<QLabel*>(QStringLiteral("L_Prix_Achat"))->setVisible(d && d->Afficher_Prix_Achat);
     for (int i = 0; i < 10; ++i) {
-        if (d && d->Societe_Parametres->Active())
-            L_Prix[i]->setText(data::Libelle_Prix(*d->Societe_Parametres, i + 1));
+        if (d && d->Societe_Parametres->Active()) L_Prix[i]->setText(data::Parametres().Libelle_Prix(i + 1));
         m_prix0[i] = texteMontant(a->FieldByName(champPrix(i + 1)));
         Prix[i]->setText(m_prix0[i]);
         Prix[i]->setReadOnly(!d || !d->Modifier_Les_Prix);

@@ -2,6 +2,7 @@
 #include "catalogue/U_Stocks_Listes.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Retry.h"
 #include "platform/ui/FormFactory.h"
@@ -54,13 +55,11 @@ void TF_Stocks::showEvent(QShowEvent* e) {
 void TF_Stocks::FormShow() {
     if (!data::Data1 || !data::Data1->C1.isOpen()) return;
     const data::TData1& d = *data::Data1;
-    const db::Dataset& par = *d.Societe_Parametres;
-    const db::Field* pl =
-        par.Active() && !par.IsEmpty() ? par.FindField(QStringLiteral("PRIX_VENTE_PAR_LOT")) : nullptr;
-    PrixParLot = pl && pl->AsInteger() == 1;
-    const int utilises = par.Active() ? data::Prix_Utilises(par) : 4;
+    const data::TParametres_Societe par(d.Societe_Parametres);
+    PrixParLot = par.PRIX_VENTE_PAR_LOT();
+    const int utilises = par.Lu() ? par.Nombre_Prix() : 4;
     for (int i = 0; i < 10; ++i) {
-        G_StocksPrix[i]->setCaption(par.Active() ? data::Libelle_Prix(par, i + 1) : champPrix(i + 1));
+        G_StocksPrix[i]->setCaption(par.Libelle_Prix(i + 1));
         G_StocksPrix[i]->setVisible(PrixParLot && i < utilises);
         G_StocksPrix[i]->setReadOnly(!(PrixParLot && d.Modifier_Les_Prix));
     }

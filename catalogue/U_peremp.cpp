@@ -3,6 +3,7 @@
 #include "catalogue/U_Stocks_Impression.h"
 #include "catalogue/U_Stocks_Listes.h"
 #include "data/U_Data1.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
@@ -76,10 +77,7 @@ void TF_peremp::showEvent(QShowEvent* e) {
 
 void TF_peremp::FormShow() {
     if (!data::Data1 || !data::Data1->C1.isOpen()) return;
-    const db::Dataset& par = *data::Data1->Societe_Parametres;
-    const db::Field* m =
-        par.Active() && !par.IsEmpty() ? par.FindField(QStringLiteral("MOIS_PEREM")) : nullptr;
-    Mois->setValue(m && !m->IsNull() ? m->AsInteger() : 0);
+    Mois->setValue(data::Parametres().MOIS_PEREM());
     m_lecture = ConnexionLecture();
     LOT_peremp->setConnection(m_lecture.get());
     LOT_peremp_3->setConnection(m_lecture.get());

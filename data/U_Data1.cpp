@@ -465,8 +465,7 @@ QString TData1::SecretSetting(const QString& column) {
     // The name is one of the fixed list above, never user input.
     // Mail passwords are stored encrypted with this installation's key.
     return DechiffrerSecret(
-        C1.scalar(QStringLiteral("select %1 from Societe_Parametres limit 1").arg(column.toLower()))
-            .toString());
+        C1.scalar(QStringLiteral("select %1 from F_Societe_Parametres()").arg(column.toLower())).toString());
 }
 
 QDateTime TData1::GetDateHeureServer_MSSQL() {

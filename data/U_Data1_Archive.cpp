@@ -8,6 +8,7 @@
 #include "data/U_Data1.h"
 #include "data/U_FicheChoix.h"
 #include "data/U_MainWindowLink.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/core/Abort.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
@@ -302,8 +303,7 @@ QString TData1::ArchiveFolderOf(const QString& setting) {
 QString TData1::ArchiveFolder() {
     QString dir;
     try {
-        if (Societe_Parametres->Active() && !Societe_Parametres->IsEmpty())
-            dir = Societe_Parametres->FieldByName(QStringLiteral("ARCHIVE_DIRECTORY_1"))->AsString();
+        dir = TParametres_Societe(Societe_Parametres).ARCHIVE_DIRECTORY_1();
     } catch (const std::exception&) {
         dir.clear();
     }

@@ -3,6 +3,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Installer.h"
 #include "data/U_MainWindowLink.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/CommandLine.h"
@@ -535,9 +536,7 @@ void TData1::Ouvrir_Session() {
     Day_Consultation->Open();
     const QDate today = Day_Consultation->FieldByName(QStringLiteral("Date"))->AsDate();
     const QString dayName = Day_Consultation->FieldByName(QStringLiteral("Day Name"))->AsString();
-    const QDate stored = Societe_Parametres->IsEmpty()
-                             ? QDate()
-                             : Societe_Parametres->FieldByName(QStringLiteral("Jour_Consultation"))->AsDate();
+    const QDate stored = TParametres_Societe(Societe_Parametres).Jour_Consultation();
     if (today != stored) {
         {
             db::Transaction tx(C1);

@@ -3,6 +3,7 @@
 #include "data/U_Data1_Dialogues.h"
 #include "data/U_Data1.h"
 #include "data/U_Navigation.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
@@ -198,10 +199,7 @@ void TData1::Commander_Qte(const QString& Ref1, const QString& Code_Four, bool d
     if (!hasCurrentRow(lignes)) {
         chooser.reset();
         r.accepted = false;
-        const db::Field* autoField = Societe_Parametres->Active() && !Societe_Parametres->IsEmpty()
-                                         ? Societe_Parametres->FindField(QStringLiteral("Commande_Auto"))
-                                         : nullptr;
-        if (!direct && !(autoField && autoField->AsInteger() == 1)) return;
+        if (!direct && !TParametres_Societe(Societe_Parametres).Commande_Auto()) return;
         auto d = createDialog<ICommande_Qte_Min>(QStringLiteral("TF_Commande_Qte_Min"));
         if (!d) return;
         db::Dataset* q = d.it->Q();

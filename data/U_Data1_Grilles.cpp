@@ -1,5 +1,6 @@
 #include "data/U_Data1_Grilles.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 
 #include <QHeaderView>
@@ -25,9 +26,7 @@ ui::GridColumn* colonneInfo(ui::Grid* V, const QString& champ, const QString& ti
 } // namespace
 
 bool Prix_Vente_Par_Lot(const db::Dataset& parametres) {
-    const db::Field* f =
-        parametres.Active() ? parametres.FindField(QStringLiteral("PRIX_VENTE_PAR_LOT")) : nullptr;
-    return f && !f->IsNull() && f->AsInteger() == 1;
+    return TParametres_Societe(&parametres).PRIX_VENTE_PAR_LOT();
 }
 
 const ui::GridStyle* Prix_Info_Style() {
@@ -104,8 +103,7 @@ void Prix_Info_Grille(db::Dataset* Q, ui::Grid* V, db::Dataset* AModele, const d
     if (texte != Q->SQL()) Q->setSQL(texte);
     if (AModele && modele != AModele->SQL()) AModele->setSQL(modele);
 
-    const db::Field* m = parametres.FindField(QStringLiteral("Methode_Prix_Achat"));
-    const QString utilise = Prix_Info_Utilise(m ? m->AsString() : QString());
+    const QString utilise = Prix_Info_Utilise(TParametres_Societe(&parametres).Methode_Prix_Achat());
     ui::GridColumn* achat = V->columnOfField(QStringLiteral("Prix_Achat"));
     ui::GridColumn* avant = achat;
     static const std::pair<const char*, const char*> infos[] = {{"Prix_Dernier", "Dernier prix"},

@@ -1,4 +1,5 @@
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include <cmath>
 #include <limits>
@@ -53,8 +54,7 @@ int Prix_Utilises(int nombrePrix) {
 }
 
 int Prix_Utilises(const db::Dataset& parametres) {
-    const db::Field* f = parametres.FindField(QStringLiteral("Nombre_Prix"));
-    return Prix_Utilises(f && !f->IsNull() ? f->AsInteger() : 1);
+    return TParametres_Societe(&parametres).Nombre_Prix();
 }
 
 QString Libelle_Prix(const QString& libelle, int i) {
@@ -63,10 +63,7 @@ QString Libelle_Prix(const QString& libelle, int i) {
 }
 
 QString Libelle_Prix(const db::Dataset& parametres, int i) {
-    const db::Field* f = parametres.Active()
-                             ? parametres.FindField(QStringLiteral("Libelle_Prix_") + Format_Deux_Chiffres(i))
-                             : nullptr;
-    return Libelle_Prix(f ? f->AsString() : QString(), i);
+    return TParametres_Societe(&parametres).Libelle_Prix(i);
 }
 
 int Num_Prix(const QString& categorie) {
@@ -168,7 +165,7 @@ bool Lot_Facture(db::Connection& c1, const QString& f_c, const QString& op, int 
         "round(sum(t.Net) OVER (), 2) AS Somme_Net, 1 AS MLot "
         "FROM (SELECT coalesce(a.Taxe_tva, 0) AS Taux, "
         "CASE WHEN F_Methode_Lot_A(o.Date_Op) = 1 "
-        "AND coalesce(o.Lot_TTC, (SELECT s.PRIX_LOT_TTC FROM Societe_Parametres s LIMIT 1), 1) = 1 "
+        "AND coalesce(o.Lot_TTC, (SELECT s.PRIX_LOT_TTC FROM F_Societe_Parametres() s), 1) = 1 "
         "THEN 1 ELSE 0 END AS TTC, "
         "sum(coalesce(l.Qte, 0) * coalesce(l.Prix_Vente, 0) * "
         "CASE WHEN o.Total_Vente > 0 THEN 1 - :r / o.Total_Vente ELSE 1 END) AS Net "
@@ -218,7 +215,7 @@ QString Operation_TTC_Design() {
                "o.Num_BC, o.Versement, o.Remise, o.Net_a_payer AS Net_a_payer_HT, "
                "(o.Net_a_payer + o.Remise) AS HT, %1 AS TVA, t.TTC1, m.TIMBRE::numeric(19,4) AS TIMBRE, "
                "(t.TTC1 + m.TIMBRE)::numeric(19,4) AS Net_a_payer "
-               "FROM Operation o CROSS JOIN Societe_Parametres sp "
+               "FROM Operation o CROSS JOIN F_Societe_Parametres() sp "
                "CROSS JOIN LATERAL (SELECT o.Net_a_payer + %1 AS TTC1) t "
                "CROSS JOIN LATERAL (SELECT CASE WHEN o.Mode_Reglement IS DISTINCT FROM 'Espece' THEN 0 "
                "WHEN o.Date_Op < DATE '2025-01-01' THEN "

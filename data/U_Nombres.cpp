@@ -38,7 +38,7 @@ void LoadDecimalPlaces(db::Connection* c1) {
     if (!c1 || !c1->isOpen()) return;
     int n = 2;
     try {
-        n = c1->scalar(QStringLiteral("SELECT coalesce(MAX(Nb_Decimales), 2) FROM Societe_Parametres"))
+        n = c1->scalar(QStringLiteral("SELECT coalesce(max(Nb_Decimales), 2) FROM F_Societe_Parametres()"))
                 .toInt();
     } catch (const std::exception&) {
         n = 2;

@@ -108,7 +108,7 @@ QStringList REch_SERVER_IndexDDL() {
 bool TRechRefOR::Relire_Rech_Ref_OR(db::Connection& c1) {
     FRechRefOR = true;
     try {
-        const QVariant v = c1.scalar(QStringLiteral("SELECT OCR FROM Societe_Parametres LIMIT 1"));
+        const QVariant v = c1.scalar(QStringLiteral("SELECT OCR FROM F_Societe_Parametres()"));
         FRechRefOR = v.toString().trimmed().toInt() == 1;
     } catch (const std::exception&) {
         FRechRefOR = true;

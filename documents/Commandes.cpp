@@ -193,7 +193,7 @@ QString EnregistrerFactureRoute(db::Connection& c, int Num) {
             QStringLiteral(
                 "INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F, Taxe_Tva, "
                 "Reduction_Fact_Route, Mode_Reglement) SELECT extract(year FROM o.Date_Op)::int, :nf, 'F', "
-                "'F', o.Num, o.Date_Op::date, (SELECT Taxe_Tva FROM Societe_Parametres LIMIT 1), 100, "
+                "'F', o.Num, o.Date_Op::date, (SELECT Taxe_Tva FROM F_Societe_Parametres()), 100, "
                 "o.Mode_Reglement FROM Operation o WHERE o.F_C = 'F' AND o.Op = 'F' AND o.Num = :n"),
             {{"n", Num}, {"nf", numero}});
         message = QStringLiteral("Facturation Terminer");

@@ -1,5 +1,6 @@
 #include "documents/U_Calcul_TTC.h"
 #include "data/U_Data1.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Translate.h"
 #include <QCheckBox>
@@ -52,9 +53,7 @@ TF_Calcul_TTC::TF_Calcul_TTC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::W
     connect(Montant, &QLineEdit::textChanged, this, &TF_Calcul_TTC::B_CalculClick);
     connect(C_TTC, &QCheckBox::toggled, this, &TF_Calcul_TTC::B_CalculClick);
     connect(Net_a_payer, &QLineEdit::textChanged, this, &TF_Calcul_TTC::B_CalculClick);
-    if (data::Data1 && data::Data1->Societe_Parametres->Active())
-        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva")))
-            m_taux = f->AsMoney();
+    if (const data::TParametres_Societe p = data::Parametres(); p.Lu()) m_taux = p.Taxe_Tva();
 }
 
 void TF_Calcul_TTC::setD(db::Dataset* D) {

@@ -3,6 +3,8 @@
 #include "data/U_DATA_EV.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Grilles.h"
+#include "data/U_Parametres_Societe.h"
+#include "data/U_SmartSearch.h"
 #include "documents/PanneauArticles.h"
 #include "documents/U_Client_Comptoire_Outils.h"
 #include "documents/U_Client_Comptoire_Vente.h"
@@ -38,7 +40,6 @@ namespace korvel::documents {
 
 using comptoir::creerVente;
 using comptoir::lireModeLots;
-using comptoir::parametre;
 using comptoir::utilisateur;
 
 namespace {
@@ -300,12 +301,11 @@ void TF_Client_Comptoire::FormShow() {
     ++sh;
     if (sh == 1) {
         // The row limit is the company's until the cashier changes it.
-        if (data::Data1 && data::Data1->Societe_Parametres->Active())
-            if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("TOP_Ligne")))
-                if (!f->IsNull()) Top_Ligne->setText(QString::number(f->AsInteger()));
+        if (const std::optional<qint64> top = data::Parametres().TOP_Ligne())
+            Top_Ligne->setText(QString::number(*top));
     }
     // Quick entry as the company asks it; the box says what the lines compute.
-    if (parametre("Saisie_Rapide")) Rapide2->setChecked(true);
+    if (data::Parametres().Saisie_Rapide()) Rapide2->setChecked(true);
     m_session->setRapide(Rapide2->isChecked());
     afficherNiveauxPrix();
     // The day is the server's.
@@ -338,11 +338,11 @@ void TF_Client_Comptoire::FormShow() {
 // The price levels in use, with their labels, as the settings are now.
 void TF_Client_Comptoire::afficherNiveauxPrix() {
     if (!data::Data1) return;
-    db::Dataset& sp = *data::Data1->Societe_Parametres;
-    const int n = sp.Active() ? data::Prix_Utilises(sp) : 1;
-    colonnesPrixComptoir(GG, G2, [&sp, n](int i, ui::GridColumn* c) {
+    const data::TParametres_Societe par = data::Parametres();
+    const int n = par.Nombre_Prix();
+    colonnesPrixComptoir(GG, G2, [&par, n](int i, ui::GridColumn* c) {
         c->setVisible(i <= n);
-        if (sp.Active()) c->setCaption(data::Libelle_Prix(sp, i));
+        if (par.Lu()) c->setCaption(par.Libelle_Prix(i));
     });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the counter's source files share: the sale's user, a new sale, the company's
-// lot mode and its yes/no settings, read from the settings row in memory.
+// lot mode, read from the settings row in memory.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/DocLine.h"
 #include "platform/db/Dataset.h"
 #include <QString>
@@ -21,15 +22,7 @@ inline int creerVente() {
 }
 
 inline bool lireModeLots() {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return false;
-    db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat"));
-    return f && data::Mode_Lots(f->AsString());
-}
-
-inline bool parametre(const char* name) {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return false;
-    db::Field* f = data::Data1->Societe_Parametres->FindField(QString::fromLatin1(name));
-    return f && f->AsInteger() == 1;
+    return data::Parametres().Mode_Lots();
 }
 
 // The fields of `apres` that differ from `avant` and that the lines dataset has.

@@ -2,6 +2,7 @@
 // equivalents of the current article, and the article put on the sale.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "data/U_SmartSearch.h"
 #include "documents/LineEntry.h"
 #include "documents/PanneauArticles.h"
@@ -26,7 +27,6 @@
 namespace korvel::documents {
 
 using comptoir::lireModeLots;
-using comptoir::parametre;
 
 namespace {
 
@@ -283,12 +283,10 @@ void TF_Client_Comptoire::Chargement_Article(const QString& Ref_, Money Prix_Ach
     ctx.articleAvailable = true;
     ctx.codeBarre = Code_Barre->isChecked() || m_ajoutScan;
     ctx.codeBarre1 = Code_Barre1;
-    ctx.prixVenteParLot = parametre("PRIX_VENTE_PAR_LOT");
+    ctx.prixVenteParLot = data::Parametres().PRIX_VENTE_PAR_LOT();
     ctx.categorie = categorie();
     LireArticleSurServeur(ctx, *m_c1,
-                          data::Data1 ? std::optional(texteArticleComptoir(data::Data1->Societe_Parametres,
-                                                                           "methode_prix_achat"))
-                                      : std::nullopt);
+                          data::Data1 ? std::optional(data::Parametres().Methode_Prix_Achat()) : std::nullopt);
     const ArticleArgs a{Ref_, Prix_Achat_, P, Rayon_, Num_Facture_Achat_, Prix_Vente_};
     const std::vector<DocLine> actuelles = m_session->Lignes();
     const EntryPlan plan = documents::Chargement_Article(

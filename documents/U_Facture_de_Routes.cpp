@@ -227,7 +227,8 @@ void TF_Facture_de_Routes::AppliquerMode(int AMode) {
     m_enMode = true;
     C_Mode->setCurrentIndex(Mode);
     m_enMode = false;
-    Facture_Route->Open();
+    // The list comes without holding the screen; its current document follows it.
+    Facture_Route->OpenAsync();
     documentCourant();
 }
 

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/Commandes.h"
 #include "documents/U_Recherche_Operation.h"
 #include "documents/U_Recherche_Operation_Actions.h"
@@ -57,9 +58,7 @@ QLabel* titre(QWidget* parent, const QString& text) {
     return l;
 }
 bool soldeTTC() {
-    const db::Dataset* sp = Data1 ? Data1->Societe_Parametres : nullptr;
-    return sp && sp->Active() && !sp->IsEmpty() &&
-           sp->FieldByName(QStringLiteral("SOLDE_TTC"))->AsInteger() == 1;
+    return data::Parametres().SOLDE_TTC();
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "data/U_Document_Serveur.h"
 #include "data/U_Layouts.h"
 #include "data/U_MainWindowLink.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/CellRules.h"
 #include "documents/DocumentSession.h"
 #include "documents/DocumentSession_Verification.h"
@@ -272,9 +273,7 @@ QObject* TF_Operation::component(const QString& name) const {
 }
 
 bool TF_Operation::lireModeLots() {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active()) return false;
-    db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat"));
-    return f && data::Mode_Lots(f->AsString());
+    return data::Parametres().Mode_Lots();
 }
 
 void TF_Operation::buildDatasets() {
@@ -456,10 +455,8 @@ void TF_Operation::FormShow() {
     F_C = F_COf(FOpMode);
     Op = OpOf(FOpMode);
     // The ribbon keeps its groups only with the fixed menu; an unfolded one folds again.
-    if (shell::F_PRINCIPAL && data::Data1 && data::Data1->Societe_Parametres->Active() &&
-        !data::Data1->Societe_Parametres->IsEmpty())
-        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Menu_Fixe")))
-            shell::F_PRINCIPAL->AppliquerMenuFixe(f->AsInteger() == 1);
+    if (const data::TParametres_Societe par = data::Parametres(); shell::F_PRINCIPAL && par.Lu())
+        shell::F_PRINCIPAL->AppliquerMenuFixe(par.Menu_Fixe());
     // The tab caption is the document's identity.
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* tabs = qobject_cast<ui::TabArea*>(w)) {
@@ -473,8 +470,8 @@ void TF_Operation::FormShow() {
     for (QWidget* w : Date_Op1->findChildren<QWidget*>())
         w->setLayoutDirection(Qt::LeftToRight);
     // The price levels in use: the others leave the grids.
-    if (data::Data1 && data::Data1->Societe_Parametres->Active()) {
-        const int n = data::Prix_Utilises(*data::Data1->Societe_Parametres);
+    if (const data::TParametres_Societe par = data::Parametres(); par.Lu()) {
+        const int n = par.Nombre_Prix();
         for (int i = n + 1; i <= 10; ++i)
             for (ui::Grid* g : {G1, GG, G2})
                 for (const QString& prefix :

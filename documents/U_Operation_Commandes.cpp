@@ -6,6 +6,7 @@
 #include "data/U_Layouts.h"
 #include "data/U_MainWindowLink.h"
 #include "data/U_Navigation.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/Commandes.h"
 #include "documents/CommandesArticle.h"
 #include "documents/DocumentSession.h"
@@ -251,10 +252,7 @@ void TF_Operation::Caluculateur1Click() {
     auto* w = qobject_cast<TF_Calcul_TTC*>(
         fenetreLaterale(QStringLiteral("F_Calcul_TTC"), QStringLiteral("TF_Calcul_TTC"), true));
     if (!w || w->isVisible()) return;
-    if (data::Data1 && data::Data1->Societe_Parametres->Active() &&
-        !data::Data1->Societe_Parametres->IsEmpty())
-        if (db::Field* t = data::Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva")))
-            w->setTaux(t->AsMoney());
+    if (const data::TParametres_Societe par = data::Parametres(); par.Lu()) w->setTaux(par.Taxe_Tva());
     w->setD(Operation);
     w->show();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Translate.h"
 
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -181,9 +182,9 @@ void TF_Operation::droitsAffichage() {
     for (const char* n : {"ExportExcel1", "ExportExcel2"})
         if (auto* a = findChild<QAction*>(QString::fromLatin1(n)))
             a->setVisible(d.Export_XLS && a->isVisible());
-    if ((FOpMode == omCF || FOpMode == omCC || FOpMode == omCP) && d.Societe_Parametres->Active())
-        if (db::Field* f = d.Societe_Parametres->FindField(QStringLiteral("Saisie_Rapide")))
-            if (f->AsInteger() == 1) Rapide2->setChecked(true);
+    if ((FOpMode == omCF || FOpMode == omCC || FOpMode == omCP) &&
+        data::TParametres_Societe(d.Societe_Parametres).Saisie_Rapide())
+        Rapide2->setChecked(true);
 }
 
 void TF_Operation::OperationAfterPost() {
@@ -207,9 +208,8 @@ void TF_Operation::ApplyPartnerPriceLevel() {
     if (!Operation->Active() || Operation->IsEmpty() || !Fournisseur_Client->Active()) return;
     m_codeNiveau = Operation->FieldByName(QStringLiteral("Code"))->Value();
     const int n = data::Num_Prix(categorie());
-    int utilises = 10;
-    if (data::Data1 && data::Data1->Societe_Parametres->Active())
-        utilises = data::Prix_Utilises(*data::Data1->Societe_Parametres);
+    const data::TParametres_Societe par = data::Parametres();
+    const int utilises = par.Lu() ? par.Nombre_Prix() : 10;
     // Only the client's level shows; up to the fourth, the articles blocked at it are left out.
     const QString bloque = n >= 1 && n <= 4 ? QStringLiteral("Bloque_%1").arg(n) : QString();
     auto filtrer = [&bloque](db::Dataset* d) {

@@ -3,6 +3,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Document_Serveur.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/CellRules.h"
 #include "documents/DocumentSession.h"
 #include "documents/KindConfig.h"
@@ -170,10 +171,7 @@ HeaderFigures TF_Operation::figuresAffichees() const {
 void TF_Operation::Mode_Reglement_PropertiesChange() {
     if (m_inEntete || !Operation->Active() || Operation->IsEmpty()) return;
     const HeaderFigures h = figuresAffichees();
-    Money tva;
-    if (data::Data1 && data::Data1->Societe_Parametres->Active())
-        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva")))
-            tva = f->AsMoney();
+    const Money tva = data::Parametres().Taxe_Tva();
     const QString mode = Mode_Reglement_->currentText();
     const QDateTime date = Operation->FieldByName("Date_Op")->AsDateTime();
     // Totals that cannot be computed show blank, never zeros, while the error is shown.

@@ -2,6 +2,7 @@
 // document by the line entry plan, and the checked cells of the lines.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/CellRules.h"
 #include "documents/CelluleVerifiee.h"
 #include "documents/DocumentSession.h"
@@ -185,13 +186,9 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
     ctx.categorie = categorie();
     // A sale takes the lot's own prices when they are held per lot.
     std::optional<QString> methode;
-    if (m_modeLots && data::Data1 && data::Data1->Societe_Parametres->Active() &&
-        !data::Data1->Societe_Parametres->IsEmpty()) {
-        const db::Dataset& sp = *data::Data1->Societe_Parametres;
-        const db::Field* pl = sp.FindField(QStringLiteral("PRIX_VENTE_PAR_LOT"));
-        const db::Field* m = sp.FindField(QStringLiteral("methode_prix_achat"));
-        ctx.prixVenteParLot = pl && pl->AsInteger() == 1;
-        methode = m ? m->AsString() : QString();
+    if (const data::TParametres_Societe par = data::Parametres(); m_modeLots && par.Lu()) {
+        ctx.prixVenteParLot = par.PRIX_VENTE_PAR_LOT();
+        methode = par.Methode_Prix_Achat();
     }
     LireArticleSurServeur(ctx, *Operation->connection(), methode);
     ArticleArgs a{Ref_, Prix_Achat_, P, Rayon_, Num_Facture_Achat_, Prix_Vente_};

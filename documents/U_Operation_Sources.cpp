@@ -4,6 +4,7 @@
 // available), then the companion article.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/DocumentSession.h"
 #include "documents/KindConfig.h"
 #include "documents/LineEntry.h"
@@ -71,10 +72,7 @@ void TF_Operation::ajouterDepuis(int sourceValue) {
     }
     if (FOpMode == omCA && data::Data1) {
         ctx.horsLimite = data::Data1->Modifier_Operation_hore_limite != 0;
-        db::Dataset* sp = data::Data1->Societe_Parametres;
-        if (sp->Active() && !sp->IsEmpty())
-            if (db::Field* f = sp->FindField(QStringLiteral("Limite_Avoir")))
-                ctx.limiteAvoir = f->AsInteger();
+        ctx.limiteAvoir = data::Parametres().Limite_Avoir();
         if (!ctx.horsLimite && !ctx.validated) ctx.serverDate = data::Data1->GetDateServer_MSSQL();
     }
     // The lot grid pick itself is the choice: the article list's plan would send it back there.

@@ -1,6 +1,7 @@
 #include "documents/U_Qte_Code_a_Barre.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,12 +52,11 @@ TF_Qte_Code_a_Barre::TF_Qte_Code_a_Barre(QWidget* parent) : QDialog(parent) {
     Categorie->setObjectName(QStringLiteral("Categorie"));
     Categorie->addField(QStringLiteral("Categorie"), QMetaType::fromType<QString>());
     Categorie->addField(QStringLiteral("Libelle"), QMetaType::fromType<QString>());
-    if (data::Data1 && data::Data1->Societe_Parametres->Active()) {
-        const db::Dataset& p = *data::Data1->Societe_Parametres;
+    if (const data::TParametres_Societe p = data::Parametres(); p.Lu()) {
         QStringList l;
-        const int n = data::Prix_Utilises(p);
+        const int n = p.Nombre_Prix();
         for (int i = 1; i <= n; ++i)
-            l << data::Libelle_Prix(p, i);
+            l << p.Libelle_Prix(i);
         setNiveaux(n, l);
     }
 }

@@ -3,6 +3,7 @@
 #include "data/U_Impression_Module.h"
 #include "data/U_Layouts.h"
 #include "data/U_MainWindowLink.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/Commandes.h"
 #include "documents/DocKind.h"
 #include "documents/U_Facture_Route_Info.h"
@@ -249,8 +250,7 @@ void TF_Recherche_Operation::FormShow() {
     G1->column(QStringLiteral("G_OperationBenefice"))->setVisible(benefice);
     for (const char* n : {"G_OperationNet_a_payer", "G_OperationVersement", "G_OperationRemise"})
         G1->column(QString::fromLatin1(n))->setVisible(totaux);
-    if (Data1 && Data1->Societe_Parametres->Active() && !Data1->Societe_Parametres->IsEmpty() &&
-        Data1->Societe_Parametres->FieldByName(QStringLiteral("SOLDE_TTC"))->AsInteger() == 1)
+    if (data::Parametres().SOLDE_TTC())
         G1->column(QStringLiteral("G_OperationNet_a_payer"))->setCaption(QStringLiteral("TTC"));
     if (!FModeNom) Rechercher(false);
     Nom1->setFocus();
@@ -368,9 +368,7 @@ void TF_Recherche_Operation::Rechercher(bool AFocus) {
     k.Periode = CH_Periode->isChecked();
     k.D1 = D1->date();
     k.D2 = D2->date();
-    const db::Dataset* sp = Data1 ? Data1->Societe_Parametres : nullptr;
-    k.SoldeTTC = sp && sp->Active() && !sp->IsEmpty() &&
-                 sp->FieldByName(QStringLiteral("SOLDE_TTC"))->AsInteger() == 1;
+    k.SoldeTTC = data::Parametres().SOLDE_TTC();
     const TRecherche_Requete q = Requete_Liste(k);
     Operation->CancelOpen();
     if (Operation->SQL() != q.sql) Operation->setSQL(q.sql);

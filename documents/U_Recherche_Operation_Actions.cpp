@@ -84,7 +84,8 @@ bool TRecherche_Operation_Actions::Hors_Limite(const QString& F_C, const QString
     return !m_c.scalar(
                    QStringLiteral(
                        "SELECT 1 FROM Operation o CROSS JOIN (SELECT coalesce(max(nombre_jour_modifier), 16) "
-                       "AS j FROM Societe_Parametres) s WHERE o.F_C = :f AND o.Op = :o AND o.Num = :n AND "
+                       "AS j FROM F_Societe_Parametres()) s WHERE o.F_C = :f AND o.Op = :o AND o.Num = :n "
+                       "AND "
                        "o.Valide = 1 AND o.Date_Op::date < current_date - s.j"),
                    {{QStringLiteral("f"), F_C}, {QStringLiteral("o"), Op}, {QStringLiteral("n"), num}})
                 .isNull();
@@ -98,7 +99,8 @@ TRecherche_Operation_Actions::Lignes_Route(const QString& Op, const QList<int>& 
             "round(coalesce(max(a.Prix_01), 0) * coalesce(max(s.Reduction_Fact_Route), 100) / 100, 2) AS "
             "Prix_Vente, "
             "sum(l.Qte) AS Qte FROM Operation_Lig l JOIN Article a ON a.Ref = l.Ref "
-            "CROSS JOIN (SELECT max(Reduction_Fact_Route) AS Reduction_Fact_Route FROM Societe_Parametres) s "
+            "CROSS JOIN (SELECT max(Reduction_Fact_Route) AS Reduction_Fact_Route FROM "
+            "F_Societe_Parametres()) s "
             "WHERE l.F_C = 'C' AND l.Op = :o AND l.Num = ANY (:n::integer[]) GROUP BY l.Ref ORDER BY l.Ref"),
         {{QStringLiteral("o"), Op}, {QStringLiteral("n"), db::intArray(nums)}});
     QList<Ligne_Route> out;

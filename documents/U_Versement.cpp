@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/Totals.h"
 #include "documents/U_Choix_Caisse.h"
 #include "documents/U_Versement_Regles.h"
@@ -159,9 +160,7 @@ void TF_Versement::showEvent(QShowEvent* e) {
 }
 
 bool TF_Versement::soldeTtc() const {
-    if (!Data1 || !Data1->Societe_Parametres->Active() || Data1->Societe_Parametres->IsEmpty()) return false;
-    const db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("SOLDE_TTC"));
-    return f && f->AsInteger() == 1;
+    return data::Parametres().SOLDE_TTC();
 }
 
 void TF_Versement::FormShow() {
@@ -195,10 +194,7 @@ void TF_Versement::FormShow() {
 
 bool TF_Versement::calculerHorsLimite() {
     if (!Data1 || !Operation->Active() || Operation->IsEmpty()) return false;
-    int jours = 0;
-    if (Data1->Societe_Parametres->Active() && !Data1->Societe_Parametres->IsEmpty())
-        if (const db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("nombre_jour_modifier")))
-            jours = f->AsInteger();
+    const int jours = data::Parametres().nombre_jour_modifier();
     // The age comes with the document, counted by the server's clock.
     return TVersement_Regles::HorsLimite(Data1->Modifier_Operation_hore_limite != 0,
                                          Operation->FieldByName(QStringLiteral("Valide"))->AsInteger() == 1,

@@ -1,6 +1,7 @@
 #include "documents/U_Versement_Sur_Operation.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/Totals.h"
 #include "documents/U_Choix_Caisse.h"
 #include "documents/U_Versement_Regles.h"
@@ -65,9 +66,7 @@ void TF_Versement_Sur_Operation::showEvent(QShowEvent* e) {
 }
 
 bool TF_Versement_Sur_Operation::soldeTtc() const {
-    if (!Data1 || !Data1->Societe_Parametres->Active() || Data1->Societe_Parametres->IsEmpty()) return false;
-    const db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("SOLDE_TTC"));
-    return f && f->AsInteger() == 1;
+    return data::Parametres().SOLDE_TTC();
 }
 
 void TF_Versement_Sur_Operation::FormShow() {
@@ -138,10 +137,7 @@ void TF_Versement_Sur_Operation::Nouveau_Solde2Calcul() {
         auto ttc = [&](Money x) {
             data::TTotauxTTC t;
             if (data::TTC_Lot(Data1->C1, F_C, Op, Num, R, mode, date, t)) return t.TTC;
-            Money tva;
-            if (const db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("Taxe_Tva")))
-                tva = f->AsMoney();
-            return data::TTC(x, R, tva, mode, date).TTC;
+            return data::TTC(x, R, data::Parametres().Taxe_Tva(), mode, date).TTC;
         };
         const std::optional<Money> s = TVersement_Regles::NouveauSoldeSurOperation(
             F_C, Op, soldeTtc(), champ("Ancien_Solde")->AsMoney(), champ("Total_Vente")->AsMoney(),

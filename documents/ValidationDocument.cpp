@@ -106,7 +106,7 @@ bool TValidationDocument::CheckModificationDelay() {
     // The server's date against the document's, and the company's limit, in one read.
     const db::Result r = conn().exec(
         QStringLiteral("SELECT current_date - o.Date_Op::date, (SELECT s.nombre_jour_modifier FROM "
-                       "Societe_Parametres s LIMIT 1) FROM Operation o WHERE o.F_C = :f AND o.Op = :o AND "
+                       "F_Societe_Parametres() s) FROM Operation o WHERE o.F_C = :f AND o.Op = :o AND "
                        "o.Num = :n"),
         {{"f", m_fc}, {"o", m_op}, {"n", m_num}});
     if (r.rowCount() == 0 || r.value(0, 0).isNull() || r.value(0, 1).isNull()) return true;
@@ -210,8 +210,7 @@ QVariant TValidationDocument::observationRetour(int v) {
     // Asked before the transaction, which holds no lock while the user types.
     QString observation;
     if (v == 1 &&
-        conn().scalar(QStringLiteral("SELECT coalesce(Activer_Style, 0) FROM Societe_Parametres "
-                                     "LIMIT 1"))
+        conn().scalar(QStringLiteral("SELECT coalesce(Activer_Style, 0) FROM F_Societe_Parametres()"))
                 .toInt() == 1 &&
         m_ui.Observation(observation))
         return observation;
@@ -279,9 +278,7 @@ TResultatValidation TValidationDocument::ValiderClick() {
     QString methode;
     if (IsReturnKind(m_mode)) {
         const QString societe =
-            conn()
-                .scalar(QStringLiteral("SELECT Methode_Prix_Achat FROM Societe_Parametres LIMIT 1"))
-                .toString();
+            conn().scalar(QStringLiteral("SELECT Methode_Prix_Achat FROM F_Societe_Parametres()")).toString();
         if (!data::Mode_Lots(societe)) methode = QStringLiteral("Dernier Prix");
     }
 

@@ -58,10 +58,8 @@ void TF_Actionner::FormShow() {
 
 void TF_Actionner::ouvrir() {
     if (!Etat->connection() || !Etat->connection()->isOpen()) return;
-    for (db::Dataset* d : {Etat, Actinner_Table}) {
-        d->Close();
-        d->Open();
-    }
+    for (db::Dataset* d : {Etat, Actinner_Table})
+        d->OpenAsync();
 }
 
 void TF_Actionner::FiltrerClick() {

@@ -3,6 +3,7 @@
 #include "catalogue/U_Photo_Box.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "partners/U_Styles_Partenaire.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -29,23 +30,17 @@ db::Connection* c1() {
     return data::Data1 ? &data::Data1->C1 : nullptr;
 }
 
-bool parametresOuverts() {
-    return data::Data1 && data::Data1->Societe_Parametres->Active();
-}
-
 int prixUtilises() {
-    return parametresOuverts() ? data::Prix_Utilises(*data::Data1->Societe_Parametres) : 2;
+    const data::TParametres_Societe par = data::Parametres();
+    return par.Lu() ? par.Nombre_Prix() : 2;
 }
 
 QString libellePrix(int i) {
-    return parametresOuverts() ? data::Libelle_Prix(*data::Data1->Societe_Parametres, i)
-                               : QStringLiteral("Prix_%1").arg(i, 2, 10, QLatin1Char('0'));
+    return data::Parametres().Libelle_Prix(i);
 }
 
 bool soldeTTC() {
-    if (!parametresOuverts()) return false;
-    const db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("SOLDE_TTC"));
-    return f && f->AsInteger() == 1;
+    return data::Parametres().SOLDE_TTC();
 }
 
 Money lireMontant(const QLineEdit* e) {

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
+#include "data/U_Parametres_Societe.h"
 #include "data/U_Sms.h"
 #include "partners/U_Credit_Requetes.h"
 #include "partners/U_Historique.h"
@@ -31,13 +32,6 @@ void preparer(db::Dataset* d) {
     d->setReadOnlyFields(TCredit_Requetes::ChampsCalcules());
 }
 
-QVariant parametre(const QString& champ) {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active() ||
-        data::Data1->Societe_Parametres->IsEmpty())
-        return {};
-    const db::Field* f = data::Data1->Societe_Parametres->FindField(champ);
-    return f ? f->Value() : QVariant();
-}
 } // namespace
 
 TF_Client_Retard_Credit::TF_Client_Retard_Credit(QWidget* parent) : QDialog(parent) {
@@ -89,14 +83,14 @@ void TF_Client_Retard_Credit::showEvent(QShowEvent* e) {
 }
 
 void TF_Client_Retard_Credit::FormShow() {
-    if (parametre(QStringLiteral("SOLDE_TTC")).toInt() == 1 && Fournisseur_Client->connection() &&
-        Fournisseur_Client->connection()->isOpen()) {
-        const QString ttc = data::Appliquer_TTC_Lot(
-            *Fournisseur_Client->connection(), parametre(QStringLiteral("Methode_Prix_Achat")).toString());
+    const data::TParametres_Societe par = data::Parametres();
+    if (par.SOLDE_TTC() && Fournisseur_Client->connection() && Fournisseur_Client->connection()->isOpen()) {
+        const QString ttc =
+            data::Appliquer_TTC_Lot(*Fournisseur_Client->connection(), par.Methode_Prix_Achat());
         Fournisseur_Client->setSQL(TCredit_Requetes::SqlAvecCredit(ttc));
         Client_Retard->setSQL(TCredit_Requetes::SqlSansCredit(ttc));
     }
-    const QString n = QString::number(parametre(QStringLiteral("Nbr_Jours_Credit")).toInt());
+    const QString n = QString::number(par.Nbr_Jours_Credit());
     const QString section = QStringLiteral("TF_Client_Retard_Credit");
     L_Titre_Avec->setText(ui::Texte(section, QStringLiteral("Titre_Avec"),
                                     QStringLiteral("            Crédit dépassé %1 Jours "))

@@ -61,7 +61,7 @@ QString listeBase(bool ttc) {
                "max(p.Libelle_Prix_07::text) AS l7, "
                "max(p.Libelle_Prix_08::text) AS l8, max(p.Libelle_Prix_09::text) AS l9, "
                "max(p.Libelle_Prix_10::text) AS l10 "
-               "FROM Societe_Parametres p) sp\n"
+               "FROM F_Societe_Parametres() p) sp\n"
                "%1"
                "LEFT JOIN LATERAL (SELECT max(o.Date_Op)::date AS d FROM Operation o "
                "WHERE o.F_C = fc.F_C AND o.Code = fc.Code AND o.Valide = 1) dv ON true\n"

@@ -91,7 +91,7 @@ bool BuildLoyaltyCard(db::Connection& c, int code, report::Report& r) {
     const db::Result q =
         c.exec(QStringLiteral("SELECT C.Num_Carte, F.Nom, S.societe, S.tel1 FROM Fidelite_Carte C "
                               "LEFT JOIN Fournisseur_Client F ON F.F_C = 'C' AND F.Code = C.Code "
-                              "CROSS JOIN (SELECT * FROM Societe_Parametres LIMIT 1) S WHERE C.Code = :c"),
+                              "CROSS JOIN F_Societe_Parametres() S WHERE C.Code = :c"),
                {{"c", code}});
     if (q.rowCount() == 0) return false;
     r.clear();

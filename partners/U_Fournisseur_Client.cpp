@@ -3,6 +3,7 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Navigation.h"
+#include "data/U_Parametres_Societe.h"
 #include "data/U_Sms.h"
 #include "partners/U_Fournisseur_Client_Liste.h"
 #include "partners/U_Info_Fournisseur_Client.h"
@@ -144,10 +145,7 @@ void TF_Fournisseur_Client::FormShow() {
     Excel->setVisible(data::Data1 && data::Data1->Export_XLS);
     G_Four_Cli->setFooterVisible(data::Data1 && data::Data1->Afficher_Totaux);
     if (!Fournisseur_Client->connection()) return;
-    bool ttc = false;
-    if (data::Data1->Societe_Parametres->Active() && !data::Data1->Societe_Parametres->IsEmpty())
-        if (const db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("SOLDE_TTC")))
-            ttc = f->AsInteger() == 1;
+    const bool ttc = data::Parametres().SOLDE_TTC();
     Fournisseur_Client->setSQL(
         TFournisseur_Client_Liste::SqlListe(ttc ? data::Operation_TTC_Design() : QString()));
     Fournisseur_Client->ParamByName(QStringLiteral("F_C1")).setValue(F_C);

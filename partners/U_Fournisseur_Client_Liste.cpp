@@ -41,7 +41,7 @@ QString TFournisseur_Client_Liste::SqlListe(const QString& documentsTTC) {
                "WHERE A.Code_Relation > 0 AND Q.F_C = :F_C2 AND Q.Code = A.Code_Relation) R ON true "
                "LEFT JOIN LATERAL (SELECT max(O.Date_Op) AS Dernier FROM Operation O "
                "WHERE O.F_C = A.F_C AND O.Code = A.Code AND O.Valide = 1) D ON true "
-               "LEFT JOIN LATERAL (SELECT * FROM Societe_Parametres LIMIT 1) sp ON true "
+               "LEFT JOIN LATERAL F_Societe_Parametres() sp ON true "
                "ORDER BY A.Nom, A.Code")
         .arg(libelles, credit(QStringLiteral("P"), documentsTTC), credit(QStringLiteral("Q"), documentsTTC));
 }

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
+#include "data/U_Parametres_Societe.h"
 #include "partners/U_Historique_Requete.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
@@ -39,14 +40,6 @@ constexpr int mrAbort = 3;
 
 db::Connection* c1() {
     return data::Data1 ? &data::Data1->C1 : nullptr;
-}
-
-QVariant parametre(const QString& champ) {
-    if (!data::Data1 || !data::Data1->Societe_Parametres->Active() ||
-        data::Data1->Societe_Parametres->IsEmpty())
-        return {};
-    const db::Field* f = data::Data1->Societe_Parametres->FindField(champ);
-    return f ? f->Value() : QVariant();
 }
 
 QDate aujourdhui() {
@@ -164,12 +157,12 @@ void TF_Historique::showEvent(QShowEvent* e) {
 }
 
 bool TF_Historique::soldeTTC() const {
-    return parametre(QStringLiteral("SOLDE_TTC")).toInt() == 1;
+    return data::Parametres().SOLDE_TTC();
 }
 
 QString TF_Historique::operationTTC() const {
     if (!soldeTTC() || !c1() || !c1()->isOpen()) return {};
-    return data::Appliquer_TTC_Lot(*c1(), parametre(QStringLiteral("Methode_Prix_Achat")).toString());
+    return data::Appliquer_TTC_Lot(*c1(), data::Parametres().Methode_Prix_Achat());
 }
 
 void TF_Historique::FormShow() {
@@ -389,9 +382,9 @@ void TF_Historique::Modifier_VersementClick() {
     const THistorique_Numero n = THistorique_Numero::lire(Numero1);
     if (!n.valide() || n.Num == 0 || !Operation->Active() || Operation->IsEmpty()) return;
     const bool horsLimite = data::Data1 && data::Data1->Modifier_Operation_hore_limite != 0;
-    if (!THistorique_Requete::ModificationPermise(
-            Operation->FieldByName(QStringLiteral("Date_Op"))->AsDate(), aujourdhui(),
-            parametre(QStringLiteral("nombre_jour_modifier")).toInt(), horsLimite)) {
+    if (!THistorique_Requete::ModificationPermise(Operation->FieldByName(QStringLiteral("Date_Op"))->AsDate(),
+                                                  aujourdhui(), data::Parametres().nombre_jour_modifier(),
+                                                  horsLimite)) {
         ui::ShowMessage(
             QStringLiteral("Vous n'êtes pas autorisé de Modifier cette Facture contacter L'administrateur"),
             this);

@@ -45,6 +45,8 @@ TF_Info_Fournisseur_Client::TF_Info_Fournisseur_Client(QWidget* parent) : QWidge
     lay->addWidget(Photo);
     connect(Photo, &catalogue::TPhoto_Box::doubleClicked, this, &TF_Info_Fournisseur_Client::PhotoDblClick);
     Fournisseur_Client->AfterOpen = [this](db::Dataset&) { afficher(); };
+    // The partner's picture comes without holding the list it follows.
+    Fournisseur_Client->setDetailAsync(true);
 }
 
 void TF_Info_Fournisseur_Client::setD(db::Dataset* D) {
@@ -68,7 +70,7 @@ void TF_Info_Fournisseur_Client::FormShow() {
     Fournisseur_Client->ParamByName(QStringLiteral("Code"))
         .setValue(m_d->FieldByName(QStringLiteral("Code"))->Value());
     Fournisseur_Client->Close();
-    Fournisseur_Client->Open();
+    Fournisseur_Client->OpenAsync();
 }
 
 void TF_Info_Fournisseur_Client::afficher() {
@@ -117,6 +119,7 @@ TF_Photo_Client::TF_Photo_Client(QWidget* parent) : QWidget(parent, Qt::Window |
     lay->addWidget(Fermer);
     connect(Fermer, &QPushButton::clicked, this, &TF_Photo_Client::FermerClick);
     Photo_Client->AfterOpen = [this](db::Dataset&) { afficher(); };
+    Photo_Client->setDetailAsync(true);
     afficher();
 }
 
@@ -137,7 +140,7 @@ void TF_Photo_Client::FormShow() {
         Photo_Client->ParamByName(QStringLiteral("Code"))
             .setValue(dd->FieldByName(QStringLiteral("Code"))->Value());
         Photo_Client->Close();
-        Photo_Client->Open();
+        Photo_Client->OpenAsync();
     }
     afficher();
 }

@@ -1,6 +1,7 @@
 // The preview's extra buttons and the after-print actions of the working report.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Impression.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Paths.h"
@@ -213,8 +214,7 @@ void TData_Imprission::Copie_PDF() {
     try {
         db::Dataset* sp = data::Data1->Societe_Parametres;
         if (!sp->Active()) sp->Open();
-        const db::Field* f = sp->IsEmpty() ? nullptr : sp->FindField(QStringLiteral("Save_PDF"));
-        if (!f || f->AsInteger() != 1) return;
+        if (!data::TParametres_Societe(sp).Save_PDF()) return;
         const QString dossier = Dossier_PDF(os::dataRoot(), data::Data1->GetDateServer_MSSQL());
         if (!QDir().mkpath(dossier))
             throw std::runtime_error(("Dossier impossible à créer : " + dossier).toStdString());

@@ -2,6 +2,7 @@
 // the mail window filled with the account of the document's side.
 #include "data/U_Data1.h"
 #include "data/U_Data1_Impression.h"
+#include "data/U_Parametres_Societe.h"
 #include "partners/U_Send_Mail.h"
 #include "platform/os/Paths.h"
 #include "platform/report/Render.h"
@@ -24,11 +25,11 @@ void Remplir_Compte(partners::TF_Send_Mail& f, bool premier) {
     db::Dataset* sp = d.Societe_Parametres;
     if (!sp->Active()) sp->Open();
     const QString n = premier ? QString() : QStringLiteral("_2");
-    if (!sp->IsEmpty()) {
-        f.From->setText(sp->FieldByName(QStringLiteral("gmail_user") + n)->AsString());
-        const QString port = sp->FieldByName(QStringLiteral("port_email") + n)->AsString();
+    if (const data::TParametres_Societe par(sp); par.Lu()) {
+        f.From->setText(par.gmail_user(premier ? 1 : 2));
+        const QString port = par.port_email(premier ? 1 : 2);
         if (!port.trimmed().isEmpty()) f.Port->setText(port);
-        f.Body->setPlainText(sp->FieldByName(QStringLiteral("gmail_body"))->AsString());
+        f.Body->setPlainText(par.gmail_body());
     }
     f.Password->setText(d.SecretSetting(QStringLiteral("gmail_password") + n));
 }

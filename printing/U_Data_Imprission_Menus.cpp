@@ -3,6 +3,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_MainWindowLink.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/U_Date_de_Commande.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FinishForm.h"
@@ -34,10 +35,7 @@ template <class T> std::unique_ptr<T> creerDialogue() {
 }
 
 bool modeLots() {
-    db::Dataset* sp = data::Data1->Societe_Parametres;
-    if (!sp->Active() || sp->IsEmpty()) return false;
-    const db::Field* f = sp->FindField(QStringLiteral("Methode_Prix_Achat"));
-    return f && data::Mode_Lots(f->AsString());
+    return data::Parametres().Mode_Lots();
 }
 
 QStringList choixDuCode(const QString& code) {

@@ -121,7 +121,7 @@ TFactureDocument ChargerFactureDocument(db::Connection& c, const QString& f_c, c
 
 Money QueryOperationVatRate(db::Connection& c, const QString& f_c, const QString& op, int num) {
     const QVariant v = c.scalar(
-        QStringLiteral("SELECT coalesce(o.Taux_TVA, (SELECT s.Taxe_Tva FROM Societe_Parametres s LIMIT 1)) "
+        QStringLiteral("SELECT coalesce(o.Taux_TVA, (SELECT s.Taxe_Tva FROM F_Societe_Parametres() s)) "
                        "FROM Operation o WHERE o.F_C = :F AND o.Op = :O AND o.Num = :N"),
         {{QStringLiteral("F"), f_c}, {QStringLiteral("O"), op}, {QStringLiteral("N"), num}});
     return money(v);
@@ -397,7 +397,7 @@ void uneFois(TImpressionFacture& p, Genre genre, bool direct) {
     ctx.taux = QueryOperationVatRate(*p.c, doc.F_C, doc.Op, doc.Num);
     if (route) {
         const QVariant k =
-            p.c->scalar(QStringLiteral("SELECT Reduction_Fact_Route FROM Societe_Parametres LIMIT 1"));
+            p.c->scalar(QStringLiteral("SELECT Reduction_Fact_Route FROM F_Societe_Parametres()"));
         ctx.K = k.isNull() ? kCent : money(k);
         const db::Result fr = p.c->exec(
             QStringLiteral("SELECT Taxe_Tva, Reduction_Fact_Route FROM Facture_Route "

@@ -110,7 +110,7 @@ void TData_Imprission::Imprimer_Facture_Route_Groupee(const data::TFacture_Route
     setText(R, QStringLiteral("B_OperationNum_Fact"), f.Num_Facture, true);
 
     FirstPage = true;
-    const QVariant taux = c.scalar(QStringLiteral("SELECT Taxe_Tva FROM Societe_Parametres LIMIT 1"));
+    const QVariant taux = c.scalar(QStringLiteral("SELECT Taxe_Tva FROM F_Societe_Parametres()"));
     TFactureContexte& ctx = factureContexte();
     ctx.c = &c;
     const TFactureTotaux t =

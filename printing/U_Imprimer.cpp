@@ -1,6 +1,7 @@
 #include "printing/U_Imprimer.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -74,11 +75,7 @@ void TF_Imprimer::Ajouter_Facture_Speciale(bool modeLots) {
 }
 
 void TF_Imprimer::Ajouter_Facture_Speciale() {
-    bool lots = false;
-    if (data::Data1 && data::Data1->Societe_Parametres->Active())
-        if (db::Field* f = data::Data1->Societe_Parametres->FindField(QStringLiteral("Methode_Prix_Achat")))
-            lots = data::Mode_Lots(f->AsString());
-    Ajouter_Facture_Speciale(lots);
+    Ajouter_Facture_Speciale(data::Parametres().Mode_Lots());
 }
 
 QDate TF_Imprimer::dateFacture() const {

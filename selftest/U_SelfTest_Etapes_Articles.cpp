@@ -5,6 +5,7 @@
 #include "catalogue/U_Lot_Prix.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FinishForm.h"
 #include "selftest/U_SelfTest_Captures.h"
@@ -97,9 +98,7 @@ private:
 
 class Methode {
 public:
-    Methode()
-        : m_methode(data::Data1->Societe_Parametres->FieldByName(QStringLiteral("Methode_Prix_Achat"))
-                        ->AsString()) {}
+    Methode() : m_methode(data::Parametres().Methode_Prix_Achat()) {}
     ~Methode() {
         try {
             SetPurchasePriceMethod(m_methode);
@@ -397,8 +396,7 @@ void Etape_Prix_de_lot_un_seul_prix() {
 void Etape_Dix_prix_fiche_article() {
     Parametres garde({QStringLiteral("Nombre_Prix")});
     Parametres::Ecrire(QStringLiteral("Nombre_Prix"), 10);
-    SelfTestResult(QStringLiteral("10 prix : Nombre_Prix = 10"),
-                   data::Prix_Utilises(*data::Data1->Societe_Parametres) == 10);
+    SelfTestResult(QStringLiteral("10 prix : Nombre_Prix = 10"), data::Parametres().Nombre_Prix() == 10);
     auto f = Editeur(true, QString(), QString());
     bool toutes = true;
     for (int i = 1; i <= 4; ++i)

@@ -8,6 +8,7 @@
 #include "accounting/U_JOURNAL.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Grid.h"
@@ -35,10 +36,7 @@ using namespace accounting;
 namespace {
 
 QString methodeCourante() {
-    db::Dataset* p = data::Data1->Societe_Parametres;
-    const db::Field* f =
-        p->Active() && !p->IsEmpty() ? p->FindField(QStringLiteral("Methode_Prix_Achat")) : nullptr;
-    return f ? f->AsString() : QString();
+    return data::Parametres().Methode_Prix_Achat();
 }
 
 // The balance again from the first of 2000 to tomorrow, its row of ST_M current.

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Installer.h"
 #include "data/U_FicheChoix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/DbError.h"
 #include "platform/zip/ZipMdp.h"
 #include "selftest/U_SelfTest_Captures.h"
@@ -123,7 +124,7 @@ void Etape_Connexion_et_base() {
                              "'validation' AND prosrc ILIKE '%P_Lot_Mouvement%') THEN 1 ELSE 0 END")) == 1);
     d.Societe_Parametres->Refresh();
     SelfTestResult(QStringLiteral("Champ MOIS_PEREM"),
-                   d.Societe_Parametres->FieldByName(QStringLiteral("MOIS_PEREM"))->AsInteger() > 0);
+                   data::TParametres_Societe(d.Societe_Parametres).MOIS_PEREM() > 0);
 }
 
 void Etape_Transfert_depuis_Zoli_tolvane() {

@@ -147,7 +147,7 @@ void Etape_Decimales() {
     data::setNbDecimales(2);
     SelfTestResult(
         QStringLiteral("Decimales : 2 par defaut, format inchange"),
-        SelfTestScalar(QStringLiteral("SELECT coalesce(max(Nb_Decimales), 2) FROM Societe_Parametres"))
+        SelfTestScalar(QStringLiteral("SELECT coalesce(max(Nb_Decimales), 2) FROM F_Societe_Parametres()"))
                     .toInt() == 2 &&
             data::AdjustFormatForDecimals(kFormatDeuxDecimales) == kFormatDeuxDecimales);
 

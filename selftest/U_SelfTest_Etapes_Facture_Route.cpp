@@ -5,6 +5,7 @@
 // percentage of its road-invoice row, else the document's own rate).
 #include "data/U_Data1.h"
 #include "data/U_Document_Serveur.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "printing/U_Data_Imprission.h"
@@ -139,7 +140,7 @@ void Etape_Facture_imprimee_taux_de_la_piece() {
     db::Connection& c = connexionFactureRoute();
     data::TData1& d = *data::Data1;
     // 1.
-    const Money taux = d.Societe_Parametres->FieldByName(QStringLiteral("Taxe_Tva"))->AsMoney();
+    const Money taux = data::TParametres_Societe(d.Societe_Parametres).Taxe_Tva();
     SelfTestResult(QStringLiteral("Taux : parametres differents de 9 et 5"),
                    taux != Money::fromInt(9) && taux != Money::fromInt(5));
     // 2. A sale at 9 %, one line of the first article.

@@ -5,6 +5,7 @@
 #include "catalogue/U_Commande_Qte_Min.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FinishForm.h"
@@ -60,12 +61,12 @@ void Liste_Dix_Colonnes() {
     WaitUntil([&] { return f->recherchesLancees() > 0 && !f->rechercheEnCours() && ListsRead(f.get()); });
     f->FormShow();
     WaitUntil([&] { return !f->rechercheEnCours() && ListsRead(f.get()); });
-    const db::Dataset& par = *data::Data1->Societe_Parametres;
+    const data::TParametres_Societe par = data::Parametres();
     bool ok = true;
     for (int i = 1; i <= 10; ++i) {
         const ui::GridColumn* c =
             f->G_Article->columnOfField(QStringLiteral("Prix_") + data::Format_Deux_Chiffres(i));
-        ok = ok && c && c->isVisible() && c->caption() == data::Libelle_Prix(par, i);
+        ok = ok && c && c->isVisible() && c->caption() == par.Libelle_Prix(i);
     }
     SelfTestResult(QStringLiteral("10 prix ecrans : Articles, 10 colonnes visibles et nommees"), ok);
 }

@@ -3,6 +3,7 @@
 #include "catalogue/U_Stocks.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
+#include "data/U_Parametres_Societe.h"
 #include "documents/U_Operation.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -55,12 +56,11 @@ data::TPrixVente quatrePrix() {
 }
 
 QString methode() {
-    return data::Data1->Societe_Parametres->FieldByName(QStringLiteral("Methode_Prix_Achat"))->AsString();
+    return data::Parametres().Methode_Prix_Achat();
 }
 
 bool optionActive() {
-    return data::Data1->Societe_Parametres->FieldByName(QStringLiteral("PRIX_VENTE_PAR_LOT"))->AsInteger() ==
-           1;
+    return data::Parametres().PRIX_VENTE_PAR_LOT();
 }
 
 void appliquer(data::TPrixVente& p, Money& vente) {

@@ -4,6 +4,7 @@
 #include "data/U_Impression_Module.h"
 #include "data/U_Navigation.h"
 #include "data/U_Nombres.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/core/Abort.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
@@ -312,9 +313,7 @@ void TF_PRINCIPAL::AccueilDiffere() {
 
 void TF_PRINCIPAL::FormShow_Entree() {
     bool fixe = true;
-    if (Data1 && Data1->Societe_Parametres->Active() && !Data1->Societe_Parametres->IsEmpty())
-        if (db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("Menu_Fixe")))
-            fixe = f->AsInteger() == 1;
+    if (const data::TParametres_Societe par = data::Parametres(); par.Lu()) fixe = par.Menu_Fixe();
     AppliquerMenuFixe(fixe);
     Appliquer_Droits();
 }
@@ -375,10 +374,7 @@ void TF_PRINCIPAL::Appliquer_Droits() {
 
 void TF_PRINCIPAL::Appliquer_Methode() {
     // Lot mode is the purchase-price method "Lot" of the settings.
-    bool lots = false;
-    if (Data1 && Data1->Societe_Parametres->Active() && !Data1->Societe_Parametres->IsEmpty())
-        if (db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat")))
-            lots = f->AsString().trimmed().compare(QLatin1String("Lot"), Qt::CaseInsensitive) == 0;
+    const bool lots = data::Mode_Lots(data::Parametres().Methode_Prix_Achat().trimmed());
     bouton(QStringLiteral("B_Stocks"))->setVisible(lots);
     bouton(QStringLiteral("B_Peremp"))->setVisible(lots);
     Afficher_Etat_Connexion();
@@ -405,9 +401,7 @@ void TF_PRINCIPAL::Afficher_Etat_Connexion() {
         if (Data1->utilisateur->Active() && !Data1->utilisateur->IsEmpty())
             user = Data1->utilisateur->FieldByName(QStringLiteral("utilisateur"))->AsString();
         if (Data1->C1.isOpen()) base = Data1->C1.params().database;
-        if (Data1->Societe_Parametres->Active() && !Data1->Societe_Parametres->IsEmpty())
-            if (db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("methode_prix_achat")))
-                methode = f->AsString();
+        methode = data::Parametres().Methode_Prix_Achat();
     }
     const auto t = [](const char* key, const char* fr) {
         return ui::Texte(QStringLiteral("TF_PRINCIPAL"), QLatin1String(key), QString::fromUtf8(fr));
@@ -598,9 +592,7 @@ void TF_PRINCIPAL::LoadPanelState() {
 void TF_PRINCIPAL::LoadInterfaceImage() {
     if (!m_defaultPicture) m_defaultPicture = new QPixmap(background->pixmap());
     QPixmap pm;
-    if (Data1 && Data1->Societe_Parametres->Active() && !Data1->Societe_Parametres->IsEmpty())
-        if (db::Field* f = Data1->Societe_Parametres->FindField(QStringLiteral("Interface")))
-            if (!f->IsNull()) pm.loadFromData(f->Value().toByteArray());
+    if (const QByteArray image = data::Parametres().Interface(); !image.isEmpty()) pm.loadFromData(image);
     background->setPixmap(pm.isNull() ? *m_defaultPicture : pm);
 }
 

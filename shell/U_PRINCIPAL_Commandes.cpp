@@ -3,6 +3,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Layouts.h"
 #include "data/U_Navigation.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/FinishForm.h"
@@ -245,17 +246,16 @@ void TF_PRINCIPAL::Envoyer_Mail() {
     auto* dlg = qobject_cast<QDialog*>(w.get());
     if (!dlg) return EcranNonDisponible();
     ui::FinishForm(dlg);
-    db::Dataset* sp = Data1->Societe_Parametres;
     auto set = [dlg](const char* name, const QString& v) {
         if (auto* e = dlg->findChild<QLineEdit*>(QString::fromLatin1(name)))
             e->setText(v);
         else if (QObject* o = dlg->findChild<QObject*>(QString::fromLatin1(name)))
             o->setProperty("plainText", v);
     };
-    if (sp->Active() && !sp->IsEmpty()) {
-        set("From", sp->FieldByName(QStringLiteral("gmail_user"))->AsString());
-        set("Body", sp->FieldByName(QStringLiteral("gmail_body"))->AsString());
-        set("Port", sp->FieldByName(QStringLiteral("port_email"))->AsString());
+    if (const data::TParametres_Societe par = data::Parametres(); par.Lu()) {
+        set("From", par.gmail_user(1));
+        set("Body", par.gmail_body());
+        set("Port", par.port_email(1));
     }
     set("Password", Data1->SecretSetting(QStringLiteral("gmail_password")));
     dlg->exec();
@@ -295,10 +295,7 @@ bool TF_PRINCIPAL::executerCommande(const QString& name) {
         return Ouvrir_Mode(QStringLiteral("TF_Comptabilite"), *it), true;
     if (name == QLatin1String("B_Vente_Comptoire")) {
         // With the balances shown with tax, the counter sale does not open from here.
-        db::Dataset* sp = Data1->Societe_Parametres;
-        if (sp->Active() && !sp->IsEmpty() && sp->FieldByName(QStringLiteral("solde_ttc"))->AsInteger() == 1)
-            return true;
-        return false;
+        return data::Parametres().SOLDE_TTC();
     }
     if (name == QLatin1String("B_interface1")) return B_interface1Click(), true;
     if (name == QLatin1String("B_Consulter_Par_Numero")) return Recherche_Par_Numero(), true;

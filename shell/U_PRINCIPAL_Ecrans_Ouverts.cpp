@@ -1,5 +1,6 @@
 #include "shell/U_PRINCIPAL_Ecrans_Ouverts.h"
 #include "data/U_Data1.h"
+#include "data/U_Parametres_Relecture.h"
 #include "platform/ui/TabArea.h"
 #include "shell/U_PRINCIPAL.h"
 #include <QApplication>
@@ -13,7 +14,8 @@ TEcransOuverts g_ecrans;
 } // namespace
 
 QList<QObject*> TEcransOuverts::openScreens() const {
-    QList<QObject*> out;
+    // The settings are read again before any screen hears of their change.
+    QList<QObject*> out{data::Relecture_Parametres()};
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) out << w;
     if (F_PRINCIPAL && F_PRINCIPAL->PAGE_PR)

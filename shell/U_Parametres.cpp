@@ -174,10 +174,10 @@ void TF_Parametres::FormShow() {
         C_Decimales->show();
         L_Decimales->show();
         if (Data1 && Data1->C1.isOpen()) {
-            const int n =
-                Data1->C1
-                    .scalar(QStringLiteral("SELECT coalesce(max(nb_decimales), 2) FROM societe_parametres"))
-                    .toInt();
+            const int n = Data1->C1
+                              .scalar(QStringLiteral(
+                                  "SELECT coalesce(max(nb_decimales), 2) FROM F_Societe_Parametres()"))
+                              .toInt();
             C_Decimales->setCurrentIndex(n == 4 ? 1 : 0);
         }
     }

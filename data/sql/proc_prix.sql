@@ -2,6 +2,14 @@
 -- date, lot sale prices, VAT of a document, journal amounts, stamp duty, the
 -- default price labels and the purchase prices kept for information.
 
+-- The company's settings row, for every statement that reads a setting.
+CREATE OR REPLACE FUNCTION F_Societe_Parametres()
+RETURNS SETOF Societe_Parametres
+LANGUAGE sql STABLE AS $$
+    SELECT * FROM Societe_Parametres ORDER BY Societe LIMIT 1
+$$;
+GO
+
 CREATE OR REPLACE FUNCTION P_Methode_Noter(p_ancienne text, p_nouvelle text, p_utilisateur text)
 RETURNS void
 LANGUAGE plpgsql AS $$
@@ -29,7 +37,7 @@ LANGUAGE sql STABLE AS $$
     SELECT CASE WHEN lower(btrim(m.methode)) = 'lot' THEN 1 ELSE 0 END::smallint
       FROM (SELECT CASE
                 WHEN p_dt IS NULL OR NOT EXISTS (SELECT 1 FROM Methode_Changement) THEN
-                    (SELECT s.Methode_Prix_Achat::text FROM Societe_Parametres s LIMIT 1)
+                    (SELECT s.Methode_Prix_Achat::text FROM F_Societe_Parametres() s)
                 ELSE coalesce(
                     (SELECT c.Nouvelle::text FROM Methode_Changement c
                       WHERE c.Date_Effet <= p_dt ORDER BY c.Date_Effet DESC, c.Id DESC LIMIT 1),
@@ -95,7 +103,7 @@ SELECT l.Ref, l.N_Lot, l.Peremp, l.Prix_Achat, l.Taxe_tva, l.Qte, l.Date_EV, l.D
        END AS Prix_10
   FROM Article_Lot l
   LEFT JOIN Article a ON a.Ref = l.Ref
-  LEFT JOIN LATERAL (SELECT p.* FROM Societe_Parametres p LIMIT 1) s ON true;
+  LEFT JOIN LATERAL F_Societe_Parametres() s ON true;
 GO
 
 -- VAT of a document per rate under the lot method. p_remise NULL: the
@@ -110,7 +118,7 @@ LANGUAGE sql STABLE AS $$
                coalesce(CASE WHEN o.F_C = 'F' THEN o.Total_Achat ELSE o.Total_Vente END, 0) AS brut,
                coalesce(p_remise, o.Remise, 0) AS rem
           FROM Operation o
-          LEFT JOIN LATERAL (SELECT p.* FROM Societe_Parametres p LIMIT 1) s ON true
+          LEFT JOIN LATERAL F_Societe_Parametres() s ON true
          WHERE o.F_C = p_f_c::citext AND o.Op = p_op::citext AND o.Num = p_num
     ), mv AS (
         SELECT m.Ref, m.NAV, m.Taxe_tva, m.Qte, sum(m.Qte) OVER (PARTITION BY m.Ref, m.NAV) AS tot
@@ -149,7 +157,7 @@ RETURNS numeric(19,4)
 LANGUAGE sql STABLE AS $$
     SELECT CASE
         WHEN F_Methode_Lot_A(o.Date_Op) = 0 THEN
-            round(p_net * (SELECT s.Taxe_Tva FROM Societe_Parametres s LIMIT 1) / 100, 4)
+            round(p_net * (SELECT s.Taxe_Tva FROM F_Societe_Parametres() s) / 100, 4)
         WHEN o.F_C = 'F' THEN 0
         ELSE coalesce((SELECT sum(t.TVA) FROM F_Facture_TVA(p_f_c, p_op, p_num, NULL) t WHERE t.TTC = 0), 0)
     END::numeric(19,4)
@@ -166,7 +174,7 @@ LANGUAGE sql STABLE AS $$
         SELECT o.F_C,
                coalesce(CASE WHEN o.F_C = 'F' THEN o.Total_Achat ELSE o.Total_Vente END, 0) AS total,
                coalesce(o.Remise, 0) AS remise,
-               coalesce(o.Taux_TVA, (SELECT s.Taxe_Tva FROM Societe_Parametres s LIMIT 1)) AS taux,
+               coalesce(o.Taux_TVA, (SELECT s.Taxe_Tva FROM F_Societe_Parametres() s)) AS taux,
                F_Methode_Lot_A(o.Date_Op) = 1 AS lot
           FROM Operation o
          WHERE o.F_C = p_f_c::citext AND o.Op = p_op::citext AND o.Num = p_num

@@ -30,7 +30,7 @@ DECLARE
     m text := nullif(btrim(p_methode), '');
 BEGIN
     IF m IS NULL THEN
-        SELECT s.Methode_Prix_Achat INTO m FROM Societe_Parametres s LIMIT 1;
+        SELECT s.Methode_Prix_Achat INTO m FROM F_Societe_Parametres() s;
         m := coalesce(nullif(btrim(m), ''), 'Dernier Prix');
     END IF;
     CASE lower(m)
@@ -253,7 +253,7 @@ BEGIN
     END IF;
 
     SELECT s.Taxe_Tva, s.PRIX_LOT_ACHAT_TTC, s.PRIX_LOT_TTC INTO v_taux, v_ttc_achat, v_ttc_vente
-      FROM Societe_Parametres s LIMIT 1;
+      FROM F_Societe_Parametres() s;
 
     IF v_op IN ('C', 'P') THEN
         -- Orders and proformas: no stock, every line flips.

@@ -616,10 +616,17 @@ void Dataset::masterMoved() {
         if (hasParam(p)) ParamByName(p).Value = f ? f->Value() : QVariant();
     }
     if (!m_master->Active()) {
+        if (m_detailAsync) CancelOpen();
         Close();
         return;
     }
     if (m_memory) return;
+    if (m_detailAsync) {
+        // The former master's rows go at once; the new ones come when the server sends them.
+        Close();
+        OpenAsync();
+        return;
+    }
     if (Active()) {
         m_state = DataSetState::Inactive;
         m_rows.clear();

@@ -174,6 +174,10 @@ public:
     void setMaster(Dataset* master, const QString& semicolonParams);
     Dataset* master() const { return m_master; }
     QList<Dataset*> details() const { return m_details; }
+    // A detail list the user waits for reopens without waiting (OpenAsync) when its
+    // master moves; one the code reads at once (rights, prints) keeps the plain Open.
+    void setDetailAsync(bool on) { m_detailAsync = on; }
+    bool detailAsync() const { return m_detailAsync; }
 
     // Events the screens hook. A handler that throws aborts the action.
     std::function<void(Dataset&)> BeforeOpen, AfterOpen, BeforePost, AfterPost, BeforeEdit, BeforeInsert,
@@ -303,6 +307,7 @@ private:
     QPointer<Connection> m_asyncHooked;
     int m_supersededOpens = 0, m_cancelledOnServer = 0;
     bool m_memory = false;
+    bool m_detailAsync = false;
     bool m_filtered = false;
     std::function<bool(Dataset&)> m_filter;
     QPointer<Dataset> m_master;

@@ -63,19 +63,20 @@ private slots:
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
         QCOMPARE(f->geometry().size(), QSize(340, 280));
-        QCOMPARE(f->Photo1->image().pixelColor(2, 2), QColor(Qt::red));
+        // The pictures come after the window shows, without holding the list.
+        QTRY_COMPARE(f->Photo1->image().pixelColor(2, 2), QColor(Qt::red));
         QCOMPARE(f->Fermer->text(), QString("Autre Photos             Nbr Photo = 2"));
         m_liste->Next();
-        QVERIFY(f->Photo1->isEmpty());
-        QCOMPARE(f->Fermer->text(), QString("Autre Photos             Nbr Photo = 0"));
+        QTRY_VERIFY(f->Photo1->isEmpty());
+        QTRY_COMPARE(f->Fermer->text(), QString("Autre Photos             Nbr Photo = 0"));
         m_liste->First();
         // "Autre Photos" shows the four others of the same article.
         QTest::mouseClick(f->Fermer, Qt::LeftButton);
         auto* p = F_Photo_Article();
         QVERIFY(QTest::qWaitForWindowExposed(p));
         QCOMPARE(p->geometry().size(), QSize(400, 400));
+        QTRY_COMPARE(p->Photos[1]->image().pixelColor(1, 1), QColor(Qt::green));
         QVERIFY(p->Photos[0]->isEmpty());
-        QCOMPARE(p->Photos[1]->image().pixelColor(1, 1), QColor(Qt::green));
         // Closing the first closes the second.
         QTest::keyClick(f, Qt::Key_Escape);
         QVERIFY(!f->isVisible());
@@ -87,6 +88,7 @@ private slots:
         f->setD(m_liste.get());
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
+        QTRY_VERIFY(f->Photo->Active());
         data::TScreenList screens;
         screens.add(f);
         data::TDATA_EV ev(data::Data1->C1, screens);

@@ -19,6 +19,7 @@
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/TableLock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -431,6 +432,27 @@ private slots:
         QTRY_VERIFY(f->Count1->Active());
         QCOMPARE(f->Num_Pro, a);
         QCOMPARE(f->Valider->text(), QString("Modifier (F12)"));
+    }
+
+    // An order opens without holding the screen: while another workstation holds its
+    // materials, the header shows and the screen answers; the materials and the count
+    // come once they are free.
+    void anOrderOpensWithoutHoldingTheScreen() {
+        const int a = c().scalar("SELECT Insert_Production('VENDEUR')").toInt();
+        c().exec("UPDATE Production SET Designation_Pro = 'F', Qte_Pro = 5 WHERE Num_Pro = :n", {{"n", a}});
+        test::TableLock verrou(m_db->params(), {"Production_Des"});
+        QWidget* w = Data1->Afficher("TF_Production", data::TAffichMode::amPage, m_w->PAGE_PR,
+                                     QString("Production N° %1").arg(a));
+        auto* f = qobject_cast<TF_Production*>(w);
+        QVERIFY(f);
+        QTRY_VERIFY(f->Production->Active());
+        QCOMPARE(f->Designation_Pro->currentText(), QString("F"));
+        QVERIFY(f->Production_Des->isExecuting());
+        QVERIFY(!f->Count1->Active());
+        verrou.release();
+        QTRY_VERIFY(f->Count1->Active());
+        QVERIFY(f->Production_Des->Active() && f->Production_Des_Lig->Active());
+        QCOMPARE(f->Num_Pro, a);
     }
 
     void screenshots_data() {

@@ -349,7 +349,7 @@ private slots:
         ui::FinishForm(&w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.Facture_Route->RecordCount(), 2);
+        QTRY_COMPARE(w.Facture_Route->RecordCount(), 2);
         QVERIFY(!w.C_Mode->isVisible());
         QVERIFY(w.G_Facture_Route->column("G_Facture_RouteReduction_Fact_Route")->isVisible());
         QCOMPARE(w.Panel1->text(), QString(" Factures de routes    "));
@@ -372,7 +372,8 @@ private slots:
         QCOMPARE(c.scalar("SELECT count(*) FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 1").toInt(),
                  1);
         w.AppliquerMode(mfAchat);
-        QCOMPARE(w.Facture_Route->RecordCount(), 1);
+        QVERIFY(w.Facture_Route->isExecuting());
+        QTRY_COMPARE(w.Facture_Route->RecordCount(), 1);
         QVERIFY(!w.G_Facture_Route->column("G_Facture_RouteReduction_Fact_Route")->isVisible());
         QCOMPARE(w.windowTitle(), QString(" Factures d'achat    "));
         QCOMPARE(w.OperationNum(), 1);
@@ -569,6 +570,7 @@ private slots:
         ui::FinishForm(&w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.Facture_Route->Active() && !w.Facture_Route->isExecuting());
         test::screenshot(&w, "facture_de_routes_" + lang);
     }
 };

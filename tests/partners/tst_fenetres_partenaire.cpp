@@ -106,6 +106,8 @@ private slots:
         auto d = documents(c(), code);
         w.setDD(d.get());
         w.show();
+        // The picture comes after the window shows.
+        QTRY_VERIFY(w.Photo_Client->Active());
         QCOMPARE(w.size(), size);
         QCOMPARE(w.Photo->isEmpty(), size.isEmpty());
         // A window of no size offers no button to click.
@@ -125,7 +127,7 @@ private slots:
         w.setD(&liste);
         w.show();
         QCOMPARE(w.geometry(), QRect(980, 0, 340, 280));
-        QCOMPARE(w.Photo->image().size(), QSize(40, 20));
+        QTRY_COMPARE(w.Photo->image().size(), QSize(40, 20));
         liste.Next();
         QTRY_COMPARE(w.Photo->image().size(), QSize(10, 30));
         w.PhotoDblClick();

@@ -164,6 +164,34 @@ private slots:
         QVERIFY(!ds.Active());
         QCOMPARE(c.scalar("SELECT count(*) FROM Article").toInt(), 6); // the connection serves again
     }
+
+    // A detail the user waits for: the master's move leaves the screen free, the former
+    // master's rows go at once, and of quick moves only the last master's rows arrive.
+    void asyncDetailFollowsItsMasterWithoutWaiting() {
+        TestDb db;
+        auto& c = db.conn();
+        makeArticles(c);
+        Dataset familles(nullptr, &c), articles(nullptr, &c);
+        familles.setSQL("SELECT DISTINCT Famille AS f FROM Article ORDER BY 1");
+        articles.setSQL("SELECT Ref, Famille FROM Article, pg_sleep(0.3) WHERE Famille = :f ORDER BY Ref");
+        articles.setMaster(&familles, "f");
+        articles.setDetailAsync(true);
+        QSignalSpy opened(&articles, &Dataset::opened);
+        familles.Open();
+        QVERIFY(!articles.Active() && articles.isExecuting());
+        QTRY_COMPARE(refs(articles), (QStringList{"A1", "A2"}));
+        opened.clear();
+        Heartbeat beat;
+        familles.Next();
+        familles.Next();
+        QVERIFY(!articles.Active());
+        QTRY_COMPARE(refs(articles), (QStringList{"C1", "C2", "C3"}));
+        QVERIFY2(beat.longestGap < 250, qPrintable(QString::number(beat.longestGap)));
+        QTRY_VERIFY(!c.isBusy());
+        QCOMPARE(opened.count(), 1);
+        familles.Close();
+        QVERIFY(!articles.Active() && !articles.isExecuting());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatasetAsync)
