@@ -3,6 +3,7 @@
 // colours, the side and photo windows, and the screenshots.
 #include "tests/documents/ComptoirFixture.h"
 #include "tests/support/AppTestMain.h"
+#include <QDeadlineTimer>
 
 class TestClientComptoireEcran : public QObject, ComptoirFixture {
     Q_OBJECT
@@ -76,9 +77,14 @@ private slots:
         QString seen;
         int rows = -1;
         {
-            test::SurModal ferme(test::SurModal::UneFoisParFenetre, [&](QWidget* w) {
+            // The dialog reads its purchases without waiting: it is looked at once they are
+            // there, or after ten seconds.
+            QDeadlineTimer attente(10000);
+            test::SurModal ferme([&](QWidget* w) {
+                auto* q = w->findChild<db::Dataset*>("Q");
+                if (q && (!q->Active() || q->isExecuting()) && !attente.hasExpired()) return false;
                 seen = w->objectName() + " " + w->property("Ref1").toString();
-                if (auto* q = w->findChild<db::Dataset*>("Q")) rows = q->Active() ? q->RecordCount() : -1;
+                if (q) rows = q->Active() ? q->RecordCount() : -1;
                 QMetaObject::invokeMethod(static_cast<QDialog*>(w), "reject", Qt::QueuedConnection);
                 return true;
             });
