@@ -8,14 +8,18 @@ namespace korvel::test {
 
 class BoxWatcher : public QObject {
 public:
-    explicit BoxWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok) : m_answer(answer) {
+    // `okOtherwise`: a box without the answer's button (an information after questions) is
+    // closed with OK.
+    explicit BoxWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok, bool okOtherwise = false)
+        : m_answer(answer), m_okOtherwise(okOtherwise) {
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (QMessageBox* box = ui::shownMessageBox()) {
                 ++count;
                 caption = box->windowTitle();
                 text = ui::messageText(box);
-                ui::answerMessageBox(box, m_answer);
+                if (!ui::answerMessageBox(box, m_answer) && m_okOtherwise)
+                    ui::answerMessageBox(box, QMessageBox::Ok);
             }
         });
         m_timer.start();
@@ -25,6 +29,7 @@ public:
 
 private:
     QMessageBox::StandardButton m_answer;
+    bool m_okOtherwise;
     QTimer m_timer;
 };
 
