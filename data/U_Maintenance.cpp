@@ -15,7 +15,7 @@ namespace korvel::data {
 
 namespace {
 
-void journal(const QString& text) {
+void journalMaintenance(const QString& text) {
     QFile f(FichierJournalMaintenance());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     f.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
@@ -60,7 +60,7 @@ bool Executer_Maintenance(int& exitCode) {
     const QString name = BaseMaintenance();
     if (name.isEmpty()) return false;
     exitCode = 1;
-    journal(QStringLiteral("==== Maintenance de ") + name);
+    journalMaintenance(QStringLiteral("==== Maintenance de ") + name);
     try {
         if (!TData_Creation_Messages::NomValide(name))
             throw db::DbError(QStringLiteral("Nom de base refusé : ") + name);
@@ -77,14 +77,14 @@ bool Executer_Maintenance(int& exitCode) {
             stamp =
                 c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYYMMDD_HH24MISS')")).toString();
         }
-        journal(QStringLiteral("Taille avant : %1 Mo").arg(avant, 0, 'f', 0));
+        journalMaintenance(QStringLiteral("Taille avant : %1 Mo").arg(avant, 0, 'f', 0));
         const QString folder = TData1::DefaultBackupPath();
         const QString bak =
             SauvegardeVerifiee(base, name, folder, name + QStringLiteral("_avant_maintenance_") + stamp);
-        journal(QStringLiteral("Sauvegarde verifiee : ") + QDir::toNativeSeparators(bak));
+        journalMaintenance(QStringLiteral("Sauvegarde verifiee : ") + QDir::toNativeSeparators(bak));
         ElaguerSauvegardes(folder, name, SauvegardesGardees());
         const CompteursPhotos p = OptimizeArticlePhotos(base, 100000);
-        journal(QStringLiteral(
+        journalMaintenance(QStringLiteral(
                     "Photos BMP : %1 vues, %2 converties en PNG (pixels identiques), %3 laissees ; %4 Mo "
                     "-> %5 Mo")
                     .arg(p.vues)
@@ -101,14 +101,14 @@ bool Executer_Maintenance(int& exitCode) {
         db::Connection m;
         m.open(server);
         const double apres = TData_Creation_Messages::TailleMo(m, name);
-        journal(QStringLiteral("Taille apres : %1 Mo (gain %2 Mo)")
+        journalMaintenance(QStringLiteral("Taille apres : %1 Mo (gain %2 Mo)")
                     .arg(apres, 0, 'f', 0)
                     .arg(avant - apres, 0, 'f', 0));
-        journal(QStringLiteral("Termine."));
+        journalMaintenance(QStringLiteral("Termine."));
         exitCode = 0;
     } catch (const std::exception& e) {
         TData_Creation_Messages::Silencieux = false;
-        journal(QStringLiteral("ECHEC : ") + cleaned(e));
+        journalMaintenance(QStringLiteral("ECHEC : ") + cleaned(e));
     }
     return true;
 }

@@ -124,4 +124,44 @@ QString SauvegardeVerifiee(const db::ConnectionParams& params, const QString& da
     return target;
 }
 
+void RestaurerSauvegarde(const db::ConnectionParams& params, const QString& zipFile, const QString& target,
+                         const QString& pgRestore) {
+    if (!target.contains(QLatin1String("_Restor_")) || target.toUtf8().size() > 63)
+        throw db::DbError(QStringLiteral("La base de travail ne peut pas etre remplacee : ") + target);
+    const DossierPrive tmp(QStringLiteral("restauration"));
+    const QString dump = zip::ZipExtractToFolder(zipFile, tmp.path(), TData1::ArchivePassword());
+    const QByteArray kept =
+        TData1::ListeRestaurable(runTool(pgRestore, {"-l", dump}, toolEnvironment(params, {})));
+    const QString listFile = tmp.filePath(QStringLiteral("restaurer.list"));
+    QFile f(listFile);
+    if (!f.open(QIODevice::WriteOnly) || f.write(kept) != kept.size() || !f.flush())
+        throw std::runtime_error((listFile + QStringLiteral(" : ") + f.errorString()).toStdString());
+    f.close();
+    db::Connection m;
+    m.open(params.withDatabase(QStringLiteral("postgres")));
+    const QString drop =
+        m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', CAST(:n AS text))"),
+                 {{QStringLiteral("n"), target}})
+            .toString();
+    m.execSimple(drop);
+    m.execSimple(
+        m.scalar(QStringLiteral("SELECT format('CREATE DATABASE %I TEMPLATE template0 ENCODING ''UTF8'' "
+                                "LC_COLLATE %L LC_CTYPE %L', CAST(:n AS text), datcollate, datctype) FROM "
+                                "pg_database WHERE datname = current_database()"),
+                 {{QStringLiteral("n"), target}})
+            .toString());
+    QString conninfo = target;
+    conninfo.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    try {
+        runTool(pgRestore,
+                {"--no-owner", "--no-privileges", "--exit-on-error", "--no-password", "--single-transaction",
+                 "-L", listFile, "-d", QStringLiteral("dbname='%1'").arg(conninfo), dump},
+                toolEnvironment(params, target));
+    } catch (...) {
+        m.execSimple(drop);
+        throw;
+    }
+}
+
 } // namespace korvel::data

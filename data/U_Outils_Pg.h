@@ -48,4 +48,10 @@ QString SauvegardeVerifiee(const db::ConnectionParams& params, const QString& da
                            const QString& stem, const QString& pgDump = QStringLiteral("pg_dump"),
                            const QString& pgRestore = QStringLiteral("pg_restore"));
 
+// Restores a backup of SauvegardeVerifiee into `target` on the server of `params`: only
+// an archive database ("_Restor_" in its name) is made or replaced, from template0 with
+// the entries of our own kinds only. Throws.
+void RestaurerSauvegarde(const db::ConnectionParams& params, const QString& zipFile, const QString& target,
+                         const QString& pgRestore = QStringLiteral("pg_restore"));
+
 } // namespace korvel::data

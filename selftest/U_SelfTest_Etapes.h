@@ -21,6 +21,7 @@ void Etape_Archive_ancienne(TExecuter& x);
 // The database copy's tables and order, the photo optimiser, the repair of a copy, and
 // the copy run of "/transfert=".
 void Etape_Transfert_de_base_tables();
+void Etape_Archive_sauvegarde_restauration();
 void Etape_Photos_BMP_en_PNG();
 void Etape_Reparer_compactage_copie();
 void DatabaseCopyTest(const QString& destination);

@@ -5,6 +5,7 @@
 #include "data/U_Data1_Installer.h"
 #include "data/U_Data_Creation_Messages.h"
 #include "data/U_Optimiser_Photos.h"
+#include "data/U_Outils_Pg.h"
 #include "data/U_Transfert_Base.h"
 #include "platform/db/DbError.h"
 #include "selftest/U_SelfTest_Captures.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
@@ -26,13 +28,13 @@ namespace korvel::selftest {
 
 namespace {
 
-data::TData1& donnees() {
+data::TData1& donneesAdmin() {
     if (!data::Data1 || !data::Data1->C1.isOpen())
         throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
     return *data::Data1;
 }
 
-QStringList colonne(db::Connection& c, const QString& sql) {
+QStringList valeursColonne(db::Connection& c, const QString& sql) {
     const db::Result r = c.exec(sql);
     QStringList out;
     for (int i = 0; i < r.rowCount(); ++i)
@@ -68,7 +70,7 @@ QImage imageEssai() {
 } // namespace
 
 void Etape_Transfert_de_base_tables() {
-    data::TData1& d = donnees();
+    data::TData1& d = donneesAdmin();
     auto w = std::make_unique<shell::TF_Transfert_BASE_TO_BASE>(nullptr);
     QStringList liste;
     for (int i = 0; i < w->CH->count(); ++i)
@@ -76,7 +78,7 @@ void Etape_Transfert_de_base_tables() {
     const QString script = data::schemaScriptText().toUpper();
     QString manquantes;
     for (const QString& t :
-         colonne(d.C1, QStringLiteral("SELECT CAST(relname AS text) FROM pg_class WHERE relkind = 'r' AND "
+         valeursColonne(d.C1, QStringLiteral("SELECT CAST(relname AS text) FROM pg_class WHERE relkind = 'r' AND "
                                       "relnamespace = 'public'::regnamespace AND lower(relname) NOT IN "
                                       "('sysdiagrams', 'facture_achat', 'results', 'tache') ORDER BY 1"))) {
         const QString T = t.toUpper();
@@ -116,7 +118,7 @@ void Etape_Transfert_de_base_tables() {
 }
 
 void Etape_Photos_BMP_en_PNG() {
-    data::TData1& d = donnees();
+    data::TData1& d = donneesAdmin();
     const QImage img = imageEssai();
     QByteArray bmp;
     {
@@ -156,7 +158,7 @@ void Etape_Photos_BMP_en_PNG() {
 }
 
 void Etape_Reparer_compactage_copie() {
-    data::TData1& d = donnees();
+    data::TData1& d = donneesAdmin();
     const QString base = d.C1.databaseName();
     const QString copie = base + QStringLiteral("_REP");
     const db::ConnectionParams serveur = d.C1Params().withDatabase(QStringLiteral("postgres"));
@@ -190,8 +192,43 @@ void Etape_Reparer_compactage_copie() {
     if (bak.contains(QStringLiteral("_avant_reparation_"))) QFile::remove(bak);
 }
 
+void Etape_Archive_sauvegarde_restauration() {
+    data::TData1& d = donneesAdmin();
+    const QString base = d.C1.databaseName();
+    const QString archive = base + QStringLiteral("_Restor_SelfTest");
+    const db::ConnectionParams params = d.C1Params();
+    const QString stamp =
+        d.C1.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYYMMDD_HH24MISS')")).toString();
+    const QString fichier = data::SauvegardeVerifiee(params, base, data::TData1::DefaultBackupPath(),
+                                                     base + QStringLiteral("_essai_") + stamp);
+    SelfTestResult(QStringLiteral("Archive : sauvegarde verifiee ") + QFileInfo(fichier).fileName(),
+                   fichier.endsWith(QStringLiteral(".zip")) && QFile::exists(fichier));
+    const auto operations = [&](const QString& b) {
+        db::Connection c;
+        c.open(params.withDatabase(b));
+        return c.scalar(QStringLiteral("SELECT count(*) FROM Operation")).toInt();
+    };
+    data::RestaurerSauvegarde(params, fichier, archive);
+    SelfTestResult(QStringLiteral("Archive : restauree, memes operations"),
+                   operations(archive) == operations(base));
+    data::RestaurerSauvegarde(params, fichier, archive);
+    SelfTestResult(QStringLiteral("Archive : restauree une seconde fois"),
+                   d.C1.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :n"),
+                               {{QStringLiteral("n"), archive}})
+                           .toInt() == 1);
+    bool refusee = false;
+    try {
+        data::RestaurerSauvegarde(params, fichier, base);
+    } catch (const std::exception&) {
+        refusee = true;
+    }
+    SelfTestResult(QStringLiteral("Archive : la base de travail ne peut pas etre remplacee"), refusee);
+    data::TData_Creation_Messages::SupprimerBase(params.withDatabase(QStringLiteral("postgres")), archive);
+    QFile::remove(fichier);
+}
+
 void DatabaseCopyTest(const QString& destination) {
-    data::TData1& d = donnees();
+    data::TData1& d = donneesAdmin();
     auto w = std::make_unique<shell::TF_Transfert_BASE_TO_BASE>(nullptr);
     w->show();
     QString bilan;

@@ -118,7 +118,7 @@ protected:
 private:
     void buildUi();
     void buildAdmin(QWidget* form, QGridLayout* g);
-    bool AdminAccepte();
+    bool DemanderAdmin();
     void ScanFinished(const QStringList& found);
     void SetServerHost(const QString& host);
     void FillServerList(const QString& preferred);

@@ -100,12 +100,12 @@ void TF_Connecter::PlacerBoutonsAdmin() {
             std::max(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()) + int(20 * scale)));
 }
 
-bool TF_Connecter::AdminAccepte() {
+bool TF_Connecter::DemanderAdmin() {
     return TF_Mdp_Admin::Demander(this, ServerIP(), SelectedDatabaseName(), CH->currentText());
 }
 
 void TF_Connecter::B_CREE_DATABASEClick() {
-    if (ServerIP().isEmpty() || !AdminAccepte()) return;
+    if (ServerIP().isEmpty() || !DemanderAdmin()) return;
     TF_CREE_DATABASE dlg(this);
     dlg.DIR_DATABASE->setText(DossierBaseDefaut());
     if (ui::execFinished(dlg) != QDialog::Accepted) return;
@@ -138,7 +138,7 @@ void TF_Connecter::B_CREE_DATABASEClick() {
 
 void TF_Connecter::B_DELETE_DATABASEClick() {
     const QString base = SelectedDatabaseName();
-    if (base.isEmpty() || !AdminAccepte()) return;
+    if (base.isEmpty() || !DemanderAdmin()) return;
     if (!ui::Confirm(QStringLiteral("Confirmez la Suppression de ") + base + QStringLiteral(" ?"),
                      QStringLiteral("Confirmation"), this))
         return;
@@ -151,7 +151,7 @@ void TF_Connecter::B_DELETE_DATABASEClick() {
 
 void TF_Connecter::B_SHRINK_DATABASEClick() {
     const QString base = SelectedDatabaseName();
-    if (base.isEmpty() || !AdminAccepte()) return;
+    if (base.isEmpty() || !DemanderAdmin()) return;
     if (data::Data1 && data::Data1->C1.isOpen()) {
         DisableLogin();
         data::Data1->C1.close();
