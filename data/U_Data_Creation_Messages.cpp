@@ -335,7 +335,6 @@ void TData_Creation_Messages::Reparer(const db::ConnectionParams& server, EtatRe
                    .toInt() == 0;
     c.execSimple(QStringLiteral("VACUUM (FULL, ANALYZE)"));
     c.execSimple(avecNom(c, QStringLiteral("REINDEX DATABASE %I"), name));
-    c.execSimple(QStringLiteral("CHECKPOINT"));
     e.Apres = TailleMo(m, name);
 }
 

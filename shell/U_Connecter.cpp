@@ -10,6 +10,7 @@
 #include "shell/U_Connecter_Sonde.h"
 #include "shell/U_PRINCIPAL_Icones.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>

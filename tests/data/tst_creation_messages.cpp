@@ -99,7 +99,7 @@ private slots:
         }
         {
             test::BoxWatcher boxes;
-            QVERIFY(TData_Creation_Messages::SHRINK_DATABASE(n, true));
+            QVERIFY2(TData_Creation_Messages::SHRINK_DATABASE(n, true), qPrintable(boxes.text));
             QTRY_COMPARE(boxes.count, 1);
             QVERIFY2(boxes.text.startsWith("Base " + n + " réparée et compactée : "), qPrintable(boxes.text));
             QVERIFY(boxes.text.contains(" Mo -> "));
@@ -121,7 +121,7 @@ private slots:
         }
         {
             test::BoxWatcher yes(QMessageBox::Yes, true);
-            QVERIFY(TData_Creation_Messages::DROP_DATABASE(n));
+            QVERIFY2(TData_Creation_Messages::DROP_DATABASE(n), qPrintable(yes.text));
             QTRY_COMPARE(yes.count, 3);
             QCOMPARE(yes.text, "Base de données supprimée: " + n);
         }
@@ -178,7 +178,7 @@ private slots:
     void repairWithoutReportSaysNothing() {
         test::TestDb base(test::schemaTemplate());
         test::BoxWatcher boxes;
-        QVERIFY(TData_Creation_Messages::SHRINK_DATABASE(base.name(), false));
+        QVERIFY2(TData_Creation_Messages::SHRINK_DATABASE(base.name(), false), qPrintable(boxes.text));
         QCOMPARE(boxes.count, 0);
     }
 

@@ -121,7 +121,10 @@ private slots:
         QFETCH(bool, accepted);
         QByteArray png;
         QCOMPARE(data::PngIfSmaller(input, png), accepted);
-        if (!accepted) return QVERIFY(png.isEmpty());
+        if (!accepted) {
+            QVERIFY(png.isEmpty());
+            return;
+        }
         QVERIFY(png.startsWith("\x89PNG"));
         QVERIFY(png.size() < input.size() * 9 / 10);
         QImage a, b;

@@ -49,9 +49,8 @@ void remplir(db::Connection& c, const QString& p, int documents) {
     c.exec("SELECT Insert_Operation('C', 'V', 'test') FROM generate_series(1, :n)", {{"n", documents}});
     c.exec(
         "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, n_lot, "
-        "peremp, taxe_tva, stocker) SELECT o.f_c, o.op, o.num, 0, :p || 'A' || (o.num % 40 + 1), 1 + o.num % "
-        "3, "
-        "1, 2, '', DATE '3000-01-01', 0, 0 FROM operation o, generate_series(1, 2)",
+        "peremp, taxe_tva, stocker) SELECT o.f_c, o.op, o.num, 0, :p || 'A' || ((o.num * 2 + g) % 40 + 1), "
+        "1 + o.num % 3, 1, 2, '', DATE '3000-01-01', 0, 0 FROM operation o, generate_series(1, 2) g",
         {{"p", p}});
     c.exec("UPDATE operation SET total_vente = (SELECT coalesce(sum(l.total_vente), 0) FROM operation_lig l "
            "WHERE "

@@ -5,6 +5,7 @@
 #include "ShellScreens.h"
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
+#include "platform/ui/FinishForm.h"
 #include "shell/U_CREE_DATABASE.h"
 #include "shell/U_Connecter_Sonde.h"
 #include "shell/U_Mdp_Admin.h"

@@ -4,6 +4,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Transfert_Base.h"
 #include "platform/os/CommandLine.h"
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "shell/U_Transfert_BASE_TO_BASE.h"
 #include "tests/support/AppTestMain.h"
