@@ -1,5 +1,7 @@
 #pragma once
 // The steps built so far give their procedures to the run order.
+#include <QString>
+
 namespace korvel::selftest {
 
 // Registers every built step (once).
