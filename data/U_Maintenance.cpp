@@ -84,14 +84,15 @@ bool Executer_Maintenance(int& exitCode) {
         journalMaintenance(QStringLiteral("Sauvegarde verifiee : ") + QDir::toNativeSeparators(bak));
         ElaguerSauvegardes(folder, name, SauvegardesGardees());
         const CompteursPhotos p = OptimizeArticlePhotos(base, 100000);
-        journalMaintenance(QStringLiteral(
-                    "Photos BMP : %1 vues, %2 converties en PNG (pixels identiques), %3 laissees ; %4 Mo "
-                    "-> %5 Mo")
-                    .arg(p.vues)
-                    .arg(p.converties)
-                    .arg(p.laissees)
-                    .arg(p.octetsAvant / 1048576.0, 0, 'f', 1)
-                    .arg(p.octetsApres / 1048576.0, 0, 'f', 1));
+        journalMaintenance(
+            QStringLiteral(
+                "Photos BMP : %1 vues, %2 converties en PNG (pixels identiques), %3 laissees ; %4 Mo "
+                "-> %5 Mo")
+                .arg(p.vues)
+                .arg(p.converties)
+                .arg(p.laissees)
+                .arg(p.octetsAvant / 1048576.0, 0, 'f', 1)
+                .arg(p.octetsApres / 1048576.0, 0, 'f', 1));
         TData_Creation_Messages::Silencieux = true;
         TData_Creation_Messages::DerniereErreur().clear();
         const bool ok = TData_Creation_Messages::SHRINK_DATABASE(name, false);
@@ -102,8 +103,8 @@ bool Executer_Maintenance(int& exitCode) {
         m.open(server);
         const double apres = TData_Creation_Messages::TailleMo(m, name);
         journalMaintenance(QStringLiteral("Taille apres : %1 Mo (gain %2 Mo)")
-                    .arg(apres, 0, 'f', 0)
-                    .arg(avant - apres, 0, 'f', 0));
+                               .arg(apres, 0, 'f', 0)
+                               .arg(avant - apres, 0, 'f', 0));
         journalMaintenance(QStringLiteral("Termine."));
         exitCode = 0;
     } catch (const std::exception& e) {

@@ -77,10 +77,10 @@ void Etape_Transfert_de_base_tables() {
         liste << w->CH->item(i)->text();
     const QString script = data::schemaScriptText().toUpper();
     QString manquantes;
-    for (const QString& t :
-         valeursColonne(d.C1, QStringLiteral("SELECT CAST(relname AS text) FROM pg_class WHERE relkind = 'r' AND "
-                                      "relnamespace = 'public'::regnamespace AND lower(relname) NOT IN "
-                                      "('sysdiagrams', 'facture_achat', 'results', 'tache') ORDER BY 1"))) {
+    for (const QString& t : valeursColonne(
+             d.C1, QStringLiteral("SELECT CAST(relname AS text) FROM pg_class WHERE relkind = 'r' AND "
+                                  "relnamespace = 'public'::regnamespace AND lower(relname) NOT IN "
+                                  "('sysdiagrams', 'facture_achat', 'results', 'tache') ORDER BY 1"))) {
         const QString T = t.toUpper();
         const bool duProgramme =
             script.contains(QStringLiteral("TABLE IF NOT EXISTS ") + T + QLatin1Char(' ')) ||
