@@ -2,6 +2,7 @@
 #include "catalogue/Module.h"
 #include "data/Module.h"
 #include "data/U_Data1.h"
+#include "data/U_Maintenance.h"
 #include "documents/Module.h"
 #include "partners/Module.h"
 #include "printing/Module.h"
@@ -15,13 +16,37 @@
 
 #include <QSettings>
 
-int main(int argc, char** argv) {
-    korvel::ui::Application app(argc, argv);
+namespace {
+
+void nommerProgramme() {
     QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));
     // One settings file, ZOLI_KORVEL.ini, for every setting of the program.
     QSettings::setDefaultFormat(QSettings::IniFormat);
+}
+
+// The windowless maintenance needs no display: a scheduled task runs it at night.
+bool maintenanceDemandee(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]).left(13).compare(QLatin1String("/maintenance="),
+                                                             Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (maintenanceDemandee(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        nommerProgramme();
+        int code = 0;
+        korvel::data::Executer_Maintenance(code);
+        return code;
+    }
+    korvel::ui::Application app(argc, argv);
+    nommerProgramme();
     // Every folder plugs in, in link order.
     korvel::data::registerModule();
     korvel::shell::registerModule();

@@ -304,6 +304,17 @@ public:
     // Build date of the program.
     static QDateTime Date_Mise_a_jour();
 
+    // Timing (U_Data1_Outils.cpp): Start now; Stop now, Elapsed in ms, shown in the main
+    // window's E_Test_time when it has one.
+    void Time_Debut();
+    void Time_Fin();
+    // The date as "%.2d/%.2d/%d" of its year, month and day.
+    static QString DateToStr_Inv(const QDate& Date1);
+    // The version of `fn`: this program's own (empty `fn` or its executable) as
+    // "a.b.c.d" cut to its first `lv` parts when `lv` > 0; other files have none here.
+    // `Desc` receives the string `ky` ("MAJ", the build date "dd/MM/yyyy", when empty).
+    static QString ReadVerInfo(const QString& fn, QString& Desc, int lv = 0, const QString& ky = {});
+
 public slots:
     // The first activation of TF_Article_Operation: with tag 1, the client orders.
     void Article_Operation_Activate(QObject* Sender);

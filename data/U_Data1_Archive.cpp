@@ -9,6 +9,7 @@
 #include "data/U_FicheChoix.h"
 #include "data/U_MainWindowLink.h"
 #include "data/U_Parametres_Societe.h"
+#include "data/U_Outils_Pg.h"
 #include "platform/core/Abort.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
@@ -50,69 +51,6 @@ QString withSlash(const QString& dir) {
     return d;
 }
 
-// The settings of libpq's tools travel by environment, so that the password
-// never shows in a process list.
-QProcessEnvironment toolEnvironment(const db::ConnectionParams& p, const QString& database) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGHOST"), p.host);
-    env.insert(QStringLiteral("PGPORT"), QString::number(p.port));
-    env.insert(QStringLiteral("PGUSER"), p.user);
-    env.insert(QStringLiteral("PGPASSWORD"), p.password);
-    env.insert(QStringLiteral("PGDATABASE"), database);
-    env.insert(QStringLiteral("PGSSLMODE"), p.sslmode);
-    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(p.connectTimeoutSec));
-    env.insert(QStringLiteral("PGAPPNAME"), p.applicationName);
-    // The tools' own messages in one language, so that their errors can be picked out.
-    env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
-    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
-    return env;
-}
-
-// Runs a tool to its end; each line of its error output goes to `onLine`. Throws
-// with the tool's own error lines when it fails.
-QByteArray runTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                   const std::function<void(const QString&)>& onLine = {}) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForStarted(30000))
-        throw std::runtime_error((program + QStringLiteral(" : ") + p.errorString()).toStdString());
-    QByteArray out, pending;
-    QStringList errors;
-    auto drain = [&] {
-        out += p.readAllStandardOutput();
-        pending += p.readAllStandardError();
-        int nl;
-        while ((nl = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(nl)).trimmed();
-            pending.remove(0, nl + 1);
-            if (const int at = line.indexOf(QLatin1String("error: ")); at >= 0)
-                errors << line.mid(at + 7).trimmed();
-            if (onLine) onLine(line);
-        }
-    };
-    while (!p.waitForFinished(200))
-        drain();
-    drain();
-    if (!pending.trimmed().isEmpty()) errors << QString::fromUtf8(pending).trimmed();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        QString text = errors.join(QStringLiteral("\r\n"));
-        if (text.isEmpty())
-            text = QFileInfo(program).fileName() + QStringLiteral(" : code %1").arg(p.exitCode());
-        throw std::runtime_error(text.toStdString());
-    }
-    return out;
-}
-
-// The text of an error as the user reads it: the tools' and the server's own words.
-QString cleaned(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message().trimmed();
-    QString t = QString::fromUtf8(e.what());
-    const int b = t.lastIndexOf(QLatin1Char(']'));
-    if (b >= 0) t = t.mid(b + 1);
-    return t.trimmed();
-}
-
 QString percentText(const QString& title, int done, int total) {
     if (total <= 0 || done <= 0) return title;
     return QStringLiteral("%1 %2 %").arg(title).arg(std::min(99, done * 100 / total));
@@ -133,43 +71,6 @@ ui::TabArea* pages() {
 void underSplash(const std::function<void()>& work, const QString& text) {
     ui::RunWithSplash(work, text, {}, true);
 }
-
-// A fresh owner-only folder in the work folder, with a lock beside it held while it
-// is in use, so that the start-up clean-up of another process leaves it alone.
-class DossierPrive {
-public:
-    explicit DossierPrive(const QString& prefix) {
-        const QDir travail(TData1::DossierTravail());
-        for (int essai = 0; essai < 8 && m_path.isEmpty(); ++essai) {
-            const QString name =
-                prefix + QLatin1Char('_') + QString::number(QRandomGenerator::system()->generate64(), 36);
-            auto lock = std::make_unique<QLockFile>(travail.filePath(name + QStringLiteral(".verrou")));
-            lock->setStaleLockTime(0);
-            if (!lock->tryLock(0)) continue;
-            const QString path = travail.filePath(name);
-            // mkdir makes a new folder or fails: it never follows a link of that name.
-            if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) continue;
-            m_lock = std::move(lock);
-            m_path = path;
-        }
-        if (m_path.isEmpty())
-            throw std::runtime_error(
-                ("Dossier temporaire impossible dans " + QDir::toNativeSeparators(travail.path()))
-                    .toStdString());
-    }
-    ~DossierPrive() {
-        QDir(m_path).removeRecursively();
-        m_lock.reset();
-    }
-    DossierPrive(const DossierPrive&) = delete;
-    DossierPrive& operator=(const DossierPrive&) = delete;
-    QString path() const { return m_path; }
-    QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
-
-private:
-    std::unique_ptr<QLockFile> m_lock;
-    QString m_path;
-};
 
 // The login that restores archives: it owns the archive databases and nothing
 // else, so that what a restored dump runs cannot reach the company databases.

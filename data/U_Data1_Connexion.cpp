@@ -4,6 +4,7 @@
 #include "data/U_Data1_Installer.h"
 #include "data/U_MainWindowLink.h"
 #include "data/U_Parametres_Societe.h"
+#include "data/U_Optimiser_Photos.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/CommandLine.h"
@@ -386,6 +387,12 @@ void TData1::Lancer_Entretien() {
             if (first.isNull()) return;
             Vacuum_Tables_Proprietaire(c);
             // Photos_Dernier is stamped by the photo optimiser, which alone knows it ran.
+            const bool photos =
+                c.scalar(QStringLiteral("SELECT (SELECT valeur FROM korvel_proprietes WHERE nom = "
+                                        "'Photos_Dernier') IS DISTINCT FROM to_char(current_date, "
+                                        "'YYYY-MM-DD')"))
+                    .toBool();
+            if (photos) OptimizeArticlePhotos(params, 100000);
         } catch (const std::exception&) {
             // the maintenance never disturbs the user's work
         }

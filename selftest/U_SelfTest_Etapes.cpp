@@ -56,6 +56,10 @@ void RegisterBuiltSteps() {
         add("Facture imprimee : le taux de la piece, pas celui du jour",
             &Etape_Facture_imprimee_taux_de_la_piece);
         RegisterSelfTestStepIfAbsent(QStringLiteral("Archive ancienne : "), &Etape_Archive_ancienne);
+        add("Transfert de base : tables et priorite", &Etape_Transfert_de_base_tables);
+        add("Archive : sauvegarde et restauration", &Etape_Archive_sauvegarde_restauration);
+        add("Photos : BMP en PNG sans perte", &Etape_Photos_BMP_en_PNG);
+        add("Reparer : compactage d'une copie", &Etape_Reparer_compactage_copie);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The steps built so far give their procedures to the run order.
+#include <QString>
+
 namespace korvel::selftest {
 
 // Registers every built step (once).
@@ -17,6 +19,14 @@ void Etape_Archive_par_les_boutons();
 struct TExecuter;
 // An old archive of the command line ("/archive="), opened and upgraded.
 void Etape_Archive_ancienne(TExecuter& x);
+
+// The database copy's tables and order, the photo optimiser, the repair of a copy, and
+// the copy run of "/transfert=".
+void Etape_Transfert_de_base_tables();
+void Etape_Archive_sauvegarde_restauration();
+void Etape_Photos_BMP_en_PNG();
+void Etape_Reparer_compactage_copie();
+void DatabaseCopyTest(const QString& destination);
 
 // Four decimals chosen, seen on an invoice and in the settings; the main picture.
 void Etape_Decimales();

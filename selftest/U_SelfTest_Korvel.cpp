@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "selftest/U_SelfTest_Captures.h"
+#include "selftest/U_SelfTest_Etapes.h"
 #include "selftest/U_SelfTest_Executer.h"
 #include "selftest/U_SelfTest_MotsDePasse.h"
 #include "selftest/U_SelfTest_Outils.h"
@@ -419,9 +420,7 @@ void Lancer_Autotest() {
     try {
         const QStringList copies = os::allValues(QStringLiteral("/transfert="));
         if (!copies.isEmpty()) {
-            SelfTestResult(QStringLiteral("Copie de base vers ") + copies.first() +
-                               QStringLiteral(" : cette execution n'existe pas encore"),
-                           false);
+            DatabaseCopyTest(copies.first());
             SelfTestExit(SelfTestFailureCount() > 0 ? ExitFailed : ExitOk);
         }
         if (os::hasSwitch(QStringLiteral("vitesse"))) {

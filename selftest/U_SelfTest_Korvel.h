@@ -12,6 +12,7 @@
 //   Apres_Connexion()              after the login window closed with success and was freed
 // or, with a start-up that queues the login and the run itself, BrancherAutotest below.
 #include "selftest/U_SelfTest_Args.h"
+#include "selftest/U_SelfTest_Creation.h"
 #include "selftest/U_SelfTest_Log.h"
 #include <QString>
 #include <functional>
@@ -75,7 +76,7 @@ void SetUnexpectedBoxGuard(bool on);
 // run 500 ms later. `loginWindow` gives the login window while it is shown.
 template <class Hooks> void BrancherAutotest(Hooks& k, std::function<QDialog*()> loginWindow) {
     k.selfTestFormats = [] { InitSelfTest(); };
-    k.selfTestSetUp = [] {};
+    k.selfTestSetUp = [loginWindow] { PreparerCreation(loginWindow()); };
     k.selfTestAutoLogin = [loginWindow] {
         if (QDialog* w = loginWindow()) TestLogin(w);
     };

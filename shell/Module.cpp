@@ -1,19 +1,23 @@
 #include "shell/Module.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Impression.h"
+#include "data/U_Maintenance.h"
 #include "platform/core/Abort.h"
 #include "platform/report/Render.h"
 #include "platform/ui/FormFactory.h"
 #include "shell/U_A_propos.h"
 #include "shell/U_Ajouter_Modifier_UTILISATEUR.h"
+#include "shell/U_CREE_DATABASE.h"
 #include "shell/U_Confirmer.h"
 #include "shell/U_Connecter.h"
+#include "shell/U_Demarrage.h"
 #include "shell/U_PRINCIPAL.h"
 #include "shell/U_PRINCIPAL_Lien.h"
 #include "shell/U_Parametres.h"
 #include "shell/U_Parametres_Imprimantes.h"
 #include "shell/U_Raccourcis.h"
 #include "shell/U_Societe.h"
+#include "shell/U_Transfert_BASE_TO_BASE.h"
 #include "shell/U_User.h"
 #include "shell/U_Utilisateur.h"
 #include "shell/U_ch_pass.h"
@@ -44,6 +48,10 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_A_propos"), [](QWidget* p) { return new TF_A_propos(p); });
     ui::registerFormClass(QStringLiteral("TF_PRINCIPAL"), [](QWidget* p) { return new TF_PRINCIPAL(p); });
     ui::registerFormClass(QStringLiteral("TF_Connecter"), [](QWidget* p) { return new TF_Connecter(p); });
+    ui::registerFormClass(QStringLiteral("TF_CREE_DATABASE"),
+                          [](QWidget* p) { return new TF_CREE_DATABASE(p); });
+    ui::registerFormClass(QStringLiteral("TF_Transfert_BASE_TO_BASE"),
+                          [](QWidget* p) { return new TF_Transfert_BASE_TO_BASE(p); });
     ui::registerFormClass(QStringLiteral("TF_Utilisateur"), [](QWidget* p) { return new TF_Utilisateur(p); });
     ui::registerFormClass(QStringLiteral("TF_Ajouter_Modifier_UTILISATEUR"),
                           [](QWidget* p) { return new TF_Ajouter_Modifier_UTILISATEUR(p); });
@@ -54,6 +62,11 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_Parametres"), [](QWidget* p) { return new TF_Parametres(p); });
     ui::registerFormClass(QStringLiteral("TF_Societe"), [](QWidget* p) { return new TF_Societe(p); });
     data::registerMainWindowLink(&lienPrincipal());
+    Crochets().maintenance = []() -> std::optional<int> {
+        int code = 0;
+        if (data::Executer_Maintenance(code)) return code;
+        return std::nullopt;
+    };
 }
 
 } // namespace korvel::shell

@@ -10,6 +10,7 @@
 #include "shell/U_Connecter_Sonde.h"
 #include "shell/U_PRINCIPAL_Icones.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -82,6 +83,7 @@ TF_Connecter::TF_Connecter(QWidget* parent) : QDialog(parent) {
 
 TF_Connecter::~TF_Connecter() {
     FormClose();
+    if (ScanEnCours == this) ScanEnCours = nullptr;
     if (F_Connecter == this) F_Connecter = nullptr;
 }
 
@@ -222,7 +224,8 @@ void TF_Connecter::buildUi() {
     buttons->addStretch(1);
     buttons->addWidget(Anuller);
     g->addLayout(buttons, 6, 0, 1, 3);
-    g->setRowStretch(7, 1);
+    buildAdmin(form, g);
+    g->setRowStretch(8, 1);
     h->addWidget(form, 1);
 
     connect(Login, &QToolButton::clicked, this, &TF_Connecter::LoginClick);
@@ -299,6 +302,8 @@ void TF_Connecter::done(int r) {
 }
 
 bool TF_Connecter::eventFilter(QObject* o, QEvent* e) {
+    if (o == ip_List->view() && e->type() == QEvent::KeyPress && ip_ListKeyDown(static_cast<QKeyEvent*>(e)))
+        return true;
     if (o == CH && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -502,12 +507,6 @@ void TF_Connecter::DisableLogin() {
     FConnectedTo.clear();
 }
 
-void TF_Connecter::OfferPassageOnce() {
-    // The offer to convert databases of the older products belongs to the
-    // administrator tools; it is made at most once per window.
-    FPassageVu = true;
-}
-
 void TF_Connecter::LoginClick() {
     if (!Data1 || !Data1->C1.isOpen()) return;
     const QString user = CH->currentText();
@@ -568,11 +567,6 @@ void TF_Connecter::HideDatabase(const QString& AName) {
 void TF_Connecter::OublierBase(const QString& AName) {
     config().OublierBase(ServerIP(), AName);
     FillDatabaseList(QString());
-}
-
-void TF_Connecter::DeleteIP(const QString& AName) {
-    config().DeleteIP(AName);
-    FillServerList(ServerIP());
 }
 
 } // namespace korvel::shell

@@ -6,9 +6,12 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +57,12 @@ public:
     QLabel* Nom_Application;
     QLabel* Version_Application;
     QLabel* Pied;
+    // Administrator tools, shown by F1 (CONFIG_SQL by F11).
+    QPushButton* B_CREE_DATABASE;
+    QPushButton* B_DELETE_DATABASE;
+    QPushButton* B_SHRINK_DATABASE;
+    QPushButton* B_Scan_Serveur;
+    QPushButton* CONFIG_SQL;
 
     QString ServerIP() const;
     QString SelectedDatabaseName() const;
@@ -73,6 +82,14 @@ public:
     QString connectedTo() const { return FConnectedTo; }
     int discoverGeneration() const { return FDiscoverGen; }
     bool discovering() const;
+    QStringList scanned() const { return FScanned; }
+
+    // The LAN scan run by "Scan Serveur" on a worker (tests give one on loopback).
+    static std::function<QStringList()>& scanner();
+    // The window whose scan runs, or nullptr.
+    static TF_Connecter* ScanEnCours;
+    // The folder the new-database dialog starts with.
+    static QString DossierBaseDefaut();
 
 public slots:
     void FormCreate();
@@ -82,15 +99,27 @@ public slots:
     void PASSPropertiesEditValueChanged();
     void ChangeServer(const QString& host);
     void RefreshConnection();
+    void FormKeyDown(QKeyEvent* e);
+    void PlacerBoutonsAdmin();
+    void B_CREE_DATABASEClick();
+    void B_DELETE_DATABASEClick();
+    void B_SHRINK_DATABASEClick();
+    void B_Scan_ServeurClick();
+    void CONFIG_SQLClick();
+    bool ip_ListKeyDown(QKeyEvent* e);
 
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildUi();
+    void buildAdmin(QWidget* form, QGridLayout* g);
+    bool DemanderAdmin();
+    void ScanFinished(const QStringList& found);
     void SetServerHost(const QString& host);
     void FillServerList(const QString& preferred);
     void FillDatabaseList(const QString& preferred);

@@ -363,8 +363,8 @@ private slots:
         }
     }
 
-    // The day's maintenance marks its own day only: the photo stamp is the optimiser's.
-    void maintenanceLeavesThePhotoStamp() {
+    // The day's maintenance marks its day, and the photo optimiser it runs marks its own.
+    void maintenanceStampsThePhotoDay() {
         TestDb db(test::schemaTemplate());
         auto& c = db.conn();
         c.execSimple("DELETE FROM korvel_proprietes WHERE nom IN ('Entretien_Dernier', 'Photos_Dernier')");
@@ -382,7 +382,8 @@ private slots:
                  "AND pid <> pg_backend_pid())")
                 .toBool(),
             60000);
-        QCOMPARE(c.scalar("SELECT count(*) FROM korvel_proprietes WHERE nom = 'Photos_Dernier'").toInt(), 0);
+        QCOMPARE(c.scalar("SELECT valeur FROM korvel_proprietes WHERE nom = 'Photos_Dernier'").toString(),
+                 c.scalar("SELECT to_char(current_date, 'YYYY-MM-DD')").toString());
     }
 
     void probeSeesWhatIsMissing() {

@@ -154,8 +154,9 @@ const Ligne Compta[] = {
 };
 
 // The screens of the shell itself: they open whatever else is built.
-const QStringList DuShell = {"TF_User",       "TF_Utilisateur", "TF_ch_pass",  "TF_Societe", "TF_Parametres",
-                             "TF_Raccourcis", "TF_A_propos",    "QFileDialog", "TFicheChoix"};
+const QStringList DuShell = {
+    "TF_User",       "TF_Utilisateur", "TF_ch_pass",  "TF_Societe",  "TF_Parametres",
+    "TF_Raccourcis", "TF_A_propos",    "QFileDialog", "TFicheChoix", "TF_Transfert_BASE_TO_BASE"};
 
 // Stand-ins for the screens of other folders, named after their class.
 class Fausse : public QDialog {

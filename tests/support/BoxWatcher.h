@@ -10,10 +10,13 @@ namespace korvel::test {
 
 class BoxWatcher : public QObject {
 public:
-    explicit BoxWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok)
-        : BoxWatcher(QList<QMessageBox::StandardButton>{answer}) {}
+    // `okOtherwise`: a box without the answer's button (an information after questions) is
+    // closed with OK.
+    explicit BoxWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok, bool okOtherwise = false)
+        : BoxWatcher(QList<QMessageBox::StandardButton>{answer}, okOtherwise) {}
     // Each box in turn takes the next of `answers`, the last one again after.
-    explicit BoxWatcher(QList<QMessageBox::StandardButton> answers) : m_answers(std::move(answers)) {
+    explicit BoxWatcher(QList<QMessageBox::StandardButton> answers, bool okOtherwise = false)
+        : m_answers(std::move(answers)), m_okOtherwise(okOtherwise) {
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (QMessageBox* box = ui::shownMessageBox()) {
@@ -21,7 +24,8 @@ public:
                 caption = box->windowTitle();
                 text = ui::messageText(box);
                 texts << text;
-                ui::answerMessageBox(box, m_answers.value(count - 1, m_answers.last()));
+                if (!ui::answerMessageBox(box, m_answers.value(count - 1, m_answers.last())) && m_okOtherwise)
+                    ui::answerMessageBox(box, QMessageBox::Ok);
             }
         });
         m_timer.start();
@@ -32,6 +36,7 @@ public:
 
 private:
     QList<QMessageBox::StandardButton> m_answers;
+    bool m_okOtherwise;
     QTimer m_timer;
 };
 

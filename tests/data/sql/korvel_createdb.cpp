@@ -1,13 +1,12 @@
-// korvel_createdb <name>: creates the company database <name> when the server
-// has none of that name, then brings it to the current schema through the real
-// installer. Running it again changes nothing. For tests, benchmarks and
-// tools/run; the server settings come from PGT_HOST, PGT_PORT, PGT_USER and
-// PGT_PASSWORD (else PGHOST, PGPORT, PGUSER, PGPASSWORD).
-#include "data/U_Data1_Installer.h"
+// korvel_createdb <name>: the program's own database creation from a shell: creates
+// the company database <name> when the server has none of that name, then brings it
+// to the current schema through the real installer. Running it again changes nothing. For tests, benchmarks
+// and tools/run; the server settings come from PGT_HOST, PGT_PORT, PGT_USER and PGT_PASSWORD (else PGHOST,
+// PGPORT, PGUSER, PGPASSWORD).
+#include "data/U_Data_Creation_Messages.h"
 #include "platform/db/Connection.h"
 #include <QCoreApplication>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTextStream>
 
 using namespace korvel;
@@ -29,7 +28,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString name = args.at(1);
-    if (!QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$")).match(name).hasMatch()) {
+    if (!data::TData_Creation_Messages::NomValide(name)) {
         err << "korvel_createdb: invalid database name\n";
         return 2;
     }
@@ -41,29 +40,8 @@ int main(int argc, char** argv) {
     p.password = setting(env, "PGT_PASSWORD", "PGPASSWORD", QString());
     p.applicationName = QStringLiteral("korvel_createdb");
     try {
-        db::Connection server;
-        server.open(p.withDatabase(QStringLiteral("postgres")));
-        const bool exists =
-            server
-                .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = :n)"),
-                        {{QStringLiteral("n"), name}})
-                .toBool();
-        if (!exists) {
-            // A database name cannot be bound: it is quoted by the server itself.
-            const QString sql =
-                server
-                    .scalar(QStringLiteral(
-                                "SELECT format('CREATE DATABASE %I TEMPLATE template0 ENCODING ''UTF8''', "
-                                "CAST(:n AS text))"),
-                            {{QStringLiteral("n"), name}})
-                    .toString();
-            server.execSimple(sql);
-        }
-        server.close();
-
-        db::Connection conn;
-        conn.open(p.withDatabase(name));
-        const data::InstallResult r = data::SchemaInstaller::install(conn);
+        const data::InstallResult r =
+            data::TData_Creation_Messages::CreerBase(p.withDatabase(QStringLiteral("postgres")), name);
         QTextStream out(stdout);
         if (r.alreadyCurrent)
             out << name << ": schema already current\n";
@@ -72,6 +50,9 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const db::DbError& e) {
         err << "korvel_createdb: " << e.message() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "korvel_createdb: " << e.what() << "\n";
         return 1;
     }
 }

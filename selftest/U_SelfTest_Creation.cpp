@@ -1,0 +1,91 @@
+#include "selftest/U_SelfTest_Creation.h"
+#include "platform/os/CommandLine.h"
+#include "platform/ui/MessageBox.h"
+#include "selftest/U_SelfTest_Args.h"
+#include "selftest/U_SelfTest_Captures.h"
+#include "selftest/U_SelfTest_Executer.h"
+#include "selftest/U_SelfTest_Korvel.h"
+#include "selftest/U_SelfTest_Log.h"
+#include "selftest/U_SelfTest_MotsDePasse.h"
+#include "shell/U_CREE_DATABASE.h"
+#include "shell/U_Connecter.h"
+#include "shell/U_Mdp_Admin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace korvel::selftest {
+
+namespace {
+
+QString listeBases(QDialog* login) {
+    auto* l = login ? login->findChild<QComboBox*>(QStringLiteral("DBList")) : nullptr;
+    if (!l) return QStringLiteral(" / 0");
+    return l->currentText() + QStringLiteral(" / ") + QString::number(l->count());
+}
+
+// Answers the first window of the run that is up; true when one was.
+bool repondre() {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || !m->isVisible()) return false;
+    if (auto* box = qobject_cast<QMessageBox*>(m)) {
+        SelfTestLog(QStringLiteral("  message : ") + box->windowTitle());
+        SelfTestLog(QStringLiteral("  texte   : ") + ui::messageText(box));
+        if (!ui::answerMessageBox(box, QMessageBox::Ok)) ui::answerMessageBox(box, QMessageBox::Yes);
+        return true;
+    }
+    if (auto* admin = qobject_cast<shell::TF_Mdp_Admin*>(m)) {
+        admin->E_Utilisateur->setText(QStringLiteral("Admin"));
+        admin->E_Mdp->setText(SelfTestPasswords().test);
+        admin->accept();
+        return true;
+    }
+    if (auto* cree = qobject_cast<shell::TF_CREE_DATABASE*>(m)) {
+        cree->DATABASE->setText(SelfTestCreateArg());
+        SelfTestLog(
+            QStringLiteral("  dossier : ") + cree->DIR_DATABASE->text() + QStringLiteral(" coche=") +
+            (cree->CREE_NOUVELL_DATABASE->isChecked() ? QStringLiteral("True") : QStringLiteral("False")));
+        CaptureControlToFile(cree, QStringLiteral("32_cree"));
+        cree->CREE_NOUVELL_DATABASE->setChecked(os::hasSwitch(QStringLiteral("cree_nouvelle")));
+        cree->accept();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool PreparerCreation(QDialog* loginWindow) {
+    if (SelfTestCreateArg().isEmpty()) return false;
+    SelfTestLog(QStringLiteral("--- Creation de base ") + SelfTestCreateArg());
+    QPointer<QDialog> login(loginWindow);
+    auto* t = new QTimer(qApp);
+    t->setInterval(50);
+    QObject::connect(t, &QTimer::timeout, [] { repondre(); });
+    t->start();
+    QTimer::singleShot(3000, qApp, [login] {
+        auto* w = qobject_cast<shell::TF_Connecter*>(login.data());
+        if (!w || !w->isVisible()) return;
+        SelfTestLog(QStringLiteral("  liste avant : ") + listeBases(w));
+        try {
+            w->B_CREE_DATABASEClick();
+            SelfTestLog(QStringLiteral("  fin du bouton sans exception"));
+            SelfTestResult(QStringLiteral("Creation : bouton"), true);
+        } catch (const std::exception& e) {
+            SelfTestLog(QStringLiteral("  EXCEPTION ") + ExceptionClassName(e) + QStringLiteral(" : ") +
+                        QString::fromUtf8(e.what()));
+            SelfTestResult(QStringLiteral("Creation : ") + QString::fromUtf8(e.what()), false);
+        }
+        SelfTestLog(QStringLiteral("  liste apres : ") + listeBases(w));
+        WaitPumping(1500);
+        SelfTestLog(QStringLiteral("RESULTAT : creation terminee"));
+        SelfTestExit(ExitOk);
+    });
+    return true;
+}
+
+} // namespace korvel::selftest
