@@ -26,7 +26,7 @@ using korvel::shell::TF_Mdp_Admin;
 
 namespace {
 
-QString serverHost() {
+QString hoteAdmin() {
     return QStringLiteral("127.0.0.1:%1").arg(test::clusterParams().port);
 }
 
@@ -62,8 +62,8 @@ class TestConnecterAdmin : public QObject {
     std::unique_ptr<TF_Connecter> openConnected() {
         const shell::ConnexionConfig c(TF_Connecter::ConfigFileName());
         QFile::remove(c.fileName());
-        c.MergeServerDatabases(serverHost(), {db->name()});
-        c.SaveLastIP(serverHost());
+        c.MergeServerDatabases(hoteAdmin(), {db->name()});
+        c.SaveLastIP(hoteAdmin());
         c.SaveLastLogin(db->name(), "Admin");
         auto w = std::make_unique<TF_Connecter>();
         w->show();
@@ -156,7 +156,7 @@ private slots:
         if (created) {
             QCOMPARE(boxes.text, "Base de données Créé: " + name);
             QCOMPARE(w->SelectedDatabaseName(), name);
-            QTRY_COMPARE_WITH_TIMEOUT(w->connectedTo(), serverHost() + "|" + name, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->connectedTo(), hoteAdmin() + "|" + name, 30000);
             supprimer(name);
         } else {
             QVERIFY2(boxes.text.startsWith("Mot de passe refusé"), qPrintable(boxes.text));
@@ -185,7 +185,7 @@ private slots:
         QVERIFY2(boxes.text.startsWith("Base " + db->name() + " réparée et compactée : "),
                  qPrintable(boxes.text));
         QVERIFY(boxes.text.contains("_avant_reparation_"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->connectedTo(), serverHost() + "|" + db->name(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->connectedTo(), hoteAdmin() + "|" + db->name(), 30000);
         QVERIFY(data::Data1->C1.isOpen());
     }
 
