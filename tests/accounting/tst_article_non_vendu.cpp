@@ -122,7 +122,7 @@ private slots:
         auto f = ouvrir();
         QVERIFY(f);
         QVERIFY(f->D1->isBlank());
-        QTRY_VERIFY(f->D1->hasFocus());
+        QTRY_COMPARE(f->focusWidget(), static_cast<QWidget*>(f->D1));
         QCOMPARE(f->LOK_Order->currentText(), QStringLiteral("Designation"));
         QTest::keyClicks(f->D1, "11/03/2026");
         QVERIFY(valider(*f));
@@ -140,7 +140,7 @@ private slots:
         QTest::keyClicks(f->Qte_AF, "5");
         cocherNonVendu(f->C_Marque);
         QVERIFY(f->Marque1->isVisible());
-        QTRY_VERIFY(f->Marque1->hasFocus());
+        QTRY_COMPARE(f->focusWidget(), static_cast<QWidget*>(f->Marque1));
         f->Marque1->setCurrentIndex(f->Marque1->findText("BOSCH"));
         test::screenshot(f.get(), "Article_Non_Vendu_FR");
 
@@ -184,7 +184,7 @@ private slots:
         auto f = ouvrir();
         QVERIFY(f);
         QTest::mouseClick(f->Valider, Qt::LeftButton);
-        QTRY_VERIFY(f->D1->hasFocus());
+        QTRY_COMPARE(f->focusWidget(), static_cast<QWidget*>(f->D1));
         QVERIFY(!f->Arivage->Active());
     }
 };

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace korvel;
 using namespace korvel::accounting;
@@ -79,7 +80,14 @@ private slots:
         QVERIFY(QFile::exists(fichier));
         const QByteArray xml = feuille(fichier);
         QVERIFY2(xml.contains("ARTICLE DEUX"), xml.left(2000));
-        QVERIFY2(xml.contains("<v>11</v>"), xml.right(2000));
+        // Column F is Qte_: its cells add up to the footer's total.
+        double qte = 0;
+        int cellules = 0;
+        const QRegularExpression re(QStringLiteral("<c r=\"F\\d+\"[^>]*><v>([^<]+)</v>"));
+        for (auto it = re.globalMatch(QString::fromUtf8(xml)); it.hasNext(); ++cellules)
+            qte += it.next().captured(1).toDouble();
+        QCOMPARE(cellules, 4);
+        QCOMPARE(qte, 11.0);
         test::screenshot(f.get(), "Articles_Vendu_FR");
 
         // An invoice validated elsewhere shows once the screen hears of it.

@@ -112,7 +112,7 @@ private slots:
         QTRY_COMPARE(boxes.count, 1);
         QCOMPARE(boxes.text, message);
         QWidget* focus = message.contains("client") ? static_cast<QWidget*>(f->Nom1) : f->Marque1;
-        QTRY_VERIFY(focus->hasFocus() || focus->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY(f->focusWidget() == focus || focus->isAncestorOf(f->focusWidget()));
         QVERIFY(!f->Q->Active());
     }
 };

@@ -42,7 +42,10 @@ private slots:
         c.exec(
             "INSERT INTO article (ref, designation, marque, famille, classe, qte, prix_achat, bloque) VALUES "
             "('A3', 'RETOUR SEUL', 'NGK', 'ALLUMAGE', 'Y', 1000, 5, 0)");
-        test::documentStat(c, "C", "A", 2, 2, "2026-03-10 17:00", {{"A3", 1, 5, 9}});
+        // Sold in 2025, brought back in the period.
+        test::documentStat(c, "C", "F", 21, 2, "2025-02-01 10:00", {{"A3", 2, 5, 9}});
+        test::documentStat(c, "C", "A", 2, 2, "2026-03-10 17:00", {{"A3", 1, 5, 9}}, 0, 0, "CAISSE", true,
+                           21);
         c.exec("UPDATE article SET ref_or = 'A1', qte = CASE ref WHEN 'A1' THEN 20 ELSE 8 END "
                "WHERE ref IN ('A1', 'A2')");
     }

@@ -6,9 +6,9 @@
 #include "accounting/U_Stat_Vente_Jour_Requetes.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
-#include "tests/accounting/StatEcran.h"
 #include "shell/U_PRINCIPAL_Commandes.h"
 #include "shell/U_PRINCIPAL_Ruban.h"
+#include "tests/accounting/StatEcran.h"
 #include "tests/support/AppTestMain.h"
 
 #include <QLabel>
@@ -92,9 +92,9 @@ private slots:
     // The statistics buttons of the ribbon open these screens now, each as its button says.
     void boutonsDuRuban_data() {
         QTest::addColumn<QString>("bouton");
-        for (const char* b : {"B_Articles_Vendu", "B_Article_Non_Vendu", "B_Client_Marque_Famille", "B_Benefice",
-                              "B_Stat_Benefice", "B_Satat_Mouvement_Article", "B_TOP_TAUX_CLIENT",
-                              "B_Stat_Vente_Utulisateur", "B_Stat_Vente_Jour"})
+        for (const char* b : {"B_Articles_Vendu", "B_Article_Non_Vendu", "B_Client_Marque_Famille",
+                              "B_Benefice", "B_Stat_Benefice", "B_Satat_Mouvement_Article",
+                              "B_TOP_TAUX_CLIENT", "B_Stat_Vente_Utulisateur", "B_Stat_Vente_Jour"})
             QTest::newRow(b) << b;
     }
     void boutonsDuRuban() {

@@ -50,13 +50,13 @@ private slots:
                               "2026 Client Un 157.00 89.00"}));
         QCOMPARE(f->G_Cli->summaryValue("G_CliVentes").value<Money>(), Money::parse("247"));
         QCOMPARE(f->G_Cli->summaryValue("G_CliBenefices").value<Money>(), Money::parse("129"));
-        // The supplier: invoice 100 - 3 = 97 less the return 8 - 1 = 7.
-        QCOMPARE(annees(f->Q_Four), QStringList{"2026 Frs Un 90.00 -90.00"});
+        // The supplier: invoice 100 - 3 = 97 less the return 20 - 1 = 19.
+        QCOMPARE(annees(f->Q_Four), QStringList{"2026 Frs Un 78.00 -78.00"});
         // The chart draws the same rows.
         QCOMPARE(f->Graph_Cli->categories(),
                  (QStringList{"Client Deux 2025", "Client Deux 2026", "Client Un 2026"}));
         QCOMPARE(f->Graph_Cli->valeurs().value(0), (QList<double>{60, 30, 157}));
-        QCOMPARE(f->Graph_Four->valeurs().value(0), QList<double>{90});
+        QCOMPARE(f->Graph_Four->valeurs().value(0), QList<double>{78});
         test::screenshot(f.get(), "TOP_TAUX_CLIENT_FR");
         for (const auto& [bouton, nom] : {std::pair{f->B_Export_Cli, "TOP_TAUX_CLIENT"},
                                           std::pair{f->B_Export_Four, "TOP_TAUX_FOURNISSEUR"}}) {
@@ -78,11 +78,13 @@ private slots:
 
     // A client whose returns pass its invoices in a year comes first, negative.
     void retoursSuperieurs() {
-        test::documentStat(m_e.db->conn(), "C", "A", 2, 2, "2026-06-01 10:00", {{"A1", 3, 10, 30}});
+        // Client Deux brings back in 2026 six of the ten bought in 2025.
+        test::documentStat(m_e.db->conn(), "C", "A", 2, 2, "2026-06-01 10:00", {{"A2", 6, 4, 6}}, 0, 0,
+                           "CAISSE", true, 5);
         auto f = m_e.ouvrir<TF_TOP_TAUX_CLIENT>("TF_TOP_TAUX_CLIENT");
         QVERIFY(f);
-        // Client Deux in 2026: 30 - 90 = -60, margin 20 - 60 = -40.
-        QCOMPARE(annees(f->Q_Cli).value(1), QStringLiteral("2026 Client Deux -60.00 -40.00"));
+        // Client Deux in 2026: 30 - 36 = -6, margin 20 - (36 - 24) = 8.
+        QCOMPARE(annees(f->Q_Cli).value(1), QStringLiteral("2026 Client Deux -6.00 8.00"));
     }
 };
 
