@@ -1,6 +1,7 @@
 #include "accounting/U_Article_Non_Vendu.h"
 #include "accounting/U_Article_Non_Vendu_Requetes.h"
 #include "accounting/U_Compta_Date.h"
+#include "accounting/U_Listing_Saisie.h"
 #include "accounting/U_Stat_Base.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
@@ -170,14 +171,7 @@ void TF_Article_Non_Vendu::OptionClick() {
 }
 
 void TF_Article_Non_Vendu::Client1Change() {
-    QString libelle;
-    const int r = Client1->currentIndex();
-    if (r >= 0 && Client->Active() && r < Client->RecordCount()) {
-        const QString cat =
-            Client->valueAt(r, Client->FieldByName(QStringLiteral("Categorie"))->index()).toString();
-        const int n = data::Num_Prix(cat);
-        if (n > 0 && data::Data1) libelle = data::Libelle_Prix(*data::Data1->Societe_Parametres, n);
-    }
+    const QString libelle = libellePrixClient(Client, Client1->currentIndex());
     Categorie_Prix->setText(libelle);
     if (CK_Prix_Vente->isChecked() && C_Client->isChecked() && !libelle.isEmpty()) {
         const int i = L_Prix_Vente->findText(libelle);

@@ -3,6 +3,7 @@
 #include "accounting/U_Article_Non_Vendu.h"
 #include "accounting/U_Compta_Date.h"
 #include "accounting/U_Etat_Base.h"
+#include "accounting/U_Listing_Saisie.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScreenKit.h"
 #include "printing/U_RadioGroup.h"
@@ -30,16 +31,6 @@ QComboBox* choixNonVendu(QWidget* p, const char* nom) {
     auto* c = ui::named(new QComboBox(p), QString::fromLatin1(nom));
     c->setMinimumWidth(180);
     return c;
-}
-
-// Upper case as it is typed.
-void majusculesNonVendu(QLineEdit* e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        if (t == t.toUpper()) return;
-        const int pos = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(pos);
-    });
 }
 
 } // namespace
@@ -123,7 +114,7 @@ void TF_Article_Non_Vendu::buildFiltres(QWidget* p) {
     auto* g = new QGridLayout(p);
     C_Designation = caseNonVendu(p, "C_Designation", QStringLiteral("Désignation"));
     Designation1 = ui::edit(p, QStringLiteral("Designation1"));
-    majusculesNonVendu(Designation1);
+    majusculesEnTapant(Designation1);
     C_Fournisseur = caseNonVendu(p, "C_Fournisseur", QStringLiteral("Fournisseur"));
     Fournisseur1 = choixNonVendu(p, "Fournisseur1");
     C_Client = caseNonVendu(p, "C_Client", QStringLiteral("Client"));
@@ -133,7 +124,7 @@ void TF_Article_Non_Vendu::buildFiltres(QWidget* p) {
     Categorie_Prix->setMaximumWidth(100);
     C_Recherche = caseNonVendu(p, "C_Recherche", QStringLiteral("Recherche"));
     E_Recherche = ui::edit(p, QStringLiteral("E_Recherche"));
-    majusculesNonVendu(E_Recherche);
+    majusculesEnTapant(E_Recherche);
     C_Marque = caseNonVendu(p, "C_Marque", QStringLiteral("Marque"));
     Marque1 = choixNonVendu(p, "Marque1");
     C_Famille = caseNonVendu(p, "C_Famille", QStringLiteral("Famille"));

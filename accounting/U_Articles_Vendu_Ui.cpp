@@ -16,18 +16,9 @@ namespace korvel::accounting {
 void TF_Articles_Vendu::buildEntete() {
     resize(1000, 600);
     auto* lay = new QVBoxLayout(this);
-    auto* h = new QHBoxLayout;
-    auto* l1 = ui::label(this, QStringLiteral("L_D1"), QStringLiteral("Date du "));
-    D1 = new TDateBox(this, QStringLiteral("D1"));
-    auto* l2 = ui::label(this, QStringLiteral("L_D2"), QStringLiteral("Date Au "));
-    D2 = new TDateBox(this, QStringLiteral("D2"));
-    l1->setBuddy(D1);
-    l2->setBuddy(D2);
-    Valider = ui::button(this, QStringLiteral("Valider"), QStringLiteral("OK"));
+    QHBoxLayout* h =
+        lignePeriode(this, D1, D2, Valider, QStringLiteral("Date du "), QStringLiteral("Date Au "));
     B_Export_XLS = ui::button(this, QStringLiteral("B_Export_XLS"), QStringLiteral("Transfert"));
-    for (QWidget* w : std::initializer_list<QWidget*>{l1, D1, l2, D2, Valider})
-        h->addWidget(w);
-    h->addStretch(1);
     h->addWidget(B_Export_XLS);
     lay->addLayout(h);
 }

@@ -15,17 +15,8 @@ namespace korvel::accounting {
 void TF_Benefice::buildEntete() {
     resize(460, 330);
     auto* lay = new QVBoxLayout(this);
-    auto* h = new QHBoxLayout;
-    auto* l1 = ui::label(this, QStringLiteral("L_D1"), QStringLiteral("Date du "));
-    D1 = new TDateBox(this, QStringLiteral("D1"));
-    auto* l2 = ui::label(this, QStringLiteral("L_D2"), QStringLiteral("Date Au "));
-    D2 = new TDateBox(this, QStringLiteral("D2"));
-    l1->setBuddy(D1);
-    l2->setBuddy(D2);
-    Valider = ui::button(this, QStringLiteral("Valider"), QStringLiteral("OK"));
-    for (QWidget* w : std::initializer_list<QWidget*>{l1, D1, l2, D2, Valider})
-        h->addWidget(w);
-    h->addStretch(1);
+    QHBoxLayout* h =
+        lignePeriode(this, D1, D2, Valider, QStringLiteral("Date du "), QStringLiteral("Date Au "));
     lay->addLayout(h);
 }
 
@@ -48,7 +39,10 @@ void TF_Benefice::buildFigures() {
     Frais = figure(QStringLiteral("Frais"), QStringLiteral("Frais"));
     Total_Benefice = figure(QStringLiteral("Total_Benefice"), QStringLiteral("Total Bénéfice"));
     BB = figure(QStringLiteral("BB"), QStringLiteral("Rest"));
+    // Nothing is typed there; the figures stay as legible as the rest.
     Panel_Figures->setEnabled(false);
+    Panel_Figures->setStyleSheet(
+        QStringLiteral("QLineEdit:disabled, QLabel:disabled { color: palette(window-text); }"));
     layout()->addWidget(Panel_Figures);
     auto* h = new QHBoxLayout;
     h->addStretch(1);

@@ -1,5 +1,6 @@
 #include "accounting/U_Listing_Arivage.h"
 #include "accounting/U_Compta_Date.h"
+#include "accounting/U_Listing_Saisie.h"
 #include "catalogue/U_Lecture.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
@@ -232,14 +233,7 @@ void TF_Listing_Arivage::OptionClick() {
 }
 
 void TF_Listing_Arivage::Client1Change() {
-    QString libelle;
-    const int r = Client1->currentIndex();
-    if (r >= 0 && Client->Active() && r < Client->RecordCount()) {
-        const QString cat =
-            Client->valueAt(r, Client->FieldByName(QStringLiteral("Categorie"))->index()).toString();
-        const int n = data::Num_Prix(cat);
-        if (n > 0) libelle = data::Libelle_Prix(*data::Data1->Societe_Parametres, n);
-    }
+    const QString libelle = libellePrixClient(Client, Client1->currentIndex());
     Categorie_Prix->setText(libelle);
     if (CK_Prix_Vente->isChecked() && C_Client->isChecked() && !libelle.isEmpty()) {
         const int i = L_Prix_Vente->findText(libelle);

@@ -18,18 +18,9 @@ namespace korvel::accounting {
 void TF_Satat_Mouvement_Article::buildEntete() {
     resize(1100, 640);
     auto* lay = new QVBoxLayout(this);
-    auto* h = new QHBoxLayout;
-    auto* l1 = ui::label(this, QStringLiteral("L_D1"), QStringLiteral("Date du "));
-    D1 = new TDateBox(this, QStringLiteral("D1"));
-    auto* l2 = ui::label(this, QStringLiteral("L_D2"), QStringLiteral("Date Au "));
-    D2 = new TDateBox(this, QStringLiteral("D2"));
-    l1->setBuddy(D1);
-    l2->setBuddy(D2);
-    Valider = ui::button(this, QStringLiteral("Valider"), QStringLiteral("OK"));
+    QHBoxLayout* h =
+        lignePeriode(this, D1, D2, Valider, QStringLiteral("Date du "), QStringLiteral("Date Au "));
     Fermer = ui::button(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
-    for (QWidget* w : std::initializer_list<QWidget*>{l1, D1, l2, D2, Valider})
-        h->addWidget(w);
-    h->addStretch(1);
     h->addWidget(Fermer);
     lay->addLayout(h);
 }

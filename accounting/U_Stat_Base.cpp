@@ -8,7 +8,12 @@
 #include "platform/ui/ScreenKit.h"
 #include "platform/ui/Splash.h"
 
+#include "accounting/U_Compta_Date.h"
+
 #include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <utility>
 
@@ -109,6 +114,22 @@ void TF_Stat_Base::showEvent(QShowEvent* e) {
     m_montre = true;
     m_lecture->demarrer();
     FormShow();
+}
+
+QHBoxLayout* lignePeriode(QWidget* p, TDateBox*& D1, TDateBox*& D2, QPushButton*& Valider, const QString& du,
+                          const QString& au) {
+    auto* h = new QHBoxLayout;
+    auto* l1 = ui::label(p, QStringLiteral("L_D1"), du);
+    D1 = new TDateBox(p, QStringLiteral("D1"));
+    auto* l2 = ui::label(p, QStringLiteral("L_D2"), au);
+    D2 = new TDateBox(p, QStringLiteral("D2"));
+    l1->setBuddy(D1);
+    l2->setBuddy(D2);
+    Valider = ui::button(p, QStringLiteral("Valider"), QStringLiteral("OK"));
+    for (QWidget* w : std::initializer_list<QWidget*>{l1, D1, l2, D2, Valider})
+        h->addWidget(w);
+    h->addStretch(1);
+    return h;
 }
 
 void Afficher_Derniere_Entree(QWidget* parent, const QString& ref) {

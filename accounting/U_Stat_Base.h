@@ -12,6 +12,8 @@
 #include <memory>
 
 template <typename T> class QFutureWatcher;
+class QHBoxLayout;
+class QPushButton;
 
 namespace korvel::db {
 class Connection;
@@ -84,6 +86,13 @@ private:
     TLecture_Stat* m_lecture;
     bool m_montre = false;
 };
+
+// The period row of a statistics window: the labels L_D1 and L_D2 with their boxes
+// D1 and D2, and OK (Valider), then room for the buttons `apres` puts at the end.
+class TDateBox;
+QHBoxLayout* lignePeriode(QWidget* p, TDateBox*& D1, TDateBox*& D2, QPushButton*& Valider,
+                          const QString& du = QStringLiteral("Date du "),
+                          const QString& au = QStringLiteral("Date Au "));
 
 // The last purchases of the article (TF_Derniere_Entree), modally; nothing without a reference.
 void Afficher_Derniere_Entree(QWidget* parent, const QString& ref);

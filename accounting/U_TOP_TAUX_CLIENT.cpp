@@ -3,6 +3,7 @@
 #include "accounting/U_TOP_TAUX_CLIENT_Requetes.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Translate.h"
 #include "printing/U_T_EXEL.h"
 
 #include <QPushButton>
@@ -31,10 +32,13 @@ void TF_TOP_TAUX_CLIENT::dessiner() {
     const QStringList categorie{QStringLiteral("Client"), QStringLiteral("Annee")};
     const QStringList valeurs{QStringLiteral("Ventes"), QStringLiteral("Benefices")};
     const int n = TTOP_TAUX_CLIENT_Requetes::BarresGraphe;
-    Graph_Cli->dessiner(*Q_Cli, categorie, valeurs, {QStringLiteral("Ventes"), QStringLiteral("Benefices")},
-                        n);
-    Graph_Four->dessiner(*Q_Four, categorie, valeurs, {QStringLiteral("Achats"), QStringLiteral("Benefices")},
-                         n);
+    const auto t = [](const char* cle, const char* fr) {
+        return ui::Texte(QStringLiteral("TF_TOP_TAUX_CLIENT"), QLatin1String(cle), QString::fromUtf8(fr));
+    };
+    Graph_Cli->dessiner(*Q_Cli, categorie, valeurs,
+                        {t("Graph_Ventes", "Ventes"), t("Graph_Benefices", "Benefices")}, n);
+    Graph_Four->dessiner(*Q_Four, categorie, valeurs,
+                         {t("Graph_Achats", "Achats"), t("Graph_Benefices", "Benefices")}, n);
     Q_Cli->First();
     Q_Four->First();
 }
