@@ -9,6 +9,7 @@
 #include "accounting/U_Encaissement_decaissement.h"
 #include "accounting/U_Etat_Achats.h"
 #include "accounting/U_Etat_Periodique.h"
+#include "accounting/U_Frequance_Vente.h"
 #include "accounting/U_Etats_Periode.h"
 #include "accounting/U_JOURNAL.h"
 #include "accounting/U_Jounales.h"
@@ -100,6 +101,8 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Satat_Mouvement_Article(p); });
     ui::registerFormClass(QStringLiteral("TF_Stat_Benifice"),
                           [](QWidget* p) { return new TF_Stat_Benifice(p); });
+    ui::registerFormClass(QStringLiteral("TF_Frequance_Vente"),
+                          [](QWidget* p) { return new TF_Frequance_Vente(p); });
     ui::registerFormClass(QStringLiteral("TF_Article_Non_Vendu"),
                           [](QWidget* p) { return new TF_Article_Non_Vendu(p); });
     ui::registerFormClass(QStringLiteral("TF_Etat_Achats"), [](QWidget* p) { return new TF_Etat_Achats(p); });
