@@ -27,6 +27,8 @@ void TF_Etat_Achats::buildEntete() {
     D2 = new TDateBox(this, QStringLiteral("D2"));
     l1->setBuddy(D1);
     l2->setBuddy(D2);
+    for (TDateBox* d : {D1, D2})
+        d->setMinimumWidth(100);
     Valider = ui::button(this, QStringLiteral("Valider"), QStringLiteral("OK"));
     Imprimer = ui::button(this, QStringLiteral("Imprimer"), QStringLiteral("Imprimer"));
     B_Export_XLS = ui::button(this, QStringLiteral("B_Export_XLS"), QStringLiteral("Transfert"));

@@ -3,6 +3,7 @@
 #include "accounting/U_Graphe.h"
 #include "accounting/U_Stat_Benifice.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridColumn.h"
 #include "platform/ui/ScreenKit.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ void TF_Stat_Benifice::buildPanels() {
                   {"Frais", "Frais", 'm'},
                   {"Reste_Benefice", "Reste_Benefice", 'm'}});
     PV1->setFooterVisible(false);
+    PV1->column(QStringLiteral("PV1Libelle"))->setWidth(170);
     PV1->setDataset(Q);
     Graph_Benefice = new TGraphe(PAGE, QStringLiteral("Graph_Benefice"));
     PV2 = new ui::Grid(PAGE, QStringLiteral("PV2"));
@@ -35,6 +37,8 @@ void TF_Stat_Benifice::buildPanels() {
                   {"Libelle", "Date_Op", 't'},
                   {"Montant", "Montant", 'm'}});
     PV2->setFooterVisible(false);
+    PV2->column(QStringLiteral("PV2Libelle"))->setWidth(170);
+    PV2->column(QStringLiteral("PV2Encaissement_Decaissement"))->setWidth(150);
     PV2->setDataset(Frais);
     Graph_Frais = new TGraphe(PAGE, QStringLiteral("Graph_Frais"));
     PAGE->addTab(PV1, QString::fromUtf8("Bénéfice"));

@@ -92,9 +92,10 @@ private slots:
     // The statistics buttons of the ribbon open these screens now, each as its button says.
     void boutonsDuRuban_data() {
         QTest::addColumn<QString>("bouton");
-        for (const char* b : {"B_Articles_Vendu", "B_Article_Non_Vendu", "B_Client_Marque_Famille",
-                              "B_Benefice", "B_Stat_Benefice", "B_Satat_Mouvement_Article",
-                              "B_TOP_TAUX_CLIENT", "B_Stat_Vente_Utulisateur", "B_Stat_Vente_Jour"})
+        for (const char* b :
+             {"B_Articles_Vendu", "B_Article_Non_Vendu", "B_Client_Marque_Famille", "B_Benefice",
+              "B_Stat_Benefice", "B_Satat_Mouvement_Article", "B_TOP_TAUX_CLIENT", "B_Stat_Vente_Utulisateur",
+              "B_Stat_Vente_Jour", "B_Frequance_Vente"})
             QTest::newRow(b) << b;
     }
     void boutonsDuRuban() {
