@@ -6,6 +6,7 @@
 #include "partners/U_Ajouter_Fournisseur_Client.h"
 #include "partners/U_Client_Actinner.h"
 #include "partners/U_Client_Retard_Credit.h"
+#include "partners/U_Commandes_Web.h"
 #include "partners/U_Consultation.h"
 #include "partners/U_Credit.h"
 #include "partners/U_Fidelite.h"
@@ -34,6 +35,7 @@ TLien_Styles& lienStyles() {
 void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_Send_Mail"), [](QWidget* p) { return new TF_Send_Mail(p); });
     ui::registerFormClass(QStringLiteral("TF_Fidelite"), [](QWidget* p) { return new TF_Fidelite(p); });
+    ui::registerFormClass(QStringLiteral("TF_Commandes_Web"), [](QWidget* p) { return new TF_Commandes_Web(p); });
     data::printModuleLink().soldeFideliteTicket = [](report::Report& r) { LoyaltyTicketBalance(r); };
 
     ui::registerFormClass(QStringLiteral("TF_Ajouter_Fournisseur_Client"),
