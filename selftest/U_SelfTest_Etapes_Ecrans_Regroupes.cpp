@@ -44,7 +44,7 @@ std::unique_ptr<TF_Facture_de_Routes> listeFactures(documents::TModeFacture mode
     return f;
 }
 
-int compte(const QString& sql) {
+int compteFactures(const QString& sql) {
     return SelfTestScalar(sql).toInt();
 }
 
@@ -78,10 +78,11 @@ void Etape_Ecrans_regroupes_factures() {
         }
     } fin{c};
     // 4. A declared purchase invoice, beside a client one of the same number.
-    const int n =
-        compte(QStringLiteral("SELECT coalesce(max(Num), 0) FROM Operation WHERE F_C = 'F' AND Op = 'F' AND "
-                              "Valide = 1"));
-    const int m = compte(QStringLiteral("SELECT coalesce(max(Num_Fact_Route), 0) + 1 FROM Facture_Route"));
+    const int n = compteFactures(
+        QStringLiteral("SELECT coalesce(max(Num), 0) FROM Operation WHERE F_C = 'F' AND Op = 'F' AND "
+                       "Valide = 1"));
+    const int m =
+        compteFactures(QStringLiteral("SELECT coalesce(max(Num_Fact_Route), 0) + 1 FROM Facture_Route"));
     c.exec(QStringLiteral("INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F) VALUES "
                           "(2098, :m, 'F', 'F', :n, current_date), (2098, :m2, 'C', 'F', :n2, current_date)"),
            {{QStringLiteral("m"), m},
@@ -93,30 +94,33 @@ void Etape_Ecrans_regroupes_factures() {
     {
         auto f = listeFactures(documents::mfAchat);
         SelfTestResult(QStringLiteral("Factures : liste visible avec les 2 taches"), f->C_Mode->isVisible());
-        SelfTestResult(QStringLiteral("Factures d'achat : uniquement les fournisseurs"),
-                       f->Facture_Route->Locate(QStringLiteral("Annee;Num_Fact_Route"), {2098, m}) &&
-                           f->Facture_Route->RecordCount() ==
-                               compte(QStringLiteral("SELECT COUNT(*) FROM Facture_Route WHERE F_C = 'F'")));
+        SelfTestResult(
+            QStringLiteral("Factures d'achat : uniquement les fournisseurs"),
+            f->Facture_Route->Locate(QStringLiteral("Annee;Num_Fact_Route"), {2098, m}) &&
+                f->Facture_Route->RecordCount() ==
+                    compteFactures(QStringLiteral("SELECT COUNT(*) FROM Facture_Route WHERE F_C = 'F'")));
         SelfTestResult(QStringLiteral("Factures d'achat : pas de colonne reduction"),
                        !colonneReduction(f.get()));
         CaptureControlToFile(f.get(), QStringLiteral("16_factures_achat"));
         f->AppliquerMode(documents::mfRoute);
         WaitUntil([&f] { return ListsRead(f.get()); });
-        SelfTestResult(QStringLiteral("Factures de route : uniquement les clients"),
-                       f->Facture_Route->RecordCount() ==
-                           compte(QStringLiteral("SELECT COUNT(*) FROM Facture_Route WHERE F_C = 'C'")));
+        SelfTestResult(
+            QStringLiteral("Factures de route : uniquement les clients"),
+            f->Facture_Route->RecordCount() ==
+                compteFactures(QStringLiteral("SELECT COUNT(*) FROM Facture_Route WHERE F_C = 'C'")));
         SelfTestResult(QStringLiteral("Factures de route : colonne reduction"), colonneReduction(f.get()));
         // What the list selects is of its side, and a delete goes by the whole key: the
         // supplier record of the same number stays.
         const bool cote =
             f->Facture_Route->ParamByName(QStringLiteral("Cote")).Value.toString() == QLatin1String("C");
         documents::Supprimer_Factures_Route(c, {{QStringLiteral("C"), QStringLiteral("F"), n, 2098}});
-        SelfTestResult(QStringLiteral("Suppression : limitee au bon type"),
-                       cote &&
-                           compte(QStringLiteral("SELECT COUNT(*) FROM Facture_Route WHERE Annee = 2098 AND "
-                                                 "F_C = 'C'")) == 0 &&
-                           compte(QStringLiteral("SELECT COUNT(*) FROM Facture_Route WHERE Annee = 2098 AND "
-                                                 "F_C = 'F'")) == 1);
+        SelfTestResult(
+            QStringLiteral("Suppression : limitee au bon type"),
+            cote &&
+                compteFactures(QStringLiteral("SELECT COUNT(*) FROM Facture_Route WHERE Annee = 2098 AND "
+                                              "F_C = 'C'")) == 0 &&
+                compteFactures(QStringLiteral("SELECT COUNT(*) FROM Facture_Route WHERE Annee = 2098 AND "
+                                              "F_C = 'F'")) == 1);
     }
 
     // 6. A user without the purchase command: no chooser.
