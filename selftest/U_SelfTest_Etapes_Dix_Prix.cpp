@@ -71,6 +71,10 @@ void achatDixColonnes() {
             f->G1->columnOfField(QStringLiteral("Prix_") + data::Format_Deux_Chiffres(i));
         nommees = nommees && c && c->isVisible() && c->caption() == data::Libelle_Prix(par, i);
     }
+    QStringList vues;
+    for (const ui::GridColumn* c : f->G1->visibleColumnsInOrder())
+        vues << c->objectName() + QLatin1Char(':') + c->fieldName() + QLatin1Char(':') + c->caption();
+    SelfTestLog(QStringLiteral("  achat, colonnes : ") + vues.join(QLatin1Char(' ')));
     SelfTestResult(QStringLiteral("10 prix : achat, 10 colonnes de prix visibles et nommees"), nommees);
     const QList<ui::GridColumn*> ordre = f->G1->visibleColumnsInOrder();
     int quatre = -1;

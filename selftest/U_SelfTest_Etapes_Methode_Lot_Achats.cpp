@@ -192,6 +192,13 @@ void lotChoisiAchat(documents::TF_Operation* f) {
     const int avant = lignesAchat(n, QStringLiteral("ST_L"));
     f->G_Article_LotDblClick();
     WaitUntil([&] { return lignesAchat(n, QStringLiteral("ST_L")) > avant && editeurAuRepos(f); });
+    SelfTestLog(
+        QStringLiteral("  achat : lignes ST_L ") +
+        SelfTestScalar(QStringLiteral("SELECT string_agg(N_Lot || '/' || Prix_Achat::text || '/' || "
+                                      "Taxe_tva::text, ' ') FROM Operation_Lig WHERE F_C = 'F' AND Op = "
+                                      "'F' AND Num = :n AND Ref = 'ST_L'"),
+                       {{QStringLiteral("n"), n}})
+            .toString());
     SelfTestResult(QStringLiteral("Lot : achat, ligne au lot choisi \"") + lot + QStringLiteral("\" ") +
                        enChiffres(prix) + QStringLiteral(" ") + enChiffres(tva),
                    lignesAchat(n, QStringLiteral("ST_L"),
@@ -213,6 +220,9 @@ void achatEcranEtFiche(documents::TF_Operation* f) {
     info = info && !f->Article->FieldByName(QStringLiteral("Prix_Dernier"))->IsNull() &&
            f->Article->FindField(QStringLiteral("Prix_CMUP")) &&
            !f->Article->FieldByName(QStringLiteral("Prix_CMUP"))->IsNull();
+    SelfTestLog(QStringLiteral("  achat, liste : Prix_Dernier %1, Prix_CMUP %2")
+                    .arg(f->Article->FindField(QStringLiteral("Prix_Dernier")) ? 1 : 0)
+                    .arg(f->Article->FindField(QStringLiteral("Prix_CMUP")) ? 1 : 0));
     SelfTestResult(QStringLiteral("Prix info : facture, dernier prix et prix moyen de l'article"), info);
     SelfTestResult(QStringLiteral("Lot : achat, la fiche article garde sa TVA"),
                    SelfTestScalar(QStringLiteral("SELECT CAST(Taxe_tva * 100 AS int) FROM Article WHERE "
@@ -418,7 +428,7 @@ void Lot_Stock_Negatif_Parametres() {
     WaitUntil([&] { return ListsRead(p.get()); });
     const auto visible = [&p](const char* name) {
         auto* w = p->findChild<QWidget*>(QString::fromLatin1(name));
-        return w && w->isVisible();
+        return w && w->isVisibleTo(p.get());
     };
     SelfTestResult(QStringLiteral("Lot : Parametres, options de lot visibles"),
                    visible("C_Prix_Lot") && visible("C_Prix_TTC") && visible("C_Achat_TTC"));

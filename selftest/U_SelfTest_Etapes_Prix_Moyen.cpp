@@ -113,15 +113,17 @@ void parametresEtArticlesSansLots() {
         bool aucune = true;
         for (const char* n : {"C_Prix_Lot", "C_Prix_TTC", "C_Achat_TTC"}) {
             auto* w = p->findChild<QWidget*>(QString::fromLatin1(n));
-            aucune = aucune && w && !w->isVisible();
+            aucune = aucune && w && !w->isVisibleTo(p.get());
         }
         SelfTestResult(QStringLiteral("Prix Moyen : Parametres, pas d'option de lot"), aucune);
         p->close();
     }
     auto a = std::make_unique<catalogue::TF_Article>(MainWindow());
-    WaitUntil([&a] { return !a->rechercheEnCours() && ListsRead(a.get()); });
-    // Not shown: what its set-up hid, not what an unshown window hides.
-    SelfTestResult(QStringLiteral("Prix Moyen : Articles, pas de grille des lots"), a->G_Lot->isHidden());
+    ui::FinishForm(a.get());
+    a->show();
+    WaitUntil([&a] { return a->isVisible() && !a->rechercheEnCours() && ListsRead(a.get()); });
+    SelfTestResult(QStringLiteral("Prix Moyen : Articles, pas de grille des lots"),
+                   a->isVisible() && !a->G_Lot->isVisible());
 }
 
 // 5. Outside lot mode the lot prices are not applied.

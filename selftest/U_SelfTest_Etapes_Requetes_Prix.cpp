@@ -47,6 +47,8 @@ void parametresNeutres(db::Dataset& d) {
 void ouvrirRequetesDe(const QString& classe, ComptesRequetes& r) {
     static const QRegularExpression prix(QStringLiteral("Prix_(0[1-9]|10)|Marge_(0[1-9]|10)"),
                                          QRegularExpression::CaseInsensitiveOption);
+    // Only the screens of this version.
+    if (!ui::isFormClassRegistered(classe)) return;
     std::unique_ptr<QWidget> w;
     try {
         w.reset(ui::createForm(classe, MainWindow()));
