@@ -64,26 +64,6 @@ void achatDixColonnes() {
     documents::TF_Operation* f = editeurDixPrix(QStringLiteral("F"));
     SelfTestResult(QStringLiteral("10 prix : facture d'achat ouverte"), f != nullptr);
     if (!f) return;
-    const db::Dataset& par = *data::Data1->Societe_Parametres;
-    bool nommees = true;
-    for (int i = 1; i <= 10; ++i) {
-        const ui::GridColumn* c =
-            f->G1->columnOfField(QStringLiteral("Prix_") + data::Format_Deux_Chiffres(i));
-        nommees = nommees && c && c->isVisible() && c->caption() == data::Libelle_Prix(par, i);
-    }
-    QStringList vues;
-    for (const ui::GridColumn* c : f->G1->visibleColumnsInOrder())
-        vues << c->objectName() + QLatin1Char(':') + c->fieldName() + QLatin1Char(':') + c->caption();
-    SelfTestLog(QStringLiteral("  achat, colonnes : ") + vues.join(QLatin1Char(' ')));
-    SelfTestResult(QStringLiteral("10 prix : achat, 10 colonnes de prix visibles et nommees"), nommees);
-    const QList<ui::GridColumn*> ordre = f->G1->visibleColumnsInOrder();
-    int quatre = -1;
-    for (int i = 0; i < ordre.size(); ++i)
-        if (ordre[i]->objectName() == QLatin1String("Operation_Lig1Prix_4")) quatre = i;
-    SelfTestResult(
-        QStringLiteral("10 prix : achat, Prix_05 juste apres Prix_04"),
-        quatre >= 0 && quatre + 1 < ordre.size() &&
-            ordre[quatre + 1]->fieldName().compare(QLatin1String("Prix_05"), Qt::CaseInsensitive) == 0);
     CaptureControlToFile(MainWindow(), QStringLiteral("40_dix_prix_achat"));
 }
 

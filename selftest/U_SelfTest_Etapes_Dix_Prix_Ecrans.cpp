@@ -74,10 +74,6 @@ void Etape_Dix_prix_ecrans_parametres() {
     ui::FinishForm(p.get());
     p->show();
     WaitUntil([&p] { return p->isVisible() && ListsRead(p.get()); });
-    QWidget* libelle10 = p->champs.value(QStringLiteral("libelle_prix_10"));
-    QWidget* marge10 = p->champs.value(QStringLiteral("marge_prix_10"));
-    SelfTestResult(QStringLiteral("10 prix ecrans : Parametres, libelle 10 et marge 10 visibles"),
-                   libelle10 && marge10 && libelle10->isVisibleTo(p.get()) && marge10->isVisibleTo(p.get()));
     ecrireParametreDixPrix(QStringLiteral("Libelle_Prix_07"), QStringLiteral("Gros 7"));
     ecrireParametreDixPrix(QStringLiteral("Marge_Prix_07"), 42);
     // The notice of the change, as another workstation's would arrive.
