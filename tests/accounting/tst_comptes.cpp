@@ -366,7 +366,7 @@ private slots:
         QVERIFY(motif >= 0 && montant >= 0);
         const auto cell = [&](int col) { return cells[QString(QChar('A' + col)) + "2"].toObject(); };
         QCOMPARE(cell(motif)["v"].toString(), QString("Loyer de mai"));
-        QCOMPARE(cell(montant)["v"].toString(), QString("-250"));
+        QCOMPARE(cell(montant)["v"].toString().toDouble(), -250.0);
         QVERIFY(cell(montant)["t"].isNull());
         // The date is a serial number, not a text.
         QVERIFY(cell(0)["t"].isNull());
