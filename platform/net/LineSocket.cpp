@@ -32,6 +32,8 @@ LineSocket::LineSocket(QObject* parent)
             [this] { onDropped(QStringLiteral("connexion fermée")); });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError && m_up) return; // disconnected() follows
+        // A wait of waitForReadyRead() that ran out is not a drop.
+        if (e == QAbstractSocket::SocketTimeoutError && m_up) return;
         m_connectTimer->stop();
         onDropped(m_socket->errorString());
         m_socket->abort();

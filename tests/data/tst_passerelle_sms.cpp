@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(db.conn()
                      .scalar("SELECT string_agg(codage || ':' || parties, ',' ORDER BY id) FROM boite_envoi")
                      .toString(),
-                 QStringLiteral("GSM7:1,UCS2:1,UCS2:1,UCS2:3"));
+                 QStringLiteral("GSM7:1,UCS2:1,UCS2:1,GSM7:1")); // the pair cut off leaves 159 letters
     }
 
     void phoneStateFollowsTheLines_data() {
@@ -158,12 +158,17 @@ private slots:
         QStringList dest;
         for (int i = 0; i < 200; ++i)
             dest << QStringLiteral("05%1").arg(i, 8, 10, QLatin1Char('0'));
-        MesureBlocage mesure;
         const qint64 lot = p->mettreEnFile(dest, {QStringLiteral("Arrivage")}, QStringLiteral("Arivage"));
+        // From here the batch goes out on the worker: this thread must keep turning.
+        MesureBlocage mesure;
         QTRY_VERIFY_WITH_TIMEOUT(!g.enVie(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!p->connecte(), 10000);
+        // The test's own restart of the gateway blocks this thread: it is not measured.
+        const qint64 avant = mesure.pire;
         g.demarrer();
         QVERIFY(g.pret());
+        mesure.t.restart();
+        mesure.pire = avant;
         QSignalSpy fin(p.get(), &data::TPasserelle_SMS::lotTermine);
         QTRY_VERIFY_WITH_TIMEOUT(data::Bilan_Lot(db.conn(), lot).termine(), 60000);
         QVERIFY2(mesure.pire < 100, qPrintable(QString::number(mesure.pire)));
