@@ -293,6 +293,11 @@ void CaptureGuidePhoto(const QString& name, QWidget* window) {
                                     .convertToFormat(QImage::Format_RGB888);
             if (WindowFullyVisible(r)) {
                 saveBmp(shot, folder + name + QStringLiteral(".bmp"));
+                // The copy the guide carries as its picture (tools/guide-photos takes it).
+                const QImage petite =
+                    shot.width() > 1280 ? shot.scaledToWidth(1280, Qt::SmoothTransformation) : shot;
+                petite.save(folder + QStringLiteral("GUIDE_") + name.toUpper() + QStringLiteral(".jpg"),
+                            "JPG", 72);
                 SelfTestLog(QStringLiteral("  photo ") + name);
                 window->setAttribute(Qt::WA_ShowWithoutActivating, true);
                 window->setWindowFlag(Qt::WindowStaysOnTopHint, false);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -41,7 +42,11 @@ void Guide_Voir(const QString& bouton, const QString& photo) {
         veille->stop();
         veille->deleteLater();
         WaitPumping(200); // the picture only: the rows paint
-        if (!devant || devant == principal || !devant->isWindow()) {
+        auto* boite = qobject_cast<QMessageBox*>(devant);
+        if (boite && boite->text() == shell::TF_PRINCIPAL::TexteNonDisponible()) {
+            SelfTestLog(QStringLiteral("  ") + photo + QStringLiteral(" : ecran non disponible"));
+            boite->reject();
+        } else if (!devant || devant == principal || !devant->isWindow()) {
             CaptureGuidePhoto(photo, principal);
         } else {
             CaptureGuidePhoto(photo, devant);
