@@ -2,7 +2,7 @@
 // curl fetching the same file in the same run, and the signature and digest check.
 #include "shell/U_Telechargement.h"
 #include "shell/U_Telechargement_Http.h"
-#include "tests/support/NginxServeur.h"
+#include "tests/support/NginxMiseAJour.h"
 #include "tests/support/ReleaseSignee.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,7 @@ namespace {
 constexpr qint64 kTaille = 100 * 1000 * 1000;
 
 struct Banc {
-    test::NginxServeur nginx;
+    test::NginxMiseAJour nginx;
     test::CleSignature cle;
     QTemporaryDir sortie;
     Banc() {

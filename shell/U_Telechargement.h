@@ -108,7 +108,7 @@ bool VerifierNouveauProgramme(const QString& programme, const QString& version, 
 ResultatInstallation InstallUpdate(const QString& source, const QString& dest, const QString& secondDest,
                                    const QByteArray& cle, bool supprimerRefus,
                                    const std::function<void(qint64 fait, qint64 total)>& avancement = {});
-// The ".bak" files left by an earlier swap (the next check removes them).
+// The program's ".bak" left by an earlier swap (the next check removes it).
 void SupprimerBak(const QString& dest);
 
 // "-verifier_installation": what the new program answers; returns the exit code.

@@ -158,10 +158,7 @@ bool VerifierNouveauProgramme(const QString& programme, const QString& version, 
 }
 
 void SupprimerBak(const QString& dest) {
-    const QDir d(QFileInfo(dest).absolutePath());
-    for (const QString& f : d.entryList({QStringLiteral("*.bak")}, QDir::Files))
-        if (f.endsWith(QStringLiteral(".bak")) && QFileInfo::exists(d.filePath(f.chopped(4))))
-            QFile::remove(d.filePath(f));
+    if (QFileInfo::exists(dest)) QFile::remove(dest + QStringLiteral(".bak"));
 }
 
 ResultatInstallation InstallUpdate(const QString& source, const QString& dest, const QString& secondDest,
@@ -190,6 +187,12 @@ ResultatInstallation InstallUpdate(const QString& source, const QString& dest, c
             retirerNew();
             return refus(QStringLiteral("Mise à jour non installée : la copie de %1 a échoué.").arg(f.Nom));
         }
+        // A download carries no modes: the new file takes those of the file it replaces.
+        const QString cible = cote(dest, f.Nom);
+        QFile::Permissions modes = QFileInfo::exists(cible) ? QFile::permissions(cible)
+                                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        if (f.Nom == NomProduit) modes |= QFile::ExeOwner | QFile::ExeUser;
+        QFile::setPermissions(nouveau, modes);
     }
     // 2. The swap: the installed file keeps a ".bak" link; rename() replaces it atomically,
     // so the program file is never missing.

@@ -11,6 +11,7 @@
 #include "tests/support/AppTestMain.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
@@ -166,7 +167,7 @@ private slots:
             QVERIFY(IndexSujetGuide(sujet) >= 0);
             if (sujet == QLatin1String("ACCUEIL")) sansSujet << QString::fromUtf8(b.name);
         }
-        QCOMPARE(sansSujet, QStringList());
+        QVERIFY2(sansSujet.isEmpty(), qPrintable(sansSujet.join(' ')));
     }
 
     void unknownKeyOpensTheFirstTopic() {
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(g->LTitre->text(), SujetsGuide()[0].Titre());
         std::unique_ptr<TFicheGuide> v(TFicheGuide::Ouvrir("vente"));
         QCOMPARE(v->LTitre->text(), QString("16. La facture de vente  /  16. فاتورة البيع"));
-        QCOMPARE(v->Fr->toPlainText(), SujetsGuide()[15].TexteFr.replace("\r\n", "\n"));
+        QCOMPARE(v->Fr->toPlainText(), QString(SujetsGuide()[15].TexteFr).replace("\r\n", "\n"));
         QVERIFY(v->Ar->toPlainText().startsWith("F1 يفتح"));
         QCOMPARE(g->windowTitle(), QString("Guide du programme  /  دليل البرنامج"));
     }

@@ -11,7 +11,7 @@
 #include "shell/U_Telecharger_Mise_a_Jour.h"
 #include "tests/shell/ShellTest.h"
 #include "tests/support/AppTestMain.h"
-#include "tests/support/NginxServeur.h"
+#include "tests/support/NginxMiseAJour.h"
 #include "tests/support/ReleaseSignee.h"
 
 #include <QElapsedTimer>
@@ -54,7 +54,7 @@ class TestTelechargerMiseAJour : public QObject {
     Q_OBJECT
     QTemporaryDir m_settings;
     test::CleSignature cle;
-    std::unique_ptr<test::NginxServeur> nginx;
+    std::unique_ptr<test::NginxMiseAJour> nginx;
     std::unique_ptr<QTemporaryDir> poste;
     QStringList redemarrages, boites;
 
@@ -100,7 +100,7 @@ class TestTelechargerMiseAJour : public QObject {
 private slots:
     void initTestCase() {
         test::setUpShellTest(m_settings);
-        nginx = std::make_unique<test::NginxServeur>();
+        nginx = std::make_unique<test::NginxMiseAJour>();
         QVERIFY2(nginx->pret(), qPrintable(nginx->journal()));
         TDownloadThread::retryDelayMs() = 500;
         TF_Telecharger_Mise_a_Jour::redemarrer() = [this](const QString& p) { redemarrages << p; };
@@ -141,7 +141,7 @@ private slots:
         // Nothing is installed before the user agrees.
         QCOMPARE(GetFileVersionText(exe()), QString("1.1.0.0"));
         QTest::mouseClick(w->B_Installer, Qt::LeftButton);
-        QCOMPARE(redemarrages, QStringList{exe()});
+        QVERIFY2(redemarrages == QStringList{exe()}, qPrintable(w->lblStatus->text()));
         QCOMPARE(GetFileVersionText(exe()), QString("1.2.0.0"));
         QCOMPARE(lire(exe()), lire(logiciel() + "/ZOLI_KORVEL"));
         QCOMPARE(GetFileVersionText(poste->filePath("prog/Updates/ZOLI_KORVEL")), QString("1.2.0.0"));

@@ -14,9 +14,9 @@
 
 namespace korvel::test {
 
-class NginxServeur {
+class NginxMiseAJour {
 public:
-    NginxServeur() {
+    NginxMiseAJour() {
         QTcpServer s;
         s.listen(QHostAddress::LocalHost, 0);
         port = s.serverPort();
@@ -45,7 +45,7 @@ public:
         (void)w;
         demarrer();
     }
-    ~NginxServeur() { arreter(); }
+    ~NginxMiseAJour() { arreter(); }
 
     QString www() const { return dir.filePath("www"); }
     QString url(const QString& prefixe = {}) const {
