@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -38,7 +37,7 @@ Banc& banc() {
 
 // The parts of shell::TDownloadThread, all at once on this thread's loop, then joined.
 bool telecharger(int parties) {
-    QNetworkAccessManager nam;
+    QObject owner;
     const QString cible = banc().sortie.filePath("ZOLI_KORVEL");
     const QList<shell::Plage> plages = shell::PartRanges(kTaille, parties);
     QList<shell::TDownloadThread*> t;
@@ -46,7 +45,7 @@ bool telecharger(int parties) {
     int restantes = parties;
     for (int i = 0; i < parties; ++i) {
         t << new shell::TDownloadThread(i, shell::PartFileName(cible, i), plages[i].To, plages[i].From,
-                                        banc().url(), &nam, &nam);
+                                        banc().url(), &owner);
         QObject::connect(t.last(), &shell::TDownloadThread::finished, &loop, [&] {
             if (--restantes == 0) loop.quit();
         });

@@ -270,6 +270,15 @@ bool WindowFullyVisible(const QRect& r) {
     return true;
 }
 
+void SaveGuidePicture(const QString& name, const QImage& image) {
+    const QString folder = folderIn(QStringLiteral("guide"));
+    saveBmp(image.convertToFormat(QImage::Format_RGB888), folder + name + QStringLiteral(".bmp"));
+    // The copy the guide carries as its picture (tools/guide-photos takes it).
+    const QImage petite = image.width() > 1280 ? image.scaledToWidth(1280, Qt::SmoothTransformation) : image;
+    petite.save(folder + QStringLiteral("GUIDE_") + name.toUpper() + QStringLiteral(".jpg"), "JPG", 72);
+    SelfTestLog(QStringLiteral("  photo ") + name);
+}
+
 void CaptureGuidePhoto(const QString& name, QWidget* window) {
     const QString folder = folderIn(QStringLiteral("guide"));
     if (!window || !screenPhotosPossible()) {

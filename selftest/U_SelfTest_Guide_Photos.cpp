@@ -3,12 +3,15 @@
 // and the newer features; and the step "Guide : pages et images".
 #include "catalogue/U_Production.h"
 #include "data/U_Data1.h"
+#include "data/U_Impression_Module.h"
 #include "documents/U_Operation.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
+#include "platform/report/Render.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Translate.h"
+#include "printing/U_Data_Imprission.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Etapes.h"
 #include "selftest/U_SelfTest_Guide.h"
@@ -101,6 +104,29 @@ void photoParametres(const std::function<void(shell::TF_Parametres&)>& pages) {
     w->show();
     WaitUntil([&] { return w->isVisible() && ListsRead(w.get()); });
     pages(*w);
+}
+
+// The sale's printed invoice, its first page as the picture of the printed codes.
+void imprimerFactureGuide(int num) {
+    data::Creer_Module_Impression();
+    printing::TData_Imprission* m = printing::Data_Imprission;
+    if (!m) return SelfTestLog(QStringLiteral("  qr_facture : module d'impression absent"));
+    struct Fin {
+        printing::TData_Imprission* m;
+        ~Fin() {
+            data::Data1->Sortie_PDF = false;
+            m->Operation_Lig_->Close();
+            m->Operation_->Close();
+        }
+    } fin{m};
+    m->Preparer_Operation(QStringLiteral("C"), QStringLiteral("F"), num);
+    m->Operation_->Open();
+    m->Operation_Lig_->Open();
+    m->Imprission_save_Store(QStringLiteral("Store"), QStringLiteral("R_Client_F"));
+    data::Data1->Sortie_PDF = true;
+    data::Data1->Imprimer_model_ALL(*m->R_, false, QStringLiteral("Normal_1"));
+    if (m->R_->preparedPageCount() == 0) return SelfTestLog(QStringLiteral("  qr_facture : aucune page"));
+    SaveGuidePicture(QStringLiteral("qr_facture"), report::renderPage(m->R_->prepared().pages.front(), 130));
 }
 
 } // namespace
@@ -245,6 +271,7 @@ void Guide_Neuf() {
         WaitUntil([vente] { return ListsRead(vente); });
         WaitPumping(400); // the picture only
         CaptureGuidePhoto(QStringLiteral("caisse_vente"), MainWindow());
+        imprimerFactureGuide(num);
         c.exec(QStringLiteral("UPDATE Operation SET Valide = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :N"),
                {{"N", num}});
     }

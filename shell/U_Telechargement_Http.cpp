@@ -1,64 +1,60 @@
 #include "shell/U_Telechargement_Http.h"
+#include "platform/net/Http.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QFileInfo>
 #include <QTimer>
+#include <limits>
 
 namespace korvel::shell {
 
 namespace {
 
-QNetworkRequest requeteMaj(const QString& url, const char* agent) {
-    QNetworkRequest r{QUrl(url)};
-    r.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agent));
-    r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    r.setTransferTimeout(10000);
+net::HttpRequest requeteMaj(const QString& url, const QByteArray& agent) {
+    net::HttpRequest r;
+    r.url = url;
+    r.headers = {{"User-Agent", agent}, {"Cache-Control", "no-cache"}};
+    r.connectTimeoutMs = 5000;
+    r.readTimeoutMs = 10000;
+    r.retries = 0; // the engine counts its own attempts
+    r.maxBytes = 1 << 20;
     return r;
-}
-
-// Runs one request to its end on this thread's own loop.
-template <class Send> QNetworkReply* attendre(QNetworkAccessManager& nam, Send send) {
-    QNetworkReply* reply = send(nam);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
-    return reply;
-}
-
-int statut(const QNetworkReply* r) {
-    return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 } // namespace
 
 qint64 HeadSize(const QString& url) {
-    QNetworkAccessManager nam;
-    std::unique_ptr<QNetworkReply> r(
-        attendre(nam, [&](QNetworkAccessManager& n) { return n.head(requeteMaj(url, "ZOLI-Size")); }));
-    if (r->error() != QNetworkReply::NoError || statut(r.get()) != 200) return -1;
-    const QVariant len = r->header(QNetworkRequest::ContentLengthHeader);
-    return len.isValid() ? len.toLongLong() : -1;
+    net::HttpRequest r = requeteMaj(url, "ZOLI-Size");
+    r.method = "HEAD";
+    try {
+        const net::HttpResponse a = net::perform(r);
+        bool ok = false;
+        const qint64 n = a.header("content-length").trimmed().toLongLong(&ok);
+        return a.status == 200 && ok ? n : -1;
+    } catch (const net::NetError&) {
+        return -1;
+    }
 }
 
 bool RangeSupported(const QString& url) {
-    QNetworkAccessManager nam;
-    QNetworkRequest req = requeteMaj(url, "ZOLI-Range");
-    req.setRawHeader("Range", "bytes=0-0");
-    std::unique_ptr<QNetworkReply> r(attendre(nam, [&](QNetworkAccessManager& n) { return n.get(req); }));
-    return r->error() == QNetworkReply::NoError && statut(r.get()) == 206 && r->readAll().size() == 1;
+    net::HttpRequest r = requeteMaj(url, "ZOLI-Range");
+    r.rangeFrom = 0;
+    r.rangeTo = 0;
+    try {
+        const net::HttpResponse a = net::perform(r);
+        return a.status == 206 && a.body.size() == 1;
+    } catch (const net::NetError&) {
+        return false; // a whole body larger than the limit ignored the range too
+    }
 }
 
 QByteArray GetUrlText(const QString& url) {
-    QNetworkAccessManager nam;
-    std::unique_ptr<QNetworkReply> r(
-        attendre(nam, [&](QNetworkAccessManager& n) { return n.get(requeteMaj(url, "ZOLI-Version")); }));
-    if (r->error() != QNetworkReply::NoError || statut(r.get()) != 200) return {};
-    return r->readAll();
+    try {
+        const net::HttpResponse a = net::perform(requeteMaj(url, "ZOLI-Version"));
+        return a.status == 200 ? a.body : QByteArray();
+    } catch (const net::NetError&) {
+        return {};
+    }
 }
 
 int& TDownloadThread::retryDelayMs() {
@@ -67,19 +63,15 @@ int& TDownloadThread::retryDelayMs() {
 }
 
 TDownloadThread::TDownloadThread(int partIndex, const QString& tempFile, qint64 rangeTo, qint64 rangeFrom,
-                                 const QString& url, QNetworkAccessManager* nam, QObject* parent)
+                                 const QString& url, QObject* parent)
     : QObject(parent), FPartIndex(partIndex), FTempFile(tempFile), FRangeFrom(rangeFrom), FRangeTo(rangeTo),
-      FURL(url), m_nam(nam), m_retry(new QTimer(this)) {
+      FURL(url), m_retry(new QTimer(this)) {
     m_retry->setSingleShot(true);
     connect(m_retry, &QTimer::timeout, this, &TDownloadThread::attempt);
 }
 
 TDownloadThread::~TDownloadThread() {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    stopReply();
 }
 
 qint64 TDownloadThread::expected() const {
@@ -90,15 +82,16 @@ void TDownloadThread::start() {
     attempt();
 }
 
+void TDownloadThread::stopReply() {
+    if (!m_reply) return;
+    m_reply->disconnect(this);
+    m_reply.reset(); // cancels the transfer and waits for its thread
+}
+
 void TDownloadThread::terminate() {
     m_terminated = true;
     m_retry->stop();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
-    m_file.reset();
+    stopReply();
     QFile::remove(FTempFile);
 }
 
@@ -106,52 +99,46 @@ void TDownloadThread::attempt() {
     if (m_terminated) return;
     FDownloaded = 0;
     m_refus.clear();
-    m_file = std::make_unique<QFile>(FTempFile);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failed(QStringLiteral("Fichier : ") + m_file->errorString());
-    QNetworkRequest req = requeteMaj(FURL, ("ZOLI-Part" + QByteArray::number(FPartIndex)).constData());
-    req.setTransferTimeout(30000);
-    if (FRangeFrom >= 0)
-        req.setRawHeader("Range", QStringLiteral("bytes=%1-%2").arg(FRangeFrom).arg(FRangeTo).toLatin1());
-    m_reply = m_nam->get(req);
-    connect(m_reply, &QNetworkReply::readyRead, this, &TDownloadThread::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &TDownloadThread::onFinished);
+    // A new file for every attempt: nothing of a cut transfer is kept.
+    QFile::remove(FTempFile);
+    net::HttpRequest r = requeteMaj(FURL, "ZOLI-Part" + QByteArray::number(FPartIndex));
+    r.readTimeoutMs = 30000;
+    r.connectTimeoutMs = 10000;
+    r.outFile = FTempFile;
+    r.maxBytes = std::numeric_limits<qint64>::max();
+    if (FRangeFrom >= 0) {
+        r.rangeFrom = FRangeFrom;
+        r.rangeTo = FRangeTo;
+    }
+    m_reply = std::make_unique<net::HttpReply>(r);
+    connect(m_reply.get(), &net::HttpReply::progress, this, &TDownloadThread::onProgress);
+    connect(m_reply.get(), &net::HttpReply::finished, this, &TDownloadThread::onFinished);
+    connect(m_reply.get(), &net::HttpReply::failed, this,
+            [this](int, const QString& message, int) { failed(m_refus.isEmpty() ? message : m_refus); });
+    m_reply->start();
 }
 
-void TDownloadThread::onReadyRead() {
-    if (!m_reply || !m_file || !m_refus.isEmpty()) return;
-    const int s = statut(m_reply);
-    // A server that ignores the range answers 200 with the whole file: not this part.
-    if (FRangeFrom >= 0 && s != 206) return refuser(QStringLiteral("Statut HTTP %1 au lieu de 206").arg(s));
-    const QByteArray b = m_reply->readAll();
-    if (expected() >= 0 && FDownloaded + b.size() > expected())
-        return refuser(QStringLiteral("Partie plus longue que sa plage"));
-    if (m_file->write(b) != b.size()) return refuser(QStringLiteral("Fichier : ") + m_file->errorString());
-    FDownloaded += b.size();
-}
-
-void TDownloadThread::refuser(const QString& why) {
-    m_refus = why;
-    if (m_reply) m_reply->abort();
+void TDownloadThread::onProgress(qint64 received) {
+    FDownloaded = received;
+    if (expected() >= 0 && received > expected() && m_refus.isEmpty()) {
+        m_refus = QStringLiteral("Partie plus longue que sa plage");
+        m_reply->cancel();
+    }
 }
 
 void TDownloadThread::onFinished() {
-    QNetworkReply* r = m_reply;
-    if (!r) return;
-    if (r->error() == QNetworkReply::NoError && r->bytesAvailable() > 0) onReadyRead();
-    m_reply = nullptr;
-    r->deleteLater();
-    const int s = statut(r);
-    const bool flushed = m_file && m_file->flush();
-    m_file.reset();
+    const net::HttpResponse a = m_reply->response();
+    const qint64 taille = QFileInfo(FTempFile).size();
+    FDownloaded = taille;
     if (!m_refus.isEmpty()) return failed(m_refus);
-    if (r->error() != QNetworkReply::NoError) return failed(r->errorString());
-    if (FRangeFrom >= 0 ? s != 206 : s != 200) return failed(QStringLiteral("Statut HTTP %1").arg(s));
-    const QVariant longueur = r->header(QNetworkRequest::ContentLengthHeader);
-    const qint64 attendu = FRangeFrom >= 0 ? expected() : (longueur.isValid() ? longueur.toLongLong() : -1);
-    if (!flushed || FDownloaded == 0 || (attendu >= 0 && FDownloaded != attendu))
-        return failed(
-            QStringLiteral("Partie incomplète : %1 octets reçus sur %2").arg(FDownloaded).arg(attendu));
+    // A server that ignores the range answers 200 with the whole file: not this part.
+    if (FRangeFrom >= 0 ? a.status != 206 : a.status != 200)
+        return failed(QStringLiteral("Statut HTTP %1").arg(a.status));
+    bool ok = false;
+    const qint64 annonce = a.header("content-length").trimmed().toLongLong(&ok);
+    const qint64 attendu = FRangeFrom >= 0 ? expected() : (ok ? annonce : -1);
+    if (taille == 0 || (attendu >= 0 && taille != attendu))
+        return failed(QStringLiteral("Partie incomplète : %1 octets reçus sur %2").arg(taille).arg(attendu));
     FDone = true;
     emit finished();
 }
@@ -160,7 +147,6 @@ void TDownloadThread::failed(const QString& why) {
     if (m_terminated) return;
     FErrorMsg = why;
     m_refus.clear();
-    m_file.reset();
     // Every failed attempt counts: the tenth ends the part.
     ++FRetryCount;
     if (FRetryCount >= MaxAttempts) {

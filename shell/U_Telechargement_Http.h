@@ -1,24 +1,24 @@
 #pragma once
-// The update's HTTP side: the size, the range check and small texts (blocking, for a
-// worker thread), and one part of a download (asynchronous, on the thread that made
-// it), fetched again from its first byte until it has exactly its range's length.
+// The update's HTTP side, over the platform's HTTP client: the size, the range check
+// and small texts (blocking, for a worker thread), and one part of a download
+// (asynchronous, reported on the thread that made it), fetched again from its first
+// byte until it has exactly its range's length.
 #include "shell/U_Telechargement.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <atomic>
 #include <memory>
 
-class QFile;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
+
+namespace korvel::net {
+class HttpReply;
+}
 
 namespace korvel::shell {
 
-// Blocking requests with their own connection; callable from any thread.
+// Blocking requests; callable from any thread.
 qint64 HeadSize(const QString& url);       // Content-Length of HEAD, -1 when unknown
 bool RangeSupported(const QString& url);   // GET "Range: bytes=0-0" answered 206 with one byte
 QByteArray GetUrlText(const QString& url); // the body of a 200 answer, empty otherwise
@@ -31,7 +31,7 @@ class TDownloadThread : public QObject {
     Q_OBJECT
 public:
     TDownloadThread(int partIndex, const QString& tempFile, qint64 rangeTo, qint64 rangeFrom,
-                    const QString& url, QNetworkAccessManager* nam, QObject* parent = nullptr);
+                    const QString& url, QObject* parent = nullptr);
     ~TDownloadThread() override;
 
     void start();
@@ -55,15 +55,13 @@ signals:
 
 private:
     void attempt();
-    void onReadyRead();
+    void onProgress(qint64 received);
     void onFinished();
     void failed(const QString& why);
-    void refuser(const QString& why);
     qint64 expected() const;
+    void stopReply();
 
-    QNetworkAccessManager* m_nam;
-    QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<net::HttpReply> m_reply;
     QTimer* m_retry;
     bool m_terminated = false;
     QString m_refus; // why the answer was cut off

@@ -189,8 +189,9 @@ ResultatInstallation InstallUpdate(const QString& source, const QString& dest, c
         }
         // A download carries no modes: the new file takes those of the file it replaces.
         const QString cible = cote(dest, f.Nom);
-        QFile::Permissions modes = QFileInfo::exists(cible) ? QFile::permissions(cible)
-                                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QFile::Permissions modes = QFileInfo::exists(cible)
+                                       ? QFile::permissions(cible)
+                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         if (f.Nom == NomProduit) modes |= QFile::ExeOwner | QFile::ExeUser;
         QFile::setPermissions(nouveau, modes);
     }

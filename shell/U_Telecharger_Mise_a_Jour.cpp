@@ -15,7 +15,6 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -72,8 +71,7 @@ std::function<QString()>& TF_Telecharger_Mise_a_Jour::travailEnCours() {
 }
 
 TF_Telecharger_Mise_a_Jour::TF_Telecharger_Mise_a_Jour(QWidget* parent, bool surveiller)
-    : QDialog(parent), Lieux(LieuxParDefaut()), m_nam(new QNetworkAccessManager(this)),
-      m_veille(new QTimer(this)) {
+    : QDialog(parent), Lieux(LieuxParDefaut()), m_veille(new QTimer(this)) {
     setObjectName(QStringLiteral("F_Telecharger_Mise_a_Jour"));
     setWindowTitle(QStringLiteral("Télécharger Mise a Jour"));
     auto* v = new QVBoxLayout(this);
@@ -247,8 +245,8 @@ void TF_Telecharger_Mise_a_Jour::demarrerParties(qint64 taille, bool plages) {
     const QList<Plage> plagesParties = PartRanges(taille, FPartCount);
     for (int i = 0; i < FPartCount; ++i) {
         auto* t = plages ? new TDownloadThread(i, PartFileName(cible, i), plagesParties[i].To,
-                                               plagesParties[i].From, FPlan.DownloadURL, m_nam, this)
-                         : new TDownloadThread(i, cible, -1, -1, FPlan.DownloadURL, m_nam, this);
+                                               plagesParties[i].From, FPlan.DownloadURL, this)
+                         : new TDownloadThread(i, cible, -1, -1, FPlan.DownloadURL, this);
         FThreads << t;
         t->start();
     }

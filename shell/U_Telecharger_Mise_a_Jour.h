@@ -13,7 +13,6 @@
 
 class QLabel;
 class QLineEdit;
-class QNetworkAccessManager;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -99,7 +98,6 @@ private:
     QList<TDownloadThread*> FThreads;
     QList<QProgressBar*> FPartBars;
     QList<QLabel*> FPartLabels;
-    QNetworkAccessManager* m_nam;
     QTimer* m_veille;
     bool m_busy = false;
     bool m_verification = false;
