@@ -118,6 +118,7 @@ QString SujetGuidePour(const QString& classeActive, const QString& ongletActif) 
         {"Raccourcis", "RACCOURCIS"},
         {"A_propos", "NOUVEAUTES"},
         {"Telecharger_Mise_a_Jour", "NOUVEAUTES"},
+        {"Historique", "HISTORIQUE"},
     };
     static const char* const autresOnglets[][2] = {
         {"Rayon", "ARTICLES"}, {"CONSULTATION", "CLIENTS"}, {"Qte Dem", "STOCK"}};

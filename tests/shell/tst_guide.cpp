@@ -146,8 +146,11 @@ private slots:
                                     << "Ordre de production N° 2"
                                     << "PRODUCTION";
         QTest::newRow("statistics") << ""
-                                    << "Stat Vente Jour"
+                                    << "Statistiques du jour"
                                     << "ETATS";
+        QTest::newRow("first match wins: Vente before Stat") << ""
+                                                             << "Stat Vente Jour"
+                                                             << "VENTE";
     }
     void topicOfTheCurrentScreen() {
         QFETCH(QString, classe);
