@@ -5,6 +5,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
 #include "documents/U_Operation.h"
+#include "platform/db/Arrays.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
 #include "platform/report/Render.h"
@@ -69,12 +70,13 @@ documents::TF_Operation* editeurGuide(int num, const QString& fc) {
 // Lines of the sample articles on a document, and its partner 1.
 void lignesGuide(const QString& fc, int num, bool prixVente, const QStringList& refs) {
     db::Connection& c = data::Data1->C1;
-    c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
-                          "Prix_Vente, Stocker) SELECT :FC, 'F', :N, 0, Ref, CASE Ref WHEN 'FAR-50' THEN 10 "
-                          "WHEN 'LAI-01' THEN 4 ELSE 2 END, CASE WHEN Prix_Achat > 0 THEN Prix_Achat ELSE "
-                          "100 END, CASE WHEN :PV THEN Prix_01 ELSE 0 END, 0 FROM Article WHERE Ref = "
-                          "ANY(:Refs)"),
-           {{"FC", fc}, {"N", num}, {"PV", prixVente}, {"Refs", refs}});
+    c.exec(
+        QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                       "Prix_Vente, Stocker) SELECT :FC, 'F', :N, 0, Ref, CASE Ref WHEN 'FAR-50' THEN 10 "
+                       "WHEN 'LAI-01' THEN 4 ELSE 2 END, CASE WHEN Prix_Achat > 0 THEN Prix_Achat ELSE "
+                       "100 END, CASE WHEN :PV = 1 THEN Prix_01 ELSE 0 END, 0 FROM Article WHERE Ref::text "
+                       "= ANY(:Refs::text[])"),
+        {{"FC", fc}, {"N", num}, {"PV", prixVente ? 1 : 0}, {"Refs", db::textArray(refs)}});
     c.exec(QStringLiteral("UPDATE Operation SET Code = 1 WHERE F_C = :FC AND Op = 'F' AND Num = :N"),
            {{"FC", fc}, {"N", num}});
 }
