@@ -185,7 +185,7 @@ private slots:
     }
 
     void picturesWrapAround() {
-        std::unique_ptr<TFicheGuide> g(TFicheGuide::Ouvrir("LIRE QR"));
+        std::unique_ptr<TFicheGuide> g(TFicheGuide::Ouvrir("FOURNISSEURS"));
         g->show();
         QCOMPARE(g->images().size(), 3);
         QCOMPARE(g->LNum->text(), QString("Image 1 / 3  -  cliquer pour agrandir"));
