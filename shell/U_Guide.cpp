@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 #include <stdexcept>
@@ -77,6 +78,13 @@ void TFicheGuide::montrerPhoto() {
 void TFicheGuide::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     montrerPhoto();
+}
+
+void TFicheGuide::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The title is the topic's, whatever the translation did; the picture fits its room.
+    if (m_sujet >= 0) LTitre->setText(SujetsGuide()[m_sujet].Titre());
+    QTimer::singleShot(0, this, [this] { montrerPhoto(); });
 }
 
 void TFicheGuide::Agrandir() {
