@@ -74,6 +74,8 @@ void RegisterBuiltSteps() {
         add("Fidelite", &Etape_Fidelite);
         add("Decimales", &Etape_Decimales);
         add("Image principale", &Etape_Image_principale);
+        add("Guide captures", &Etape_Guide_captures);
+        add("Guide : pages et images", &Etape_Guide_pages_et_images);
         add("Connexion : ancienne table Facture_Achat", &Etape_Ancienne_table_Facture_Achat);
         add("Facture imprimee : le taux de la piece, pas celui du jour",
             &Etape_Facture_imprimee_taux_de_la_piece);

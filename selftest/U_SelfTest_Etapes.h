@@ -116,5 +116,8 @@ void Etape_Peremption();
 void Etape_Fidelite();
 // The lot sale price edited in the stock per lot and taken by a sale.
 void Etape_Prix_de_vente_par_lot();
+// The guide picture runs (one per switch) and the guide's own check.
+void Etape_Guide_captures();
+void Etape_Guide_pages_et_images();
 
 } // namespace korvel::selftest
