@@ -1,15 +1,27 @@
 #include "accounting/Module.h"
+#include "accounting/U_Article_Non_Vendu.h"
+#include "accounting/U_Articles_Vendu.h"
+#include "accounting/U_Benefice.h"
+#include "accounting/U_Client_Marque_Famille.h"
 #include "accounting/U_Compta_Generale.h"
 #include "accounting/U_Comptabilite.h"
 #include "accounting/U_Comptes.h"
 #include "accounting/U_Encaissement_decaissement.h"
+#include "accounting/U_Etat_Achats.h"
 #include "accounting/U_Etat_Periodique.h"
+#include "accounting/U_Frequance_Vente.h"
 #include "accounting/U_Etats_Periode.h"
 #include "accounting/U_JOURNAL.h"
 #include "accounting/U_Jounales.h"
 #include "accounting/U_Listing_Arivage.h"
+#include "accounting/U_Satat_Mouvement_Article.h"
+#include "accounting/U_Stat_Benifice.h"
+#include "accounting/U_Stat_Vente_Jour.h"
+#include "accounting/U_Stat_Vente_Utulisateur.h"
+#include "accounting/U_TOP_TAUX_CLIENT.h"
 #include "data/U_Compta_Lien.h"
 #include "platform/ui/FormFactory.h"
+#include "shell/U_PRINCIPAL_Commandes.h"
 
 #include <QHash>
 
@@ -73,6 +85,32 @@ void registerModule() {
                           [](QWidget* p) { return new TF_Etat_Periodique(p); });
     ui::registerFormClass(QStringLiteral("TF_Listing_Arivage"),
                           [](QWidget* p) { return new TF_Listing_Arivage(p); });
+    // Statistics.
+    ui::registerFormClass(QStringLiteral("TF_Stat_Vente_Jour"),
+                          [](QWidget* p) { return new TF_Stat_Vente_Jour(p); });
+    ui::registerFormClass(QStringLiteral("TF_Benefice"), [](QWidget* p) { return new TF_Benefice(p); });
+    ui::registerFormClass(QStringLiteral("TF_Articles_Vendu"),
+                          [](QWidget* p) { return new TF_Articles_Vendu(p); });
+    ui::registerFormClass(QStringLiteral("TF_TOP_TAUX_CLIENT"),
+                          [](QWidget* p) { return new TF_TOP_TAUX_CLIENT(p); });
+    ui::registerFormClass(QStringLiteral("TF_Stat_Vente_Utulisateur"),
+                          [](QWidget* p) { return new TF_Stat_Vente_Utulisateur(p); });
+    ui::registerFormClass(QStringLiteral("TF_Client_Marque_Famille"),
+                          [](QWidget* p) { return new TF_Client_Marque_Famille(p); });
+    ui::registerFormClass(QStringLiteral("TF_Satat_Mouvement_Article"),
+                          [](QWidget* p) { return new TF_Satat_Mouvement_Article(p); });
+    ui::registerFormClass(QStringLiteral("TF_Stat_Benifice"),
+                          [](QWidget* p) { return new TF_Stat_Benifice(p); });
+    ui::registerFormClass(QStringLiteral("TF_Frequance_Vente"),
+                          [](QWidget* p) { return new TF_Frequance_Vente(p); });
+    ui::registerFormClass(QStringLiteral("TF_Article_Non_Vendu"),
+                          [](QWidget* p) { return new TF_Article_Non_Vendu(p); });
+    ui::registerFormClass(QStringLiteral("TF_Etat_Achats"), [](QWidget* p) { return new TF_Etat_Achats(p); });
+    // Both ribbon buttons open the statement, each in its mode.
+    shell::registerOuvreurMode(QStringLiteral("TF_Etat_Achats"), [](int mode, QWidget* owner) -> QWidget* {
+        TF_Etat_Achats::setModeEnAttente(mode == 1 ? TModeEtat::meConsomation : TModeEtat::meAchats);
+        return new TF_Etat_Achats(owner);
+    });
     data::ouvrirCompta() = ouvrirDepuisRuban;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/Result.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "printing/U_T_EXEL.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +78,7 @@ TF_Encaissement_decaissement::TF_Encaissement_decaissement(QWidget* parent) : QD
     connect(B_Nouveau, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_NouveauClick);
     connect(B_OK, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_OKClick);
     connect(B_Filter, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_FilterClick);
+    connect(B_Excel, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_ExcelClick);
     connect(CH_Afficher_Total, &QCheckBox::clicked, this,
             &TF_Encaissement_decaissement::CH_Afficher_TotalClick);
     connect(B_Valider, &QPushButton::clicked, this, &TF_Encaissement_decaissement::B_ValiderClick);
@@ -318,6 +320,13 @@ void TF_Encaissement_decaissement::B_FilterClick() {
         return true;
     });
     Encaissement_Decaissement->setFiltered(parSens || parDate);
+}
+
+void TF_Encaissement_decaissement::B_ExcelClick() {
+    if (!Encaissement_Decaissement->Active()) return;
+    Encaissement_Decaissement->CheckBrowseMode();
+    printing::TF_T_EXEL x(this);
+    x.sam_ExportGridToXLSX(QStringLiteral("Encaissement_Decaissement"), G_Liste);
 }
 
 void TF_Encaissement_decaissement::keyPressEvent(QKeyEvent* e) {

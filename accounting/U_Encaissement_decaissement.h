@@ -70,6 +70,7 @@ public:
     QLineEdit* Date_Au;
     QPushButton* B_OK;
     QPushButton* B_Filter;
+    QPushButton* B_Excel;
     QCheckBox* CH_Afficher_Total;
     // The movements the list takes at a time while "Afficher Total" is off.
     static constexpr int kPageListe = 100;
@@ -111,6 +112,7 @@ public slots:
     void B_TransfertClick();
     void B_Ajouter_CategorieClick();
     void B_FilterClick();
+    void B_ExcelClick();
     void CH_Afficher_TotalClick();
 
 protected:

@@ -109,6 +109,7 @@ void TF_Encaissement_decaissement::buildListe() {
     Date_Au = nomme(new QLineEdit(page), QStringLiteral("Date_Au"));
     B_OK = ui::button(page, QStringLiteral("B_OK"), QStringLiteral("OK"));
     B_Filter = ui::button(page, QStringLiteral("B_Filter"), QStringLiteral("Filter"));
+    B_Excel = ui::button(page, QStringLiteral("B_Excel"), QStringLiteral("Excel"));
     h->addWidget(nomme(new QLabel(QStringLiteral("Date du"), page), QStringLiteral("L_Date_Du")));
     h->addWidget(Date_Du);
     h->addWidget(nomme(new QLabel(QStringLiteral("Date Au"), page), QStringLiteral("L_Date_Au")));
@@ -116,6 +117,7 @@ void TF_Encaissement_decaissement::buildListe() {
     h->addWidget(B_OK);
     h->addStretch(1);
     h->addWidget(B_Filter);
+    h->addWidget(B_Excel);
     CH_Afficher_Total =
         nomme(new QCheckBox(QStringLiteral("Afficher Total"), page), QStringLiteral("CH_Afficher_Total"));
     h->addWidget(CH_Afficher_Total);

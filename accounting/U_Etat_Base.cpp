@@ -63,7 +63,7 @@ void TF_Etat_Base::definirRequetes(const QString& nomHaut, const QString& sqlHau
     G2->setDataset(Bas);
 }
 
-void TF_Etat_Base::definirColonnes(ui::Grid* g, const QString& viewName, const QList<TColonneEtat>& cols) {
+void colonnesEtat(ui::Grid* g, const QString& viewName, const QList<TColonneEtat>& cols) {
     g->view()->setObjectName(viewName);
     for (const TColonneEtat& c : cols) {
         const QString field = QString::fromUtf8(c.field);
@@ -89,6 +89,10 @@ void TF_Etat_Base::definirColonnes(ui::Grid* g, const QString& viewName, const Q
                                            : QStringLiteral("### ### ### ##0.00"));
     }
     g->setFooterVisible(true);
+}
+
+void TF_Etat_Base::definirColonnes(ui::Grid* g, const QString& viewName, const QList<TColonneEtat>& cols) {
+    colonnesEtat(g, viewName, cols);
 }
 
 void TF_Etat_Base::parametres(db::Dataset* ds, bool) {

@@ -37,6 +37,9 @@ struct TColonneEtat {
     const char* nom = nullptr; // the column's name after the view's, when not the field
 };
 
+// The statement's columns on a grid, read only, money right-aligned, with their footers.
+void colonnesEtat(ui::Grid* g, const QString& viewName, const QList<TColonneEtat>& cols);
+
 class TF_Etat_Base : public QWidget, public ui::IEnterAsTab {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "accounting/U_Etats_Periode.h"
 #include "accounting/U_Compta_Date.h"
 #include "accounting/U_Etats_Requetes.h"
+#include "accounting/U_Stat_Base.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Parametres_Societe.h"
@@ -206,12 +207,7 @@ void TF_Etat_Articles_Base::Historique_ArticleClick() {
 }
 
 void TF_Etat_Articles_Base::Derniere_EntreeClick() {
-    const QString ref = refCourante();
-    if (ref.isEmpty() || !ui::isFormClassRegistered(QStringLiteral("TF_Derniere_Entree"))) return;
-    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_Derniere_Entree"), this));
-    w->setProperty("Ref1", ref);
-    ui::FinishForm(w.get());
-    if (auto* d = qobject_cast<QDialog*>(w.get())) d->exec();
+    Afficher_Derniere_Entree(this, refCourante());
 }
 
 TF_COMPTABILITE_Articles::TF_COMPTABILITE_Articles(QWidget* parent) : TF_Etat_Articles_Base(parent) {

@@ -1,5 +1,6 @@
 #include "accounting/U_Listing_Arivage.h"
 #include "accounting/U_Compta_Date.h"
+#include "accounting/U_Listing_Saisie.h"
 #include "catalogue/U_Lecture.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
@@ -67,32 +68,17 @@ TF_Listing_Arivage::TF_Listing_Arivage(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Listing_Arivage"));
     setWindowTitle(QStringLiteral("Listing Arrivages"));
     Arivage = liste(this, "Arivage", {});
-    Marque = liste(
-        this, "Marque",
-        QStringLiteral("SELECT DISTINCT Marque FROM Article WHERE coalesce(btrim(Marque::text), '') <> '' "
-                       "ORDER BY Marque"));
+    Marque = liste(this, "Marque", TListing_Arivage::Sql_Liste(QStringLiteral("Marque")));
     Marque_Sel = new db::Dataset(this);
     Marque_Sel->setObjectName(QStringLiteral("Marque_Sel"));
     Marque_Sel->addField(QStringLiteral("Sel"), QMetaType(QMetaType::Bool));
     Marque_Sel->addField(QStringLiteral("Marque"), QMetaType(QMetaType::QString));
     Marque_Sel->CreateDataSet();
-    Marque_Photo = liste(this, "Marque_Photo",
-                         QStringLiteral("SELECT Marque, Photo FROM Marque WHERE Marque = :Marque"));
-    Famille =
-        liste(this, "Famille",
-              QStringLiteral("SELECT DISTINCT coalesce(Famille, '') AS Famille FROM Article ORDER BY 1"));
-    Classe = liste(
-        this, "Classe",
-        QStringLiteral("SELECT DISTINCT Classe FROM Article WHERE coalesce(btrim(Classe::text), '') <> '' "
-                       "ORDER BY Classe"));
-    Fournisseur =
-        liste(this, "Fournisseur",
-              QStringLiteral("SELECT Code, Code::text || '  ' || coalesce(Nom, '') AS Code_Nom FROM "
-                             "Fournisseur_Client WHERE F_C = 'F' ORDER BY Nom, Code"));
-    Client = liste(
-        this, "Client",
-        QStringLiteral("SELECT Code, Code::text || '  ' || coalesce(Nom, '') AS Code_Nom, Categorie FROM "
-                       "Fournisseur_Client WHERE F_C = 'C' ORDER BY Nom, Code"));
+    Marque_Photo = liste(this, "Marque_Photo", TListing_Arivage::Sql_Liste(QStringLiteral("Marque_Photo")));
+    Famille = liste(this, "Famille", TListing_Arivage::Sql_Liste(QStringLiteral("Famille")));
+    Classe = liste(this, "Classe", TListing_Arivage::Sql_Liste(QStringLiteral("Classe")));
+    Fournisseur = liste(this, "Fournisseur", TListing_Arivage::Sql_Liste(QStringLiteral("Fournisseur")));
+    Client = liste(this, "Client", TListing_Arivage::Sql_Liste(QStringLiteral("Client")));
     Marque_Arivage = liste(this, "Marque_Arivage", {});
     B_Arivage = new report::DbReportDataset(QStringLiteral("B_Arivage"), Arivage, this);
     B_Marque_Photo = new report::DbReportDataset(QStringLiteral("B_Marque_Photo"), Marque_Photo, this);
@@ -248,13 +234,7 @@ void TF_Listing_Arivage::OptionClick() {
 }
 
 void TF_Listing_Arivage::Client1Change() {
-    QString libelle;
-    const int r = Client1->currentIndex();
-    if (r >= 0 && Client->Active() && r < Client->RecordCount()) {
-        const QString cat =
-            Client->valueAt(r, Client->FieldByName(QStringLiteral("Categorie"))->index()).toString();
-        if (const int n = data::Num_Prix(cat); n > 0) libelle = data::Parametres().Libelle_Prix(n);
-    }
+    const QString libelle = libellePrixClient(Client, Client1->currentIndex());
     Categorie_Prix->setText(libelle);
     if (CK_Prix_Vente->isChecked() && C_Client->isChecked() && !libelle.isEmpty()) {
         const int i = L_Prix_Vente->findText(libelle);

@@ -3,22 +3,13 @@
 #include "data/U_SmartSearch.h"
 #include "platform/report/Report.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace korvel::accounting {
 
 namespace {
-
-// The quantity-break texts of an article, one column per tier; a tier without a row is null.
-const QString PrixQte = QStringLiteral(
-    "LEFT JOIN (SELECT T.Ref, max(CASE WHEN T.Num = 1 THEN T.Texte END) AS Prix_Qte_1, "
-    "max(CASE WHEN T.Num = 2 THEN T.Texte END) AS Prix_Qte_2, "
-    "max(CASE WHEN T.Num = 3 THEN T.Texte END) AS Prix_Qte_3, "
-    "max(CASE WHEN T.Num = 4 THEN T.Texte END) AS Prix_Qte_4 "
-    "FROM (SELECT Ref, Num, left(trunc(Qte_Min)::bigint::text, 5) || ' - ' || "
-    "left(trunc(Qte_Max)::bigint::text, 5) || '   --->  ' || left(round(Prix_Vente, 2)::text, 10) AS Texte "
-    "FROM Article_Prix_Qte) T GROUP BY T.Ref) PQ ON PQ.Ref = Z2.Ref ");
 
 QString colonnes(bool tousStock) {
     QString s = QStringLiteral("SELECT Z2.Ref, Z2.Designation, Z2.Marque, Z2.Famille, Z2.Qte AS Qte_Stock");
@@ -34,8 +25,47 @@ QString colonnes(bool tousStock) {
 const QString Periode = QStringLiteral("A.F_C = 'F' AND A.Op = 'F' AND A.Valide = 1 AND A.Date_Op >= :D1 "
                                        "AND A.Date_Op < :D2 ");
 
-// A condition of REch_S with its parameters renamed, so that several can stand together.
-db::QueryPart renommer(db::QueryPart q, const QString& prefixe) {
+void ajouter(db::QueryPart& q, const db::QueryPart& p) {
+    q.sql += p.sql;
+    q.params += p.params;
+}
+
+} // namespace
+
+QString TListing_Arivage::Sql_Liste(const QString& nom) {
+    static const QHash<QString, QString> listes = {
+        {QStringLiteral("Marque"),
+         QStringLiteral("SELECT DISTINCT Marque FROM Article WHERE coalesce(btrim(Marque::text), '') <> '' "
+                        "ORDER BY Marque")},
+        {QStringLiteral("Marque_Photo"),
+         QStringLiteral("SELECT Marque, Photo FROM Marque WHERE Marque = :Marque")},
+        {QStringLiteral("Famille"),
+         QStringLiteral("SELECT DISTINCT coalesce(Famille, '') AS Famille FROM Article ORDER BY 1")},
+        {QStringLiteral("Classe"),
+         QStringLiteral("SELECT DISTINCT Classe FROM Article WHERE coalesce(btrim(Classe::text), '') <> '' "
+                        "ORDER BY Classe")},
+        {QStringLiteral("Fournisseur"),
+         QStringLiteral("SELECT Code, Code::text || '  ' || coalesce(Nom, '') AS Code_Nom FROM "
+                        "Fournisseur_Client WHERE F_C = 'F' ORDER BY Nom, Code")},
+        {QStringLiteral("Client"),
+         QStringLiteral("SELECT Code, Code::text || '  ' || coalesce(Nom, '') AS Code_Nom, Categorie FROM "
+                        "Fournisseur_Client WHERE F_C = 'C' ORDER BY Nom, Code")}};
+    return listes.value(nom);
+}
+
+QString TListing_Arivage::Jointure_Prix_Qte(const QString& alias) {
+    return QStringLiteral(
+               "LEFT JOIN (SELECT T.Ref, max(CASE WHEN T.Num = 1 THEN T.Texte END) AS Prix_Qte_1, "
+               "max(CASE WHEN T.Num = 2 THEN T.Texte END) AS Prix_Qte_2, "
+               "max(CASE WHEN T.Num = 3 THEN T.Texte END) AS Prix_Qte_3, "
+               "max(CASE WHEN T.Num = 4 THEN T.Texte END) AS Prix_Qte_4 "
+               "FROM (SELECT Ref, Num, left(trunc(Qte_Min)::bigint::text, 5) || ' - ' || "
+               "left(trunc(Qte_Max)::bigint::text, 5) || '   --->  ' || left(round(Prix_Vente, 2)::text, 10) "
+               "AS Texte FROM Article_Prix_Qte) T GROUP BY T.Ref) PQ ON PQ.Ref = %1.Ref ")
+        .arg(alias);
+}
+
+db::QueryPart TListing_Arivage::Renommer(db::QueryPart q, const QString& prefixe) {
     std::sort(q.params.begin(), q.params.end(),
               [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     for (auto& [nom, valeur] : q.params) {
@@ -45,13 +75,6 @@ db::QueryPart renommer(db::QueryPart q, const QString& prefixe) {
     }
     return q;
 }
-
-void ajouter(db::QueryPart& q, const db::QueryPart& p) {
-    q.sql += p.sql;
-    q.params += p.params;
-}
-
-} // namespace
 
 QString TListing_Arivage::Colonne_Prix(int niveau) {
     return QStringLiteral("Prix_%1").arg(std::clamp(niveau, 1, 10), 2, 10, QLatin1Char('0'));
@@ -76,14 +99,16 @@ db::QueryPart TListing_Arivage::Requete(const TOptions_Arivage& o) {
     const QString condition =
         QStringLiteral("Z2.Qte > :Qte_AF AND ") + bloque + QStringLiteral(" <= :Bloque1 AND Z2.Qte >= 0 ");
     if (o.Tous_Stock) {
-        q.sql = colonnes(true) + QStringLiteral("FROM Article Z2 ") + PrixQte + QStringLiteral("WHERE ") +
+        q.sql = colonnes(true) + QStringLiteral("FROM Article Z2 ") +
+                TListing_Arivage::Jointure_Prix_Qte(QStringLiteral("Z2")) + QStringLiteral("WHERE ") +
                 condition;
     } else {
         q.sql = colonnes(false) +
                 QStringLiteral("FROM (SELECT B.Ref FROM Operation A JOIN Operation_Lig B ON A.F_C = B.F_C "
                                "AND A.Op = B.Op AND A.Num = B.Num WHERE ") +
-                Periode + QStringLiteral("GROUP BY B.Ref) Z1 JOIN Article Z2 ON Z1.Ref = Z2.Ref ") + PrixQte +
-                QStringLiteral("WHERE ") + condition;
+                Periode + QStringLiteral("GROUP BY B.Ref) Z1 JOIN Article Z2 ON Z1.Ref = Z2.Ref ") +
+                TListing_Arivage::Jointure_Prix_Qte(QStringLiteral("Z2")) + QStringLiteral("WHERE ") +
+                condition;
         q.params.append({QStringLiteral("D1"), QDateTime(o.D1, QTime(0, 0))});
         q.params.append({QStringLiteral("D2"), QDateTime(o.D2.addDays(1), QTime(0, 0))});
     }
@@ -120,8 +145,8 @@ db::QueryPart TListing_Arivage::Requete(const TOptions_Arivage& o) {
         q.params.append({QStringLiteral("Code_Four"), o.Fournisseur});
     }
     if (o.C_Recherche && !o.Recherche.trimmed().isEmpty()) {
-        const db::QueryPart r =
-            renommer(data::REch_S(o.Recherche, QStringLiteral("Z2")), QStringLiteral("t0_"));
+        const db::QueryPart r = TListing_Arivage::Renommer(data::REch_S(o.Recherche, QStringLiteral("Z2")),
+                                                           QStringLiteral("t0_"));
         if (!r.isEmpty()) ajouter(q, {QStringLiteral("AND (") + r.sql + QStringLiteral(") "), r.params});
     } else if (!o.Termes.trimmed().isEmpty()) {
         db::QueryPart ou;
@@ -129,8 +154,8 @@ db::QueryPart TListing_Arivage::Requete(const TOptions_Arivage& o) {
         const QStringList termes = Liste_Termes(o.Termes);
         for (int i = 0; i < termes.size(); ++i) {
             const QString t = termes[i].trimmed().mid(1).chopped(termes[i].trimmed().size() > 1 ? 1 : 0);
-            const db::QueryPart r =
-                renommer(data::REch_S(t, QStringLiteral("Z2")), QStringLiteral("t%1_").arg(i + 1));
+            const db::QueryPart r = TListing_Arivage::Renommer(data::REch_S(t, QStringLiteral("Z2")),
+                                                               QStringLiteral("t%1_").arg(i + 1));
             if (r.isEmpty()) continue;
             parties << QStringLiteral("(") + r.sql + QStringLiteral(")");
             ou.params += r.params;

@@ -54,6 +54,13 @@ public:
     static QString Ajouter_Terme(const QString& termes, const QString& terme);
     // "Nouveaux_Arrivages", "Nouveaux_Arrivages_" + brand, "Nouveaux_Arrivages_Multi".
     static QString Nom_Fichier(bool C_Marque, const QStringList& marques);
+    // The choosers' lists: "Marque", "Marque_Photo" (parameter Marque), "Famille",
+    // "Classe", "Fournisseur", "Client" (with its price category).
+    static QString Sql_Liste(const QString& nom);
+    // The quantity-break texts Prix_Qte_1..4 joined to the articles of `alias`.
+    static QString Jointure_Prix_Qte(const QString& alias);
+    // A condition of REch_S with its parameters renamed, so that several can stand together.
+    static db::QueryPart Renommer(db::QueryPart q, const QString& prefixe);
     // "Prix_01".."Prix_10".
     static QString Colonne_Prix(int niveau);
     // The columns of the block flag in use.

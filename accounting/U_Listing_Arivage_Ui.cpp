@@ -1,6 +1,7 @@
 // The arrivals listing's panels: the period, the display options, the filters.
 #include "accounting/U_Compta_Date.h"
 #include "accounting/U_Listing_Arivage.h"
+#include "accounting/U_Listing_Saisie.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "printing/U_RadioGroup.h"
@@ -35,15 +36,6 @@ QLabel* etiquette(QWidget* p, const char* nom, const QString& texte) {
     auto* l = new QLabel(texte, p);
     l->setObjectName(QString::fromLatin1(nom));
     return l;
-}
-// Upper case as it is typed.
-void majuscules(QLineEdit* e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        if (t == t.toUpper()) return;
-        const int pos = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(pos);
-    });
 }
 } // namespace
 
@@ -121,7 +113,7 @@ void TF_Listing_Arivage::buildFiltres(QWidget* p) {
     C_Designation = case_(f, "C_Designation", QStringLiteral("Désignation"));
     Designation1 = new QLineEdit(f);
     Designation1->setObjectName(QStringLiteral("Designation1"));
-    majuscules(Designation1);
+    majusculesEnTapant(Designation1);
     C_Fournisseur = case_(f, "C_Fournisseur", QStringLiteral("Fournisseur"));
     Fournisseur1 = choix(f, "Fournisseur1");
     C_Client = case_(f, "C_Client", QStringLiteral("Client"));
@@ -134,7 +126,7 @@ void TF_Listing_Arivage::buildFiltres(QWidget* p) {
     C_Recherche = case_(f, "C_Recherche", QStringLiteral("Recherche"));
     E_Recherche = new QLineEdit(f);
     E_Recherche->setObjectName(QStringLiteral("E_Recherche"));
-    majuscules(E_Recherche);
+    majusculesEnTapant(E_Recherche);
     B_Recherche = new QPushButton(QStringLiteral("+"), f);
     B_Recherche->setObjectName(QStringLiteral("B_Recherche"));
     Recherche_affiche = new QLineEdit(f);

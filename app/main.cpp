@@ -5,12 +5,14 @@
 #include "data/U_Maintenance.h"
 #include "documents/Module.h"
 #include "partners/Module.h"
+#include "platform/os/ProgramVersion.h"
 #include "printing/Module.h"
 #include "printing/U_Modeles_Impression.h"
 #include "selftest/Module.h"
 #include "shell/Module.h"
 #include "shell/U_Demarrage.h"
 #include "shell/U_PRINCIPAL.h"
+#include "shell/U_Telechargement.h"
 
 #include "platform/ui/Application.h"
 
@@ -21,7 +23,10 @@ namespace {
 void nommerProgramme() {
     QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationName(QStringLiteral("ZOLI_KORVEL"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.1.8.0"));
+    QCoreApplication::setApplicationVersion(korvel::os::programVersion());
+    // A new program's check of itself after an update's swap.
+    if (app.arguments().contains(QStringLiteral("-verifier_installation")))
+        return korvel::shell::VerifierInstallation();
     // One settings file, ZOLI_KORVEL.ini, for every setting of the program.
     QSettings::setDefaultFormat(QSettings::IniFormat);
 }

@@ -9,9 +9,11 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Settings.h"
+#include "platform/ui/BackgroundJob.h"
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
@@ -373,11 +375,15 @@ int TData1::Vacuum_Tables_Proprietaire(db::Connection& c) {
 
 void TData1::Lancer_Entretien() {
     if (os::IsSelfTestRun() || isRestoredArchive(C1.databaseName())) return;
+    // One run at a time; owned by the module, so cancelled and waited for when it goes.
+    static QPointer<ui::BackgroundJob> entretien;
+    if (entretien && entretien->isRunning()) return;
+    delete entretien.data();
     const db::ConnectionParams params = C1.params();
-    QThread* worker = QThread::create([params] {
-        try {
-            db::Connection c;
-            c.open(params);
+    entretien = new ui::BackgroundJob(
+        params,
+        [params](ui::JobContext& ctx) {
+            db::Connection& c = ctx.connection();
             // The first workstation of the day marks the day; the others do nothing.
             QVariant first = c.scalar(QStringLiteral(
                 "INSERT INTO korvel_proprietes (nom, valeur) VALUES ('Entretien_Dernier', "
@@ -385,7 +391,9 @@ void TData1::Lancer_Entretien() {
                 "'YYYY-MM-DD')) ON CONFLICT (nom) DO UPDATE SET valeur = EXCLUDED.valeur WHERE "
                 "korvel_proprietes.valeur IS DISTINCT FROM EXCLUDED.valeur RETURNING 1"));
             if (first.isNull()) return;
+            ctx.checkCancelled();
             Vacuum_Tables_Proprietaire(c);
+            ctx.checkCancelled();
             // Photos_Dernier is stamped by the photo optimiser, which alone knows it ran.
             const bool photos =
                 c.scalar(QStringLiteral("SELECT (SELECT valeur FROM korvel_proprietes WHERE nom = "
@@ -393,12 +401,10 @@ void TData1::Lancer_Entretien() {
                                         "'YYYY-MM-DD')"))
                     .toBool();
             if (photos) OptimizeArticlePhotos(params, 100000);
-        } catch (const std::exception&) {
-            // the maintenance never disturbs the user's work
-        }
-    });
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start(QThread::LowPriority);
+        },
+        this);
+    // The maintenance never disturbs the user's work: a failure ends it quietly.
+    entretien->start();
 }
 
 void TData1::openSocieteParametres() {

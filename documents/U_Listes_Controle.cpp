@@ -3,6 +3,7 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_Impression_Module.h"
 #include "data/U_Parametres_Societe.h"
+#include "data/U_Sms.h"
 #include "documents/Commandes.h"
 #include "documents/U_Recherche_Operation.h"
 #include "documents/U_Recherche_Operation_Actions.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TabTheme.h"
-
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -244,7 +244,7 @@ void TF_Vente_Non_Livre::ImprimerClick() {
 }
 
 void TF_Vente_Non_Livre::Envoi_SMSClick() {
-    ui::ShowMessage(QStringLiteral("Le Téléphone n'est pas connecté."), this);
+    data::Envoyer_Sms_Document(Operation, QStringLiteral("Produits_prêts"), this);
 }
 
 void TF_Vente_Non_Livre::LivreClick() {

@@ -427,6 +427,7 @@ void TF_Operation::ProprietesDuType() {
 }
 
 void TF_Operation::SetupLots() {
+    m_lotsVus = m_modeLots;
     G_Lot->setVisible(LotGridShown(FOpMode, m_modeLots));
     for (const char* n : {"N_Lot", "Peremp", "Taxe_tva"})
         if (ui::GridColumn* c = G1->column(kL + QLatin1String(n)))
@@ -434,7 +435,15 @@ void TF_Operation::SetupLots() {
 }
 
 void TF_Operation::UpdateLotVisibility() {
-    m_articles->montrerLots(G_Lot, LotGridShown(FOpMode, m_modeLots));
+    // The method may have left "Lot" since the editor was built: the lots go out of
+    // sight, and come back when it returns to "Lot".
+    const bool lots = m_modeLots && lireModeLots();
+    if (lots != m_lotsVus) {
+        m_lotsVus = lots;
+        for (const char* n : {"N_Lot", "Peremp", "Taxe_tva"})
+            if (ui::GridColumn* c = G1->column(kL + QLatin1String(n))) c->setVisible(LotColumnsVisible(lots));
+    }
+    m_articles->montrerLots(G_Lot, LotGridShown(FOpMode, lots));
 }
 
 void TF_Operation::FitTitlePanel() {

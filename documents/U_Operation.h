@@ -336,6 +336,7 @@ private:
     bool m_shown = false;
     bool m_inEntete = false;
     bool m_modeLots = false;
+    bool m_lotsVus = false; // the lot columns shown, while the method stays "Lot"
     bool m_premiereRecherche = false;
     int m_qteValidateCount = 0;
     bool m_inQteValidate = false;

@@ -420,6 +420,8 @@ void TF_Operation::RefreshLines() {
 void TF_Operation::Refresh1Click() {
     RefreshLines();
     if (!Operation->isEditing()) m_session->RelireEntete();
+    // The settings may have changed meanwhile.
+    UpdateLotVisibility();
 }
 
 void TF_Operation::partenaireQuitte() {

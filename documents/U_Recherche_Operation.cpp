@@ -4,6 +4,7 @@
 #include "data/U_Layouts.h"
 #include "data/U_MainWindowLink.h"
 #include "data/U_Parametres_Societe.h"
+#include "data/U_Sms.h"
 #include "documents/Commandes.h"
 #include "documents/DocKind.h"
 #include "documents/U_Facture_Route_Info.h"
@@ -517,16 +518,7 @@ void TF_Recherche_Operation::SupprimerClick() {
 }
 
 void TF_Recherche_Operation::Envoi_SMSClick() {
-    // The SMS window and its phone are not part of this workstation's program yet.
-    QWidget* sms = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("F_Send_SMS") && w->isVisible()) sms = w;
-    auto* connecte = sms ? sms->findChild<QPushButton*>(QStringLiteral("Connect")) : nullptr;
-    if (!connecte || connecte->text() != QLatin1String("Telephone is Connected")) {
-        ui::ShowMessage(QStringLiteral("Le Téléphone n'est pas connecté."), this);
-        return;
-    }
-    ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TF_Send_SMS")), this);
+    data::Envoyer_Sms_Document(Operation, QStringLiteral("Produits_prêts"), this);
 }
 
 void TF_Recherche_Operation::ExcelClick() {

@@ -219,7 +219,7 @@ void TF_Client_Retard_Credit::B_SMSClick() {
                 mobile, Fournisseur_Client->FieldByName(QStringLiteral("Credit_Resultat"))->AsMoney()))
             destinataires << mobile.trimmed();
     }
-    const data::TEnvoiSms r = data::EnvoyerSms(envoi, destinataires, {fr, ar});
+    const data::TEnvoiSms r = data::EnvoyerSms(envoi, destinataires, {fr, ar}, QStringLiteral("Credit"));
     ui::ShowMessage(data::BilanSms(r, QStringLiteral("Le message a été envoyé avec succès.")), this);
 }
 

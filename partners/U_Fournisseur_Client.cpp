@@ -38,15 +38,7 @@ QString ecranAbsent(const QString& className) {
 } // namespace
 
 bool Modele_SMS(const QString& nom, QString& francais, QString& arabe) {
-    if (!data::Data1) return false;
-    const db::Result r = data::Data1->C1.exec(
-        QStringLiteral("SELECT Configuration AS Message_FR, Configuration_Dorigine AS Message_AR FROM "
-                       "Sauvgarde_Grid WHERE Forme = 'Message_SMS' AND Name_Grid = :n"),
-        {{"n", nom}});
-    if (r.rowCount() == 0) return false;
-    francais = r.value(0, 0).toString();
-    arabe = r.value(0, 1).toString();
-    return true;
+    return data::Modele_Sms(nom, francais, arabe);
 }
 
 TF_Fournisseur_Client::TF_Fournisseur_Client(QWidget* parent) : QWidget(parent) {
@@ -271,7 +263,7 @@ void TF_Fournisseur_Client::SMS_CreditClick() {
         if (TFournisseur_Client_Liste::Rappel_Credit(m, Money::fromVariant(d->valueAt(row, credit))))
             destinataires << m;
     }
-    const data::TEnvoiSms r = data::EnvoyerSms(envoi, destinataires, {fr, ar});
+    const data::TEnvoiSms r = data::EnvoyerSms(envoi, destinataires, {fr, ar}, QStringLiteral("Credit"));
     ui::ShowMessage(data::BilanSms(r, QStringLiteral("Le message a été envoyé avec succès.")), this);
 }
 
@@ -290,7 +282,7 @@ void TF_Fournisseur_Client::FetesClick() {
     QStringList destinataires;
     for (int row = 0; row < d->RecordCount(); ++row)
         if (const QString m = d->valueAt(row, mobile).toString().trimmed(); !m.isEmpty()) destinataires << m;
-    const data::TEnvoiSms r = data::EnvoyerSms(envoi, destinataires, {fr, ar});
+    const data::TEnvoiSms r = data::EnvoyerSms(envoi, destinataires, {fr, ar}, QStringLiteral("Fêtes"));
     ui::ShowMessage(data::BilanSms(r, QStringLiteral("Le  message a été envoyé avec succès")), this);
 }
 

@@ -1,4 +1,7 @@
 #include "partners/U_Send_Mail.h"
+#include "data/U_Data1.h"
+#include "partners/U_Send_Mail_File.h"
+#include "platform/ui/BackgroundJob.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Splash.h"
 #include <QApplication>
@@ -98,7 +101,10 @@ bool TF_Send_Mail::SendMailIndy(const QString& AUser, const QString& APassword, 
     for (const QString& p : AAttachments)
         if (!p.isEmpty()) pieces << p;
     const QStringList bcc = Decouper_BCC(ABccText);
+    if (data::Data1 && data::Data1->C1.isOpen())
+        return Envoyer_Par_File(compte, to, bcc, ASubject, ABody, pieces, AError);
 
+    // Without a database nothing can be kept: the message goes at once.
     // The transfer runs on a worker; the window keeps answering meanwhile.
     B_Envoyer->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -130,6 +136,40 @@ bool TF_Send_Mail::SendMailIndy(const QString& AUser, const QString& APassword, 
         }
     }
     return true;
+}
+
+bool TF_Send_Mail::Envoyer_Par_File(const net::SmtpAccount& compte, const QStringList& to,
+                                    const QStringList& bcc, const QString& subject, const QString& body,
+                                    const QStringList& pieces, QString& AError) {
+    db::Connection& c = data::Data1->C1;
+    TEnvoi_Mail_Job j;
+    j.lot = Mettre_Mail_En_File(c, compte.user, compte.port, to, bcc, subject, body, pieces,
+                                data::Data1->currentUser());
+    j.from = compte.user;
+    j.password = compte.password;
+    j.caFile = caFile;
+    j.pauseMs = pauseLotsMs;
+    B_Envoyer->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_envoi = true;
+    QString erreurJob;
+    {
+        ui::BackgroundJob job(c.params(), [j](ui::JobContext& ctx) { Envoyer_Mails_File(ctx, j); });
+        QEventLoop boucle;
+        connect(&job, &ui::BackgroundJob::finished, &boucle, [&](bool, const QString& e) {
+            erreurJob = e;
+            boucle.quit();
+        });
+        job.start();
+        boucle.exec();
+    }
+    m_envoi = false;
+    QApplication::restoreOverrideCursor();
+    B_Envoyer->setEnabled(true);
+    const data::TBilan_Lot b = data::Bilan_Lot(c, j.lot);
+    if (b.echecs.isEmpty() && b.enAttente.isEmpty() && erreurJob.isEmpty()) return true;
+    AError = b.raisons.value(0, erreurJob);
+    return false;
 }
 
 } // namespace korvel::partners

@@ -50,6 +50,10 @@ public slots:
 
 private:
     void construire();
+    // Through the outbox, the rows sent by a job of their own.
+    bool Envoyer_Par_File(const net::SmtpAccount& compte, const QStringList& to, const QStringList& bcc,
+                          const QString& subject, const QString& body, const QStringList& pieces,
+                          QString& AError);
     std::atomic<bool> m_annuler{false};
     bool m_envoi = false;
 };

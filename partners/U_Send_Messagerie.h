@@ -5,6 +5,7 @@
 // send_Mesagrie_Message, which the messaging part of the program provides; until it
 // does, sending says so.
 #include <QDialog>
+#include <QUrl>
 #include <functional>
 
 class QComboBox;
@@ -21,6 +22,19 @@ class Grid;
 }
 
 namespace korvel::partners {
+
+// Opens a chat link with the desktop's handler; only the chat schemes, https and local
+// files. Tests put their own in its place.
+using TOuvrir_Lien = std::function<bool(const QUrl&)>;
+TOuvrir_Lien& ouvrirLienMessagerie();
+// A text for a link: letters, digits and "-._~" kept, every other UTF-8 byte "%XX".
+QString Encoder_Lien(const QString& text);
+// The link of a chat application ("whatsapp", "viber", "messenger", "facebook") for a
+// phone and a text; empty, with the message in `erreur`, when there is none.
+QString Lien_Mesagrie(const QString& Mesagrie, const QString& Phone, const QString& Message1,
+                      QString& erreur);
+// What send_Mesagrie_Message does once the messaging is set up: the link opened.
+void Ouvrir_Mesagrie(const QString& Mesagrie, const QString& Phone, const QString& Message1);
 
 // TData_Creation_Messages.send_Mesagrie_Message (application, phone, text).
 using TEnvoi_Messagerie = std::function<void(const QString&, const QString&, const QString&)>;

@@ -8,6 +8,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
+#include "printing/U_Data_Imprission_Arivage_Requetes.h"
 #include <QDate>
 #include <QHash>
 #include <QMenu>
@@ -19,6 +20,10 @@
 
 class QDialog;
 class QAction;
+
+namespace korvel::partners {
+class TF_Send_Mail;
+}
 
 namespace korvel::printing {
 
@@ -189,6 +194,18 @@ public:
     // The previewed report as PDF in the documents folder; its full path.
     QString Exporter_PDF_Envoi(const QString& nom);
     QString Nom_Facture_Envoi() const;
+    // The invoice to the partner's phone: WhatsApp (0) or Viber (1).
+    void B_Send_WhatsAppClick();
+    void B_Send_ViberClick();
+    void Envoyer_Chat(int kind);
+    // Arrival notices (U_Data_Imprission_Arivage.cpp).
+    void B_Send_Mail_ArivageClick();
+    void B_Send_Mail_Arivage_ClientClick();
+    void B_Send_SMS_ArivageClick();
+    TFiltre_Arivage Filtre_Arivage(bool unClient) const;
+    void Envoyer_Mail_Arivage(bool unClient);
+    // The mail window filled with the account of a side (the first serves the clients).
+    static void Remplir_Compte_Mail(partners::TF_Send_Mail& f, bool premier);
 
 private:
     void Ouvrir_Mail(bool premier, const QString& to, const QStringList& fichiers);
@@ -208,5 +225,7 @@ private:
 extern TData_Imprission* Data_Imprission;
 // Gives the preview's sending buttons their mail actions.
 void Enregistrer_Envoi_Mail();
+// The file offered to the paste of another program (a file list).
+void CopyFileToClipboard(const QString& fichier);
 
 } // namespace korvel::printing

@@ -19,8 +19,14 @@ namespace korvel::printing {
 
 namespace {
 
+bool Cote_Client() {
+    return data::Data1->Mail_F_C.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 // The first account serves the client side, the second every other.
-void Remplir_Compte(partners::TF_Send_Mail& f, bool premier) {
+void TData_Imprission::Remplir_Compte_Mail(partners::TF_Send_Mail& f, bool premier) {
     data::TData1& d = *data::Data1;
     db::Dataset* sp = d.Societe_Parametres;
     if (!sp->Active()) sp->Open();
@@ -33,12 +39,6 @@ void Remplir_Compte(partners::TF_Send_Mail& f, bool premier) {
     }
     f.Password->setText(d.SecretSetting(QStringLiteral("gmail_password") + n));
 }
-
-bool Cote_Client() {
-    return data::Data1->Mail_F_C.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 QString TData_Imprission::Exporter_PDF_Envoi(const QString& nom) {
     const QString dossier = os::dataFolder(QStringLiteral("ZOLI_DOC"));
@@ -64,7 +64,7 @@ QString TData_Imprission::Nom_Facture_Envoi() const {
 void TData_Imprission::Ouvrir_Mail(bool premier, const QString& to, const QStringList& fichiers) {
     partners::TF_Send_Mail f(m_preview ? m_preview.data() : nullptr);
     ui::FinishForm(&f);
-    Remplir_Compte(f, premier);
+    Remplir_Compte_Mail(f, premier);
     f.edtTo->setText(to);
     for (const QString& p : fichiers)
         f.lstAttachments->addItem(p);
@@ -96,7 +96,11 @@ void Enregistrer_Envoi_Mail() {
             return d.B_Send_MailClick();
         if (action == QLatin1String("Normal")) return d.B_Send_Mail_NClick();
         if (action == QLatin1String("Historique")) return d.B_Send_Mail_DClick();
-        if (action == QLatin1String("SMS")) throw std::runtime_error("L'envoi de SMS n'est pas configuré.");
+        if (action == QLatin1String("WhatsApp")) return d.B_Send_WhatsAppClick();
+        if (action == QLatin1String("F_Listing_Arivage")) return d.B_Send_Mail_ArivageClick();
+        if (action == QLatin1String("F_Listing_Arivage_Client")) return d.B_Send_Mail_Arivage_ClientClick();
+        if (action == QLatin1String("SMS")) return d.B_Send_SMS_ArivageClick();
+        if (action == QLatin1String("Viber")) return d.B_Send_ViberClick();
         throw std::runtime_error("L'envoi par messagerie n'est pas configuré.");
     };
 }

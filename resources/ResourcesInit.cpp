@@ -4,6 +4,7 @@
 void korvel_resources_init() {
     static const bool done = [] {
         Q_INIT_RESOURCE(korvel_resources);
+        Q_INIT_RESOURCE(guide);
         return true;
     }();
     (void)done;

@@ -270,6 +270,15 @@ bool WindowFullyVisible(const QRect& r) {
     return true;
 }
 
+void SaveGuidePicture(const QString& name, const QImage& image) {
+    const QString folder = folderIn(QStringLiteral("guide"));
+    saveBmp(image.convertToFormat(QImage::Format_RGB888), folder + name + QStringLiteral(".bmp"));
+    // The copy the guide carries as its picture (tools/guide-photos takes it).
+    const QImage petite = image.width() > 1280 ? image.scaledToWidth(1280, Qt::SmoothTransformation) : image;
+    petite.save(folder + QStringLiteral("GUIDE_") + name.toUpper() + QStringLiteral(".jpg"), "JPG", 72);
+    SelfTestLog(QStringLiteral("  photo ") + name);
+}
+
 void CaptureGuidePhoto(const QString& name, QWidget* window) {
     const QString folder = folderIn(QStringLiteral("guide"));
     if (!window || !screenPhotosPossible()) {
@@ -293,6 +302,11 @@ void CaptureGuidePhoto(const QString& name, QWidget* window) {
                                     .convertToFormat(QImage::Format_RGB888);
             if (WindowFullyVisible(r)) {
                 saveBmp(shot, folder + name + QStringLiteral(".bmp"));
+                // The copy the guide carries as its picture (tools/guide-photos takes it).
+                const QImage petite =
+                    shot.width() > 1280 ? shot.scaledToWidth(1280, Qt::SmoothTransformation) : shot;
+                petite.save(folder + QStringLiteral("GUIDE_") + name.toUpper() + QStringLiteral(".jpg"),
+                            "JPG", 72);
                 SelfTestLog(QStringLiteral("  photo ") + name);
                 window->setAttribute(Qt::WA_ShowWithoutActivating, true);
                 window->setWindowFlag(Qt::WindowStaysOnTopHint, false);

@@ -3,6 +3,7 @@
 // (captures/<name>.bmp), photos of what the screen shows (guide/<name>.bmp), PDF copies
 // of the report previews the screens open, and a walk of each pictured window that
 // reports cut buttons, texts leaving their frame and covered texts once each.
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,8 @@ void CaptureControlToFile(QWidget* control, const QString& name);
 void CaptureMainWindowBand(const QString& name, int height);
 // A photo of the window as the screen shows it, into guide/<name>.bmp.
 void CaptureGuidePhoto(const QString& name, QWidget* window);
+// A picture that is no window (a printed page), into guide/<name>.bmp and its guide copy.
+void SaveGuidePicture(const QString& name, const QImage& image);
 bool WindowFullyVisible(const QRect& screenRect);
 
 void CheckFormLayout(QWidget* control, const QString& name);

@@ -1,5 +1,6 @@
 #include "selftest/U_SelfTest_Etapes.h"
 #include "selftest/U_SelfTest_Executer.h"
+#include "selftest/U_SelfTest_Outils.h"
 #include <mutex>
 
 namespace korvel::selftest {
@@ -22,9 +23,25 @@ void RegisterBuiltSteps() {
         add("Justification du stock", &Etape_Justification_du_stock);
         add("Prix de lot : un seul prix change, 0 = prix de l'article", &Etape_Prix_de_lot_un_seul_prix);
         add("TVA_ARTICLE : la fiche, comme ZOLI TOLVANE", &Etape_TVA_article);
-        add("Prix d'achat pour information : dernier, CMUP, moyenne", &Etape_Prix_achat_information);
-        add("Dix prix de vente", &Etape_Dix_prix_fiche_article);
-        add("Dix prix : tous les ecrans", &Etape_Dix_prix_ecrans_fiche_article);
+        add("Prix d'achat pour information : dernier, CMUP, moyenne", [] {
+            Etape_Prix_achat_information();
+            Etape_Prix_info_liste();
+        });
+        add("Dix prix de vente", [] {
+            Avec_Dix_Prix([] {
+                Etape_Dix_prix_base();
+                Etape_Dix_prix_fiche_article();
+                Etape_Dix_prix_parametres();
+            });
+        });
+        add("Dix prix : tous les ecrans", [] {
+            Avec_Dix_Prix([] {
+                Etape_Dix_prix_ecrans_fiche_article();
+                Etape_Dix_prix_ecrans_parametres();
+                Etape_Dix_prix_autres_ecrans();
+            });
+        });
+        add("Ecrans regroupes, selon les taches", &Etape_Ecrans_regroupes_factures);
         add("Balance des stocks selon le SCF", &Etape_Balance_des_stocks_selon_le_SCF);
         add("Comptabilite generale", &Etape_Comptabilite_generale);
         add("Impression de tous les etats", &Etape_Impression_de_tous_les_etats);
@@ -44,7 +61,12 @@ void RegisterBuiltSteps() {
         RegisterSelfTestStepIfAbsent(QStringLiteral("Achat avec lot"), &Etape_Achat_avec_lot);
         add("Prix de vente par lot", &Etape_Prix_de_vente_par_lot);
         RegisterSelfTestStepIfAbsent(QStringLiteral("Production"), &Etape_Production);
-        add("Methode Prix Moyen (comme ZOLI QUIBET)", &Etape_Prix_Moyen_Production);
+        RegisterSelfTestStepIfAbsent(QStringLiteral("Methode Prix Moyen (comme ZOLI QUIBET)"),
+                                     [](TExecuter& x) {
+                                         Etape_Prix_Moyen_Ecrans(x);
+                                         Etape_Prix_Moyen_Production();
+                                         SetPurchasePriceMethod(QStringLiteral("Lot"));
+                                     });
         add("Autres ecrans", &Etape_Autres_ecrans_Production);
         add("Caisse de reglement", &Etape_Caisse_de_reglement);
         add("Methode Lot : une ligne par lot, comme ZOLI TOLVANE", &Etape_Methode_Lot);
@@ -52,6 +74,8 @@ void RegisterBuiltSteps() {
         add("Fidelite", &Etape_Fidelite);
         add("Decimales", &Etape_Decimales);
         add("Image principale", &Etape_Image_principale);
+        add("Guide captures", &Etape_Guide_captures);
+        add("Guide : pages et images", &Etape_Guide_pages_et_images);
         add("Connexion : ancienne table Facture_Achat", &Etape_Ancienne_table_Facture_Achat);
         add("Facture imprimee : le taux de la piece, pas celui du jour",
             &Etape_Facture_imprimee_taux_de_la_piece);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+#include <functional>
 // The steps built so far give their procedures to the run order.
 #include <QString>
 
@@ -34,6 +36,8 @@ void Etape_Image_principale();
 // The old purchase road-invoice table moved at connection; the rate a road invoice prints.
 void Etape_Ancienne_table_Facture_Achat();
 void Etape_Facture_imprimee_taux_de_la_piece();
+// The road invoice of a client invoice, caught in its preview as `capture`.
+void ImprimerFactureRouteApercu(int num, const QString& capture);
 
 // The ribbon, the languages, every window translated, shortcuts, users and passwords.
 void Etape_Ruban();
@@ -55,8 +59,23 @@ void Etape_Prix_de_lot_un_seul_prix();
 void Etape_Dix_prix_fiche_article();
 void Etape_Dix_prix_ecrans_fiche_article();
 void Etape_Requetes_des_prix();
+// "Dix prix de vente": the base, the lot prices and the settings' level count.
+void Etape_Dix_prix_base();
+void Etape_Dix_prix_parametres();
+// "Dix prix : tous les ecrans": the settings' labels and margins, then the other screens.
+void Etape_Dix_prix_ecrans_parametres();
+void Etape_Dix_prix_autres_ecrans();
+// "Requetes des prix : toutes ouvertes": every price statement of the screens opened.
+void Etape_Requetes_des_prix_ouvertes();
+// Runs `etape` with ten price levels in use, then puts the count back.
+void Avec_Dix_Prix(const std::function<void()>& etape);
+// The article list's informative purchase prices.
+void Etape_Prix_info_liste();
 
-// The statement and accounting scenarios.
+// The statement and accounting scenarios; of the screens that merge two tasks, the
+// invoice list.
+void Etape_Ecrans_regroupes_factures();
+// The other statement and accounting scenarios.
 void Etape_Balance_des_stocks_selon_le_SCF();
 void Etape_Comptabilite_generale();
 void Etape_Impression_de_tous_les_etats();
@@ -79,6 +98,10 @@ void Etape_Jeu_de_donnees();
 void Etape_Achat_avec_lot(TExecuter& x);
 void Etape_Production(TExecuter& x);
 void Etape_Prix_Moyen_Production();
+// The screens of the average-price scenario before its production: lot buttons,
+// the road invoice at the general rate, the purchase editor, settings, article list
+// and the lot sale price left alone.
+void Etape_Prix_Moyen_Ecrans(TExecuter& x);
 void Etape_Autres_ecrans_Production();
 // The cash account of a document's payment: chooser, balances, movements.
 void Etape_Caisse_de_reglement();
@@ -93,5 +116,8 @@ void Etape_Peremption();
 void Etape_Fidelite();
 // The lot sale price edited in the stock per lot and taken by a sale.
 void Etape_Prix_de_vente_par_lot();
+// The guide picture runs (one per switch) and the guide's own check.
+void Etape_Guide_captures();
+void Etape_Guide_pages_et_images();
 
 } // namespace korvel::selftest

@@ -44,8 +44,9 @@ bool factureAchatExiste() {
     return SelfTestScalar(QStringLiteral("SELECT to_regclass('facture_achat') IS NOT NULL")).toBool();
 }
 
-// The road invoice of the sale, caught in its preview.
-void imprimerFactureRouteTaux(int num) {
+} // namespace
+
+void ImprimerFactureRouteApercu(int num, const QString& capture) {
     CapturesFolder();
     data::Creer_Module_Impression();
     if (!printing::Data_Imprission) throw db::DbError(QStringLiteral("Data_Imprission n'existe pas"));
@@ -68,7 +69,7 @@ void imprimerFactureRouteTaux(int num) {
         }
     } fin{m};
     ApercuState& s = Apercu();
-    s.captureName = QStringLiteral("taux_route");
+    s.captureName = capture;
     s.pageCount = 0;
     s.errorText.clear();
     CatcherGuard catcher(CatcherKind::Apercu);
@@ -79,8 +80,6 @@ void imprimerFactureRouteTaux(int num) {
                     .arg(printing::Dernier_Taux_TVA_Facture().toString(2),
                          printing::Derniere_Reduction_Fact_Route().toString(2)));
 }
-
-} // namespace
 
 void Etape_Ancienne_table_Facture_Achat() {
     db::Connection& c = connexionFactureRoute();
@@ -173,7 +172,7 @@ void Etape_Facture_imprimee_taux_de_la_piece() {
                        "100, '', '3000-01-01', 0, 0)"),
         {{QStringLiteral("n"), n}, {QStringLiteral("r"), ref}});
     // 3. Without a road-invoice row: the document's rate.
-    imprimerFactureRouteTaux(n);
+    ImprimerFactureRouteApercu(n, QStringLiteral("taux_route"));
     SelfTestResult(QStringLiteral("Taux : sans facture de route, celui de la piece"),
                    printing::Dernier_Taux_TVA_Facture() == Money::fromInt(9));
     // 4. With one: its rate and its percentage.
@@ -182,7 +181,7 @@ void Etape_Facture_imprimee_taux_de_la_piece() {
                "Reduction_Fact_Route, Mode_Reglement) VALUES (2098, :n, 'C', 'F', :n2, current_date, 5, "
                "50, 'Cheque')"),
            {{QStringLiteral("n"), n}, {QStringLiteral("n2"), n}});
-    imprimerFactureRouteTaux(n);
+    ImprimerFactureRouteApercu(n, QStringLiteral("taux_route"));
     SelfTestResult(QStringLiteral("Taux : facture de route, son taux enregistre"),
                    printing::Dernier_Taux_TVA_Facture() == Money::fromInt(5));
     SelfTestResult(QStringLiteral("Taux : facture de route, sa reduction enregistree"),

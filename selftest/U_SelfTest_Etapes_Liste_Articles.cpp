@@ -116,6 +116,7 @@ void Commande_Garde_Les_Prix() {
 void Etape_Requetes_des_prix() {
     DixPrix garde;
     Liste_Dix_Colonnes();
+    Etape_Requetes_des_prix_ouvertes();
     Commande_Garde_Les_Prix();
 }
 

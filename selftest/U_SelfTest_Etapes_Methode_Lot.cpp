@@ -28,6 +28,7 @@
 #include "printing/U_Modele_Ancien.h"
 #include "printing/U_Style_Impression.h"
 #include "selftest/U_SelfTest_Captures.h"
+#include "selftest/U_SelfTest_Editeur_Lot.h"
 #include "selftest/U_SelfTest_Etapes.h"
 #include "selftest/U_SelfTest_Korvel.h"
 #include "selftest/U_SelfTest_Log.h"
@@ -62,38 +63,8 @@ db::Connection& c1() {
     return data::Data1->C1;
 }
 
-// The open document editor whose header has that key, the last one among the windows.
-TF_Operation* FindDocumentEditor(const QString& fc, const QString& op, int num) {
-    TF_Operation* found = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* f = qobject_cast<TF_Operation*>(w))
-            if (f->Operation->Active() && !f->Operation->IsEmpty() &&
-                f->Operation->FieldByName(QStringLiteral("F_C"))->AsString() == fc &&
-                f->Operation->FieldByName(QStringLiteral("Op"))->AsString() == op &&
-                f->Operation->FieldByName(QStringLiteral("Num"))->AsInteger() == num)
-                found = f;
-    return found;
-}
-
-// The article search typed last has run and its rows are read.
-bool rechercheFinie(TF_Operation* f) {
-    return !f->saisieRecherche()->waiting() && !f->recherche()->searching() && f->Article->Active() &&
-           !f->Article->isExecuting();
-}
-
 bool lotsLus(const db::Dataset* lots) {
     return lots->Active() && !lots->isExecuting();
-}
-
-void SetDocumentPartner(TF_Operation* f, int code) {
-    f->Fournisseur_Client->Close();
-    f->Fournisseur_Client->Open();
-    f->Fournisseur_Client->Locate(QStringLiteral("Code"), {code});
-    if (!f->Operation->isEditing()) f->Operation->Edit();
-    f->Operation->FieldByName(QStringLiteral("Code"))->setValue(code);
-    f->Operation->Post();
-    WaitPumping(50); // the events the change posted
-    WaitUntil([f] { return rechercheFinie(f); });
 }
 
 int lignes(int num, const QString& extra = {}, const QVariantHash& params = {}) {
@@ -175,7 +146,8 @@ int venteAvecLots() {
     data::Data1->Cree_Operation(true, QStringLiteral("C"), QStringLiteral("F"), n);
     TF_Operation* f = nullptr;
     WaitUntil([&] {
-        return (f = FindDocumentEditor(QStringLiteral("C"), QStringLiteral("F"), n)) && rechercheFinie(f);
+        return (f = FindDocumentEditor(QStringLiteral("C"), QStringLiteral("F"), n)) &&
+               RechercheEditeurFinie(f);
     });
     SelfTestResult(QStringLiteral("Lot : facture de vente ouverte"), f != nullptr);
     SelfTestResult(QStringLiteral("Operation : ruban replie a l'ouverture"),
@@ -207,7 +179,7 @@ int venteAvecLots() {
     // The search takes a typed "_" as itself: the article is typed by its designation.
     for (QChar ch : QStringLiteral("ST lot"))
         TypeChar(ch);
-    WaitUntil([f] { return rechercheFinie(f); });
+    WaitUntil([f] { return RechercheEditeurFinie(f); });
     SelfTestLog(
         QStringLiteral("  vente : recherche=") + f->Recherche1->text() + QStringLiteral(" articles=") +
         QString::number(f->Article->Active() ? f->Article->RecordCount() : -1) +
@@ -734,11 +706,14 @@ void Etape_Methode_Lot() {
     const int n = venteAvecLots();
     // Its printing.
     if (n > 0) impressionFacture(n);
+    // The purchases, the client return, the other kinds and the article list.
+    if (n > 0) Lot_Achats_Retours_Listes(n);
     // The inventory by lot.
     Etape_Inventaire_lot();
     // The counter sale on a lot.
     comptoirLots();
-    // The purchases, returns, lists and settings come next.
+    // Negative stock refused; the method changed in the settings and back.
+    Lot_Stock_Negatif_Parametres();
 }
 
 } // namespace korvel::selftest

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -25,6 +26,7 @@ void Guide_Voir(const QString& bouton, const QString& photo) {
         return;
     }
     auto fait = std::make_shared<bool>(false);
+    auto absent = std::make_shared<bool>(false);
     // Polled on the main thread, so that it also runs inside the modal loop of a window
     // the click opened: the photo is taken once the window in front has read its lists
     // (after half a second, for a window to come in front; at most ten seconds).
@@ -32,7 +34,7 @@ void Guide_Voir(const QString& bouton, const QString& photo) {
     veille->setInterval(100);
     auto depuis = std::make_shared<QElapsedTimer>();
     depuis->start();
-    QObject::connect(veille, &QTimer::timeout, qApp, [veille, depuis, photo, fait] {
+    QObject::connect(veille, &QTimer::timeout, qApp, [veille, depuis, photo, fait, absent] {
         QWidget* principal = MainWindow();
         QWidget* devant = QApplication::activeModalWidget();
         if (!devant) devant = QApplication::activeWindow();
@@ -41,7 +43,11 @@ void Guide_Voir(const QString& bouton, const QString& photo) {
         veille->stop();
         veille->deleteLater();
         WaitPumping(200); // the picture only: the rows paint
-        if (!devant || devant == principal || !devant->isWindow()) {
+        auto* boite = qobject_cast<QMessageBox*>(devant);
+        if (boite && boite->text() == shell::TF_PRINCIPAL::TexteNonDisponible()) {
+            *absent = true;
+            boite->reject();
+        } else if (!devant || devant == principal || !devant->isWindow()) {
             CaptureGuidePhoto(photo, principal);
         } else {
             CaptureGuidePhoto(photo, devant);
@@ -61,6 +67,15 @@ void Guide_Voir(const QString& bouton, const QString& photo) {
     }
     WaitUntil([fait] { return *fait; });
     WaitPumping(100); // the closed window's deferred deletions run
+    if (*absent) {
+        // A screen not in this release: the picture shows its button on the ribbon.
+        SelfTestLog(QStringLiteral("  ") + photo + QStringLiteral(" : ecran non disponible, photo du ruban"));
+        for (QWidget* w = b; w; w = w->parentWidget())
+            if (const int i = p->dxRibbon1->indexOf(w); i >= 0) p->dxRibbon1->setCurrentIndex(i);
+        p->dxRibbon1->setFixedMenu(true);
+        WaitPumping(400); // the picture only: the ribbon shows the tab
+        CaptureGuidePhoto(photo, MainWindow());
+    }
 }
 
 } // namespace korvel::selftest

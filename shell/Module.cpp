@@ -17,6 +17,7 @@
 #include "shell/U_Parametres_Imprimantes.h"
 #include "shell/U_Raccourcis.h"
 #include "shell/U_Societe.h"
+#include "shell/U_Telecharger_Mise_a_Jour.h"
 #include "shell/U_Transfert_BASE_TO_BASE.h"
 #include "shell/U_User.h"
 #include "shell/U_Utilisateur.h"
@@ -61,6 +62,10 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_ch_pass"), [](QWidget* p) { return new TF_ch_pass(p); });
     ui::registerFormClass(QStringLiteral("TF_Parametres"), [](QWidget* p) { return new TF_Parametres(p); });
     ui::registerFormClass(QStringLiteral("TF_Societe"), [](QWidget* p) { return new TF_Societe(p); });
+    // A window made by its name (translation, screenshots) does not watch for updates.
+    ui::registerFormClass(QStringLiteral("TF_Telecharger_Mise_a_Jour"),
+                          [](QWidget* p) { return new TF_Telecharger_Mise_a_Jour(p, false); });
+    if (!Crochets().fenetreMiseAJour) Crochets().fenetreMiseAJour = &Creer_Fenetre_Mise_a_Jour;
     data::registerMainWindowLink(&lienPrincipal());
     Crochets().maintenance = []() -> std::optional<int> {
         int code = 0;

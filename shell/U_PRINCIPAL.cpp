@@ -17,6 +17,7 @@
 #include "platform/ui/TabTheme.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_Confirmer.h"
+#include "shell/U_Guide.h"
 #include "shell/U_PRINCIPAL_Droits.h"
 #include "shell/U_PRINCIPAL_Icones.h"
 #include "shell/U_PRINCIPAL_Ruban.h"
@@ -293,13 +294,15 @@ void TF_PRINCIPAL::FormShow() {
 }
 
 void TF_PRINCIPAL::ajouterGuide() {
-    // The guide's button closes the help group; the guide itself comes with its screens.
+    // The guide's button closes the help group; Shift+F1 opens it anywhere.
+    Installer_Guide();
     auto* g = dxRibbon1->findChild<ui::RibbonGroup*>(QStringLiteral("Tab_Aide_G2"));
     if (!g || bouton(QStringLiteral("B_Guide"))) return;
     QToolButton* b =
         g->addLargeButton(QStringLiteral("B_Guide"), QStringLiteral("Guide"),
                           TuileIcone(QStringLiteral("Guide"), couleurOnglet(QStringLiteral("Tab_Aide"))));
     b->setMinimumWidth(76);
+    b->setToolTip(QStringLiteral("Guide du programme (Maj + F1)"));
     connect(b, &QToolButton::clicked, this, [this] { boutonClic(QStringLiteral("B_Guide")); });
 }
 
@@ -445,6 +448,7 @@ void TF_PRINCIPAL::EcranNonDisponible() {
 }
 
 void TF_PRINCIPAL::executerBouton(const QString& name) {
+    if (name == QLatin1String("B_Guide")) return Afficher_Guide(QStringLiteral("NOUVEAUTES"));
     // The main window's own commands (U_PRINCIPAL_Commandes.cpp).
     if (executerCommande(name)) return;
     if (name == QLatin1String("B_Quitter")) {

@@ -13,6 +13,7 @@
 #include "platform/ui/TabArea.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
+#include "shell/U_Telecharger_Mise_a_Jour.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -321,8 +322,7 @@ bool TF_PRINCIPAL::executerCommande(const QString& name) {
         return Fenetre_Unique(QStringLiteral("TF_Send_SMS"), false), true;
     if (name == QLatin1String("B_Etat_Periodique"))
         return Fenetre_Unique(QStringLiteral("TF_Etat_Periodique"), true), true;
-    if (name == QLatin1String("B_Telecharger_Mise_a_Jour"))
-        return Fenetre_Unique(QStringLiteral("TF_Telecharger_Mise_a_Jour"), false), true;
+    if (name == QLatin1String("B_Telecharger_Mise_a_Jour")) return Afficher_Mise_a_Jour(), true;
     if (name == QLatin1String("B_Generate_Lang")) {
         // Beside the language files of the site, not wherever the program was started.
         const QString file = QDir(os::dataRoot()).filePath(QStringLiteral("FR.ini"));

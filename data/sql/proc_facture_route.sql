@@ -21,6 +21,8 @@ GO
 -- The road-invoice row of a document, created once: with the number typed in the
 -- print dialog when one is given (refused when another document holds it), else the
 -- next number of the invoice date's year. A document already numbered keeps its row.
+-- The rate kept is the one the invoice printed with, the document's own before the
+-- company's, so that a reprint shows the same VAT.
 CREATE OR REPLACE FUNCTION p_facture_route_numeroter(p_f_c text, p_op text, p_num integer, p_date_f date,
                                                      p_annee integer, p_numero integer,
                                                      p_mode_reglement text)
@@ -53,9 +55,11 @@ BEGIN
     END IF;
     INSERT INTO facture_route (annee, num_fact_route, f_c, op, num, date_f, taxe_tva, reduction_fact_route,
                                mode_reglement)
-    SELECT a, n, p_f_c, p_op, p_num, p_date_f, sp.taxe_tva, sp.reduction_fact_route, p_mode_reglement
+    SELECT a, n, p_f_c, p_op, p_num, p_date_f, coalesce(o.taux_tva, sp.taxe_tva), sp.reduction_fact_route,
+           p_mode_reglement
       FROM (SELECT 1) one
-      LEFT JOIN LATERAL (SELECT s.taxe_tva, s.reduction_fact_route FROM societe_parametres s LIMIT 1) sp ON true;
+      LEFT JOIN LATERAL (SELECT s.taxe_tva, s.reduction_fact_route FROM societe_parametres s LIMIT 1) sp ON true
+      LEFT JOIN operation o ON o.f_c = p_f_c AND o.op = p_op AND o.num = p_num;
     RETURN QUERY SELECT a, n, true;
 END
 $$;

@@ -1,4 +1,5 @@
 #include "platform/net/Smtp.h"
+#include "platform/net/CurlGlobal.h"
 #include <QDateTime>
 #include <QFileInfo>
 #include <QList>
@@ -69,14 +70,10 @@ QByteArray bareAddress(const QString& a) {
     return "<" + addr.trimmed().toUtf8() + ">";
 }
 
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int smtpProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto* cancel = static_cast<const std::atomic<bool>*>(user);
     return cancel && cancel->load() ? 1 : 0;
 }
-
-struct CurlInit {
-    CurlInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
 
 } // namespace
 
@@ -88,7 +85,7 @@ struct SmtpSession::Impl {
 };
 
 SmtpSession::SmtpSession(SmtpAccount account, const std::atomic<bool>* cancel) : d(new Impl) {
-    static CurlInit init;
+    curlGlobalInit();
     d->account = std::move(account);
     d->cancel = cancel;
     d->curl = curl_easy_init();
@@ -146,7 +143,7 @@ void SmtpSession::send(const SmtpMessage& m) {
         curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
     }
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, smtpProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(d->cancel));
 
     const QByteArray from = bareAddress(m.from);

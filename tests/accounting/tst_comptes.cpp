@@ -8,6 +8,7 @@
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
+#include "platform/os/Paths.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
@@ -19,7 +20,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -328,6 +334,44 @@ private slots:
         fermer.stop();
         QCOMPARE(g->shownRowCount(), 250);
         QCOMPARE(total(), attendu(250));
+    }
+
+    // "Excel" writes the list as shown, read back by an independent reader: the
+    // movement's date a date cell, its signed amount a number.
+    void excelDeLaListe() {
+        c().exec("INSERT INTO Encaissement_Decaissement (Num, Valide, Categorie, Motif, Compte1, Montant, "
+                 "Encaissement_Decaissement, Date_Op) VALUES (1, 1, 'Loyer', 'Loyer de mai', 'CAISSE', 250, "
+                 "'Decaissement', current_date + time '10:00')");
+        const QString fichier = QDir(os::dataFolder("captures")).filePath("Encaissement_Decaissement.xlsx");
+        QFile::remove(fichier);
+        auto f = ouvrir<TF_Encaissement_decaissement>("TF_Encaissement_decaissement");
+        QVERIFY(f);
+        QTRY_VERIFY(f->Encaissement_Decaissement->Active() && !f->Encaissement_Decaissement->isFetching());
+        QVERIFY(f->B_Excel->isVisible());
+        QCOMPARE(f->B_Excel->text(), QString("Excel"));
+        QTest::mouseClick(f->B_Excel, Qt::LeftButton);
+        QVERIFY(QFile::exists(fichier));
+        QProcess p;
+        p.start("python3", {QStringLiteral(XLSX_READER), fichier});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        QCOMPARE(o["sheet"].toString(), QString("Encaissement_Decaissement"));
+        const QJsonObject cells = o["cells"].toObject();
+        QStringList entetes;
+        for (int i = 0; i < 12; ++i)
+            entetes << cells[QString(QChar('A' + i)) + "1"].toObject()["v"].toString();
+        QCOMPARE(entetes.first(), QString("Date"));
+        const int motif = entetes.indexOf("Motif"), montant = entetes.indexOf("Montant ED");
+        QVERIFY(motif >= 0 && montant >= 0);
+        const auto cell = [&](int col) { return cells[QString(QChar('A' + col)) + "2"].toObject(); };
+        QCOMPARE(cell(motif)["v"].toString(), QString("Loyer de mai"));
+        QCOMPARE(cell(montant)["v"].toString().toDouble(), -250.0);
+        QVERIFY(cell(montant)["t"].isNull());
+        // The date is a serial number, not a text.
+        QVERIFY(cell(0)["t"].isNull());
+        QVERIFY(cell(0)["v"].toString().toDouble() > 40000);
+        QVERIFY(!cells.contains("A3"));
     }
 
     // The keys the shortcut list gives the cash movements, pressed from a field of the

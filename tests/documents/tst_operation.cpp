@@ -316,6 +316,31 @@ private slots:
         shell::F_PRINCIPAL = m_w.get();
     }
 
+    // The method leaves "Lot" while a purchase is open: its refresh hides the lot grid and
+    // the lot columns, and shows them again once the method is "Lot" again.
+    void lotModeLeftWhileOpen() {
+        setLotMode(true);
+        m_db->conn().exec("INSERT INTO Operation (F_C, Op, Num, Code, Date_Op, Valide) "
+                          "VALUES ('F', 'F', 14, 0, localtimestamp, 0)");
+        TF_Operation* f = open("F", "F", 14);
+        QVERIFY(f);
+        const auto lotsVus = [f] {
+            QStringList l;
+            if (f->G_Lot->isVisibleTo(f)) l << "G_Lot";
+            for (const char* n : {"N_Lot", "Peremp", "Taxe_tva"})
+                if (f->G1->column(QString("Operation_Lig1") + n)->isVisible()) l << n;
+            return l;
+        };
+        const QStringList tous{"G_Lot", "N_Lot", "Peremp", "Taxe_tva"};
+        QCOMPARE(lotsVus(), tous);
+        setLotMode(false);
+        f->Refresh1Click();
+        QCOMPARE(lotsVus(), QStringList());
+        setLotMode(true);
+        f->Refresh1Click();
+        QCOMPARE(lotsVus(), tous);
+    }
+
     void eachKindsScreen_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("lots");

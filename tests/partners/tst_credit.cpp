@@ -107,8 +107,14 @@ private slots:
         os::setArgumentsForTest({"-selftest"});
         data::registerModule();
         partners::registerModule();
+        // The senders here are stand-ins or none: the real gateway is tst_send_sms's.
+        data::setSmsSenderFactory(nullptr);
     }
-    void init() { m_db = std::make_unique<test::TestDb>(test::schemaTemplate()); }
+    void init() {
+        m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
+        // The templates are each test's own, not the seeded ones.
+        m_db->conn().exec("DELETE FROM Sauvgarde_Grid WHERE Forme = 'Message_SMS'");
+    }
     void cleanup() {
         if (Data1) Data1->C1.close();
         m_db.reset();

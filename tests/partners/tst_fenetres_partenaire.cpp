@@ -84,6 +84,8 @@ private slots:
                  "('C', 2, 'SANS', NULL), ('F', 1, 'FOURNISSEUR', :q)",
                  {{"p", png(40, 20)}, {"q", png(10, 30)}});
         partners::send_Mesagrie_Message() = nullptr;
+        // The templates are each test's own, not the seeded ones.
+        c().exec("DELETE FROM Sauvgarde_Grid WHERE Forme = 'Message_SMS'");
     }
 
     void cleanup() {

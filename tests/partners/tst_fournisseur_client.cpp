@@ -117,6 +117,8 @@ private slots:
         data::registerModule();
         catalogue::registerModule();
         partners::registerModule();
+        // The senders here are stand-ins or none: the real gateway is tst_send_sms's.
+        data::setSmsSenderFactory(nullptr);
     }
 
     void init() {
@@ -126,6 +128,8 @@ private slots:
         QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));
         Data1->Ajouter_Modifier_Client_Fournisseur1 = 1;
         Data1->Afficher_Totaux = true;
+        // The templates are each test's own, not the seeded ones.
+        c().exec("DELETE FROM Sauvgarde_Grid WHERE Forme = 'Message_SMS'");
     }
 
     void cleanup() {

@@ -312,6 +312,37 @@ private slots:
     }
 
     // The stamp follows the rule of the document's date, whatever date is typed.
+    // The row the first print numbers keeps the rate that print used: a reprint shows the
+    // same VAT, the document's own rate before the company's.
+    void reprintKeepsTheFirstRate_data() {
+        QTest::addColumn<QVariant>("tauxPiece");
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("rate of the document") << QVariant(9) << 9;
+        QTest::newRow("no rate on the document") << QVariant() << 19;
+    }
+    void reprintKeepsTheFirstRate() {
+        QFETCH(QVariant, tauxPiece);
+        QFETCH(int, attendu);
+        db::Connection& c = m_db->conn();
+        addDocument(c, "C", 41, "2025-02-03", "Cheque", 0, {{"R1", 2, 150}}, tauxPiece);
+        openDialog("C", 41);
+        auto p = module("C", 41);
+        Imprimer_fact_route_proc(p);
+        QCOMPARE(Dernier_Taux_TVA_Facture(), Money::fromInt(attendu));
+        // The after-print numbering, as the print module runs it.
+        c.exec(
+            "SELECT * FROM p_facture_route_numeroter('C', 'F', 41, DATE '2025-02-04', NULL, NULL, 'Cheque')");
+        QCOMPARE(
+            Money::fromVariant(c.scalar("SELECT Taxe_Tva FROM Facture_Route WHERE F_C = 'C' AND Num = 41")),
+            Money::fromInt(attendu));
+        // The company's rate changes meanwhile; the reprint keeps the invoice's.
+        c.exec("UPDATE societe_parametres SET taxe_tva = 21");
+        Imprimer_fact_route_proc(p);
+        QCOMPARE(Dernier_Taux_TVA_Facture(), Money::fromInt(attendu));
+        QCOMPARE(factureContexte().s7.first(), QString("%1%").arg(attendu));
+        QCOMPARE(m_prints, 2);
+    }
+
     void stampOnTheDocumentDate_data() {
         QTest::addColumn<QString>("docDate");
         QTest::addColumn<QDate>("typed");

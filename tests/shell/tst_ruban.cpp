@@ -9,6 +9,7 @@
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabArea.h"
 #include "shell/U_PRINCIPAL_Commandes.h"
+#include "shell/U_Telecharger_Mise_a_Jour.h"
 #include "tests/support/AppTestMain.h"
 
 #include <QBuffer>
@@ -138,7 +139,7 @@ const Ligne Lignes[] = {
     {"Tab_Aide", 2, "B_Telecharger_Mise_a_Jour", "Mise à Jour", "window:TF_Telecharger_Mise_a_Jour"},
     {"Tab_Aide", 2, "B_Raccourcis", "Raccourcis clavier", "modal:TF_Raccourcis"},
     {"Tab_Aide", 2, "B_Apropos", "A Propos", "modal:TF_A_propos"},
-    {"Tab_Aide", 2, "B_Guide", "Guide", "none"},
+    {"Tab_Aide", 2, "B_Guide", "Guide", "modal:TFicheGuide"},
 };
 
 // The buttons on no group, each opening one tab of the accounting screen.
@@ -154,9 +155,18 @@ const Ligne Compta[] = {
 };
 
 // The screens of the shell itself: they open whatever else is built.
-const QStringList DuShell = {
-    "TF_User",       "TF_Utilisateur", "TF_ch_pass",  "TF_Societe",  "TF_Parametres",
-    "TF_Raccourcis", "TF_A_propos",    "QFileDialog", "TFicheChoix", "TF_Transfert_BASE_TO_BASE"};
+const QStringList DuShell = {"TF_User",
+                             "TF_Utilisateur",
+                             "TF_ch_pass",
+                             "TF_Societe",
+                             "TF_Parametres",
+                             "TF_Raccourcis",
+                             "TF_A_propos",
+                             "QFileDialog",
+                             "TFicheChoix",
+                             "TFicheGuide",
+                             "TF_Telecharger_Mise_a_Jour",
+                             "TF_Transfert_BASE_TO_BASE"};
 
 // Stand-ins for the screens of other folders, named after their class.
 class Fausse : public QDialog {
@@ -257,7 +267,9 @@ class TestRuban : public QObject {
             return r;
         }
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != w.get() && top->isVisible() && !top->property("classe").toString().isEmpty()) {
+            if (top != w.get() && top->isVisible() &&
+                (!top->property("classe").toString().isEmpty() ||
+                 qobject_cast<shell::TF_Telecharger_Mise_a_Jour*>(top))) {
                 top->close();
                 return "window:" + classeDe(top);
             }

@@ -1,0 +1,95 @@
+#include "accounting/U_Articles_Vendu.h"
+#include "accounting/U_Articles_Vendu_Requetes.h"
+#include "accounting/U_Compta_Date.h"
+#include "catalogue/U_Info_Article.h"
+#include "data/U_Data1.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
+#include "printing/U_T_EXEL.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableView>
+
+namespace korvel::accounting {
+
+TF_Articles_Vendu::TF_Articles_Vendu(QWidget* parent) : TF_Stat_Base(parent) {
+    setObjectName(QStringLiteral("F_Articles_Vendu"));
+    setWindowTitle(QStringLiteral("Articles Vendu Ou Commander"));
+    Q = requete(QStringLiteral("Q"));
+    buildEntete();
+    buildGrille();
+    buildMenu();
+    connect(Valider, &QPushButton::clicked, this, &TF_Articles_Vendu::ValiderClick);
+    connect(B_Export_XLS, &QPushButton::clicked, this, &TF_Articles_Vendu::B_Export_XLSClick);
+}
+
+void TF_Articles_Vendu::FormShow() {
+    const bool export_ = data::Data1 && data::Data1->Export_XLS;
+    B_Export_XLS->setVisible(export_);
+    Exporter_Excel->setEnabled(export_);
+    Derniere_Entree->setEnabled(data::Data1 && data::Data1->Dernire_Entree);
+    D1->setDate(QDate::currentDate());
+    D2->setDate(QDate::currentDate());
+    ValiderClick();
+}
+
+void TF_Articles_Vendu::ValiderClick() {
+    if (D1->isBlank() || !D1->date().isValid()) return D1->setFocus();
+    if (D2->isBlank() || !D2->date().isValid()) return D2->setFocus();
+    lancer({{Q, TArticles_Vendu_Requetes::Articles(D1->date(), D2->date())}});
+}
+
+void TF_Articles_Vendu::RefreshFor(const QString& ATable) {
+    for (const char* t : {"Article", "Operation", "Operation_Lig"})
+        if (ATable.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) {
+            if (Q->Active()) Q->OpenAsync();
+            return;
+        }
+}
+
+void TF_Articles_Vendu::B_Export_XLSClick() {
+    if (!Q->Active()) return;
+    printing::TF_T_EXEL f(this);
+    f.sam_ExportGridToXLSX(QStringLiteral("Articles_Vendu"), G);
+}
+
+QString TF_Articles_Vendu::refCourante() const {
+    if (!Q->Active() || Q->IsEmpty()) return {};
+    return Q->FieldByName(QStringLiteral("Ref"))->AsString().trimmed();
+}
+
+void TF_Articles_Vendu::CommanderClick() {
+    const QString ref = refCourante();
+    if (!ref.isEmpty() && data::Data1) data::Data1->Commander_Qte(ref, QString(), true);
+}
+
+void TF_Articles_Vendu::Historique_ArticleClick() {
+    const QString ref = refCourante();
+    if (!ref.isEmpty() && data::Data1) data::Data1->Article_Operation(ref, false);
+}
+
+void TF_Articles_Vendu::Derniere_EntreeClick() {
+    Afficher_Derniere_Entree(this, refCourante());
+}
+
+void TF_Articles_Vendu::PhotoClick() {
+    catalogue::TF_Info_Article* f = catalogue::F_Info_Article();
+    if (!f) return;
+    f->setD(Q);
+    if (!f->isVisible()) f->show();
+}
+
+void TF_Articles_Vendu::Ajouter_ArticleClick() {
+    if (data::Data1) data::Data1->Ajouter_Modifier_Article(true, QString());
+}
+
+void TF_Articles_Vendu::Modifier_ArticleClick() {
+    const QString ref = refCourante();
+    if (ref.isEmpty() || !data::Data1) return;
+    data::Data1->Ajouter_Modifier_Article(false, ref);
+    G->view()->setFocus();
+}
+
+} // namespace korvel::accounting

@@ -1,0 +1,15 @@
+#pragma once
+// The articles sold or ordered by clients in a period: one row per document kind,
+// article and sale price of the validated client invoices and orders, with the stock.
+#include "platform/db/QueryPart.h"
+#include <QDate>
+
+namespace korvel::accounting {
+
+class TArticles_Vendu_Requetes {
+public:
+    // [D1 at midnight, the day after D2 at midnight).
+    static db::QueryPart Articles(const QDate& d1, const QDate& d2);
+};
+
+} // namespace korvel::accounting

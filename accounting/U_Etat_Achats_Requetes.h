@@ -1,0 +1,18 @@
+#pragma once
+// The purchase statement (lines accepted into stock of the validated supplier
+// invoices of a period) and the consumption statement (those of the validated client
+// invoices whose road invoice is dated in the period), one row per line.
+#include "platform/db/QueryPart.h"
+#include <QDate>
+
+namespace korvel::accounting {
+
+enum class TModeEtat { meAchats = 0, meConsomation = 1 };
+
+class TEtat_Achats_Requetes {
+public:
+    // [D1 at midnight, the day after D2 at midnight).
+    static db::QueryPart Etat_Achats(TModeEtat mode, const QDate& d1, const QDate& d2);
+};
+
+} // namespace korvel::accounting

@@ -1,0 +1,107 @@
+#include "accounting/U_Frequance_Vente_Requetes.h"
+#include "accounting/U_Stat_Base.h"
+#include "data/U_Recherche.h"
+#include "data/U_SmartSearch.h"
+
+namespace korvel::accounting {
+
+namespace {
+
+// The accepted client invoice lines, with their document's date.
+const QString DepuisVentes = QStringLiteral(
+    "FROM Operation o JOIN Operation_Lig l ON l.F_C = o.F_C AND l.Op = o.Op AND l.Num = o.Num ");
+const QString FiltreVentes = QStringLiteral("WHERE o.F_C = 'C' AND o.Op = 'F' AND l.Stocker = 1 ");
+
+} // namespace
+
+const QStringList& TFrequance_Vente_Requetes::Mois() {
+    static const QStringList l{"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
+                               "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
+    return l;
+}
+
+int TFrequance_Vente_Requetes::Nombre_Jour(int mois) {
+    static const int jours[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return mois >= 1 && mois <= 12 ? jours[mois - 1] : 0;
+}
+
+db::QueryPart TFrequance_Vente_Requetes::Condition(const QString& recherche) {
+    const QString expression = QStringLiteral("(A.Designation || ' ' || A.Ref || ' ' || A.Marque || ' ' || "
+                                              "A.Famille || ' ' || A.Ref_OR || ' ' || A.Ref_OX || ' ' || "
+                                              "A.Ref_OB || ' ' || A.Code_Barre)");
+    const bool debutLibre = !recherche.isEmpty() && data::Est_Sep_Recherche(recherche.at(0));
+    QStringList mots;
+    QString mot;
+    for (const QChar c : recherche.trimmed()) {
+        if (data::Est_Sep_Recherche(c)) {
+            if (!mot.isEmpty()) mots << std::exchange(mot, {});
+        } else {
+            mot += c;
+        }
+    }
+    if (!mot.isEmpty()) mots << mot;
+    db::QueryPart q;
+    for (int i = 0; i < mots.size(); ++i) {
+        const QString nom = QStringLiteral("fw%1").arg(i + 1);
+        q.sql += (i ? QStringLiteral(" AND ") : QString()) + QStringLiteral("( ") + expression +
+                 QStringLiteral(" LIKE :") + nom + QStringLiteral(" )");
+        const QString motie = data::EscapeLike(mots[i]);
+        q.params.append(
+            {nom, (i == 0 && !debutLibre ? QString() : QStringLiteral("%")) + motie + QStringLiteral("%")});
+    }
+    return q;
+}
+
+db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& recherche, qint64 top) {
+    const bool tous = mois < 1 || mois > 12;
+    // Each distinct document date of the month (every side, kind or state) counts one day.
+    const QString jours = tous ? QStringLiteral("(SELECT count(DISTINCT Date_Op) FROM Operation)")
+                               : QStringLiteral("(SELECT count(DISTINCT Date_Op) FROM Operation "
+                                                "WHERE extract(month FROM Date_Op) = :Mois1)");
+    QString sql =
+        QStringLiteral("SELECT * FROM (SELECT a.Ref, a.Designation, a.Marque, a.Famille, a.Ref_OR, a.Ref_OX, "
+                       "a.Ref_OB, a.Code_Barre, v.Qte_Vendu, (v.Qte_Vendu / nullif(") +
+        jours +
+        QStringLiteral(", 0))::numeric(19,4) AS Frequance, a.Qte AS Qte_Stock, "
+                       "coalesce(d.Qte_Demander, 0)::numeric(19,4) AS Qte_Demander, "
+                       "round(v.Qte_Vendu / nullif(") +
+        jours +
+        QStringLiteral(", 0) * :J1 - coalesce(a.Qte, 0), 0)::numeric(19,4) AS Qte_A_Demander "
+                       "FROM (SELECT l.Ref, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
+        DepuisVentes + FiltreVentes +
+        (tous ? QString() : QStringLiteral("AND extract(month FROM o.Date_Op) = :Mois1 ")) +
+        QStringLiteral("GROUP BY l.Ref) v JOIN Article a ON a.Ref = v.Ref "
+                       "LEFT JOIN (SELECT c.Ref, sum(c.Qte) AS Qte_Demander FROM Operation_Lig c "
+                       "WHERE c.F_C = 'C' AND c.Op = 'C' GROUP BY c.Ref) d ON d.Ref = v.Ref) A ");
+    const db::QueryPart c = Condition(recherche);
+    if (!c.isEmpty()) sql += QStringLiteral("WHERE ") + c.sql;
+    sql += QStringLiteral(" ORDER BY Frequance DESC, A.Ref");
+    if (!tous) sql += QStringLiteral(" LIMIT :TOP_Ligne");
+    db::QueryPart q{sql, c.params};
+    q.params.append({QStringLiteral("J1"), tous ? 0 : Nombre_Jour(mois)});
+    if (!tous) {
+        q.params.append({QStringLiteral("Mois1"), mois});
+        q.params.append({QStringLiteral("TOP_Ligne"), std::max<qint64>(0, top)});
+    }
+    return q;
+}
+
+db::QueryPart TFrequance_Vente_Requetes::Par_Famille() {
+    return {
+        QStringLiteral("SELECT coalesce(a.Famille, '') AS Famille, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
+            DepuisVentes + QStringLiteral("JOIN Article a ON a.Ref = l.Ref ") + FiltreVentes +
+            QStringLiteral("GROUP BY coalesce(a.Famille, '') ORDER BY 1"),
+        {}};
+}
+
+db::QueryPart TFrequance_Vente_Requetes::Benefice_Ref(const QDate& d1, const QDate& d2) {
+    return {QStringLiteral("SELECT * FROM (SELECT a.Ref, a.Designation, a.Qte AS Qte_Stock, "
+                           "sum(l.Qte)::numeric(19,4) AS Qte, "
+                           "sum((l.Prix_Vente - l.Prix_Achat) * l.Qte)::numeric(19,4) AS Benefice ") +
+                DepuisVentes + QStringLiteral("JOIN Article a ON a.Ref = l.Ref ") + FiltreVentes +
+                QStringLiteral("AND o.Date_Op >= :D1 AND o.Date_Op < :D2 GROUP BY a.Ref) b "
+                               "WHERE b.Benefice <> 0 ORDER BY b.Benefice DESC, b.Ref"),
+            periode(d1, d2)};
+}
+
+} // namespace korvel::accounting

@@ -1,0 +1,417 @@
+#include "shell/U_Telecharger_Mise_a_Jour.h"
+#include "data/U_Data1.h"
+#include "platform/ui/FinishForm.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TabArea.h"
+#include "platform/ui/Translate.h"
+#include "shell/U_PRINCIPAL.h"
+#include "shell/U_Telechargement_Http.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
+
+namespace korvel::shell {
+
+QPointer<TF_Telecharger_Mise_a_Jour> F_Telecharger_Mise_a_Jour;
+
+namespace {
+
+const QColor kVert(0x1E, 0x8E, 0x3E), kRouge(Qt::red), kGris(Qt::darkGray), kOrange(0xFF, 0x80, 0x00);
+
+QString travailOuvert() {
+    if (F_PRINCIPAL && F_PRINCIPAL->PAGE_PR && F_PRINCIPAL->PAGE_PR->count() > 0)
+        return QStringLiteral(
+                   "Fermez d'abord les onglets ouverts (%1) : la mise à jour redémarre le programme.")
+            .arg(F_PRINCIPAL->PAGE_PR->captions().join(QStringLiteral(", ")));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != F_PRINCIPAL && !qobject_cast<TF_Telecharger_Mise_a_Jour*>(w) &&
+            (w->isModal() || qobject_cast<QDialog*>(w)))
+            return QStringLiteral("Fermez d'abord la fenêtre « %1 » : la mise à jour redémarre le programme.")
+                .arg(w->windowTitle());
+    return {};
+}
+
+// The download folder emptied of a refused release.
+void viderDossier(const QString& dossier) {
+    const QDir d(dossier);
+    for (const QString& n : d.entryList(QDir::Files))
+        QFile::remove(d.filePath(n));
+}
+
+} // namespace
+
+std::function<void(const QString&)>& TF_Telecharger_Mise_a_Jour::redemarrer() {
+    static std::function<void(const QString&)> f = [](const QString& programme) {
+        QProcess::startDetached(programme, {});
+        if (data::Data1)
+            data::Data1->Killer_PID();
+        else
+            QCoreApplication::exit(0);
+    };
+    return f;
+}
+
+std::function<QString()>& TF_Telecharger_Mise_a_Jour::travailEnCours() {
+    static std::function<QString()> f = travailOuvert;
+    return f;
+}
+
+TF_Telecharger_Mise_a_Jour::TF_Telecharger_Mise_a_Jour(QWidget* parent, bool surveiller)
+    : QDialog(parent), Lieux(LieuxParDefaut()), m_veille(new QTimer(this)) {
+    setObjectName(QStringLiteral("F_Telecharger_Mise_a_Jour"));
+    setWindowTitle(QStringLiteral("Télécharger Mise a Jour"));
+    auto* v = new QVBoxLayout(this);
+    buildVersions(v);
+    buildPanel(v);
+    for (QLineEdit* e : {Version_Produit_Application, Version_Produit_Site, Version_Produit_Server,
+                         Version_Produit_Updates, Version_Produit_Apply})
+        connect(e, &QLineEdit::textChanged, this,
+                &TF_Telecharger_Mise_a_Jour::Version_Produit_PropertiesEditValueChanged);
+    connect(B_Installer, &QPushButton::clicked, this, &TF_Telecharger_Mise_a_Jour::B_InstallerClick);
+    connect(B_Verifier, &QPushButton::clicked, this, &TF_Telecharger_Mise_a_Jour::Verifier);
+    tmrDownload = new QTimer(this);
+    tmrDownload->setInterval(300);
+    connect(tmrDownload, &QTimer::timeout, this, &TF_Telecharger_Mise_a_Jour::SurMinuterie);
+    m_veille->setInterval(600000);
+    connect(m_veille, &QTimer::timeout, this, &TF_Telecharger_Mise_a_Jour::Verifier);
+    connect(this, &TF_Telecharger_Mise_a_Jour::etatChange, this, [this] { ++m_etats; });
+    if (surveiller) FormCreate();
+}
+
+TF_Telecharger_Mise_a_Jour::~TF_Telecharger_Mise_a_Jour() {
+    FAbort = true;
+    tmrDownload->stop();
+    arreterParties();
+}
+
+void TF_Telecharger_Mise_a_Jour::FormCreate() {
+    // The first check at once, then every ten minutes.
+    m_veille->start();
+    QTimer::singleShot(0, this, &TF_Telecharger_Mise_a_Jour::Verifier);
+}
+
+void TF_Telecharger_Mise_a_Jour::Verifier() {
+    if (m_verification) return;
+    m_verification = true;
+    const LieuxMiseAJour l = Lieux;
+    auto* w = new QFutureWatcher<TUpdatePlan>(this);
+    connect(w, &QFutureWatcher<TUpdatePlan>::finished, this, [this, w] {
+        w->deleteLater();
+        m_verification = false;
+        const TUpdatePlan p = w->result();
+        AfficherPlan(p);
+        if (p.Source != TUpdateSource::usNone && !m_busy && !FDownloading && !m_pret) {
+            FPlan = p;
+            SoftwareUpdaterStart();
+        }
+    });
+    w->setFuture(QtConcurrent::run([l] {
+        TUpdatePlan p;
+        BuildUpdatePlan(l, &GetUrlText, p);
+        return p;
+    }));
+}
+
+void TF_Telecharger_Mise_a_Jour::AfficherPlan(const TUpdatePlan& p) {
+    TextEdit_Software->setText(p.AppName);
+    Version_Produit_Apply->setText(p.ApplyVersion);
+    Version_Produit_Application->setText(p.ApplicationVersion);
+    Version_Produit_Updates->setText(p.UpdatesVersion);
+    Version_Produit_Server->setText(p.ServerVersion);
+    Version_Produit_Site->setText(p.SiteVersion);
+    Version_Produit_Site_Date->setText(p.SiteDate);
+    Version_Produit_PropertiesEditValueChanged();
+    emit planAffiche();
+}
+
+void TF_Telecharger_Mise_a_Jour::Version_Produit_PropertiesEditValueChanged() {
+    const QString apply = Version_Produit_Apply->text();
+    for (QLineEdit* e : {Version_Produit_Application, Version_Produit_Site, Version_Produit_Server,
+                         Version_Produit_Updates}) {
+        QColor c = Qt::black;
+        if (!apply.isEmpty()) c = CompareVersions(e->text(), apply) >= 0 ? kVert : kRouge;
+        e->setStyleSheet(QStringLiteral("QLineEdit { color: %1; }").arg(c.name()));
+    }
+}
+
+void TF_Telecharger_Mise_a_Jour::SoftwareUpdaterStart() {
+    if (m_busy || FDownloading || m_pret || FPlan.Source == TUpdateSource::usNone) return;
+    m_busy = true;
+    if (FPlan.Source == TUpdateSource::usWebsite) {
+        DemarrerTelechargement();
+    } else {
+        preparerInstallation(FPlan.InstallSource, FPlan.RemoteCopyPath, false);
+    }
+    m_busy = false;
+    show();
+    raise();
+}
+
+void TF_Telecharger_Mise_a_Jour::statut(const QString& texte, const QColor& couleur) {
+    lblStatus->setText(texte);
+    lblStatus->setStyleSheet(QStringLiteral("color: %1;").arg(couleur.name()));
+}
+
+void TF_Telecharger_Mise_a_Jour::reinitialiserPanel() {
+    lblSpeedVal->setText(QStringLiteral("0.0 KB/s"));
+    lblDownVal->setText(QStringLiteral("0 KB"));
+    lblTotalVal->setText(QStringLiteral("- -"));
+    lblThreadsVal->clear();
+    mProgressBar->setValue(0);
+    qDeleteAll(FPartBars);
+    qDeleteAll(FPartLabels);
+    FPartBars.clear();
+    FPartLabels.clear();
+}
+
+void TF_Telecharger_Mise_a_Jour::DemarrerTelechargement() {
+    reinitialiserPanel();
+    FDownloading = true;
+    FAbort = false;
+    ++m_telechargements;
+    statut(QStringLiteral("Vérification de la taille..."), kGris);
+    const QString url = FPlan.DownloadURL, dossier = FPlan.InstallSource;
+    const QString base = url.left(url.lastIndexOf(QLatin1Char('/')) + 1);
+    const QByteArray cle = Lieux.CleePublique;
+    const QString installee = FPlan.ApplicationVersion;
+    struct Avant {
+        QString refus;
+        qint64 taille = -1;
+        bool plages = false;
+    };
+    auto* w = new QFutureWatcher<Avant>(this);
+    connect(w, &QFutureWatcher<Avant>::finished, this, [this, w] {
+        w->deleteLater();
+        const Avant a = w->result();
+        if (FAbort) return;
+        if (!a.refus.isEmpty()) {
+            viderDossier(FPlan.InstallSource);
+            return echec(a.refus);
+        }
+        if (a.taille < 0) return echec(QStringLiteral("Erreur: impossible d'obtenir la taille"));
+        lblTotalVal->setText(SizeText(a.taille));
+        demarrerParties(a.taille, a.plages);
+    });
+    // The signed manifest first: a refused release is not even downloaded.
+    w->setFuture(QtConcurrent::run([url, base, dossier, cle, installee] {
+        Avant a;
+        QDir().mkpath(dossier);
+        for (const QString& n : {NomManifeste(), NomSignature()}) {
+            QFile f(QDir(dossier).filePath(n));
+            const QByteArray corps = GetUrlText(base + n);
+            if (corps.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                f.write(corps) != corps.size()) {
+                a.refus = QStringLiteral("Mise à jour refusée : le manifeste signé est absent.");
+                return a;
+            }
+        }
+        Manifeste m;
+        a.refus = VerifierManifeste(dossier, cle, installee, QDateTime::currentDateTimeUtc(), m);
+        if (!a.refus.isEmpty()) return a;
+        a.taille = HeadSize(url);
+        if (a.taille >= 0) a.plages = RangeSupported(url);
+        return a;
+    }));
+}
+
+void TF_Telecharger_Mise_a_Jour::demarrerParties(qint64 taille, bool plages) {
+    FTotalSize = taille;
+    const QString cible = FPlan.DownloadSavePath;
+    QDir().mkpath(QFileInfo(cible).absolutePath());
+    if (plages) {
+        FPartCount = PartCountFor(taille);
+        lblThreadsVal->setText(QStringLiteral("%1 threads").arg(FPartCount));
+        statut(QStringLiteral("Téléchargement (%1 threads)...").arg(FPartCount), kVert);
+    } else {
+        FPartCount = 1;
+        lblThreadsVal->setText(QStringLiteral("1 thread (pas de Range)"));
+        statut(QStringLiteral("Téléchargement (1 thread)..."), kVert);
+    }
+    ajouterLigneParties(FPartCount);
+    const QList<Plage> plagesParties = PartRanges(taille, FPartCount);
+    for (int i = 0; i < FPartCount; ++i) {
+        auto* t = plages ? new TDownloadThread(i, PartFileName(cible, i), plagesParties[i].To,
+                                               plagesParties[i].From, FPlan.DownloadURL, this)
+                         : new TDownloadThread(i, cible, -1, -1, FPlan.DownloadURL, this);
+        FThreads << t;
+        t->start();
+    }
+    FStartTick.start();
+    FLastTick = 0;
+    FLastBytes = 0;
+    mProgressBar->setRange(0, 100);
+    mProgressBar->setValue(0);
+    tmrDownload->start();
+}
+
+void TF_Telecharger_Mise_a_Jour::SurMinuterie() {
+    qint64 total = 0;
+    bool echoue = false, fini = !FThreads.isEmpty();
+    int reessais = 0;
+    QString erreur;
+    for (int i = 0; i < FThreads.size(); ++i) {
+        const TDownloadThread* t = FThreads[i];
+        total += t->FDownloaded;
+        const qint64 longueur = t->FRangeFrom < 0 ? FTotalSize : t->FRangeTo - t->FRangeFrom + 1;
+        if (i < FPartBars.size() && longueur > 1)
+            FPartBars[i]->setValue(
+                int(std::min<qint64>(100, std::llround(t->FDownloaded * 100.0 / longueur))));
+        if (t->FError) {
+            echoue = true;
+            erreur = t->FErrorMsg;
+        }
+        if (t->FRetryCount > 0 && !t->FDone) ++reessais;
+        if (!t->FDone) fini = false;
+    }
+    if (reessais > 0 && !fini && !echoue)
+        statut(QStringLiteral("Téléchargement... (%1 thread(s) en réessai)").arg(reessais), kOrange);
+    const qint64 maintenant = FStartTick.elapsed();
+    if (maintenant - FLastTick >= 300) {
+        const double kos = (total - FLastBytes) / 1024.0 / ((maintenant - FLastTick) / 1000.0);
+        lblSpeedVal->setText(kos >= 1024 ? QString::number(kos / 1024.0, 'f', 2) + QStringLiteral(" MB/s")
+                                         : QString::number(kos, 'f', 1) + QStringLiteral(" KB/s"));
+        FLastTick = maintenant;
+        FLastBytes = total;
+    }
+    lblDownVal->setText(SizeText(total));
+    if (FTotalSize > 0)
+        mProgressBar->setValue(int(std::min<qint64>(100, std::llround(total * 100.0 / FTotalSize))));
+    if (echoue) {
+        tmrDownload->stop();
+        arreterParties();
+        statut(QStringLiteral("Échec après tentatives"), kRouge);
+        FDownloading = false;
+        emit etatChange();
+        ui::ShowError(QStringLiteral("Téléchargement échoué après %1 tentatives.\r\n")
+                              .arg(TDownloadThread::MaxAttempts) +
+                          erreur,
+                      this);
+        return;
+    }
+    if (fini) {
+        tmrDownload->stop();
+        TerminerTelechargement();
+    }
+}
+
+void TF_Telecharger_Mise_a_Jour::arreterParties() {
+    // Every part file goes with its part: a failed download leaves nothing behind.
+    for (TDownloadThread* t : FThreads) {
+        t->terminate();
+        delete t;
+    }
+    FThreads.clear();
+}
+
+void TF_Telecharger_Mise_a_Jour::TerminerTelechargement() {
+    const double secondes = std::max(0.1, FStartTick.elapsed() / 1000.0);
+    const bool plages = !FThreads.isEmpty() && FThreads.first()->FRangeFrom >= 0;
+    for (TDownloadThread* t : FThreads)
+        delete t;
+    FThreads.clear();
+    FDownloading = false;
+    if (plages) {
+        statut(QStringLiteral("Fusion des parties..."), kVert);
+        if (!JoinParts(FPlan.DownloadSavePath, PartRanges(FTotalSize, FPartCount)))
+            return echec(
+                QStringLiteral("Mise à jour refusée : les parties téléchargées ne se joignent pas."));
+    }
+    for (QProgressBar* b : FPartBars)
+        b->setValue(100);
+    statut(QStringLiteral("Téléchargé en %1s (%2/s) - Installation...")
+               .arg(secondes, 0, 'f', 1)
+               .arg(SizeText(std::llround(FTotalSize / secondes))),
+           kVert);
+    preparerInstallation(FPlan.InstallSource, FPlan.RemoteCopyPath, true);
+}
+
+void TF_Telecharger_Mise_a_Jour::echec(const QString& message) {
+    FDownloading = false;
+    arreterParties();
+    statut(message, kRouge);
+    emit etatChange();
+}
+
+void TF_Telecharger_Mise_a_Jour::preparerInstallation(const QString& source, const QString& secondDest,
+                                                      bool telechargee) {
+    // Checked now, again at the install: a refused release is said and, when it was
+    // downloaded, removed.
+    Manifeste m;
+    QString refus = VerifierManifeste(source, Lieux.CleePublique, GetFileVersionText(FPlan.InstallDest),
+                                      QDateTime::currentDateTimeUtc(), m);
+    if (refus.isEmpty()) refus = VerifierFichiers(source, m);
+    if (!refus.isEmpty()) {
+        if (telechargee) viderDossier(source);
+        return echec(refus);
+    }
+    m_source = source;
+    m_secondDest = secondDest;
+    m_telechargee = telechargee;
+    m_pret = true;
+    B_Installer->setEnabled(true);
+    statut(ui::Texte(QStringLiteral("TF_Telecharger_Mise_a_Jour"), QStringLiteral("Pret"),
+                     QStringLiteral("La version %1 est prête. Elle sera installée quand vous cliquerez sur « "
+                                    "Installer maintenant », documents et fenêtres fermés."))
+               .arg(m.Version),
+           kVert);
+    emit etatChange();
+}
+
+void TF_Telecharger_Mise_a_Jour::B_InstallerClick() {
+    if (!m_pret) return;
+    if (const QString attente = travailEnCours() ? travailEnCours()() : QString(); !attente.isEmpty()) {
+        statut(attente, kOrange);
+        ui::ShowMessage(attente, this);
+        return;
+    }
+    m_busy = true;
+    B_Installer->setEnabled(false);
+    const ResultatInstallation r =
+        InstallUpdate(m_source, FPlan.InstallDest, m_secondDest, Lieux.CleePublique, m_telechargee,
+                      [this](qint64 fait, qint64 total) {
+                          if (total > 0) mProgressBar->setValue(int(fait * 100 / total));
+                      });
+    m_busy = false;
+    m_pret = false;
+    statut(r.Message, r.Installe ? kVert : kRouge);
+    emit etatChange();
+    if (!r.Installe) return ui::ShowError(r.Message, this);
+    if (redemarrer()) redemarrer()(FPlan.InstallDest);
+}
+
+void TF_Telecharger_Mise_a_Jour::closeEvent(QCloseEvent* e) {
+    // Closing only hides: the watch and a download go on.
+    if (m_busy) return e->ignore();
+    e->accept();
+}
+
+void Creer_Fenetre_Mise_a_Jour() {
+    if (F_Telecharger_Mise_a_Jour) return;
+    F_Telecharger_Mise_a_Jour = new TF_Telecharger_Mise_a_Jour(nullptr, true);
+    ui::FinishForm(F_Telecharger_Mise_a_Jour);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, F_Telecharger_Mise_a_Jour.data(),
+                     &QObject::deleteLater);
+}
+
+void Afficher_Mise_a_Jour() {
+    Creer_Fenetre_Mise_a_Jour();
+    F_Telecharger_Mise_a_Jour->show();
+    F_Telecharger_Mise_a_Jour->raise();
+    F_Telecharger_Mise_a_Jour->Verifier();
+}
+
+} // namespace korvel::shell

@@ -1,0 +1,161 @@
+// The sales frequency against the real server: the accepted sales of a month of every
+// year divided by the month's distinct document dates, the stock, the client orders and
+// what to reorder; the row limit, the search words (bound, a NULL column matching
+// nothing), all time, the families' chart and the margin per article of a period.
+#include "accounting/U_Frequance_Vente.h"
+#include "accounting/U_Frequance_Vente_Requetes.h"
+#include "accounting/U_Graphe.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
+#include "tests/accounting/StatEcran.h"
+#include "tests/support/AppTestMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace korvel;
+using namespace korvel::accounting;
+
+namespace {
+
+QStringList frequences(db::Dataset* q, bool aDemander) {
+    QStringList out;
+    for (q->First(); !q->Eof(); q->Next()) {
+        QStringList l{q->FieldByName("Ref")->AsString()};
+        for (const char* c : {"Qte_Vendu", "Frequance", "Qte_Stock", "Qte_Demander"})
+            l << q->FieldByName(c)->AsMoney().toString(4);
+        if (aDemander) l << q->FieldByName("Qte_A_Demander")->AsMoney().toString(0);
+        out << l.join(' ');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestFrequanceVente : public QObject {
+    Q_OBJECT
+    test::StatEcran m_e;
+
+    std::unique_ptr<TF_Frequance_Vente> ouvrir() {
+        std::unique_ptr<QWidget> w(ui::createForm("TF_Frequance_Vente"));
+        auto* f = qobject_cast<TF_Frequance_Vente*>(w.get());
+        if (!f) return nullptr;
+        (void)w.release();
+        std::unique_ptr<TF_Frequance_Vente> out(f);
+        ui::FinishForm(f);
+        f->resize(1200, 600);
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f)) return nullptr;
+        if (!QTest::qWaitFor([f] { return f->calcule(); }, 20000)) return nullptr;
+        return out;
+    }
+
+    static bool attendre(TF_Frequance_Vente& f) {
+        return QTest::qWaitFor([&f] { return f.calcule(); }, 20000);
+    }
+
+private slots:
+    void initTestCase() { m_e.initTestCase(); }
+    void init() {
+        QVERIFY(m_e.init());
+        m_e.db->conn().exec("UPDATE article SET qte = CASE ref WHEN 'A1' THEN 20 ELSE 8 END, ref_or = '', "
+                            "ref_ox = '', ref_ob = '', code_barre = ref");
+        m_e.db->conn().exec("UPDATE societe_parametres SET top_ligne = 50");
+        data::Data1->Societe_Parametres->Refresh();
+    }
+    void cleanup() { m_e.cleanup(); }
+
+    void parMois() {
+        auto f = ouvrir();
+        QVERIFY(f);
+        QCOMPARE(f->Top_Ligne1->text(), QStringLiteral("50"));
+        QCOMPARE(f->PAGE->currentIndex(), 0);
+        // March of every year: A1 2 + 1 + 4, A2 3; nine distinct document dates in March
+        // (every kind and state). A1 reorders round(7 / 9 x 31 - 20) = 4, A2 round(3 / 9 x 31 - 8) = 2;
+        // A1 has 5 on client order.
+        f->RECH->setFocus();
+        f->RECH->setCurrentIndex(2);
+        emit f->RECH->activated(2);
+        QVERIFY(attendre(*f));
+        QCOMPARE(frequences(f->Q, true),
+                 (QStringList{"A1 7.0000 0.7778 20.0000 5.0000 4", "A2 3.0000 0.3333 8.0000 0.0000 2"}));
+        // The limit as it is typed; 0 shows nothing.
+        f->Top_Ligne1->setFocus();
+        f->Top_Ligne1->selectAll();
+        QTest::keyClicks(f->Top_Ligne1, "1");
+        QVERIFY(attendre(*f));
+        QCOMPARE(f->Q->RecordCount(), 1);
+        f->Top_Ligne1->selectAll();
+        QTest::keyClicks(f->Top_Ligne1, "0");
+        QVERIFY(attendre(*f));
+        QCOMPARE(f->Q->RecordCount(), 0);
+        test::screenshot(f.get(), "Frequance_Vente_FR");
+    }
+
+    void recherche_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QStringList>("refs");
+        QTest::newRow("debut") << "article" << QStringList{"A1", "A2"};
+        QTest::newRow("pas au debut") << "DEUX" << QStringList{};
+        QTest::newRow("contient") << " DEUX" << QStringList{"A2"};
+        QTest::newRow("etoile") << "*DEUX" << QStringList{"A2"};
+        QTest::newRow("deux mots") << "ARTICLE UN" << QStringList{"A1"};
+        QTest::newRow("quote") << "O'B" << QStringList{};
+    }
+    void recherche() {
+        QFETCH(QString, texte);
+        QFETCH(QStringList, refs);
+        auto f = ouvrir();
+        QVERIFY(f);
+        f->PAGE->setCurrentIndex(1);
+        f->Recherche2->setFocus();
+        QTest::keyClicks(f->Recherche2, texte);
+        QTest::mouseClick(f->B_Recherche2, Qt::LeftButton);
+        QVERIFY(attendre(*f));
+        QStringList vus;
+        for (f->Q_All->First(); !f->Q_All->Eof(); f->Q_All->Next())
+            vus << f->Q_All->FieldByName("Ref")->AsString();
+        vus.sort();
+        QCOMPARE(vus, refs);
+    }
+
+    // All time: A2's 10 of 2025 too, over ten dates; the families; the margin of 10/03.
+    void tousEtBenefice() {
+        auto f = ouvrir();
+        QVERIFY(f);
+        QCOMPARE(frequences(f->Q_All, false),
+                 (QStringList{"A2 13.0000 1.3000 8.0000 0.0000", "A1 7.0000 0.7000 20.0000 5.0000"}));
+        QCOMPARE(f->Graph->categories(), (QStringList{"ALLUMAGE", "FILTRE"}));
+        QCOMPARE(f->Graph->valeurs().value(0), (QList<double>{13, 7}));
+        // An empty column makes the searched text empty: A1 is not found any more.
+        m_e.db->conn().exec("UPDATE article SET ref_ob = NULL WHERE ref = 'A1'");
+        QTest::keyClicks(f->Recherche2, "ARTICLE");
+        QTest::mouseClick(f->B_Recherche2, Qt::LeftButton);
+        QVERIFY(attendre(*f));
+        QCOMPARE(f->Q_All->RecordCount(), 1);
+        f->PAGE->setCurrentIndex(3);
+        test::StatEcran::taper(f->D1, "10/03/2026");
+        test::StatEcran::taper(f->D2, "10/03/2026");
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QVERIFY(attendre(*f));
+        // A1: 2 x (25 - 10) + 1 x (30 - 10); A2: 3 x (6 - 4).
+        QCOMPARE(f->Benefice_Ref->RecordCount(), 2);
+        QCOMPARE(f->G_Benefice_Ref->summaryValue("G_Benefice_RefBenefice").value<Money>(),
+                 Money::parse("56"));
+        QCOMPARE(f->G_Benefice_Ref->summaryValue("G_Benefice_RefQte").value<Money>(), Money::parse("6"));
+        QVERIFY(f->Benefice_Ref->Locate("Ref", {"A1"}));
+        QCOMPARE(f->Benefice_Ref->FieldByName("Benefice")->AsMoney(), Money::parse("50"));
+        f->PAGE->setCurrentIndex(2);
+        test::screenshot(f.get(), "Frequance_Vente_Graphe_FR");
+        ui::ChangeLanguage("AR");
+        auto ar = ouvrir();
+        QVERIFY(ar);
+        QCOMPARE(ar->layoutDirection(), Qt::RightToLeft);
+        ar->PAGE->setCurrentIndex(1);
+        test::screenshot(ar.get(), "Frequance_Vente_AR");
+    }
+};
+
+KORVEL_TEST_MAIN(TestFrequanceVente)
+#include "tst_frequance_vente.moc"

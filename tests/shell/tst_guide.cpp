@@ -1,0 +1,288 @@
+// The illustrated guide: its 35 topics with their texts and pictures, the topic of the
+// screen in use, the picture navigation, Shift+F1 anywhere and the ribbon's button.
+#include "platform/ui/FinishForm.h"
+#include "platform/ui/Ribbon.h"
+#include "platform/ui/TabArea.h"
+#include "shell/U_Guide.h"
+#include "shell/U_Guide_Sujets.h"
+#include "shell/U_PRINCIPAL.h"
+#include "shell/U_PRINCIPAL_Ruban.h"
+#include "tests/shell/ShellTest.h"
+#include "tests/support/AppTestMain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace korvel;
+using namespace korvel::shell;
+
+namespace {
+
+// The key of the guide shown modally next, read and closed; empty when none showed.
+class GuideVu : public QObject {
+public:
+    GuideVu() {
+        m_t.setInterval(10);
+        connect(&m_t, &QTimer::timeout, this, [this] {
+            auto* g = qobject_cast<TFicheGuide*>(QApplication::activeModalWidget());
+            if (!g || !g->isVisible()) return;
+            cles << SujetsGuide()[g->sujet()].Cle;
+            g->reject();
+        });
+        m_t.start();
+    }
+    QStringList cles;
+
+private:
+    QTimer m_t;
+};
+
+} // namespace
+
+class TestGuide : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() {
+        test::setUpShellTest(m_dir);
+        TF_PRINCIPAL::panelStateFileOverride() = m_dir.filePath("G_1.ini");
+    }
+    void cleanup() { ui::ChangeLanguage("FR"); }
+
+    void thirtyFiveTopicsInOrder() {
+        const QList<SujetGuide>& s = SujetsGuide();
+        QCOMPARE(s.size(), 35);
+        QStringList cles;
+        for (const SujetGuide& g : s)
+            cles << g.Cle;
+        QCOMPARE(cles.mid(0, 6), QStringList({"NOUVEAUTES", "CAISSE REGLEMENT", "LIRE QR", "DECIMALES",
+                                              "IMPRESSION SURE", "ACCUEIL"}));
+        QCOMPARE(cles.last(), QString("PROBLEMES"));
+        QCOMPARE(s[0].Titre(), QString("1. Les nouveautés  /  1. الجديد"));
+        QCOMPARE(s[2].Images, QStringList({"qr_facture", "qr_achat", "vente_lignes"}));
+        QVERIFY(s[5].TexteFr.contains("\r\n"));
+        QCOMPARE(RessourceImageGuide("caisse_vente"), QString(":/guide/GUIDE_CAISSE_VENTE.jpg"));
+    }
+
+    // A missing text or picture fails here, as the self-test's check does.
+    void everyTopicHasItsTextsAndPictures() {
+        QString rapport;
+        QCOMPARE(Verifier_Guide(rapport), 35);
+        QCOMPARE(rapport, QString());
+        for (const SujetGuide& s : SujetsGuide()) {
+            QVERIFY2(ui::HasArabicLetter(s.TexteAr), qPrintable(s.Cle));
+            QVERIFY2(!ui::HasArabicLetter(s.TexteFr), qPrintable(s.Cle));
+            for (const QString& i : s.Images)
+                QVERIFY2(!QPixmap(RessourceImageGuide(i)).isNull(), qPrintable(i));
+        }
+    }
+
+    void topicOfTheCurrentScreen_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("onglet");
+        QTest::addColumn<QString>("sujet");
+        QTest::newRow("sale invoice 3") << ""
+                                        << "Vente Facture N° 3"
+                                        << "VENTE";
+        QTest::newRow("client return: Avoir before Client") << ""
+                                                            << "Avoir Client N° 2"
+                                                            << "AVOIR";
+        QTest::newRow("no tab") << ""
+                                << ""
+                                << "ACCUEIL";
+        QTest::newRow("window before tab") << "korvel::shell::TF_Parametres"
+                                           << "Vente Facture N° 3"
+                                           << "PARAMETRES";
+        QTest::newRow("QR reader") << "korvel::documents::TFicheLireQR"
+                                   << ""
+                                   << "LIRE QR";
+        QTest::newRow("formula before article") << "korvel::catalogue::TF_Ajouter_Modifier_Article_Production"
+                                                << ""
+                                                << "FORMULE";
+        QTest::newRow("article card") << "korvel::catalogue::TF_Ajouter_Modifier_Article"
+                                      << ""
+                                      << "FICHE ARTICLE";
+        QTest::newRow("partner card") << "korvel::partners::TF_Ajouter_Modifier_Fournisseur_Client"
+                                      << ""
+                                      << "CLIENTS";
+        QTest::newRow("expiry, case ignored") << "korvel::catalogue::TF_Peremp"
+                                              << ""
+                                              << "STOCK";
+        QTest::newRow("payment window") << "korvel::documents::TF_Versement"
+                                        << ""
+                                        << "VERSEMENT";
+        QTest::newRow("unknown window: the tab") << "korvel::shell::TF_Confirmer"
+                                                 << "Les Articles"
+                                                 << "ARTICLES";
+        QTest::newRow("other windows after the tab list") << "korvel::catalogue::TF_Marque"
+                                                          << "Vente Facture N° 1"
+                                                          << "ARTICLES";
+        QTest::newRow("counter") << ""
+                                 << "VENTE COMPTOIR"
+                                 << "COMPTOIR";
+        QTest::newRow("supplier order") << ""
+                                        << "Commande Fournisseur N° 1"
+                                        << "COMMANDE";
+        QTest::newRow("proforma") << ""
+                                  << "Proforma N° 7"
+                                  << "COMMANDE";
+        QTest::newRow("purchase") << ""
+                                  << "Achat Facture N° 5"
+                                  << "ACHAT";
+        QTest::newRow("late credits: Retard before Client") << ""
+                                                            << "Client Retard Credit"
+                                                            << "CREDIT";
+        QTest::newRow("purchase statement: Achat before Etat") << ""
+                                                               << "Etat Achats"
+                                                               << "ACHAT";
+        QTest::newRow("production") << ""
+                                    << "Ordre de production N° 2"
+                                    << "PRODUCTION";
+        QTest::newRow("statistics") << ""
+                                    << "Statistiques du jour"
+                                    << "ETATS";
+        QTest::newRow("first match wins: Vente before Stat") << ""
+                                                             << "Stat Vente Jour"
+                                                             << "VENTE";
+    }
+    void topicOfTheCurrentScreen() {
+        QFETCH(QString, classe);
+        QFETCH(QString, onglet);
+        QTEST(SujetGuidePour(classe, onglet), "sujet");
+    }
+
+    // Every screen the ribbon opens, as a tab or as a window, has a topic of its own.
+    void everyRibbonScreenHasATopic() {
+        QStringList sansSujet;
+        for (const BoutonRuban& b : BoutonsRuban()) {
+            if (!b.classe) continue;
+            const QString cls = QStringLiteral("korvel::x::") + QString::fromUtf8(b.classe);
+            const QString sujet = b.mode == Ouverture::Onglet
+                                      ? SujetGuidePour(QString(), QString::fromUtf8(b.tabCaption))
+                                      : SujetGuidePour(cls, QString());
+            QVERIFY(IndexSujetGuide(sujet) >= 0);
+            if (sujet == QLatin1String("ACCUEIL")) sansSujet << QString::fromUtf8(b.name);
+        }
+        QVERIFY2(sansSujet.isEmpty(), qPrintable(sansSujet.join(' ')));
+    }
+
+    void unknownKeyOpensTheFirstTopic() {
+        std::unique_ptr<TFicheGuide> g(TFicheGuide::Ouvrir("PAS UN SUJET"));
+        QCOMPARE(g->Liste->currentRow(), 0);
+        QCOMPARE(g->LTitre->text(), SujetsGuide()[0].Titre());
+        std::unique_ptr<TFicheGuide> v(TFicheGuide::Ouvrir("vente"));
+        QCOMPARE(v->LTitre->text(), QString("16. La facture de vente  /  16. فاتورة البيع"));
+        QCOMPARE(v->Fr->toPlainText(), QString(SujetsGuide()[15].TexteFr).replace("\r\n", "\n"));
+        QVERIFY(v->Ar->toPlainText().startsWith("F1 يفتح"));
+        QCOMPARE(g->windowTitle(), QString("Guide du programme  /  دليل البرنامج"));
+    }
+
+    void picturesWrapAround() {
+        std::unique_ptr<TFicheGuide> g(TFicheGuide::Ouvrir("FOURNISSEURS"));
+        g->show();
+        QCOMPARE(g->images().size(), 3);
+        QCOMPARE(g->LNum->text(), QString("Image 1 / 3  -  cliquer pour agrandir"));
+        QTest::mouseClick(g->B_Precedente, Qt::LeftButton);
+        QCOMPARE(g->image(), 2);
+        QCOMPARE(g->LNum->text(), QString("Image 3 / 3  -  cliquer pour agrandir"));
+        QTest::mouseClick(g->B_Suivante, Qt::LeftButton);
+        QCOMPARE(g->image(), 0);
+        QVERIFY(!g->Photo->pixmap().isNull());
+        // A topic is chosen in the list: its first picture.
+        g->Liste->setCurrentRow(3);
+        QCOMPARE(g->images(), QStringList{"decimales_param"});
+        QCOMPARE(g->LNum->text(), QString("Image 1 / 1  -  cliquer pour agrandir"));
+    }
+
+    void clickEnlargesEscapeCloses() {
+        std::unique_ptr<TFicheGuide> g(TFicheGuide::Ouvrir("ARTICLES"));
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+        bool vu = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(g->agrandie() && g->agrandie()->isVisible());
+            vu = g->agrandie()->windowTitle() == "Echap ou clic pour fermer";
+            QTest::keyClick(g->agrandie(), Qt::Key_Escape);
+        });
+        QTest::mouseClick(g->Photo, Qt::LeftButton);
+        QVERIFY(vu);
+        QVERIFY(!g->agrandie());
+        QVERIFY(g->isVisible());
+        QTest::keyClick(g.get(), Qt::Key_Escape);
+        QVERIFY(!g->isVisible());
+    }
+
+    // Shift+F1 from inside a tab opens the topic of that tab; Ctrl+Shift+F1 nothing.
+    void shiftF1OpensTheTopicOfTheScreen_data() {
+        QTest::addColumn<QString>("onglet");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QStringList>("vus");
+        const int shift = int(Qt::ShiftModifier);
+        QTest::newRow("sale invoice 3") << "Vente Facture N° 3" << shift << QStringList{"VENTE"};
+        QTest::newRow("client return 2") << "Avoir Client N° 2" << shift << QStringList{"AVOIR"};
+        QTest::newRow("no tab") << "" << shift << QStringList{"ACCUEIL"};
+        QTest::newRow("Ctrl+Shift+F1")
+            << "Vente Facture N° 3" << int(Qt::ShiftModifier | Qt::ControlModifier) << QStringList();
+    }
+    void shiftF1OpensTheTopicOfTheScreen() {
+        QFETCH(QString, onglet);
+        QFETCH(int, mods);
+        TF_PRINCIPAL w;
+        F_PRINCIPAL = &w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget* cible = &w;
+        if (!onglet.isEmpty())
+            w.PAGE_PR->Afficher(onglet, [&](QWidget* page) {
+                auto* e = new QLineEdit(page);
+                cible = e;
+                return e;
+            });
+        cible->setFocus();
+        GuideVu vu;
+        QTest::keyClick(cible, Qt::Key_F1, Qt::KeyboardModifiers(mods));
+        QTest::qWait(50); // nothing else may open meanwhile
+        QTEST(vu.cles, "vus");
+        F_PRINCIPAL = nullptr;
+    }
+
+    void guideButtonOpensTheNews() {
+        TF_PRINCIPAL w;
+        F_PRINCIPAL = &w;
+        w.show();
+        QToolButton* b = w.bouton("B_Guide");
+        QVERIFY(b);
+        QCOMPARE(b->toolTip(), QString("Guide du programme (Maj + F1)"));
+        QCOMPARE(b->text(), QString("Guide"));
+        GuideVu vu;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(vu.cles, QStringList{"NOUVEAUTES"});
+        F_PRINCIPAL = nullptr;
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void screenshots() {
+        QFETCH(QString, langue);
+        ui::ChangeLanguage(langue);
+        std::unique_ptr<TFicheGuide> g(TFicheGuide::Ouvrir("CAISSE REGLEMENT"));
+        ui::FinishForm(g.get());
+        g->resize(1366, 740);
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+        test::screenshot(g.get(), "guide_" + langue.toLower());
+    }
+};
+
+KORVEL_TEST_MAIN(TestGuide)
+#include "tst_guide.moc"

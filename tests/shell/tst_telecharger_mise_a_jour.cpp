@@ -1,0 +1,292 @@
+// The update window against Debian's nginx-light on a loopback port: signed releases
+// downloaded in one part and in eight, from a server that ignores ranges, with a part
+// cut short and a connection dropped then resumed; tampered, wrongly signed, older and
+// expired releases refused with the installed program untouched; and no install while
+// work is open.
+#include "platform/ui/FinishForm.h"
+#include "platform/ui/TabArea.h"
+#include "shell/U_PRINCIPAL.h"
+#include "shell/U_Telechargement.h"
+#include "shell/U_Telechargement_Http.h"
+#include "shell/U_Telecharger_Mise_a_Jour.h"
+#include "tests/shell/ShellTest.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/NginxMiseAJour.h"
+#include "tests/support/ReleaseSignee.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace korvel;
+using namespace korvel::shell;
+
+namespace {
+
+QByteArray lire(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers every message box the window shows (a refusal, "install later").
+void repondreBoites(QStringList* textes) {
+    auto* t = new QTimer(qApp);
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [textes] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (textes) textes->append(b->text());
+            b->accept();
+        }
+    });
+    t->start();
+}
+
+} // namespace
+
+class TestTelechargerMiseAJour : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    test::CleSignature cle;
+    std::unique_ptr<test::NginxMiseAJour> nginx;
+    std::unique_ptr<QTemporaryDir> poste;
+    QStringList redemarrages, boites;
+
+    QString exe() const { return poste->filePath("prog/ZOLI_KORVEL"); }
+    QString logiciel() const { return nginx->www() + "/LOGICIEL"; }
+
+    // The installed 1.1.0.0, and on the server a release of `version` (its own size).
+    void preparer(const QString& version, qint64 taille, const QString& annoncee = {}) {
+        poste = std::make_unique<QTemporaryDir>();
+        QVERIFY(test::ecrireFichier(exe(), test::programmeTest("1.1.0.0"), true));
+        const QByteArray prog = test::programmeTest(version, true, taille);
+        const QByteArray m = test::manifesteTest(version, QDateTime::currentDateTimeUtc().addDays(30), prog);
+        test::ecrireRelease(logiciel(), prog, m, cle.signer(m));
+        test::ecrireFichier(logiciel() + "/Version.txt",
+                            "ZOLI_KORVEL 15/12/2026 " + (annoncee.isEmpty() ? version : annoncee).toLatin1() +
+                                " -;");
+    }
+
+    std::unique_ptr<TF_Telecharger_Mise_a_Jour> fenetre(const QString& prefixe = {}) {
+        auto w = std::make_unique<TF_Telecharger_Mise_a_Jour>(nullptr, false);
+        ui::FinishForm(w.get());
+        w->Lieux.Executable = exe();
+        w->Lieux.DossierUpdates = poste->filePath("prog/Updates");
+        w->Lieux.DossierServeur.clear();
+        w->Lieux.Site = nginx->url(prefixe);
+        w->Lieux.CleePublique = cle.publique();
+        return w;
+    }
+
+    // Waits until the download ended one way or the other.
+    static bool fini(TF_Telecharger_Mise_a_Jour& w, int ms = 60000) {
+        QElapsedTimer t;
+        t.start();
+        while (w.etats() == 0 && t.elapsed() < ms)
+            QTest::qWait(20);
+        return w.etats() > 0;
+    }
+
+    QStringList partsLaissees() const {
+        return QDir(poste->filePath("prog/Updates/Telechargement")).entryList({"*.part*"}, QDir::Files);
+    }
+
+private slots:
+    void initTestCase() {
+        test::setUpShellTest(m_settings);
+        nginx = std::make_unique<test::NginxMiseAJour>();
+        QVERIFY2(nginx->pret(), qPrintable(nginx->journal()));
+        TDownloadThread::retryDelayMs() = 500;
+        TF_Telecharger_Mise_a_Jour::redemarrer() = [this](const QString& p) { redemarrages << p; };
+        repondreBoites(&boites);
+    }
+    void init() {
+        redemarrages.clear();
+        boites.clear();
+    }
+
+    void fullUpdates_data() {
+        QTest::addColumn<QString>("prefixe");
+        QTest::addColumn<qint64>("taille");
+        QTest::addColumn<int>("parties");
+        QTest::addColumn<QString>("threads");
+        QTest::newRow("one part") << "" << qint64(500000) << 1 << "1 threads";
+        QTest::newRow("eight parts") << "" << qint64(9 << 20) << 8 << "8 threads";
+        QTest::newRow("server ignoring ranges")
+            << "/sans_range" << qint64(3 << 20) << 1 << "1 thread (pas de Range)";
+    }
+    void fullUpdates() {
+        QFETCH(QString, prefixe);
+        QFETCH(qint64, taille);
+        preparer("1.2.0.0", taille);
+        auto w = fenetre(prefixe);
+        w->Verifier();
+        QTRY_VERIFY_WITH_TIMEOUT(w->downloading() || w->pret(), 20000);
+        QFETCH(int, parties);
+        QTRY_COMPARE_WITH_TIMEOUT(w->parts().size() + (w->pret() ? parties : 0) >= parties, true, 20000);
+        QVERIFY(fini(*w));
+        QVERIFY2(w->pret(), qPrintable(w->lblStatus->text()));
+        QTEST(w->lblThreadsVal->text(), "threads");
+        QCOMPARE(w->findChildren<QProgressBar*>(QRegularExpression("^P_Partie_")).size(), parties);
+        QCOMPARE(w->mProgressBar->value(), 100);
+        QVERIFY(partsLaissees().isEmpty());
+        QVERIFY(w->isVisible());
+        QVERIFY(w->B_Installer->isEnabled());
+        // Nothing is installed before the user agrees.
+        QCOMPARE(GetFileVersionText(exe()), QString("1.1.0.0"));
+        QTest::mouseClick(w->B_Installer, Qt::LeftButton);
+        QVERIFY2(redemarrages == QStringList{exe()}, qPrintable(w->lblStatus->text()));
+        QCOMPARE(GetFileVersionText(exe()), QString("1.2.0.0"));
+        QCOMPARE(lire(exe()), lire(logiciel() + "/ZOLI_KORVEL"));
+        QCOMPARE(GetFileVersionText(poste->filePath("prog/Updates/ZOLI_KORVEL")), QString("1.2.0.0"));
+        QVERIFY(QFile::exists(exe() + ".bak"));
+    }
+
+    // A transfer cut in the middle (the worker killed, or the server stopped and started
+    // again): the parts are fetched again from their first byte and the file is whole.
+    void interruptedTransfers_data() {
+        QTest::addColumn<bool>("serveurArrete");
+        QTest::newRow("part cut short") << false;
+        QTest::newRow("connection dropped then resumed") << true;
+    }
+    void interruptedTransfers() {
+        QFETCH(bool, serveurArrete);
+        preparer("1.2.0.0", 6 << 20);
+        auto w = fenetre("/lent");
+        w->Verifier();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->parts().isEmpty() && w->parts().first()->FDownloaded > 0, 20000);
+        // A second check while downloading starts nothing.
+        w->Verifier();
+        if (serveurArrete) {
+            nginx->arreter();
+            QTRY_VERIFY_WITH_TIMEOUT(w->parts().first()->FRetryCount >= 2, 20000);
+            QCOMPARE(w->lblStatus->text().left(14), QString("Téléchargement"));
+            nginx->demarrer();
+            QVERIFY(nginx->pret());
+        } else {
+            nginx->couperTransferts();
+            QTRY_VERIFY_WITH_TIMEOUT(w->parts().first()->FRetryCount >= 1, 20000);
+        }
+        QVERIFY(fini(*w, 120000));
+        QVERIFY2(w->pret(), qPrintable(w->lblStatus->text()));
+        QCOMPARE(w->downloadsStarted(), 1);
+        QVERIFY(partsLaissees().isEmpty());
+        QCOMPARE(lire(poste->filePath("prog/Updates/Telechargement/ZOLI_KORVEL")),
+                 lire(logiciel() + "/ZOLI_KORVEL"));
+    }
+
+    // A refused release: said, deleted, and the installed program unchanged and starting.
+    void refusedReleases_data() {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tampered file")
+            << "tampered"
+            << "Mise à jour refusée : l'empreinte de ZOLI_KORVEL ne correspond pas.";
+        QTest::newRow("wrong signature") << "signature"
+                                         << "Mise à jour refusée : la signature ne correspond pas.";
+        QTest::newRow("older signed manifest") << "older"
+                                               << "Mise à jour refusée : la version 1.0.5.0 n'est pas plus "
+                                                  "récente que la version installée 1.1.0.0.";
+        QTest::newRow("expired manifest") << "expired"
+                                          << "Mise à jour refusée : le manifeste a expiré le";
+    }
+    void refusedReleases() {
+        QFETCH(QString, cas);
+        QFETCH(QString, message);
+        preparer(cas == "older" ? "1.0.5.0" : "1.2.0.0", 2 << 20, "1.2.0.0");
+        const QByteArray prog = lire(logiciel() + "/ZOLI_KORVEL");
+        if (cas == "tampered") {
+            QByteArray b = prog;
+            b[b.size() / 2] = char(b[b.size() / 2] ^ 0x20);
+            test::ecrireFichier(logiciel() + "/ZOLI_KORVEL", b, true);
+        } else if (cas == "signature") {
+            const QByteArray m = lire(logiciel() + "/ZOLI_KORVEL.manifest");
+            test::ecrireFichier(logiciel() + "/ZOLI_KORVEL.manifest.sig",
+                                test::CleSignature().signer(m).toBase64());
+        } else if (cas == "expired") {
+            const QByteArray m =
+                test::manifesteTest("1.2.0.0", QDateTime::currentDateTimeUtc().addDays(-1), prog);
+            test::ecrireRelease(logiciel(), prog, m, cle.signer(m));
+        }
+        const QByteArray avant = lire(exe());
+        auto w = fenetre();
+        w->Verifier();
+        QVERIFY(fini(*w));
+        QVERIFY(!w->pret());
+        QVERIFY2(w->lblStatus->text().startsWith(message), qPrintable(w->lblStatus->text()));
+        QVERIFY(!w->B_Installer->isEnabled());
+        QCOMPARE(lire(exe()), avant);
+        QVERIFY(VerifierNouveauProgramme(exe(), "1.1.0.0"));
+        QVERIFY(QDir(poste->filePath("prog/Updates/Telechargement")).entryList(QDir::Files).isEmpty());
+        QVERIFY(!QFile::exists(poste->filePath("prog/Updates/ZOLI_KORVEL")));
+        QVERIFY(redemarrages.isEmpty());
+    }
+
+    // A sale being typed in a tab: the update waits, ready, until the tab is closed and the
+    // user agrees.
+    void noInstallWhileASaleIsTyped() {
+        preparer("1.2.0.0", 500000);
+        TF_PRINCIPAL principal;
+        F_PRINCIPAL = &principal;
+        QLineEdit* saisie = nullptr;
+        principal.PAGE_PR->Afficher("Vente Comptoir", [&](QWidget* page) {
+            auto* f = new QWidget(page);
+            (new QVBoxLayout(f))->addWidget(saisie = new QLineEdit(f));
+            return f;
+        });
+        principal.show();
+        QTest::keyClicks(saisie, "2 x FAR-50");
+        Creer_Fenetre_Mise_a_Jour();
+        QPointer<TF_Telecharger_Mise_a_Jour> w = F_Telecharger_Mise_a_Jour;
+        // Its first check, made at once on the program's own folders, finds nothing.
+        QSignalSpy premier(w.data(), &TF_Telecharger_Mise_a_Jour::planAffiche);
+        QVERIFY(premier.wait(10000));
+        QVERIFY(w->isHidden());
+        w->Lieux = fenetre()->Lieux;
+        w->Verifier();
+        QVERIFY(fini(*w));
+        QVERIFY(w->pret());
+        QTest::mouseClick(w->B_Installer, Qt::LeftButton);
+        QVERIFY(redemarrages.isEmpty());
+        QCOMPARE(GetFileVersionText(exe()), QString("1.1.0.0"));
+        QVERIFY2(w->lblStatus->text().startsWith("Fermez d'abord les onglets ouverts (Vente Comptoir)"),
+                 qPrintable(w->lblStatus->text()));
+        QCOMPARE(saisie->text(), QString("2 x FAR-50"));
+        principal.PAGE_PR->closeTabDirect(0);
+        QCOMPARE(GetFileVersionText(exe()), QString("1.1.0.0")); // not without the user's click
+        QTest::mouseClick(w->B_Installer, Qt::LeftButton);
+        QCOMPARE(redemarrages, QStringList{exe()});
+        QCOMPARE(GetFileVersionText(exe()), QString("1.2.0.0"));
+        delete w.data();
+        F_PRINCIPAL = nullptr;
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void screenshots() {
+        QFETCH(QString, langue);
+        ui::ChangeLanguage(langue);
+        preparer("1.2.0.0", 6 << 20);
+        auto w = fenetre("/lent");
+        ui::TranslateForm(w.get(), langue + ".ini");
+        w->show();
+        w->Verifier();
+        QTRY_VERIFY_WITH_TIMEOUT(w->parts().size() == 6 && w->mProgressBar->value() > 5, 20000);
+        test::screenshot(w.get(), "telecharger_mise_a_jour_" + langue.toLower());
+        QVERIFY(fini(*w, 60000));
+        test::screenshot(w.get(), "telecharger_mise_a_jour_pret_" + langue.toLower());
+        ui::ChangeLanguage("FR");
+    }
+};
+
+KORVEL_TEST_MAIN(TestTelechargerMiseAJour)
+#include "tst_telecharger_mise_a_jour.moc"
