@@ -9,7 +9,7 @@
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Envoi_Messagerie_Regles.h"
 #include "tests/printing/DataImprissionFixture.h"
-#include "tests/printing/SurModal.h"
+#include "tests/support/SurModal.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/FakeSmsSender.h"
