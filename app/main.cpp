@@ -24,9 +24,6 @@ void nommerProgramme() {
     QCoreApplication::setOrganizationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationName(QStringLiteral("ZOLI_KORVEL"));
     QCoreApplication::setApplicationVersion(korvel::os::programVersion());
-    // A new program's check of itself after an update's swap.
-    if (app.arguments().contains(QStringLiteral("-verifier_installation")))
-        return korvel::shell::VerifierInstallation();
     // One settings file, ZOLI_KORVEL.ini, for every setting of the program.
     QSettings::setDefaultFormat(QSettings::IniFormat);
 }
@@ -52,6 +49,9 @@ int main(int argc, char** argv) {
     }
     korvel::ui::Application app(argc, argv);
     nommerProgramme();
+    // A new program's check of itself after an update's swap.
+    if (app.arguments().contains(QStringLiteral("-verifier_installation")))
+        return korvel::shell::VerifierInstallation();
     // Every folder plugs in, in link order.
     korvel::data::registerModule();
     korvel::shell::registerModule();
