@@ -5,6 +5,22 @@
 
 namespace korvel::selftest {
 
+static void Etapes_Dix_prix_de_vente() {
+    Avec_Dix_Prix([] {
+        Etape_Dix_prix_base();
+        Etape_Dix_prix_fiche_article();
+        Etape_Dix_prix_parametres();
+    });
+}
+
+static void Etapes_Dix_prix_tous_les_ecrans() {
+    Avec_Dix_Prix([] {
+        Etape_Dix_prix_ecrans_fiche_article();
+        Etape_Dix_prix_ecrans_parametres();
+        Etape_Dix_prix_autres_ecrans();
+    });
+}
+
 void RegisterBuiltSteps() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -27,20 +43,8 @@ void RegisterBuiltSteps() {
             Etape_Prix_achat_information();
             Etape_Prix_info_liste();
         });
-        add("Dix prix de vente", [] {
-            Avec_Dix_Prix([] {
-                Etape_Dix_prix_base();
-                Etape_Dix_prix_fiche_article();
-                Etape_Dix_prix_parametres();
-            });
-        });
-        add("Dix prix : tous les ecrans", [] {
-            Avec_Dix_Prix([] {
-                Etape_Dix_prix_ecrans_fiche_article();
-                Etape_Dix_prix_ecrans_parametres();
-                Etape_Dix_prix_autres_ecrans();
-            });
-        });
+        add("Dix prix de vente", &Etapes_Dix_prix_de_vente);
+        add("Dix prix : tous les ecrans", &Etapes_Dix_prix_tous_les_ecrans);
         add("Ecrans regroupes, selon les taches", &Etape_Ecrans_regroupes_factures);
         add("Balance des stocks selon le SCF", &Etape_Balance_des_stocks_selon_le_SCF);
         add("Comptabilite generale", &Etape_Comptabilite_generale);
