@@ -66,7 +66,8 @@ QString TF_Etat_Achats::ReadEtatAchatsText(const QString& section, const QString
                                            const QString& defaut) {
     const QString fichier = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                             ui::CurrentLanguage() + QStringLiteral(".ini");
-    if (!QFileInfo::exists(fichier)) return defaut;
+    // Without the site's own language file, the program's own texts.
+    if (!QFileInfo::exists(fichier)) return ui::Texte(section, key, defaut);
     const QSettings s(fichier, QSettings::IniFormat);
     return s.value(section + QLatin1Char('/') + key, defaut).toString();
 }

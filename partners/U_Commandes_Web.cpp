@@ -6,6 +6,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenKit.h"
+#include "platform/ui/Translate.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -20,6 +21,16 @@
 namespace korvel::partners {
 
 using RW = TCommandes_Web_Regles;
+
+namespace {
+// The count as the interface language says it.
+QString texteNombreCommandesWeb(int n) {
+    const QString section = QStringLiteral("TF_Commandes_Web");
+    if (n == 0) return ui::Texte(section, QStringLiteral("Aucune_Commande"), RW::Texte_Nombre(0));
+    if (n == 1) return ui::Texte(section, QStringLiteral("Une_Commande"), RW::Texte_Nombre(1));
+    return ui::Texte(section, QStringLiteral("N_Commandes"), QStringLiteral("%1 commandes")).arg(n);
+}
+} // namespace
 
 TF_Commandes_Web::TF_Commandes_Web(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("F_Commandes_Web"));
@@ -36,7 +47,7 @@ TF_Commandes_Web::TF_Commandes_Web(QWidget* parent) : QWidget(parent) {
     L_Titre = t.title;
     L_Sous_Titre = ui::label(t.band, QStringLiteral("L_Sous_Titre"),
                              QString::fromUtf8("Commandes reçues depuis le portail web à traiter"));
-    L_Nombre = ui::label(t.band, QStringLiteral("L_Nombre"), RW::Texte_Nombre(0));
+    L_Nombre = ui::label(t.band, QStringLiteral("L_Nombre"), texteNombreCommandesWeb(0));
     t.layout->addWidget(L_Sous_Titre);
     t.layout->addStretch(1);
     t.layout->addWidget(L_Nombre);
@@ -102,8 +113,8 @@ void TF_Commandes_Web::Filtrer() {
     Q_Commandes->setFiltered(true);
     const int n = Q_Commandes->RecordCount();
     const bool filtre = !Rechercher->text().trimmed().isEmpty() || Statut->currentIndex() > 0;
-    L_Nombre->setText(RW::Texte_Nombre(n));
-    Barre_Etat->setText(QStringLiteral("   ") + RW::Texte_Nombre(n) +
+    L_Nombre->setText(texteNombreCommandesWeb(n));
+    Barre_Etat->setText(QStringLiteral("   ") + texteNombreCommandesWeb(n) +
                         (filtre ? QStringLiteral(" (liste filtrée)") : QString()));
     suivre();
 }

@@ -29,13 +29,16 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("TF_A_propos"), QStringLiteral("Caption")),
                  QStringLiteral("A Propos"));
         // Screens that are not built yet are left out; the order follows the list.
-        QCOMPARE(ini.sections(),
-                 QStringList({QStringLiteral("TF_PRINCIPAL"), QStringLiteral("TF_Confirmer"),
-                              QStringLiteral("TF_Societe"), QStringLiteral("TF_Parametres"),
-                              QStringLiteral("TF_Utilisateur"), QStringLiteral("TF_User"),
-                              QStringLiteral("TF_ch_pass"), QStringLiteral("TF_Connecter"),
-                              QStringLiteral("TF_A_propos"), QStringLiteral("TF_Ajouter_Modifier_Famille"),
-                              QStringLiteral("TF_Ajouter_Modifier_UTILISATEUR")}));
+        QCOMPARE(
+            ini.sections(),
+            QStringList({QStringLiteral("TF_PRINCIPAL"), QStringLiteral("TF_Confirmer"),
+                         QStringLiteral("TF_Societe"), QStringLiteral("TF_Parametres"),
+                         QStringLiteral("TF_Utilisateur"), QStringLiteral("TF_User"),
+                         QStringLiteral("TF_ch_pass"), QStringLiteral("TF_Connecter"),
+                         QStringLiteral("TF_Telecharger_Mise_a_Jour"), QStringLiteral("TF_A_propos"),
+                         QStringLiteral("TF_Ajouter_Modifier_Famille"),
+                         QStringLiteral("TF_Ajouter_Modifier_UTILISATEUR"),
+                         QStringLiteral("TF_CREE_DATABASE"), QStringLiteral("TF_Transfert_BASE_TO_BASE")}));
         QCOMPARE(ini.value(QStringLiteral("TF_Parametres"), QStringLiteral("Caption")),
                  QStringLiteral("Paramètres"));
         QVERIFY(!ini.hasKey(QStringLiteral("TF_Confirmer"), QStringLiteral("Message")));
