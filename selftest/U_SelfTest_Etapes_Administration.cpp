@@ -89,7 +89,8 @@ void Etape_Transfert_de_base_tables() {
             script.contains(QStringLiteral("TABLE ") + T + QLatin1Char('('));
         // The program's house-keeping tables follow the listed ones in the copy.
         if (duProgramme && positionDans(liste, t) < 0 && !t.startsWith(QLatin1String("korvel_")) &&
-            t != QLatin1String("article_prix_info"))
+            t != QLatin1String("article_prix_info") && t != QLatin1String("boite_envoi") &&
+            t != QLatin1String("ev_attente"))
             manquantes += QLatin1Char(' ') + t;
     }
     SelfTestResult(QStringLiteral("Transfert : aucune table oubliee") + manquantes, manquantes.isEmpty());

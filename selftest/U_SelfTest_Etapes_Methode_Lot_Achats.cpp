@@ -259,10 +259,14 @@ void articlesLot() {
     f->Recherche1->selectAll();
     for (QChar ch : QStringLiteral("ST lot"))
         TypeChar(ch);
-    WaitUntil([&] { return !w || (!f->rechercheEnCours() && ListsRead(f)); });
+    // The search starts after its pause: wait for the article, not for the list to be idle.
+    const auto trouveST = [&] {
+        return w && !f->rechercheEnCours() && ListsRead(f) && f->Article->Active() &&
+               f->Article->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_L")}, true);
+    };
+    WaitUntil([&] { return !w || trouveST(); });
     if (!w) return;
-    const bool trouve =
-        f->Article->Active() && f->Article->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_L")}, true);
+    const bool trouve = trouveST();
     SelfTestResult(QStringLiteral("Lot : Articles, article trouve"), trouve);
     WaitUntil([&] {
         return !w || (ListsRead(f) && f->Article_Lot->Active() && f->Article_Lot->RecordCount() == 2);

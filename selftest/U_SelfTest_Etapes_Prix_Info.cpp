@@ -60,10 +60,14 @@ void Etape_Prix_info_liste() {
         f->Recherche1->selectAll();
         for (QChar ch : QStringLiteral("ST lot"))
             TypeChar(ch);
-        WaitUntil(pret);
     }
-    const bool trouve = w && f->Article->Active() &&
-                        f->Article->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_L")}, true);
+    // The search starts after its pause: wait for the article, not for the list to be idle.
+    const auto trouveST = [&] {
+        return w && pret() && f->Article->Active() &&
+               f->Article->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_L")}, true);
+    };
+    WaitUntil([&] { return !w || trouveST(); });
+    const bool trouve = trouveST();
     const QVariant base = SelfTestScalar(QStringLiteral("SELECT Prix_Dernier FROM Article WHERE Ref='ST_L'"));
     SelfTestResult(QStringLiteral("Prix info : liste des articles, valeurs affichees"),
                    trouve && !f->Article->FieldByName(QStringLiteral("Prix_Dernier"))->IsNull() &&
