@@ -111,6 +111,9 @@ void venteNiveauSept() {
             f->GG->columnOfField(QStringLiteral("Prix_") + data::Format_Deux_Chiffres(i));
         return col && col->isVisible();
     };
+    // The columns follow the partner's category once it is read.
+    WaitUntil([&] { return !vivant || (visible(7) && !visible(1) && !visible(10)); });
+    if (!vivant) return;
     SelfTestResult(QStringLiteral("10 prix : vente, seule la colonne Prix_07"),
                    visible(7) && !visible(1) && !visible(10));
     db::Dataset a(nullptr, &c);
