@@ -8,9 +8,10 @@
 #include "data/U_Data1.h"
 #include "data/U_FicheChoix.h"
 #include "data/U_MainWindowLink.h"
-#include "data/U_Parametres_Societe.h"
 #include "data/U_Outils_Pg.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/core/Abort.h"
+#include "platform/db/DropDatabase.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/MessageBox.h"
@@ -406,10 +407,7 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
     auto dropArchive = [params, archive] {
         db::Connection m;
         m.open(params.withDatabase(QStringLiteral("postgres")));
-        m.execSimple(
-            m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', :n::text)"),
-                     {{QStringLiteral("n"), archive}})
-                .toString());
+        db::dropDatabase(m, archive);
     };
     try {
         underSplash(
@@ -560,23 +558,7 @@ bool TData1::Fermer_Archive() {
     try {
         db::Connection m;
         m.open(params.withDatabase(QStringLiteral("postgres")));
-        const QString drop =
-            m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', :n::text)"),
-                     {{QStringLiteral("n"), current}})
-                .toString();
-        // The sessions of a restore that has just ended may still be leaving the server, and
-        // another login's cannot be ended from here: they are given a moment to go.
-        for (int essai = 1;; ++essai) {
-            try {
-                m.execSimple(drop);
-                break;
-            } catch (const db::DbError& e) {
-                const bool occupee =
-                    e.sqlState() == QLatin1String("42501") || e.sqlState() == QLatin1String("55006");
-                if (!occupee || essai == 20) throw;
-                QThread::msleep(100);
-            }
-        }
+        db::dropDatabase(m, current);
     } catch (const db::DbError& e) {
         showMessage(QString(), QStringLiteral("La base d'archive ") + current +
                                    QStringLiteral(" n'a pas pu être supprimée :\r\n") + e.message());

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Installer.h"
 #include "data/U_Outils_Pg.h"
+#include "platform/db/DropDatabase.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/MessageBox.h"
@@ -200,7 +201,7 @@ InstallResult TData_Creation_Messages::CreerBase(const db::ConnectionParams& ser
 void TData_Creation_Messages::SupprimerBase(const db::ConnectionParams& server, const QString& name) {
     db::Connection c;
     c.open(server);
-    c.execSimple(avecNom(c, QStringLiteral("DROP DATABASE IF EXISTS %I WITH (FORCE)"), name));
+    db::dropDatabase(c, name);
 }
 
 void TData_Creation_Messages::ChargerScript(const db::ConnectionParams& base, const QString& script) {

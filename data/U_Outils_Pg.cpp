@@ -1,5 +1,6 @@
 #include "data/U_Outils_Pg.h"
 #include "data/U_Data1.h"
+#include "platform/db/DropDatabase.h"
 #include "platform/os/Paths.h"
 #include "platform/zip/ZipMdp.h"
 
@@ -139,11 +140,7 @@ void RestaurerSauvegarde(const db::ConnectionParams& params, const QString& zipF
     f.close();
     db::Connection m;
     m.open(params.withDatabase(QStringLiteral("postgres")));
-    const QString drop =
-        m.scalar(QStringLiteral("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', CAST(:n AS text))"),
-                 {{QStringLiteral("n"), target}})
-            .toString();
-    m.execSimple(drop);
+    db::dropDatabase(m, target);
     m.execSimple(
         m.scalar(QStringLiteral("SELECT format('CREATE DATABASE %I TEMPLATE template0 ENCODING ''UTF8'' "
                                 "LC_COLLATE %L LC_CTYPE %L', CAST(:n AS text), datcollate, datctype) FROM "
@@ -159,7 +156,7 @@ void RestaurerSauvegarde(const db::ConnectionParams& params, const QString& zipF
                  "-L", listFile, "-d", QStringLiteral("dbname='%1'").arg(conninfo), dump},
                 toolEnvironment(params, target));
     } catch (...) {
-        m.execSimple(drop);
+        db::dropDatabase(m, target);
         throw;
     }
 }

@@ -4,6 +4,7 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Installer.h"
 #include "data/U_Data_Creation_Messages.h"
+#include "platform/db/DropDatabase.h"
 #include "platform/os/CommandLine.h"
 #include "platform/zip/ZipMdp.h"
 #include "tests/support/AppTestMain.h"
@@ -29,9 +30,7 @@ bool existe(const QString& name) {
 void supprimer(const QString& name) {
     db::Connection c;
     c.open(test::clusterParams());
-    c.execSimple(
-        c.scalar("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', CAST(:n AS text))", {{"n", name}})
-            .toString());
+    db::dropDatabase(c, name);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Backups and archives on the real server: pg_dump packed into the password ZIP,
 // read back, opened as "<base>_Restor_<user>" with pg_restore, closed and dropped.
 #include "data/U_Data1.h"
+#include "platform/db/DropDatabase.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Settings.h"
 #include "platform/zip/ZipMdp.h"
@@ -355,7 +356,7 @@ private slots:
             QCOMPARE(articles(c), articles(db->conn()));
             QVERIFY(c.scalar("SELECT EXISTS (SELECT 1 FROM article WHERE ref = 'INTEROP')").toBool());
         }
-        admin.execSimple("DROP DATABASE \"" + target + "\" WITH (FORCE)");
+        db::dropDatabase(admin, target);
     }
 
     void failedBackupLeavesNoDump_data() {

@@ -1,6 +1,7 @@
 // The self-test run seen from outside its process: exit codes and log, through a
 // reduced start-up (selftest_probe) on a real test database.
 #include "platform/db/Connection.h"
+#include "platform/db/DropDatabase.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QDir>
@@ -86,7 +87,7 @@ public:
         m_name = QString("st_%1_%2_test").arg(QCoreApplication::applicationPid()).arg(counter++);
         db::Connection admin;
         admin.open(test::clusterParams());
-        admin.execSimple(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        db::dropDatabase(admin, m_name);
         admin.execSimple(QString("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, test::schemaTemplate()));
         m_conn.open(test::clusterParams().withDatabase(m_name));
     }
@@ -95,7 +96,7 @@ public:
         try {
             db::Connection admin;
             admin.open(test::clusterParams());
-            admin.execSimple(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+            db::dropDatabase(admin, m_name);
         } catch (const db::DbError&) {
         }
     }

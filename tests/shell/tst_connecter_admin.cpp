@@ -4,6 +4,7 @@
 // does nothing.
 #include "ShellScreens.h"
 #include "data/U_Data1.h"
+#include "platform/db/DropDatabase.h"
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FinishForm.h"
 #include "shell/U_CREE_DATABASE.h"
@@ -39,9 +40,7 @@ bool existe(const QString& name) {
 void supprimer(const QString& name) {
     db::Connection c;
     c.open(test::clusterParams());
-    c.execSimple(
-        c.scalar("SELECT format('DROP DATABASE IF EXISTS %I WITH (FORCE)', CAST(:n AS text))", {{"n", name}})
-            .toString());
+    db::dropDatabase(c, name);
 }
 
 } // namespace

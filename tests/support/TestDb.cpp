@@ -1,4 +1,5 @@
 #include "tests/support/TestDb.h"
+#include "platform/db/DropDatabase.h"
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
@@ -55,7 +56,7 @@ void ensureTemplate(const QString& name) {
                            .isNull();
         if (!exists) {
             const QString building = name.left(50) + QStringLiteral("_building");
-            admin.execSimple(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+            db::dropDatabase(admin, building);
             admin.execSimple(
                 QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(building));
             {
@@ -141,7 +142,7 @@ TestDb::TestDb(const QString& templateName) {
     admin.open(clusterParams());
     admin.exec(QString("SELECT pg_advisory_lock_shared(" + kLockKey + ")"),
                {{QStringLiteral("k"), lockKey(tpl)}});
-    admin.execSimple(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    db::dropDatabase(admin, m_name);
     admin.execSimple(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, tpl));
     admin.exec(QString("SELECT pg_advisory_unlock_shared(" + kLockKey + ")"),
                {{QStringLiteral("k"), lockKey(tpl)}});
@@ -152,7 +153,7 @@ TestDb::~TestDb() {
     try {
         db::Connection admin;
         admin.open(clusterParams());
-        admin.execSimple(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        db::dropDatabase(admin, m_name);
     } catch (const db::DbError&) {
         // the cluster is thrown away after the run anyway
     }
