@@ -14,11 +14,14 @@ QString statement(Connection& c, const QString& pattern, const QString& name) {
         .toString();
 }
 
+// Seen by a login that is not a superuser, the server's own workers show no
+// login at all, and sessions of logins it has no rights on show nothing but theirs.
 bool onlyWorkersLeft(Connection& c, const QString& name) {
-    return c.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = :n "
-                                   "AND backend_type = 'client backend' AND pid <> pg_backend_pid()"),
-                    {{QStringLiteral("n"), name}})
-               .toInt() == 0;
+    return !c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = :n "
+                                    "AND pid <> pg_backend_pid() AND usesysid IS NOT NULL "
+                                    "AND NOT pg_has_role(usesysid, 'USAGE'))"),
+                     {{QStringLiteral("n"), name}})
+                .toBool();
 }
 
 } // namespace

@@ -24,11 +24,11 @@ QString freshDatabase(Connection& admin, const QString& stem) {
     return name;
 }
 
+// A worker of the server shows no login to a login that is not a superuser.
 int autovacuumWorkers(Connection& admin, const QString& name) {
     return admin
-        .scalar(
-            "SELECT count(*) FROM pg_stat_activity WHERE datname = :n AND backend_type = 'autovacuum worker'",
-            {{"n", name}})
+        .scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = :n AND usesysid IS NULL",
+                {{"n", name}})
         .toInt();
 }
 
