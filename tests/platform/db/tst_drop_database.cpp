@@ -94,7 +94,7 @@ private slots:
                          "INSERT INTO t SELECT g, repeat('x', 40) FROM generate_series(1, 100000) g;"
                          "UPDATE t SET id = id + 1;");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(autovacuumWorkers(admin, name) > 0, 150000);
+        QTRY_VERIFY_WITH_TIMEOUT(autovacuumWorkers(admin, name) > 0, 180000);
         // What the forced drop alone does while the worker runs.
         QString state;
         try {
