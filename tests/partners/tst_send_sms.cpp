@@ -32,6 +32,19 @@ using namespace korvel;
 using namespace korvel::partners;
 using korvel::data::Data1;
 
+namespace {
+// Types `text` key by key; letters outside ASCII (é, Arabic) go as key events carrying
+// their text, as an input method delivers them.
+void taper(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+} // namespace
+
 class TestSendSms : public QObject {
     Q_OBJECT
     std::unique_ptr<test::TestDb> m_db;
@@ -104,7 +117,7 @@ private slots:
         f.Edit2->clear();
         QTest::keyClicks(f.Edit2, "2");
         f.messageToSend->setFocus();
-        QTest::keyClicks(f.messageToSend, QStringLiteral("Votre commande est prête"));
+        taper(f.messageToSend, QStringLiteral("Votre commande est prête"));
         QTest::mouseClick(f.B_Send_SMS_LAN, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_gw->messages().size(), qsizetype(2), 10000);
         QCOMPARE(m_gw->messages().at(0),
@@ -164,7 +177,7 @@ private slots:
         QTest::keyClicks(f.Message_FR, QStringLiteral("Remise de 10 % cette semaine"));
         QCOMPARE(f.L_Codage_FR->text(), QStringLiteral("GSM 7 bits : 28 caractères, 1 SMS"));
         f.Message_AR->setFocus();
-        QTest::keyClicks(f.Message_AR, QStringLiteral("تخفيض هذا الأسبوع"));
+        taper(f.Message_AR, QStringLiteral("تخفيض هذا الأسبوع"));
         QCOMPARE(f.L_Codage_AR->text(), QStringLiteral("UCS-2 : 17 caractères, 1 SMS"));
         QTest::mouseClick(f.B_Valider, Qt::LeftButton);
         QVERIFY(!f.B_Valider->isEnabled());

@@ -8,8 +8,16 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace korvel::test {
+
+// A loopback server of a test ends with the test, even one that crashed: an orphan
+// would keep ctest's output pipe open and the run would wait on it until its time-out.
+inline void finirAvecLeTest(QProcess& p) {
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 
 inline int freePort() {
     QTcpServer s;
@@ -26,6 +34,7 @@ public:
                          QStringLiteral("--port"), QString::number(port), QStringLiteral("--dir"),
                          dir.path()};
         proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        finirAvecLeTest(proc);
         proc.start(QStringLiteral("/usr/bin/python3"), args + extra);
     }
     ~SmtpServeur() {
