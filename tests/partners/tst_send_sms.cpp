@@ -43,6 +43,16 @@ void taper(QWidget* w, const QString& text) {
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 }
+
+data::TMessage_Sortant sortant(const QString& destinataire, const QString& texte, const QString& modele = {},
+                               const QString& langue = {}) {
+    data::TMessage_Sortant m;
+    m.destinataire = destinataire;
+    m.texte = texte;
+    m.modele = modele;
+    m.langue = langue;
+    return m;
+}
 } // namespace
 
 class TestSendSms : public QObject {
@@ -201,8 +211,8 @@ private slots:
     // The outbox list shows each row's state; the failed ones go back to the queue.
     void outboxListSendsTheFailedAgain() {
         const qint64 lot = data::Ajouter_Lot(Data1->C1, QStringLiteral("SMS"),
-                                             {{QStringLiteral("0551"), QStringLiteral("Bonjour")},
-                                              {QStringLiteral("0552"), QStringLiteral("مرحبا")}},
+                                             {sortant(QStringLiteral("0551"), QStringLiteral("Bonjour")),
+                                              sortant(QStringLiteral("0552"), QStringLiteral("مرحبا"))},
                                              QStringLiteral("Admin"));
         auto l = data::Prendre_Suivant(Data1->C1, QStringLiteral("SMS"));
         data::Marquer_Echec(Data1->C1, *l, QStringLiteral("Error: envoi refuse"));
@@ -255,12 +265,12 @@ private slots:
             m_p.reset(); // the rows below stay as they are shown
             data::Ajouter_Lot(
                 Data1->C1, QStringLiteral("SMS"),
-                {{QStringLiteral("0551000001"), QStringLiteral("Bonjour, votre commande est prête."),
-                  QStringLiteral("Produits_prêts"), QStringLiteral("FR")},
-                 {QStringLiteral("0551000001"), QStringLiteral("مرحبا، طلبيتكم جاهزة."),
-                  QStringLiteral("Produits_prêts"), QStringLiteral("AR")},
-                 {QStringLiteral("0551000002"), QStringLiteral("Bonnes fêtes !"), QStringLiteral("Fêtes"),
-                  QStringLiteral("FR")}},
+                {sortant(QStringLiteral("0551000001"), QStringLiteral("Bonjour, votre commande est prête."),
+                         QStringLiteral("Produits_prêts"), QStringLiteral("FR")),
+                 sortant(QStringLiteral("0551000001"), QStringLiteral("مرحبا، طلبيتكم جاهزة."),
+                         QStringLiteral("Produits_prêts"), QStringLiteral("AR")),
+                 sortant(QStringLiteral("0551000002"), QStringLiteral("Bonnes fêtes !"),
+                         QStringLiteral("Fêtes"), QStringLiteral("FR"))},
                 QStringLiteral("Admin"));
             auto a = data::Prendre_Suivant(Data1->C1, QStringLiteral("SMS"));
             data::Marquer_Envoye(Data1->C1, a->id, QStringLiteral("Message envoye"));

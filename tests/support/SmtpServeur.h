@@ -27,8 +27,9 @@ inline int freePort() {
 
 class SmtpServeur {
 public:
-    explicit SmtpServeur(const QStringList& extra = {}) {
-        port = freePort();
+    // `portFixe`: the port of a server that falls and comes back.
+    explicit SmtpServeur(const QStringList& extra = {}, int portFixe = 0) {
+        port = portFixe ? portFixe : freePort();
         QStringList args{QString::fromLocal8Bit(qgetenv("KORVEL_SOURCE_DIR")) +
                              QStringLiteral("/tests/support/smtp_serveur.py"),
                          QStringLiteral("--port"), QString::number(port), QStringLiteral("--dir"),
@@ -41,6 +42,7 @@ public:
         proc.closeWriteChannel();
         if (!proc.waitForFinished(5000)) proc.kill(), proc.waitForFinished(2000);
     }
+    bool enVie() const { return proc.state() == QProcess::Running; }
     bool pret() {
         for (int i = 0; i < 100 && !sortie.contains("READY"); ++i) {
             proc.waitForReadyRead(100);
