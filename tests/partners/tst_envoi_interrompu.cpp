@@ -129,10 +129,13 @@ private slots:
                 partners::Envoyer_Mails_File(ctx, job);
             });
         };
+        // Measured only while the batch goes out: the test's own reads and restarts in
+        // between block this thread on purpose.
         Blocage mesure;
         auto job = envoyer();
         job->start();
         QTRY_VERIFY_WITH_TIMEOUT(!job->isRunning(), 120000);
+        mesure.timer.stop();
         QVERIFY(!srv->enVie());
         const QMap<QString, int> e = etatsLot(db.conn(), lot);
         QCOMPARE(e.value("sent"), 69);
@@ -146,11 +149,8 @@ private slots:
         QCOMPARE(int(avant.size()), 69);
 
         // The server back on its port, the failed ones sent again by the user.
-        const qint64 pireAvant = mesure.pire;
         auto srv2 = std::make_unique<SmtpServeur>(QStringList{}, port);
         QVERIFY(srv2->pret());
-        mesure.t.restart();
-        mesure.pire = pireAvant;
         const QList<qint64> echecs = [&] {
             QList<qint64> ids;
             const db::Result r = db.conn().exec("SELECT id FROM boite_envoi WHERE etat = 'failed'");
@@ -160,6 +160,8 @@ private slots:
         }();
         QCOMPARE(data::Renvoyer(db.conn(), echecs), 131);
         job = envoyer();
+        mesure.t.restart();
+        mesure.timer.start();
         job->start();
         QTRY_VERIFY_WITH_TIMEOUT(!job->isRunning(), 120000);
         QVERIFY2(mesure.pire < 100, qPrintable(QString::number(mesure.pire)));

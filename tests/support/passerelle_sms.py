@@ -30,7 +30,11 @@ while True:
     buf = b""
     with conn:
         while True:
-            data = conn.recv(65536)
+            # A client killed with unread lines resets the connection: the gateway stays up.
+            try:
+                data = conn.recv(65536)
+            except ConnectionResetError:
+                break
             if not data:
                 break
             buf += data
@@ -56,4 +60,8 @@ while True:
                     out = "Error: envoi refuse" if number in a.fail else "Message envoye"
                 else:
                     out = "Commande inconnue"
-                conn.sendall(out.encode("utf-8") + b"\r\n")
+                try:
+                    conn.sendall(out.encode("utf-8") + b"\r\n")
+                except (BrokenPipeError, ConnectionResetError):
+                    buf = b""
+                    break
