@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,12 +48,8 @@ void TF_Send_SMS::connecter() {
     connect(TEL_CONNECTE, &QPushButton::clicked, this, &TF_Send_SMS::TEL_CONNECTEClick);
     connect(TEL_SOLDE, &QPushButton::clicked, this, &TF_Send_SMS::TEL_SOLDEClick);
     connect(B_Boite_Envoi, &QPushButton::clicked, this, &TF_Send_SMS::B_Boite_EnvoiClick);
-    // At most 128 characters typed.
-    connect(messageToSend, &QPlainTextEdit::textChanged, this, [this] {
-        if (!messageToSend->hasFocus() || messageToSend->toPlainText().size() <= 128) return;
-        messageToSend->setPlainText(messageToSend->toPlainText().left(128));
-        messageToSend->moveCursor(QTextCursor::End);
-    });
+    // At most 128 characters typed; a caller may still put a longer text in the box.
+    messageToSend->installEventFilter(this);
     if (!m_passerelle) return;
     connect(m_passerelle, &data::TPasserelle_SMS::journal, this, [this](const QString& s, const QString& t) {
         messagesLog->appendPlainText(Ligne_Journal(s, t));
@@ -60,6 +57,19 @@ void TF_Send_SMS::connecter() {
     connect(m_passerelle, &data::TPasserelle_SMS::etatTelephone, this, &TF_Send_SMS::appliquerEtat);
     connect(m_passerelle, &data::TPasserelle_SMS::reponse, this,
             [this](const QString& l) { Etat->setText(l); });
+}
+
+bool TF_Send_SMS::eventFilter(QObject* o, QEvent* e) {
+    if (o == messageToSend && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        const bool imprimable =
+            !t.isEmpty() && t.at(0).unicode() >= 32 && !(k->modifiers() & Qt::ControlModifier);
+        const QTextCursor c = messageToSend->textCursor();
+        const qsizetype apres = messageToSend->toPlainText().size() - (c.selectionEnd() - c.selectionStart());
+        if (imprimable && apres + t.size() > 128) return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TF_Send_SMS::appliquerEtat(const QString& line) {

@@ -46,6 +46,9 @@ public slots:
     // Sends template `Nom_Message` to `Mobile`, French then Arabic.
     void Send_MAIL_DIRECT(const QString& Mobile, const QString& Nom_Message, bool Renvoi_Message);
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void construire();
     void connecter();

@@ -42,6 +42,13 @@ QMap<QString, int> etats(db::Connection& c, qint64 lot = 0) {
     return m;
 }
 
+data::TMessage_Sortant sortantSms(const QString& destinataire, const QString& texte) {
+    data::TMessage_Sortant m;
+    m.destinataire = destinataire;
+    m.texte = texte;
+    return m;
+}
+
 // The longest time the UI thread went without turning, measured by a 5 ms timer.
 struct MesureBlocage {
     MesureBlocage() {
@@ -194,9 +201,9 @@ private slots:
         QVERIFY(g.pret());
         TestDb db(test::schemaTemplate());
         const qint64 lot = data::Ajouter_Lot(db.conn(), QStringLiteral("SMS"),
-                                             {{QStringLiteral("0551"), QStringLiteral("un")},
-                                              {QStringLiteral("0552"), QStringLiteral("deux")},
-                                              {QStringLiteral("0553"), QStringLiteral("trois")}},
+                                             {sortantSms(QStringLiteral("0551"), QStringLiteral("un")),
+                                              sortantSms(QStringLiteral("0552"), QStringLiteral("deux")),
+                                              sortantSms(QStringLiteral("0553"), QStringLiteral("trois"))},
                                              QStringLiteral("Admin"));
         // What a stopped program leaves: one row sent, one taken, one queued.
         data::Marquer_Envoye(db.conn(), data::Prendre_Suivant(db.conn(), QStringLiteral("SMS"))->id, "ok");
@@ -244,7 +251,7 @@ private slots:
         TestDb db(test::schemaTemplate());
         QList<data::TMessage_Sortant> m;
         for (int i = 0; i < 300; ++i)
-            m << data::TMessage_Sortant{QStringLiteral("05%1").arg(i), QStringLiteral("t")};
+            m << sortantSms(QStringLiteral("05%1").arg(i), QStringLiteral("t"));
         data::Ajouter_Lot(db.conn(), QStringLiteral("SMS"), m, QString());
         std::atomic<int> pris[2] = {0, 0};
         QSet<qint64> ids[2];

@@ -32,6 +32,29 @@ using namespace korvel;
 using namespace korvel::partners;
 using korvel::data::Data1;
 
+namespace {
+// Types `text` key by key; letters outside ASCII (é, Arabic) go as key events carrying
+// their text, as an input method delivers them.
+void taper(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+data::TMessage_Sortant sortant(const QString& destinataire, const QString& texte, const QString& modele = {},
+                               const QString& langue = {}) {
+    data::TMessage_Sortant m;
+    m.destinataire = destinataire;
+    m.texte = texte;
+    m.modele = modele;
+    m.langue = langue;
+    return m;
+}
+} // namespace
+
 class TestSendSms : public QObject {
     Q_OBJECT
     std::unique_ptr<test::TestDb> m_db;
@@ -104,7 +127,7 @@ private slots:
         f.Edit2->clear();
         QTest::keyClicks(f.Edit2, "2");
         f.messageToSend->setFocus();
-        QTest::keyClicks(f.messageToSend, QStringLiteral("Votre commande est prête"));
+        taper(f.messageToSend, QStringLiteral("Votre commande est prête"));
         QTest::mouseClick(f.B_Send_SMS_LAN, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_gw->messages().size(), qsizetype(2), 10000);
         QCOMPARE(m_gw->messages().at(0),
@@ -164,7 +187,7 @@ private slots:
         QTest::keyClicks(f.Message_FR, QStringLiteral("Remise de 10 % cette semaine"));
         QCOMPARE(f.L_Codage_FR->text(), QStringLiteral("GSM 7 bits : 28 caractères, 1 SMS"));
         f.Message_AR->setFocus();
-        QTest::keyClicks(f.Message_AR, QStringLiteral("تخفيض هذا الأسبوع"));
+        taper(f.Message_AR, QStringLiteral("تخفيض هذا الأسبوع"));
         QCOMPARE(f.L_Codage_AR->text(), QStringLiteral("UCS-2 : 17 caractères, 1 SMS"));
         QTest::mouseClick(f.B_Valider, Qt::LeftButton);
         QVERIFY(!f.B_Valider->isEnabled());
@@ -188,8 +211,8 @@ private slots:
     // The outbox list shows each row's state; the failed ones go back to the queue.
     void outboxListSendsTheFailedAgain() {
         const qint64 lot = data::Ajouter_Lot(Data1->C1, QStringLiteral("SMS"),
-                                             {{QStringLiteral("0551"), QStringLiteral("Bonjour")},
-                                              {QStringLiteral("0552"), QStringLiteral("مرحبا")}},
+                                             {sortant(QStringLiteral("0551"), QStringLiteral("Bonjour")),
+                                              sortant(QStringLiteral("0552"), QStringLiteral("مرحبا"))},
                                              QStringLiteral("Admin"));
         auto l = data::Prendre_Suivant(Data1->C1, QStringLiteral("SMS"));
         data::Marquer_Echec(Data1->C1, *l, QStringLiteral("Error: envoi refuse"));
@@ -242,12 +265,12 @@ private slots:
             m_p.reset(); // the rows below stay as they are shown
             data::Ajouter_Lot(
                 Data1->C1, QStringLiteral("SMS"),
-                {{QStringLiteral("0551000001"), QStringLiteral("Bonjour, votre commande est prête."),
-                  QStringLiteral("Produits_prêts"), QStringLiteral("FR")},
-                 {QStringLiteral("0551000001"), QStringLiteral("مرحبا، طلبيتكم جاهزة."),
-                  QStringLiteral("Produits_prêts"), QStringLiteral("AR")},
-                 {QStringLiteral("0551000002"), QStringLiteral("Bonnes fêtes !"), QStringLiteral("Fêtes"),
-                  QStringLiteral("FR")}},
+                {sortant(QStringLiteral("0551000001"), QStringLiteral("Bonjour, votre commande est prête."),
+                         QStringLiteral("Produits_prêts"), QStringLiteral("FR")),
+                 sortant(QStringLiteral("0551000001"), QStringLiteral("مرحبا، طلبيتكم جاهزة."),
+                         QStringLiteral("Produits_prêts"), QStringLiteral("AR")),
+                 sortant(QStringLiteral("0551000002"), QStringLiteral("Bonnes fêtes !"),
+                         QStringLiteral("Fêtes"), QStringLiteral("FR"))},
                 QStringLiteral("Admin"));
             auto a = data::Prendre_Suivant(Data1->C1, QStringLiteral("SMS"));
             data::Marquer_Envoye(Data1->C1, a->id, QStringLiteral("Message envoye"));

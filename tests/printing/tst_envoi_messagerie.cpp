@@ -5,14 +5,16 @@
 #include "partners/U_Send_Mail.h"
 #include "partners/U_Send_Messagerie.h"
 #include "platform/os/CommandLine.h"
+#include "platform/report/ReportPreview.h"
 #include "printing/Module.h"
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Envoi_Messagerie_Regles.h"
 #include "tests/printing/DataImprissionFixture.h"
-#include "tests/support/SurModal.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/FakeSmsSender.h"
+#include "tests/support/SurModal.h"
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace korvel;
 using korvel::printing::TData_Imprission;
@@ -41,6 +44,26 @@ class TestEnvoiMessagerie : public QObject {
         c.exec("UPDATE Operation SET Num_Fact = '7/2026' WHERE F_C = 'C' AND Op = 'V' AND Num = :n",
                {{"n", n}});
         return n;
+    }
+
+    // The document printed to its preview and `bouton` pressed there, as the user does:
+    // "Mail", "SMS", or a channel of the "Envoyer" menu. False when no preview came.
+    bool depuisApercu(TData_Imprission& m, const QString& bouton) {
+        bool vu = false;
+        test::SurModal apercu([&](QWidget* w) {
+            auto* p = qobject_cast<report::ReportPreview*>(w);
+            if (!p) return false;
+            vu = true;
+            if (auto* b = p->findChild<QToolButton*>(bouton); b && b->isVisible())
+                QTest::mouseClick(b, Qt::LeftButton);
+            else if (auto* e = p->findChild<QToolButton*>(QStringLiteral("B_Envoyer")))
+                if (QAction* a = e->menu()->findChild<QAction*>(QStringLiteral("Envoyer_") + bouton))
+                    a->trigger();
+            p->reject();
+            return true;
+        });
+        m.Imprimer_Facture_CVClick();
+        return vu;
     }
 
 private slots:
@@ -98,7 +121,7 @@ private slots:
         TData_Imprission m;
         m.Preparer_Operation("C", "V", facture(db.conn(), "123", "0551 23 45 67"));
         test::BoxWatcher box;
-        TData_Imprission::envoi()(m, QStringLiteral("WhatsApp"));
+        QVERIFY(depuisApercu(m, QStringLiteral("WhatsApp")));
         QTRY_COMPARE(box.count, 1);
         QCOMPARE(box.text, QStringLiteral("La facture est copiée.\r\nDans WhatsApp : Ctrl+V puis Entrée."));
         QCOMPARE(m_liens.size(), 1);
@@ -143,7 +166,7 @@ private slots:
         m.Preparer_Operation("C", "V", facture(db.conn(), mobile, ""));
         m_ouvre = ouvre;
         test::BoxWatcher box;
-        TData_Imprission::envoi()(m, canal);
+        QVERIFY(depuisApercu(m, canal));
         QTRY_COMPARE(box.count, 1);
         QCOMPARE(box.text, message);
         QCOMPARE(m_liens.size(), liens);
@@ -168,8 +191,9 @@ private slots:
         c.exec(
             "UPDATE Fournisseur_Client SET E_mail = 'famille@exemple.dz', Famille = 'GROS' WHERE Code = 3");
         c.exec("UPDATE Fournisseur_Client SET E_mail = 'un@exemple.dz' WHERE Code = 4");
-        d.Mail_F_C = QStringLiteral("C");
         TData_Imprission m;
+        m.Preparer_Operation("C", "V", fixture::document(c, "C", "V", 1));
+        m.Mail_Affectaion = QStringLiteral("F_Listing_Arivage");
         m.Name_File_Arivage = QStringLiteral("Arrivage_Decembre");
         QString to, sujet, bcc;
         QStringList pieces;
@@ -184,7 +208,7 @@ private slots:
             f->reject();
             return true;
         });
-        TData_Imprission::envoi()(m, QStringLiteral("F_Listing_Arivage"));
+        QVERIFY(depuisApercu(m, QStringLiteral("B_Envoyer_Mail")));
         QCOMPARE(to, QStringLiteral("boutique@korvel.test"));
         QCOMPARE(sujet, QStringLiteral("Arrivage_Decembre"));
         QCOMPARE(bcc, QStringLiteral("un@exemple.dz\ndeux@exemple.dz"));

@@ -20,6 +20,7 @@ public:
         sortie.clear();
         proc = std::make_unique<QProcess>();
         proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        finirAvecLeTest(*proc);
         proc->start(QStringLiteral("/usr/bin/python3"),
                     QStringList{QString::fromLocal8Bit(qgetenv("KORVEL_SOURCE_DIR")) +
                                     QStringLiteral("/tests/support/passerelle_sms.py"),

@@ -8,8 +8,16 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace korvel::test {
+
+// A loopback server of a test ends with the test, even one that crashed: an orphan
+// would keep ctest's output pipe open and the run would wait on it until its time-out.
+inline void finirAvecLeTest(QProcess& p) {
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 
 inline int freePort() {
     QTcpServer s;
@@ -19,19 +27,22 @@ inline int freePort() {
 
 class SmtpServeur {
 public:
-    explicit SmtpServeur(const QStringList& extra = {}) {
-        port = freePort();
+    // `portFixe`: the port of a server that falls and comes back.
+    explicit SmtpServeur(const QStringList& extra = {}, int portFixe = 0) {
+        port = portFixe ? portFixe : freePort();
         QStringList args{QString::fromLocal8Bit(qgetenv("KORVEL_SOURCE_DIR")) +
                              QStringLiteral("/tests/support/smtp_serveur.py"),
                          QStringLiteral("--port"), QString::number(port), QStringLiteral("--dir"),
                          dir.path()};
         proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        finirAvecLeTest(proc);
         proc.start(QStringLiteral("/usr/bin/python3"), args + extra);
     }
     ~SmtpServeur() {
         proc.closeWriteChannel();
         if (!proc.waitForFinished(5000)) proc.kill(), proc.waitForFinished(2000);
     }
+    bool enVie() const { return proc.state() == QProcess::Running; }
     bool pret() {
         for (int i = 0; i < 100 && !sortie.contains("READY"); ++i) {
             proc.waitForReadyRead(100);

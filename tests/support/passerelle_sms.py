@@ -5,7 +5,7 @@
 # message line "#number#text#" with "Message envoye" (or "Error: ..." for a number
 # given with --fail). --die-after N: the process ends at once, without answering, when
 # the N-th message line has been read (a gateway that falls in the middle of a batch).
-import argparse, os, socket, sys
+import argparse, os, socket, sys, time
 
 ap = argparse.ArgumentParser()
 ap.add_argument("--port", type=int, required=True)
@@ -14,6 +14,7 @@ ap.add_argument("--state", default="Telephone is Connected")
 ap.add_argument("--fail", action="append", default=[])
 ap.add_argument("--die-after", type=int, default=0)
 ap.add_argument("--silent", action="store_true")  # reads messages, never answers them
+ap.add_argument("--delay-ms", type=int, default=0)  # a phone that takes its time per message
 a = ap.parse_args()
 
 srv = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -29,7 +30,11 @@ while True:
     buf = b""
     with conn:
         while True:
-            data = conn.recv(65536)
+            # A client killed with unread lines resets the connection: the gateway stays up.
+            try:
+                data = conn.recv(65536)
+            except ConnectionResetError:
+                break
             if not data:
                 break
             buf += data
@@ -49,8 +54,14 @@ while True:
                         os._exit(3)
                     if a.silent:
                         continue
+                    if a.delay_ms:
+                        time.sleep(a.delay_ms / 1000.0)
                     number = line[1:].split("#", 1)[0]
                     out = "Error: envoi refuse" if number in a.fail else "Message envoye"
                 else:
                     out = "Commande inconnue"
-                conn.sendall(out.encode("utf-8") + b"\r\n")
+                try:
+                    conn.sendall(out.encode("utf-8") + b"\r\n")
+                except (BrokenPipeError, ConnectionResetError):
+                    buf = b""
+                    break

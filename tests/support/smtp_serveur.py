@@ -13,6 +13,9 @@ ap.add_argument("--key")
 ap.add_argument("--implicit", action="store_true")
 ap.add_argument("--auth")  # login:password
 ap.add_argument("--refuse", action="store_true")
+# --die-after N: the process ends at once, before storing or answering, when the N-th
+# message has been received (a server that falls in the middle of a batch).
+ap.add_argument("--die-after", type=int, default=0)
 a = ap.parse_args()
 
 class Handler:
@@ -24,6 +27,9 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        Handler.received = getattr(Handler, "received", 0) + 1
+        if a.die_after and Handler.received >= a.die_after:
+            os._exit(3)
         msg = email.message_from_bytes(envelope.content, policy=email.policy.default)
         out = {"from": envelope.mail_from, "rcpt": envelope.rcpt_tos,
                "to": str(msg.get("To", "")), "bcc_header": msg.get("Bcc") is not None,
