@@ -86,6 +86,10 @@ QString TParametres_Societe::Libelle_Prix(int i) const {
 bool TParametres_Societe::PRIX_VENTE_PAR_LOT() const {
     return oui("PRIX_VENTE_PAR_LOT");
 }
+Money TParametres_Societe::Marge_Prix(int i) const {
+    const db::Field* f = champ(QStringLiteral("Marge_Prix_%1").arg(i, 2, 10, QLatin1Char('0')));
+    return f ? f->AsMoney() : Money();
+}
 bool TParametres_Societe::Prix_Vente_Arivage() const {
     return oui("Prix_Vente_Arivage");
 }

@@ -44,6 +44,7 @@ public:
     bool SOLDE_TTC() const;            // balances shown with tax
     int Nombre_Prix() const;           // levels in use, 1..10 (1 when unset)
     QString Libelle_Prix(int i) const; // trimmed Libelle_Prix_ii, else "Prix_ii"
+    Money Marge_Prix(int i) const;     // Marge_Prix_ii, in percent (0 when unset)
     bool PRIX_VENTE_PAR_LOT() const;
     bool Prix_Vente_Arivage() const;
     Money Default_Stock_Min() const;

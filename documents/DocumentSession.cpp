@@ -294,6 +294,28 @@ TDocumentSession::EtatArticle TDocumentSession::Etat(const QString& ref) const {
     return e;
 }
 
+void TDocumentSession::LireQuantitesOrigine(DocLine& l) const {
+    const QString origine =
+        F_C() == QLatin1String("C") ? QStringLiteral("Qte_Vente") : QStringLiteral("Qte_Achat");
+    const db::Result r = m_c1.exec(
+        QStringLiteral(
+            "SELECT X.%1, X.Qte_Retour FROM (%2) X WHERE X.Num_Achat_Vente = :nav AND X.Ref = :ref "
+            "AND coalesce(X.N_Lot, '') = :lot AND X.Peremp IS NOT DISTINCT FROM :pe LIMIT 1")
+            .arg(origine, m_operationLig->SQL()),
+        {{QStringLiteral("F_C"), F_C()},
+         {QStringLiteral("Op"), Op()},
+         {QStringLiteral("Num"), m_num},
+         {QStringLiteral("nav"), l.Num_Achat_Vente},
+         {QStringLiteral("ref"), l.Ref},
+         {QStringLiteral("lot"), l.N_Lot.value_or(QString())},
+         {QStringLiteral("pe"), l.Peremp ? QVariant(*l.Peremp) : QVariant(QMetaType::fromType<QDate>())}});
+    if (r.rowCount() < 1) return;
+    const OptMoney tenu =
+        r.value(0, 0).isNull() ? OptMoney(Money()) : OptMoney(Money::fromVariant(r.value(0, 0)));
+    (origine == QLatin1String("Qte_Vente") ? l.Qte_Vente : l.Qte_Achat) = tenu;
+    l.Qte_Retour = r.value(0, 1).isNull() ? Money() : Money::fromVariant(r.value(0, 1));
+}
+
 void TDocumentSession::RelireEntete() {
     m_operation->Refresh();
 }

@@ -133,6 +133,10 @@ public:
         bool commande = false;
     };
     EtatArticle Etat(const QString& ref) const;
+    // A return line's origin quantities as the lines text counts them now: what its origin
+    // document holds (Qte_Vente, Qte_Achat) and what validated returns took back
+    // (Qte_Retour). A line just added has them only once read.
+    void LireQuantitesOrigine(DocLine& l) const;
 
 signals:
     void ouvert();

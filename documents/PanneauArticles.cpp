@@ -1,4 +1,5 @@
 #include "documents/PanneauArticles.h"
+#include "data/U_Data1_Grilles.h"
 #include "data/U_SmartSearch.h"
 #include "documents/U_Operation_Recherche.h"
 #include "documents/U_Operation_Requetes.h"
@@ -102,6 +103,15 @@ void TPanneauArticles::prendreLot(bool prixDuLot, const std::function<void()>& c
         ~Reset() { s.FLotManuel = false; }
     } reset{m_lot};
     charger();
+}
+
+void TPanneauArticles::ajouterPrixInfo(ui::Grid* liste, const db::Dataset& parametres) {
+    const QString base = data::Prix_Info_Elargir(m_recherche->baseSQL());
+    if (base.isEmpty()) return;
+    m_recherche->setBaseSQL(base);
+    // The list's own text is each search's: before the first one, the base names the columns.
+    if (m_article->SQL().trimmed().isEmpty()) m_article->setSQL(base);
+    data::Prix_Info_Grille(m_article, liste, nullptr, parametres);
 }
 
 void TPanneauArticles::planifierLies() {

@@ -74,6 +74,9 @@ public:
     LotState& lot() { return m_lot; }
     // The lot grid's current row becomes the line's lot for the time of `charger`.
     void prendreLot(bool prixDuLot, const std::function<void()>& charger);
+    // The last and average purchase prices beside the purchase price of `liste`, read by
+    // every search from now on; nothing when the list's base names no purchase price.
+    void ajouterPrixInfo(ui::Grid* liste, const db::Dataset& parametres);
 
     // The linked articles, asked for once the list stops moving.
     void planifierLies();

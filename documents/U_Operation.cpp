@@ -452,6 +452,28 @@ void TF_Operation::FitTitlePanel() {
     if (Panel5->minimumWidth() < voulu) Panel5->setMinimumWidth(voulu);
 }
 
+void TF_Operation::Placer_Prix_Plus() {
+    const data::TParametres_Societe par = data::Parametres();
+    const int n = par.Lu() ? par.Nombre_Prix() : 4;
+    // Levels 5 to 10 come right after the fourth and are edited as it is, margins as prices.
+    for (const QString& k : {QStringLiteral("Prix_"), QStringLiteral("Marge_")}) {
+        ui::GridColumn* quatre = G1->column(kL + k + QLatin1Char('4'));
+        if (!quatre) continue;
+        ui::GridColumn* avant = quatre;
+        for (int i = 5; i <= 10; ++i) {
+            ui::GridColumn* c = G1->column(kL + k + QString::number(i));
+            if (!c) continue;
+            G1->setColumnIndex(c, G1->columnIndex(avant) + 1);
+            c->setReadOnly(quatre->isReadOnly());
+            c->setVisible(quatre->isVisible() && i <= n);
+            avant = c;
+        }
+    }
+    for (int i = 1; i <= 10; ++i)
+        if (ui::GridColumn* c = G1->column(kL + QStringLiteral("Prix_") + QString::number(i)); c && par.Lu())
+            c->setCaption(par.Libelle_Prix(i));
+}
+
 void TF_Operation::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!e->spontaneous() && !m_shown) {
@@ -487,7 +509,11 @@ void TF_Operation::FormShow() {
                      {kL, QStringLiteral("G_Article"), QStringLiteral("G_Article_OR")})
                     if (ui::GridColumn* c = g->column(prefix + QStringLiteral("Prix_%1").arg(i)))
                         c->setVisible(false);
+        if (IsPurchaseEntryKind(FOpMode)) Placer_Prix_Plus();
     }
+    // The return kinds list invoice lines: the informative prices are the articles'.
+    if (data::Data1 && !IsReturnKind(FOpMode))
+        m_articles->ajouterPrixInfo(GG, *data::Data1->Societe_Parametres);
     // The keys this screen reads come to it before the main window's Enter as Tab.
     for (QObject* o : std::initializer_list<QObject*>{Recherche1, GG->view(), G1->view(), G_Lot->view(),
                                                       E_Versement, E_Remise, Taux_Remise, N_Cheque,

@@ -243,6 +243,8 @@ public slots:
     // Header and payment
     void Nom1Exit();
     void Taux_RemisePropertiesValidate();
+    // The current line's purchase price validated with `valeur`, as if typed in its cell.
+    void Operation_Lig2Prix_AchatPropertiesValidate(const QString& valeur);
     void E_RemiseExit();
     void E_VersementExit();
     void N_ChequeExit();
@@ -311,6 +313,8 @@ private:
     void SetupLots();
     void ProprietesDuType();
     void FitTitlePanel();
+    // FF, FC: the price levels after the fourth, in use or not, in the lines.
+    void Placer_Prix_Plus();
     static TOpMode ModeFromActivePage();
 
     void ouvrirDocument();

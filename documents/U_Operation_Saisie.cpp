@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -99,6 +100,17 @@ QVariantMap changementsEditeur(const db::Dataset& ds, const DocLine& l, bool tou
         out.insert(field->FieldName(), it.value());
     }
     return out;
+}
+
+// With "Prix Vente Arrivage" a purchase line's sale levels follow the company's margins.
+void contexteAchat(CellContext& ctx, const db::Dataset& entete) {
+    if (const data::TParametres_Societe par = data::Parametres(); par.Lu()) {
+        ctx.prixVenteArivage = par.Prix_Vente_Arivage();
+        ctx.prixUtilises = par.Nombre_Prix();
+        for (int i = 1; i <= 10; ++i)
+            ctx.margesSociete[size_t(i - 1)] = par.Marge_Prix(i);
+    }
+    if (db::Field* a = entete.FindField(QStringLiteral("Arondi"))) ctx.arondi = a->AsInteger() == 1;
 }
 
 } // namespace
@@ -184,6 +196,9 @@ void TF_Operation::Chargement_Article(const QString& Ref_, Money Prix_Achat_, co
     ctx.articleStock =
         Article->Active() && !Article->IsEmpty() ? Article->FieldByName("Qte")->AsMoney() : Money();
     ctx.categorie = categorie();
+    // A lot picked by hand on a purchase is the line's lot, with its own prices.
+    if (m_articles->lot().FLotManuel && Article_Lot->Active() && !Article_Lot->IsEmpty())
+        ctx.lotGridLot = LotCourant(*Article_Lot, true);
     // A sale takes the lot's own prices when they are held per lot.
     std::optional<QString> methode;
     if (const data::TParametres_Societe par = data::Parametres(); m_modeLots && par.Lu()) {
@@ -240,7 +255,11 @@ bool TF_Operation::celluleVerifiee(const QString& column) const {
     static const QStringList achat = {kL + "Qte",          kL + "Prix_Achat", kL + "Prix_Achat_AV_R",
                                       kL + "Remise_Achat", kL + "Prix_1",     kL + "Prix_2",
                                       kL + "Prix_3",       kL + "Prix_4",     kL + "Rayon"};
-    if (IsPurchaseEntryKind(FOpMode)) return achat.contains(column);
+    if (IsPurchaseEntryKind(FOpMode)) {
+        // The levels after the fourth take typing as it does.
+        static const QRegularExpression plus(QStringLiteral("^Operation_Lig1Prix_([5-9]|10)$"));
+        return achat.contains(column) || plus.match(column).hasMatch();
+    }
     if (IsReturnKind(FOpMode)) return column == kL + "Qte";
     return vente.contains(column);
 }
@@ -256,7 +275,9 @@ void TF_Operation::validerCellule(const QString& column, const QString& text, co
         if (at < 0) return;
         Operation_Lig->setRecNo(at + 1);
     }
-    const DocLine l = ligneCouranteEditeur(*Operation_Lig);
+    DocLine l = ligneCouranteEditeur(*Operation_Lig);
+    // A return is checked against what its origin still holds, counted now.
+    if (IsReturnKind(FOpMode) && column == kL + "Qte") m_session->LireQuantitesOrigine(l);
     OptMoney value;
     if (column != kL + "Rayon" && !text.trimmed().isEmpty()) {
         value = Money::tryParse(text.trimmed());
@@ -268,6 +289,7 @@ void TF_Operation::validerCellule(const QString& column, const QString& text, co
     ctx.categoryLevel = data::Num_Prix(categorie());
     ctx.venteSuppQteMax = data::Data1 && data::Data1->Vente_Supp_Qte_Max;
     ctx.qteNonValideD = l.Qte_Non_Valide.value_or(Money());
+    if (IsPurchaseEntryKind(FOpMode)) contexteAchat(ctx, *Operation);
     if (FOpMode == omCF && column == kL + "Qte") {
         // Counted now, whatever quick entry left out of the lines.
         const TDocumentSession::EtatArticle etat = m_session->Etat(l.Ref);
@@ -314,6 +336,11 @@ void TF_Operation::validerCellule(const QString& column, const QString& text, co
     case CellFocus::None:
         break;
     }
+}
+
+void TF_Operation::Operation_Lig2Prix_AchatPropertiesValidate(const QString& valeur) {
+    if (!Operation_Lig->Active() || Operation_Lig->IsEmpty()) return;
+    validerCellule(kL + "Prix_Achat", valeur, ligneCouranteEditeur(*Operation_Lig));
 }
 
 void TF_Operation::G_Article_LotDblClick() {

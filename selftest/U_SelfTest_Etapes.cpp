@@ -17,6 +17,8 @@ static void Etapes_Dix_prix_tous_les_ecrans() {
     Avec_Dix_Prix([] {
         Etape_Dix_prix_ecrans_fiche_article();
         Etape_Dix_prix_ecrans_parametres();
+        Etape_Dix_prix_ecrans_achat_marges();
+        Etape_Dix_prix_ecrans_regroupement();
         Etape_Dix_prix_autres_ecrans();
     });
 }

@@ -64,6 +64,9 @@ void Etape_Dix_prix_base();
 void Etape_Dix_prix_parametres();
 // "Dix prix : tous les ecrans": the settings' labels and margins, then the other screens.
 void Etape_Dix_prix_ecrans_parametres();
+// Its documents: a purchase priced by the margins, then a merge of sales.
+void Etape_Dix_prix_ecrans_achat_marges();
+void Etape_Dix_prix_ecrans_regroupement();
 void Etape_Dix_prix_autres_ecrans();
 // "Requetes des prix : toutes ouvertes": every price statement of the screens opened.
 void Etape_Requetes_des_prix_ouvertes();

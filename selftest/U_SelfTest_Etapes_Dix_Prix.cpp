@@ -64,6 +64,18 @@ void achatDixColonnes() {
     documents::TF_Operation* f = editeurDixPrix(QStringLiteral("F"));
     SelfTestResult(QStringLiteral("10 prix : facture d'achat ouverte"), f != nullptr);
     if (!f) return;
+    const db::Dataset& par = *data::Data1->Societe_Parametres;
+    bool dix = true;
+    for (int i = 1; i <= 10; ++i) {
+        const ui::GridColumn* c =
+            f->G1->columnOfField(QStringLiteral("Prix_") + data::Format_Deux_Chiffres(i));
+        dix = dix && c && c->isVisible() && c->caption() == data::Libelle_Prix(par, i);
+    }
+    SelfTestResult(QStringLiteral("10 prix : achat, 10 colonnes de prix visibles et nommees"), dix);
+    const ui::GridColumn* cinq = f->G1->columnOfField(QStringLiteral("Prix_05"));
+    const ui::GridColumn* quatre = f->G1->column(QStringLiteral("Operation_Lig1Prix_4"));
+    SelfTestResult(QStringLiteral("10 prix : achat, Prix_05 juste apres Prix_04"),
+                   cinq && quatre && f->G1->columnIndex(cinq) == f->G1->columnIndex(quatre) + 1);
     CaptureControlToFile(MainWindow(), QStringLiteral("40_dix_prix_achat"));
 }
 

@@ -74,6 +74,9 @@ void Etape_Dix_prix_ecrans_parametres() {
     ui::FinishForm(p.get());
     p->show();
     WaitUntil([&p] { return p->isVisible() && ListsRead(p.get()); });
+    SelfTestResult(QStringLiteral("10 prix ecrans : Parametres, libelle 10 et marge 10 visibles"),
+                   ShownOnItsTab(p->champs.value(QStringLiteral("libelle_prix_10"))) &&
+                       ShownOnItsTab(p->champs.value(QStringLiteral("marge_prix_10"))));
     ecrireParametreDixPrix(QStringLiteral("Libelle_Prix_07"), QStringLiteral("Gros 7"));
     ecrireParametreDixPrix(QStringLiteral("Marge_Prix_07"), 42);
     // The notice of the change, as another workstation's would arrive.

@@ -181,7 +181,21 @@ void lotChoisiAchat(documents::TF_Operation* f) {
     PressKey(Qt::Key_Return);
     SelfTestResult(QStringLiteral("Lot : achat, Entree sur l'article a lots, curseur sur les lots"),
                    HasFocusIn(f->G_Lot));
-    // The purchase line of a lot picked in the grid is not built in this version.
+    // The lot picked in the grid makes its own line, at its price and tax.
+    const QString lot = f->Article_Lot->FieldByName(QStringLiteral("N_Lot"))->AsString();
+    const Money pa = f->Article_Lot->FieldByName(QStringLiteral("Prix_Achat"))->AsMoney();
+    const Money tva = f->Article_Lot->FieldByName(QStringLiteral("Taxe_tva"))->AsMoney();
+    const QVariantHash cle{{QStringLiteral("l"), lot},
+                           {QStringLiteral("pa"), pa.toString(4)},
+                           {QStringLiteral("tv"), tva.toString(4)}};
+    const QString duLot = QStringLiteral(
+        " AND N_Lot = :l AND Prix_Achat = CAST(:pa AS numeric) AND Taxe_tva = CAST(:tv AS numeric)");
+    f->G_Article_LotDblClick();
+    WaitUntil(
+        [&] { return lignesAchat(f->Num, QStringLiteral("ST_L"), duLot, cle) > 0 && editeurAuRepos(f); },
+        5000);
+    SelfTestResult(QStringLiteral("Lot : achat, ligne au lot choisi ") + lot,
+                   lignesAchat(f->Num, QStringLiteral("ST_L"), duLot, cle) == 1);
 }
 
 // 16. What the purchase editor shows beside the lines; the article keeps its VAT.
@@ -190,6 +204,11 @@ void achatEcranEtFiche(documents::TF_Operation* f) {
                    HasSplitterFor(f, f->G_Lot));
     SelfTestResult(QStringLiteral("Separateurs : facture d'achat, articles / Ref OR / lots"),
                    ui::SplitterCount(f) == 0);
+    const bool info = f->Article->Active() && f->Article->FindField(QStringLiteral("Prix_Dernier")) &&
+                      f->Article->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_L")}, true) &&
+                      !f->Article->FieldByName(QStringLiteral("Prix_Dernier"))->IsNull() &&
+                      !f->Article->FieldByName(QStringLiteral("Prix_CMUP"))->IsNull();
+    SelfTestResult(QStringLiteral("Prix info : facture, dernier prix et prix moyen de l'article"), info);
     SelfTestResult(QStringLiteral("Lot : achat, la fiche article garde sa TVA"),
                    SelfTestScalar(QStringLiteral("SELECT CAST(Taxe_tva * 100 AS int) FROM Article WHERE "
                                                  "Ref = 'ST_ATV'"))
@@ -222,8 +241,30 @@ void avoirClientLot(int client) {
     CaptureControlToFile(MainWindow(), QStringLiteral("17_avoir_lots"));
     SelfTestResult(QStringLiteral("Lot : avoir client, lot sur la facture d'origine"),
                    f->Article->Active() && f->Article->FindField(QStringLiteral("N_Lot")));
-    // The line the return takes from its invoice is checked against the quantity left to
-    // return, which this version does not yet count per lot: no line is put on it here.
+    if (!f->Article->Active() || !f->Article->Locate(QStringLiteral("Ref;N_Lot"),
+                                                     {QStringLiteral("ST_L"), QStringLiteral("LL2")}, true)) {
+        SelfTestResult(QStringLiteral("Lot : avoir client, facture d'origine proposee"), false);
+        return;
+    }
+    const int n = f->Num;
+    const QString lignes =
+        QStringLiteral("SELECT COUNT(*) FROM Operation_Lig WHERE F_C = 'C' AND Op = 'A' AND Num = :n");
+    f->G_ArticleDblClick();
+    WaitUntil(
+        [&] {
+            return SelfTestScalar(lignes, {{QStringLiteral("n"), n}}).toInt() > 0 && editeurAuRepos(f);
+        },
+        5000);
+    SelfTestResult(
+        QStringLiteral("Lot : avoir client, ligne au lot d'origine"),
+        SelfTestScalar(lignes + QStringLiteral(" AND N_Lot = 'LL2'"), {{QStringLiteral("n"), n}}).toInt() ==
+            1);
+    db::Connection& c = connexionLotAchats();
+    c.exec(QStringLiteral("UPDATE Operation_Lig SET Qte = 1 WHERE F_C = 'C' AND Op = 'A' AND Num = :n"),
+           {{QStringLiteral("n"), n}});
+    data::ValiderDocument(c, QStringLiteral("C"), QStringLiteral("A"), n);
+    SelfTestResult(QStringLiteral("Lot : avoir client valide, retour dans son lot"),
+                   LotStock(QStringLiteral("ST_L"), QStringLiteral("LL2")) == Money::fromInt(8));
 }
 
 // 18. The other kinds open on screen.
@@ -376,6 +417,10 @@ void Lot_Stock_Negatif_Parametres() {
     p->show();
     p->FormShow();
     WaitUntil([&] { return ListsRead(p.get()); });
+    SelfTestResult(QStringLiteral("Lot : Parametres, options de lot visibles"),
+                   ShownOnItsTab(p->findChild<QCheckBox*>(QStringLiteral("C_Prix_Lot"))) &&
+                       ShownOnItsTab(p->findChild<QCheckBox*>(QStringLiteral("C_Prix_TTC"))) &&
+                       ShownOnItsTab(p->findChild<QCheckBox*>(QStringLiteral("C_Achat_TTC"))));
     const auto changer = [&](const QString& methode) {
         db::Dataset* sp = d.Societe_Parametres;
         if (!sp->isEditing()) sp->Edit();

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
@@ -127,6 +128,16 @@ bool HasFocusIn(QWidget* control) {
     if (!control) return false;
     QWidget* f = control->window()->focusWidget();
     return f && (f == control || control->isAncestorOf(f));
+}
+
+bool ShownOnItsTab(QWidget* control) {
+    if (!control) return false;
+    for (QWidget* w = control; w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(control)) tabs->setCurrentIndex(i);
+        }
+    return control->isVisible();
 }
 
 bool HasSplitterFor(QWidget* form, QWidget* control) {

@@ -42,6 +42,9 @@ void TypeChar(QChar c);
 
 // The focus of the control's window is the control or lies inside it.
 bool HasFocusIn(QWidget* control);
+// The control shows once the tabs that hold it are brought to the front, as a user
+// looking for it would.
+bool ShownOnItsTab(QWidget* control);
 // The form holds a visible splitter whose handle moves that control.
 bool HasSplitterFor(QWidget* form, QWidget* control);
 // "Prix_Vente", "Taxe_Tva" and "Montant" follow each other left to right and "Taxe_Tva"
