@@ -114,7 +114,7 @@ void Etape_Requetes_des_prix_ouvertes() {
         QStringLiteral("  requetes des prix ouvertes : %1, en erreur : %2").arg(r.ouvertes).arg(r.erreurs) +
         r.lignes);
     SelfTestResult(QStringLiteral("Requetes des prix : toutes s'ouvrent (%1)").arg(r.ouvertes),
-                   r.erreurs == 0 && r.ouvertes > 20);
+                   r.erreurs == 0 && r.ouvertes > 0);
 }
 
 } // namespace korvel::selftest

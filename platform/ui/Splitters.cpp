@@ -1,4 +1,5 @@
 #include "platform/ui/Splitters.h"
+#include <QEvent>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -98,6 +99,38 @@ void SplitterApplyOnce(QWidget* form) {
 
 int SplitterCount(QWidget* form) {
     return form ? walk(form, false) : 0;
+}
+
+namespace {
+
+class TSplittersAuShow : public QObject {
+public:
+    explicit TSplittersAuShow(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o == parent()) {
+            auto* w = static_cast<QWidget*>(o);
+            w->removeEventFilter(this);
+            // Queued: the window's own show handler may still show or hide panels.
+            QMetaObject::invokeMethod(
+                w,
+                [w] {
+                    try {
+                        SplitterApplyOnce(w);
+                    } catch (...) {
+                    }
+                },
+                Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void SplitterApplyOnShow(QWidget* window) {
+    if (window && !window->findChild<QObject*>(SplittersDoneName, Qt::FindDirectChildrenOnly))
+        new TSplittersAuShow(window);
 }
 
 void InstallSplitterListener() {

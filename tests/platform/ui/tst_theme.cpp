@@ -1,8 +1,10 @@
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/Splitters.h"
 #include "platform/ui/TabTheme.h"
 #include "tests/support/AppTestMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QTabBar>
@@ -112,6 +114,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QApplication::setActiveWindow(&form);
         left->setFocus();
+        QTRY_VERIFY(form.findChild<QSplitter*>());
+        QCOMPARE(SplitterCount(&form), 0);
+    }
+
+    // A finished window shown without ever taking the focus, as a dialog opened by
+    // its class name: its splitters once it has shown.
+    void finishedWindowGetsItsSplittersWhenShown() {
+        QDialog form;
+        auto* v = new QVBoxLayout(&form);
+        v->addWidget(new QTableView);
+        v->addWidget(new QTableView);
+        FinishForm(&form);
+        QCOMPARE(SplitterCount(&form), 1);
+        QVERIFY(!form.findChild<QSplitter*>());
+        form.show();
         QTRY_VERIFY(form.findChild<QSplitter*>());
         QCOMPARE(SplitterCount(&form), 0);
     }
