@@ -62,8 +62,12 @@ int walk(QWidget* container, bool insert) {
                 else
                     w->setMinimumHeight(std::max(w->minimumHeight(), 60));
                 sp->addWidget(w);
+                // Moved into the splitter, a widget of a window already shown stays hidden
+                // until told otherwise; none of the run was hidden.
+                w->show();
             }
             box->insertWidget(at, sp, stretch);
+            if (container->isVisible()) sp->show();
         }
     }
     for (QObject* o : container->children()) {
