@@ -243,7 +243,7 @@ std::vector<Etat> etats() {
         {"Articles_Vendu", true, &TArticles_Vendu_Requetes::Articles},
         {"Client_Marque", true,
          [](const QDate& a, const QDate& b) {
-             return TClient_Marque_Famille_Requetes::Lignes(7, QStringLiteral("MARQUE 7"), a, b);
+             return TClient_Marque_Famille_Requetes::Lignes(7, QStringLiteral("MARQUE 37"), a, b);
          }},
         {"TOP_Clients", false,
          [](const QDate&, const QDate&) { return TTOP_TAUX_CLIENT_Requetes::Partenaires("C"); }},

@@ -98,7 +98,10 @@ void SplitterApplyOnce(QWidget* form) {
     if (!form || form->findChild<QObject*>(SplittersDoneName, Qt::FindDirectChildrenOnly)) return;
     auto* marker = new QObject(form);
     marker->setObjectName(SplittersDoneName);
+    // A widget moved into a splitter loses the focus: the window keeps the one it had.
+    QWidget* focus = form->window()->focusWidget();
     walk(form, true);
+    if (focus && form->window()->focusWidget() != focus) focus->setFocus();
 }
 
 int SplitterCount(QWidget* form) {

@@ -125,12 +125,18 @@ private slots:
         auto* v = new QVBoxLayout(&form);
         v->addWidget(new QTableView);
         v->addWidget(new QTableView);
+        auto* last = new QTableView;
+        v->addWidget(last);
         FinishForm(&form);
-        QCOMPARE(SplitterCount(&form), 1);
+        QCOMPARE(SplitterCount(&form), 2);
         QVERIFY(!form.findChild<QSplitter*>());
+        last->setFocus();
         form.show();
         QTRY_VERIFY(form.findChild<QSplitter*>());
         QCOMPARE(SplitterCount(&form), 0);
+        // Moved into the splitter, the grids show and the focused one keeps the focus.
+        QVERIFY(last->isVisible());
+        QCOMPARE(form.focusWidget(), last);
     }
 
     void nestedPanelsHoldingGrids() {
