@@ -41,6 +41,8 @@ TF_Article_Non_Vendu::TF_Article_Non_Vendu(QWidget* parent)
     buildEntete();
     buildGrille();
     connecterOptions();
+    // The statement stands in its query from the start, as the options are.
+    Arivage->setSQL(TArticle_Non_Vendu_Requetes::Requete(Options()).sql);
     connect(m_lecture, &TLecture_Stat::Calcule, this, [this] {
         remplirListes();
         if (std::exchange(m_imprimer, false)) imprimer();

@@ -17,6 +17,8 @@ void TF_Etat_Achats::buildEntete() {
     auto* lay = new QVBoxLayout(this);
     auto* h = new QHBoxLayout;
     C_Mode = ui::named(new QComboBox(this), QStringLiteral("C_Mode"));
+    // Wide enough for the longer of its two headings.
+    C_Mode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Label1 = ui::label(this, QStringLiteral("Label1"), QStringLiteral("État achats entre "));
     QFont f = Label1->font();
     f.setBold(true);

@@ -100,6 +100,8 @@ TF_Listing_Arivage::TF_Listing_Arivage(QWidget* parent) : QDialog(parent) {
     buildAffichage(gauche);
     buildFiltres(droite);
 
+    // The listing's statement stands in its query from the start, as the options are.
+    Arivage->setSQL(TListing_Arivage::Requete(Options()).sql);
     connect(Valider, &QPushButton::clicked, this, &TF_Listing_Arivage::ValiderClick);
     connect(B_Recherche, &QPushButton::clicked, this, &TF_Listing_Arivage::B_RechercheClick);
     connect(C_Marque_Arivage, &QCheckBox::clicked, this, &TF_Listing_Arivage::C_Marque_ArivageClick);

@@ -36,15 +36,19 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
                   "FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref ORDER BY Qte_Vendu DESC, a.Ref");
     } else if (regroupement == QLatin1String("Ref_OR")) {
         // Described by the article whose reference is that OEM reference, when there is one.
-        sql = QStringLiteral("SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, s.Qte_Stock, g.Qte_Vendu, "
-                             "g.Total_Achat, g.Total_Vente FROM (SELECT a.Ref_OR, ") +
-              SommesMouvements +
-              QStringLiteral(
-                  "FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref_OR) g "
-                  "LEFT JOIN (SELECT a.Ref_OR, sum(a.Qte)::numeric(19,4) AS Qte_Stock FROM Article a "
-                  "WHERE a.Ref IN (SELECT Ref FROM m) GROUP BY a.Ref_OR) s "
-                  "ON s.Ref_OR IS NOT DISTINCT FROM g.Ref_OR "
-                  "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY g.Ref_OR");
+        // The empty OEM reference is a group of its own; the groups meet on a key that a
+        // hash join takes (IS NOT DISTINCT FROM would compare every pair).
+        sql =
+            QStringLiteral("SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, s.Qte_Stock, g.Qte_Vendu, "
+                           "g.Total_Achat, g.Total_Vente FROM (SELECT a.Ref_OR, a.Ref_OR IS NULL AS Sans_OR, "
+                           "coalesce(a.Ref_OR, '') AS Cle_OR, ") +
+            SommesMouvements +
+            QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref_OR) g "
+                           "LEFT JOIN (SELECT a.Ref_OR IS NULL AS Sans_OR, coalesce(a.Ref_OR, '') AS Cle_OR, "
+                           "sum(a.Qte)::numeric(19,4) AS Qte_Stock FROM Article a "
+                           "WHERE a.Ref IN (SELECT Ref FROM m) GROUP BY a.Ref_OR) s "
+                           "ON s.Sans_OR = g.Sans_OR AND s.Cle_OR = g.Cle_OR "
+                           "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY g.Ref_OR");
     } else {
         // Only the fixed groupings come here.
         const QString col = regroupement == QLatin1String("Marque")    ? QStringLiteral("Marque")

@@ -34,7 +34,8 @@ TLecture_Stat::~TLecture_Stat() {
 }
 
 db::Dataset* TLecture_Stat::requete(const QString& nom) {
-    auto* d = new db::Dataset(nullptr, m_connexion.get());
+    // A child of the reading, so that what walks the screen's queries finds them.
+    auto* d = new db::Dataset(this, m_connexion.get());
     d->setObjectName(nom);
     m_requetes << d;
     connect(d, &db::Dataset::opened, this, [this, d] {

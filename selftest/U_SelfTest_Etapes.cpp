@@ -32,6 +32,7 @@ void RegisterBuiltSteps() {
         };
         add("Connexion et base", &Etape_Connexion_et_base);
         add("Galerie des styles", &Etape_Galerie_des_styles);
+        add("Ouverture sans ecran bleu", &Etape_Ouverture_sans_ecran_bleu);
         add("Validation partielle", &Etape_Validation_partielle);
         add("Transfert depuis Zoli tolvane", &Etape_Transfert_depuis_Zoli_tolvane);
         add("Mots de passe et partage", &Etape_Mots_de_passe_et_partage);
@@ -58,6 +59,7 @@ void RegisterBuiltSteps() {
         add("Aide : raccourcis clavier", &Etape_Aide_raccourcis);
         add("Utilisateurs : le sens de chaque droit en arabe", &Etape_Utilisateurs_droits_arabe);
         add("Requetes des prix : toutes ouvertes", &Etape_Requetes_des_prix);
+        add("Separateurs entre les grilles, dans tout le programme", &Etape_Separateurs_entre_les_grilles);
         add("Recherche : relue au retour sur son onglet", &Etape_Recherche_relue_au_retour);
         add("Vitesse de recherche", &Etape_Vitesse_de_recherche);
         add("Recherche : un seul cote a la fois", &Etape_Recherche_un_seul_cote);

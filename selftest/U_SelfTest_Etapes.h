@@ -78,6 +78,8 @@ void Etape_Prix_info_liste();
 // The statement and accounting scenarios; of the screens that merge two tasks, the
 // invoice list.
 void Etape_Ecrans_regroupes_factures();
+void Etape_Separateurs_entre_les_grilles();
+void Etape_Ouverture_sans_ecran_bleu();
 // The other statement and accounting scenarios.
 void Etape_Balance_des_stocks_selon_le_SCF();
 void Etape_Comptabilite_generale();

@@ -1,6 +1,8 @@
-// Step "Ecrans regroupes, selon les taches", the invoice list: one window for the road
-// invoices of the clients and the declared purchase invoices, with its mode chooser only
-// for a user who holds both commands, each mode listing and deleting its own side only.
+// Step "Ecrans regroupes, selon les taches": the purchase and consumption statement and
+// the invoice list, each one window for two commands, with its mode chooser only for a
+// user who holds both, each mode listing (and deleting) its own side only.
+#include "accounting/U_Compta_Date.h"
+#include "accounting/U_Etat_Achats.h"
 #include "data/U_Data1.h"
 #include "documents/U_Facture_de_Routes.h"
 #include "platform/db/Dataset.h"
@@ -61,12 +63,78 @@ struct BoutonRemis {
     }
 };
 
+using accounting::TF_Etat_Achats;
+using accounting::TModeEtat;
+
+std::unique_ptr<TF_Etat_Achats> etatAchats(TModeEtat mode) {
+    TF_Etat_Achats::setModeEnAttente(mode);
+    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_Etat_Achats"), MainWindow()));
+    std::unique_ptr<TF_Etat_Achats> f(qobject_cast<TF_Etat_Achats*>(w.get()));
+    if (!f) throw db::DbError(QStringLiteral("TF_Etat_Achats n'existe pas"));
+    w.release();
+    ui::FinishForm(f.get());
+    f->show();
+    WaitUntil([&f] { return f->isVisible(); });
+    return f;
+}
+
+void calculerEtat(TF_Etat_Achats* f) {
+    f->ValiderClick();
+    WaitUntil([f] { return f->calcule(); });
+}
+
+// 1. The latest validated purchase, dated today, beside a supplier return of its number
+// that holds a line of ST_D.
+void preparerRetourMemeNumero(db::Connection& c) {
+    const int n = compteFactures(QStringLiteral(
+        "SELECT coalesce(max(Num), 0) FROM Operation WHERE F_C = 'F' AND Op = 'F' AND Valide = 1"));
+    const db::Params p{{QStringLiteral("n"), n}};
+    c.exec(QStringLiteral("INSERT INTO Operation (F_C, Op, Num, Valide, Date_Op) VALUES ('F', 'A', :n, 0, "
+                          "localtimestamp) ON CONFLICT DO NOTHING"),
+           p);
+    c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                          "Prix_Vente, Stocker) VALUES ('F', 'A', :n, 0, 'ST_D', 1, 1, 0, 1) "
+                          "ON CONFLICT DO NOTHING"),
+           p);
+    c.exec(QStringLiteral(
+               "UPDATE Operation SET Date_Op = localtimestamp WHERE F_C = 'F' AND Op = 'F' AND Num = :n"),
+           p);
+}
+
+void Etape_Ecrans_regroupes_etat_achats() {
+    preparerRetourMemeNumero(connexionRegroupes());
+    {
+        auto f = etatAchats(TModeEtat::meAchats);
+        SelfTestResult(QStringLiteral("Etat : liste visible avec les 2 taches"), f->C_Mode->isVisible());
+        f->D1->setDate(QDate::currentDate().addDays(-1));
+        f->D2->setDate(QDate::currentDate());
+        calculerEtat(f.get());
+        CaptureControlToFile(f.get(), QStringLiteral("14_etat_achats"));
+        SelfTestResult(QStringLiteral("Etat Achats : l'achat est liste"),
+                       f->Etat_Achats->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_M")}));
+        SelfTestResult(QStringLiteral("Etat Achats : le retour au meme numero n'y est pas"),
+                       f->Etat_Achats->Active() &&
+                           !f->Etat_Achats->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_D")}));
+        f->AppliquerMode(TModeEtat::meConsomation);
+        calculerEtat(f.get());
+        SelfTestResult(QStringLiteral("Etat Consomation : s'ouvre dans le meme ecran"),
+                       f->Etat_Achats->Active() && f->Mode == TModeEtat::meConsomation);
+        CaptureControlToFile(f.get(), QStringLiteral("15_etat_consomation"));
+    }
+    // 3. A user without the consumption command: the purchases only, no chooser.
+    QToolButton* conso =
+        shell::F_PRINCIPAL ? shell::F_PRINCIPAL->bouton(QStringLiteral("B_Etat_Consomation")) : nullptr;
+    BoutonRemis remis{conso};
+    if (conso) conso->setEnabled(false);
+    auto f = etatAchats(TModeEtat::meAchats);
+    SelfTestResult(QStringLiteral("Etat : une seule tache, pas de liste"), conso && !f->C_Mode->isVisible());
+}
+
 } // namespace
 
 void Etape_Ecrans_regroupes_factures() {
+    Etape_Ecrans_regroupes_etat_achats();
     db::Connection& c = connexionRegroupes();
-    SelfTestLog(QStringLiteral("  etat des achats et de la consommation : pas dans cette version, sa moitie "
-                               "est sautee"));
     struct Fin {
         db::Connection& c;
         ~Fin() {

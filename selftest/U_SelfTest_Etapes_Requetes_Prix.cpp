@@ -67,7 +67,8 @@ void ouvrirRequetesDe(const QString& classe, ComptesRequetes& r) {
         try {
             d->Close();
             d->setMaster(nullptr, QString());
-            if (!d->connection()) d->setConnection(&data::Data1->C1);
+            // A statistics screen's own connection opens when it shows: C1 reads meanwhile.
+            if (!d->connection() || !d->connection()->isOpen()) d->setConnection(&data::Data1->C1);
             if (sql.contains(QLatin1String("Fac_G"), Qt::CaseInsensitive))
                 d->setSQL(
                     QString(sql).replace(QStringLiteral("Fac_G"), QStringLiteral("0"), Qt::CaseInsensitive));
@@ -112,6 +113,8 @@ void Etape_Requetes_des_prix_ouvertes() {
     SelfTestLog(
         QStringLiteral("  requetes des prix ouvertes : %1, en erreur : %2").arg(r.ouvertes).arg(r.erreurs) +
         r.lignes);
+    SelfTestResult(QStringLiteral("Requetes des prix : toutes s'ouvrent (%1)").arg(r.ouvertes),
+                   r.erreurs == 0 && r.ouvertes > 0);
 }
 
 } // namespace korvel::selftest

@@ -1,6 +1,7 @@
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Splitters.h"
 #include "platform/ui/Translate.h"
 
 #include <QList>
@@ -47,6 +48,8 @@ void FinishForm(QWidget* form) {
     TranslateForm(form, CurrentLanguage() + QStringLiteral(".ini"));
     for (const auto& s : steps())
         s.second(form);
+    // A screen in a tab gets its splitters from the tab area.
+    if (form->isWindow()) SplitterApplyOnShow(form);
 }
 
 } // namespace korvel::ui

@@ -1,4 +1,5 @@
 #include "platform/ui/Splitters.h"
+#include <QEvent>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -61,8 +62,12 @@ int walk(QWidget* container, bool insert) {
                 else
                     w->setMinimumHeight(std::max(w->minimumHeight(), 60));
                 sp->addWidget(w);
+                // Moved into the splitter, a widget of a window already shown stays hidden
+                // until told otherwise; none of the run was hidden.
+                w->show();
             }
             box->insertWidget(at, sp, stretch);
+            if (container->isVisible()) sp->show();
         }
     }
     for (QObject* o : container->children()) {
@@ -93,11 +98,46 @@ void SplitterApplyOnce(QWidget* form) {
     if (!form || form->findChild<QObject*>(SplittersDoneName, Qt::FindDirectChildrenOnly)) return;
     auto* marker = new QObject(form);
     marker->setObjectName(SplittersDoneName);
+    // A widget moved into a splitter loses the focus: the window keeps the one it had.
+    QWidget* focus = form->window()->focusWidget();
     walk(form, true);
+    if (focus && form->window()->focusWidget() != focus) focus->setFocus();
 }
 
 int SplitterCount(QWidget* form) {
     return form ? walk(form, false) : 0;
+}
+
+namespace {
+
+class TSplittersAuShow : public QObject {
+public:
+    explicit TSplittersAuShow(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o == parent()) {
+            auto* w = static_cast<QWidget*>(o);
+            w->removeEventFilter(this);
+            // Queued: the window's own show handler may still show or hide panels.
+            QMetaObject::invokeMethod(
+                w,
+                [w] {
+                    try {
+                        SplitterApplyOnce(w);
+                    } catch (...) {
+                    }
+                },
+                Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void SplitterApplyOnShow(QWidget* window) {
+    if (window && !window->findChild<QObject*>(SplittersDoneName, Qt::FindDirectChildrenOnly))
+        new TSplittersAuShow(window);
 }
 
 void InstallSplitterListener() {

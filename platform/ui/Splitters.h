@@ -13,6 +13,8 @@ namespace korvel::ui {
 inline const QString SplittersDoneName = QStringLiteral("Zoli_Separateurs_Faits");
 
 void SplitterApplyOnce(QWidget* form);
+// A window gets them once it has shown (after its own show handler), whoever opens it.
+void SplitterApplyOnShow(QWidget* window);
 int SplitterCount(QWidget* form);          // handles that SplitterApplyOnce would add; adds none
 void SplitterSize(QSplitter* splitter);    // the handle's thickness for the screen's resolution
 int splitterThickness(double dotsPerInch); // (dpi * 4 + 48) div 96

@@ -1,8 +1,10 @@
+#include "platform/ui/FinishForm.h"
 #include "platform/ui/Splitters.h"
 #include "platform/ui/TabTheme.h"
 #include "tests/support/AppTestMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QTabBar>
@@ -114,6 +116,27 @@ private slots:
         left->setFocus();
         QTRY_VERIFY(form.findChild<QSplitter*>());
         QCOMPARE(SplitterCount(&form), 0);
+    }
+
+    // A finished window shown without ever taking the focus, as a dialog opened by
+    // its class name: its splitters once it has shown.
+    void finishedWindowGetsItsSplittersWhenShown() {
+        QDialog form;
+        auto* v = new QVBoxLayout(&form);
+        v->addWidget(new QTableView);
+        v->addWidget(new QTableView);
+        auto* last = new QTableView;
+        v->addWidget(last);
+        FinishForm(&form);
+        QCOMPARE(SplitterCount(&form), 2);
+        QVERIFY(!form.findChild<QSplitter*>());
+        last->setFocus();
+        form.show();
+        QTRY_VERIFY(form.findChild<QSplitter*>());
+        QCOMPARE(SplitterCount(&form), 0);
+        // Moved into the splitter, the grids show and the focused one keeps the focus.
+        QVERIFY(last->isVisible());
+        QCOMPARE(form.focusWidget(), last);
     }
 
     void nestedPanelsHoldingGrids() {

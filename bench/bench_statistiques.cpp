@@ -1,0 +1,345 @@
+// The statistics screens' statements over three years of a busy shop: 300 000
+// documents and about 3 million lines, generated once into a database of that name
+// which later runs reuse. For each statement and period (all time, a year, a month,
+// a day): the time to its first 100 rows and to all its rows with the footer's sums,
+// on a fresh connection (cold) and again (warm), with the statistics indexes and
+// without them (dropped inside a transaction that is rolled back).
+// Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
+// Arguments: --refaire builds the history again; --filtre=TEXT runs the statements
+// whose name holds TEXT.
+#include "accounting/U_Articles_Vendu_Requetes.h"
+#include "accounting/U_Benefice_Requetes.h"
+#include "accounting/U_Client_Marque_Famille_Requetes.h"
+#include "accounting/U_Etat_Achats_Requetes.h"
+#include "accounting/U_Frequance_Vente_Requetes.h"
+#include "accounting/U_Satat_Mouvement_Article_Requetes.h"
+#include "accounting/U_Stat_Benifice_Requetes.h"
+#include "accounting/U_Stat_Vente_Jour_Requetes.h"
+#include "accounting/U_Stat_Vente_Utulisateur_Requetes.h"
+#include "accounting/U_TOP_TAUX_CLIENT_Requetes.h"
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DropDatabase.h"
+#include "platform/db/ScriptRunner.h"
+#include "tests/support/SchemaTemplate.h"
+#include "tests/support/TestDb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace korvel;
+
+// The scripts live in a static library: their resources must be registered.
+static void initSqlResources() {
+    Q_INIT_RESOURCE(sql);
+}
+
+namespace {
+
+const QString kBase = QStringLiteral("korvel_bench_statistiques");
+constexpr int kDocuments = 300000;
+constexpr int kArticles = 20000;
+
+db::ConnectionParams paramsBase() {
+    return test::clusterParams().withDatabase(kBase);
+}
+
+void dire(const QString& t) {
+    std::printf("%s\n", qPrintable(t));
+    std::fflush(stdout);
+}
+
+// The statistics indexes, from the schema script itself.
+QString scriptIndex() {
+    initSqlResources();
+    QFile f(QStringLiteral(":/sql/schema_28_statistiques.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList indexAjoutes() {
+    static const QRegularExpression re(QStringLiteral("CREATE INDEX IF NOT EXISTS (\\w+)"));
+    QStringList out;
+    for (auto it = re.globalMatch(scriptIndex()); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+void appliquerIndex(db::Connection& c) {
+    for (const QString& b : db::ScriptRunner::split(scriptIndex()))
+        if (!b.trimmed().isEmpty()) c.execSimple(b);
+}
+
+// Three years of documents written as validations leave them: per twenty documents
+// eleven client invoices, a client return, two client orders, a client payment, three
+// purchases and a supplier return; one in 37 left unvalidated; 10 or 11 lines each
+// (none on a payment), a road invoice for a third of the client invoices.
+void generer(db::Connection& c) {
+    auto etape = [&c](const char* quoi, const QString& sql, const db::Params& p = {}) {
+        QElapsedTimer t;
+        t.start();
+        c.exec(sql, p);
+        dire(QStringLiteral("  %1 : %2 s").arg(QLatin1String(quoi)).arg(t.elapsed() / 1000.0, 0, 'f', 1));
+    };
+    c.execSimple(
+        "ALTER TABLE Operation DISABLE TRIGGER USER; ALTER TABLE Operation_Lig DISABLE TRIGGER USER; "
+        "ALTER TABLE Article DISABLE TRIGGER USER; ALTER TABLE Fournisseur_Client DISABLE TRIGGER USER");
+    etape("articles",
+          "INSERT INTO Article (Ref, Designation, Marque, Famille, Classe, Ref_OR, Qte, Qte_Min, Prix_Achat, "
+          "Prix_01) SELECT 'A' || lpad(i::text, 5, '0'), 'ARTICLE ' || i, 'MARQUE ' || (i % 60), "
+          "'FAMILLE ' || (i % 25), 'CLASSE ' || (i % 7), 'OR' || (i % 6000), 20 + i % 300, 5, 10 + i % 90, "
+          "15 + i % 120 FROM generate_series(1, :n) i",
+          {{"n", kArticles}});
+    etape("partenaires", "INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'C', i, 'CLIENT ' || i FROM "
+                         "generate_series(1, 2000) i UNION ALL SELECT 'F', i, 'FOURNISSEUR ' || i FROM "
+                         "generate_series(1, 200) i");
+    etape("documents",
+          "INSERT INTO Operation (F_C, Op, Num, Code, Date_Op, Mode_Reglement, Remise, Versement, Valide, "
+          "Utilisateur, Verifier, Verifier_Par, Compte1) "
+          "SELECT k.fc, k.op, d, CASE WHEN k.fc = 'C' THEN 1 + d % 2000 ELSE 1 + d % 200 END, "
+          "timestamp '2024-01-01' + (d - 1) * (interval '1096 days' / :n) + (d % 97) * interval '1 minute', "
+          "'Espece', (d % 5), 0, CASE WHEN d % 37 = 0 THEN 0 ELSE 1 END, 'U' || (d % 8), "
+          "CASE WHEN d % 3 = 0 THEN 1 ELSE 0 END, 'V' || (d % 4), 'CAISSE' "
+          "FROM generate_series(1, :n) d CROSS JOIN LATERAL (SELECT CASE WHEN d % 20 < 15 THEN 'C' ELSE 'F' "
+          "END AS fc, CASE WHEN d % 20 IN (11, 18) THEN 'A' WHEN d % 20 IN (12, 13) THEN 'C' "
+          "WHEN d % 20 = 14 THEN 'V' ELSE 'F' END AS op) k",
+          {{"n", kDocuments}});
+    etape("lignes",
+          "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+          "Stocker) "
+          "SELECT o.F_C, o.Op, o.Num, i, 'A' || lpad((1 + (o.Num * 7 + i * 1009) % :a)::text, 5, '0'), "
+          "1 + (o.Num + i) % 6, 9 + (o.Num + i) % 40, 20 + (o.Num * 3 + i) % 60, "
+          "CASE WHEN (o.Num + i) % 50 = 0 THEN 0 ELSE 1 END "
+          "FROM Operation o CROSS JOIN LATERAL generate_series(1, 10 + o.Num % 2) i WHERE o.Op <> 'V'",
+          {{"a", kArticles}});
+    etape("totaux des documents",
+          "UPDATE Operation o SET Total_Achat = t.a, Total_Vente = t.v, Net_a_payer = t.v - o.Remise, "
+          "Benefice = t.v - t.a - o.Remise, Versement = CASE WHEN o.Num % 4 = 0 THEN t.v / 2 ELSE 0 END "
+          "FROM (SELECT F_C, Op, Num, sum(Total_Achat) a, sum(Total_Vente) v FROM Operation_Lig "
+          "GROUP BY 1, 2, 3) t WHERE t.F_C = o.F_C AND t.Op = o.Op AND t.Num = o.Num");
+    etape("paiements", "UPDATE Operation SET Net_a_payer = 1000 + Num % 500, Versement = 1000 + Num % 500 "
+                       "WHERE Op = 'V'");
+    etape("factures de route",
+          "INSERT INTO Facture_Route (Annee, Num_Fact_Route, F_C, Op, Num, Date_F) "
+          "SELECT extract(year FROM Date_Op)::int, row_number() OVER (ORDER BY Num), 'C', 'F', Num, "
+          "Date_Op::date + Num % 10 FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num % 3 = 0");
+    etape(
+        "caisse",
+        "INSERT INTO Encaissement_Decaissement (Num, Valide, Categorie, Motif, Montant, "
+        "Encaissement_Decaissement, Date_Op) SELECT i, 1, CASE WHEN i % 2 = 0 THEN 'Frais' ELSE 'Divers' "
+        "END, 'MOTIF ' || i, 100 + i % 900, CASE WHEN i % 3 = 0 THEN 'Encaissement' ELSE 'Decaissement' END, "
+        "timestamp '2024-01-01' + i * interval '47 minutes' FROM generate_series(1, 30000) i");
+    c.execSimple(
+        "ALTER TABLE Operation ENABLE TRIGGER USER; ALTER TABLE Operation_Lig ENABLE TRIGGER USER; "
+        "ALTER TABLE Article ENABLE TRIGGER USER; ALTER TABLE Fournisseur_Client ENABLE TRIGGER USER");
+    etape("analyse", "VACUUM ANALYZE");
+}
+
+// The database of the history, made when missing, its indexes brought up to date.
+void preparerBase(bool refaire) {
+    db::Connection admin;
+    admin.open(test::clusterParams());
+    const bool existe =
+        admin.scalar("SELECT count(*) FROM pg_database WHERE datname = :n", {{"n", kBase}}).toInt() == 1;
+    bool complete = false;
+    if (existe && !refaire) {
+        db::Connection c;
+        c.open(paramsBase());
+        complete =
+            c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'bench_historique'").toInt() == 1 &&
+            c.scalar("SELECT documents FROM bench_historique").toInt() == kDocuments;
+    }
+    if (!complete) {
+        const QString tpl = test::schemaTemplate();
+        { test::TestDb gabarit(tpl); } // builds the template when the cluster has none
+        db::dropDatabase(admin, kBase);
+        admin.execSimple(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(kBase, tpl));
+        db::Connection c;
+        c.open(paramsBase());
+        dire(QStringLiteral("Generation de l'historique (%1 documents) :").arg(kDocuments));
+        QElapsedTimer t;
+        t.start();
+        generer(c);
+        const int lignes = c.scalar("SELECT count(*) FROM Operation_Lig").toInt();
+        c.exec("CREATE TABLE bench_historique AS SELECT :d::int AS documents, :l::int AS lignes, "
+               ":s::numeric AS secondes",
+               {{"d", kDocuments}, {"l", lignes}, {"s", t.elapsed() / 1000.0}});
+        dire(
+            QStringLiteral("  en tout : %1 lignes en %2 s").arg(lignes).arg(t.elapsed() / 1000.0, 0, 'f', 1));
+    }
+    db::Connection c;
+    c.open(paramsBase());
+    QElapsedTimer t;
+    t.start();
+    appliquerIndex(c);
+    c.execSimple("ANALYZE");
+    const db::Result h = c.execSimple("SELECT documents, lignes, secondes FROM bench_historique");
+    dire(QStringLiteral("Historique : %1 documents, %2 lignes (generes en %3 s); index a jour en %4 s")
+             .arg(h.value(0, 0).toInt())
+             .arg(h.value(0, 1).toInt())
+             .arg(h.value(0, 2).toDouble(), 0, 'f', 1)
+             .arg(t.elapsed() / 1000.0, 0, 'f', 1));
+}
+
+struct Periode {
+    const char* nom;
+    QDate d1, d2;
+};
+
+const Periode kPeriodes[] = {
+    {"tout", QDate(2024, 1, 1), QDate(2026, 12, 31)},
+    {"annee", QDate(2026, 1, 1), QDate(2026, 12, 31)},
+    {"mois", QDate(2026, 6, 1), QDate(2026, 6, 30)},
+    {"jour", QDate(2026, 6, 15), QDate(2026, 6, 15)},
+};
+
+struct Etat {
+    const char* nom;
+    bool periode; // false: the statement has no period, it reads all time
+    std::function<db::QueryPart(const QDate&, const QDate&)> requete;
+};
+
+std::vector<Etat> etats() {
+    using namespace korvel::accounting;
+    return {
+        {"Etat_Achats", true,
+         [](const QDate& a, const QDate& b) {
+             return TEtat_Achats_Requetes::Etat_Achats(TModeEtat::meAchats, a, b);
+         }},
+        {"Etat_Consomation", true,
+         [](const QDate& a, const QDate& b) {
+             return TEtat_Achats_Requetes::Etat_Achats(TModeEtat::meConsomation, a, b);
+         }},
+        {"Benefice", true, &TBenefice_Requetes::Benefice},
+        {"Benefice_Ref", true, &TFrequance_Vente_Requetes::Benefice_Ref},
+        {"Mouvement_Ref", true,
+         [](const QDate& a, const QDate& b) {
+             return TSatat_Mouvement_Article_Requetes::Mouvements("Ref", a, b);
+         }},
+        {"Mouvement_Ref_OR", true,
+         [](const QDate& a, const QDate& b) {
+             return TSatat_Mouvement_Article_Requetes::Mouvements("Ref_OR", a, b);
+         }},
+        {"Mouvement_Marque", true,
+         [](const QDate& a, const QDate& b) {
+             return TSatat_Mouvement_Article_Requetes::Mouvements("Marque", a, b);
+         }},
+        {"Stat_Vente_Jour", false,
+         [](const QDate&, const QDate&) { return TStat_Vente_Jour_Requetes::Mouvement(QDate(2026, 6, 15)); }},
+        {"Vente_Utilisateur", true,
+         [](const QDate& a, const QDate& b) {
+             return TStat_Vente_Utulisateur_Requetes::Ventes(false, a, b, 2);
+         }},
+        {"Vente_Verifier", true,
+         [](const QDate& a, const QDate& b) {
+             return TStat_Vente_Utulisateur_Requetes::Ventes(true, a, b, 2);
+         }},
+        {"Articles_Vendu", true, &TArticles_Vendu_Requetes::Articles},
+        {"Client_Marque", true,
+         [](const QDate& a, const QDate& b) {
+             return TClient_Marque_Famille_Requetes::Lignes(7, QStringLiteral("MARQUE 37"), a, b);
+         }},
+        {"TOP_Clients", false,
+         [](const QDate&, const QDate&) { return TTOP_TAUX_CLIENT_Requetes::Partenaires("C"); }},
+        {"Stat_Benifice", false,
+         [](const QDate&, const QDate&) { return TStat_Benifice_Requetes::Benefice(); }},
+        {"Frequance_Tous", false,
+         [](const QDate&, const QDate&) { return TFrequance_Vente_Requetes::Frequence(0, QString(), 0); }},
+    };
+}
+
+constexpr unsigned int kNumeric = 1700;
+volatile double g_sommes = 0; // the footer's sums, kept so that they are computed
+
+struct Mesure {
+    double premieres = 0, totaux = 0;
+    int lignes = 0;
+};
+
+// The first 100 rows, then all of them with the sums of their number columns, as the
+// grid's footer adds them.
+Mesure mesurer(db::Connection& c, const db::QueryPart& q) {
+    Mesure m;
+    QElapsedTimer t;
+    t.start();
+    c.exec(QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") premieres LIMIT 100"), q.params);
+    m.premieres = t.nsecsElapsed() / 1e6;
+    t.restart();
+    const db::Result r = c.exec(q.sql, q.params);
+    Money somme;
+    for (int i = 0; i < r.rowCount(); ++i)
+        for (int k = 0; k < r.columnCount(); ++k)
+            if (r.columns()[k].typeOid == kNumeric) somme += Money::fromVariant(r.value(i, k));
+    m.totaux = t.nsecsElapsed() / 1e6;
+    m.lignes = r.rowCount();
+    g_sommes = g_sommes + somme.toDouble();
+    return m;
+}
+
+double mediane(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Cold: the first run on a new connection. Warm: the median of the next ones.
+void mesurerEtat(const Etat& e, const Periode& p, bool sansIndex, const QStringList& index) {
+    db::Connection c;
+    c.open(paramsBase());
+    if (sansIndex) {
+        c.begin();
+        for (const QString& i : index)
+            c.execSimple(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i));
+    }
+    const db::QueryPart q = e.requete(p.d1, p.d2);
+    const Mesure froid = mesurer(c, q);
+    std::vector<double> premieres, totaux;
+    // Three warm runs on a short period, one on a long one (they take seconds).
+    const int repetitions = p.d1.daysTo(p.d2) <= 31 ? 3 : 1;
+    for (int i = 0; i < repetitions; ++i) {
+        const Mesure m = mesurer(c, q);
+        premieres.push_back(m.premieres);
+        totaux.push_back(m.totaux);
+    }
+    if (sansIndex) c.rollback();
+    std::printf("| %-18s | %-5s | %-10s | %7d | %9.0f | %9.0f | %9.0f | %9.0f |\n", e.nom,
+                e.periode ? p.nom : "-", sansIndex ? "sans index" : "avec index", froid.lignes,
+                froid.premieres, froid.totaux, mediane(premieres), mediane(totaux));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString filtre;
+    for (const QString& a : args)
+        if (a.startsWith(QLatin1String("--filtre="))) filtre = a.mid(9);
+    try {
+        preparerBase(args.contains(QLatin1String("--refaire")));
+        const QStringList index = indexAjoutes();
+        dire(QStringLiteral("Index ajoutes : ") + index.join(QStringLiteral(", ")));
+        dire(QStringLiteral(
+            "| etat               | periode | index    | lignes  | froid 100 | froid tout | chaud 100 "
+            "| chaud tout | (ms)"));
+        for (const Etat& e : etats()) {
+            if (!filtre.isEmpty() && !QString::fromLatin1(e.nom).contains(filtre, Qt::CaseInsensitive))
+                continue;
+            for (const Periode& p : kPeriodes) {
+                mesurerEtat(e, p, false, index);
+                mesurerEtat(e, p, true, index);
+                if (!e.periode) break;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_statistiques: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
