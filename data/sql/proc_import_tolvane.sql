@@ -362,13 +362,15 @@ RETURNS TABLE ("Articles" integer, "Lots" integer, "Operations" integer, "Lignes
                "Clients_Fournisseurs" integer, "Orphelins" integer, "Tables_Gardees" integer)
 LANGUAGE plpgsql AS $$
 DECLARE
-    sch oid := p_import_tolvane_verifier(p_source);
+    sch oid;
     orphelins bigint;
     gardees integer;
 BEGIN
-    -- Nobody else may write the destination meanwhile; a second transfer waits here.
+    -- Nobody else may write the destination meanwhile: a second transfer waits
+    -- here, before it has read anything, and is then refused as the destination
+    -- is no longer empty.
     LOCK TABLE article, operation, operation_lig IN EXCLUSIVE MODE;
-    PERFORM p_import_tolvane_verifier(p_source);
+    sch := p_import_tolvane_verifier(p_source);
     CREATE TEMP TABLE IF NOT EXISTS import_tolvane_droit (
         tache citext, button citext, forme1 citext, type1 citext) ON COMMIT DROP;
     DELETE FROM import_tolvane_droit;
