@@ -3,7 +3,8 @@
 // it in a schema of the destination: one-digit price columns, bit columns as
 // booleans, stock only in the lots. Articles with lots (one lot at 0), partners,
 // purchases and sales validated and not, a production not validated that took 4
-// units of lot LP, an inventory line of a deleted article, one unknown table.
+// units of lot LP and the last 2 of lot L4, an inventory line of a deleted
+// article, one unknown table.
 #include <QString>
 
 namespace korvel::test {
@@ -31,11 +32,13 @@ INSERT INTO dbo.fournisseur_client VALUES ('F', 1, 'Grossiste Amrane', NULL, 0, 
 CREATE TABLE dbo.article (ref varchar(50) PRIMARY KEY, designation varchar(200), qte numeric(18,3), prix_achat numeric(18,2),
     prix_1 numeric(18,2), prix_2 numeric(18,2), unite1 varchar(10), date_cr timestamp);
 INSERT INTO dbo.article VALUES ('A1', 'Savon', 0, 90, 150, 140, 'U', NULL),
-    ('A2', 'Javel', 0, 40, 80, 75, NULL, '2020-01-01'), ('A3', 'Colorant', 0, 25, 60, 55, 'KG', NULL);
+    ('A2', 'Javel', 0, 40, 80, 75, NULL, '2020-01-01'), ('A3', 'Colorant', 0, 25, 60, 55, 'KG', NULL),
+    ('A4', 'Eponge', 0, 12, 20, 18, 'U', NULL);
 CREATE TABLE dbo.article_lot (ref varchar(50), n_lot varchar(50), peremp date, prix_achat numeric(18,2),
     taxe_tva numeric(18,2), qte numeric(18,3), prix_1 numeric(18,2), PRIMARY KEY (ref, n_lot, peremp, prix_achat, taxe_tva));
 INSERT INTO dbo.article_lot VALUES ('A1', 'L1', '2027-01-01', 100, 19, 8, 155), ('A1', 'L2', '2027-06-01', 120, 0, 5, NULL),
-    ('A2', 'L3', '2026-03-01', 50, 0, 0, NULL), ('A3', 'LP', '2028-01-01', 30, 0, 6, NULL);
+    ('A2', 'L3', '2026-03-01', 50, 0, 0, NULL), ('A2', 'L4', '2026-09-01', 45, 0, 0, 90),
+    ('A3', 'LP', '2028-01-01', 30, 0, 6, NULL);
 CREATE TABLE dbo.operation (f_c char(1), op char(1), num integer, num_fact varchar(20), code integer, remise numeric(18,2),
     versement numeric(18,2), valide boolean, utilisateur varchar(50), date_op timestamp, total_achat numeric(18,2),
     total_vente numeric(18,2), net_a_payer numeric(18,2), num_annee integer, PRIMARY KEY (f_c, op, num));
@@ -59,11 +62,12 @@ CREATE TABLE dbo.production (num_pro integer PRIMARY KEY, date_op timestamp, des
 INSERT INTO dbo.production VALUES (1, '2025-03-05', 'Peinture', 2, false);
 CREATE TABLE dbo.production_des (num_pro integer, ref varchar(50), qte_prem numeric, qte_acce numeric, qte_dest numeric,
     PRIMARY KEY (num_pro, ref));
-INSERT INTO dbo.production_des VALUES (1, 'A3', 0, 0, 4);
+INSERT INTO dbo.production_des VALUES (1, 'A3', 0, 0, 4), (1, 'A2', 0, 0, 2);
 CREATE TABLE dbo.production_des_lig (num_pro integer, ref varchar(50), n_lot varchar(50), peremp date,
     prix_achat numeric(18,2), taxe_tva numeric(18,2), qte numeric(18,3),
     PRIMARY KEY (num_pro, ref, n_lot, peremp, prix_achat, taxe_tva));
-INSERT INTO dbo.production_des_lig VALUES (1, 'A3', 'LP', '2028-01-01', 30, 0, 4);
+INSERT INTO dbo.production_des_lig VALUES (1, 'A3', 'LP', '2028-01-01', 30, 0, 4),
+    (1, 'A2', 'L4', '2026-09-01', 45, 0, 2);
 CREATE TABLE dbo.liste_inventaire (datep timestamp PRIMARY KEY, description varchar(50), cloture boolean);
 INSERT INTO dbo.liste_inventaire VALUES ('2025-01-10 08:00', 'Inventaire janvier', false);
 CREATE TABLE dbo.liste_inventaire_lig (datep timestamp, ref varchar(50), n_lot varchar(50), peremp date,
@@ -78,7 +82,8 @@ CREATE TABLE dbo.carnet_adresses (id integer, nom varchar(50));
 INSERT INTO dbo.carnet_adresses VALUES (1, 'Ancien contact');
 )SQL");
     return sql.replace(QStringLiteral("dbo."), schema + QLatin1Char('.'))
-        .replace(QStringLiteral("CREATE SCHEMA dbo;"), QStringLiteral("CREATE SCHEMA ") + schema + QLatin1Char(';'));
+        .replace(QStringLiteral("CREATE SCHEMA dbo;"),
+                 QStringLiteral("CREATE SCHEMA ") + schema + QLatin1Char(';'));
 }
 
 } // namespace korvel::test

@@ -64,8 +64,9 @@ private slots:
     void bilan() {
         const db::Result r = importer();
         QCOMPARE(r.rowCount(), 1);
-        QCOMPARE(r.value(0, "Articles").toInt(), 3);
-        QCOMPARE(r.value(0, "Lots").toInt(), 3); // the lot at 0 is gone
+        QCOMPARE(r.value(0, "Articles").toInt(), 4);
+        QCOMPARE(r.value(0, "Lots").toInt(),
+                 4); // the lot at 0 is gone, the one emptied by the production back
         QCOMPARE(r.value(0, "Operations").toInt(), 4);
         QCOMPARE(r.value(0, "Lignes").toInt(), 5);
         QCOMPARE(r.value(0, "Clients_Fournisseurs").toInt(), 3);
@@ -74,25 +75,32 @@ private slots:
                  nombre("SELECT count(*) FROM pg_tables WHERE schemaname = 'tolvane'"));
         QCOMPARE(nombre("SELECT count(*) FROM tolvane.carnet_adresses"), 1);
         QCOMPARE(texte("SELECT nom FROM tolvane.carnet_adresses"), QString("Ancien contact"));
-        QCOMPARE(nombre("SELECT count(*) FROM dbo.article_lot"), 4); // the source stays as it was
+        QCOMPARE(nombre("SELECT count(*) FROM dbo.article_lot"), 5); // the source stays as it was
     }
 
     void stockDesLots_data() {
         QTest::addColumn<QString>("ref");
         QTest::addColumn<QString>("qte");
         QTest::addColumn<QString>("prixAchat");
-        QTest::newRow("deux lots, cout moyen") << "A1" << "13.0000" << "107.6923";
-        QTest::newRow("sans lot, cout garde") << "A2" << "0.0000" << "40.0000";
-        QTest::newRow("production rendue au lot") << "A3" << "10.0000" << "30.0000";
+        QTest::newRow("deux lots, cout moyen") << "A1"
+                                               << "13.0000"
+                                               << "107.6923";
+        QTest::newRow("sans lot, cout garde") << "A2"
+                                              << "0.0000"
+                                              << "40.0000";
+        QTest::newRow("production rendue au lot") << "A3"
+                                                  << "10.0000"
+                                                  << "30.0000";
     }
     void stockDesLots() {
         QFETCH(QString, ref);
         QFETCH(QString, qte);
         QFETCH(QString, prixAchat);
         importer();
-        QCOMPARE(nombre("SELECT count(*) FROM article a WHERE coalesce(a.qte, 0) <> coalesce((SELECT sum(l.qte) "
-                        "FROM article_lot l WHERE l.ref = a.ref), 0)"),
-                 0);
+        QCOMPARE(
+            nombre("SELECT count(*) FROM article a WHERE coalesce(a.qte, 0) <> coalesce((SELECT sum(l.qte) "
+                   "FROM article_lot l WHERE l.ref = a.ref), 0)"),
+            0);
         const db::Result r = c().exec(
             QStringLiteral("SELECT qte::text, prix_achat::text FROM article WHERE ref = :r"), {{"r", ref}});
         QCOMPARE(r.value(0, 0).toString(), qte);
@@ -101,8 +109,16 @@ private slots:
 
     void productionRendueAuLot() {
         importer();
-        QCOMPARE(texte("SELECT qte::text FROM article_lot WHERE ref = 'A3' AND n_lot = 'LP'"), QString("10.0000"));
-        QCOMPARE(texte("SELECT qte::text FROM production_des_lig WHERE num_pro = 1"), QString("4.0000"));
+        QCOMPARE(texte("SELECT qte::text FROM article_lot WHERE ref = 'A3' AND n_lot = 'LP'"),
+                 QString("10.0000"));
+        // A lot the production had emptied comes back whole, with its own prices.
+        QCOMPARE(texte("SELECT qte::text || ' ' || prix_01::text FROM article_lot WHERE ref = 'A2' AND n_lot "
+                       "= 'L4'"),
+                 QString("2.0000 90.0000"));
+        QCOMPARE(nombre("SELECT count(*) FROM article_lot WHERE n_lot = 'L3'"), 0);
+        QCOMPARE(
+            texte("SELECT string_agg(qte::text, ',' ORDER BY ref) FROM production_des_lig WHERE num_pro = 1"),
+            QString("2.0000,4.0000"));
     }
 
     // Totals and numbers of every document as the older product left them.
@@ -113,25 +129,28 @@ private slots:
                         "o.total_vente = s.total_vente AND o.net_a_payer = s.net_a_payer AND o.num_fact = "
                         "s.num_fact::citext AND o.valide = s.valide::integer"),
                  nombre("SELECT count(*) FROM dbo.operation"));
-        QCOMPARE(nombre("SELECT count(*) FROM dbo.operation_lig s JOIN operation_lig l ON l.f_c = s.f_c::citext "
-                        "AND l.op = s.op::citext AND l.num = s.num AND l.num_achat_vente = s.num_achat_vente AND "
-                        "l.n_lot = s.n_lot::citext AND l.qte = s.qte AND l.prix_01 IS NOT DISTINCT FROM s.prix_1"),
-                 5);
+        QCOMPARE(
+            nombre("SELECT count(*) FROM dbo.operation_lig s JOIN operation_lig l ON l.f_c = s.f_c::citext "
+                   "AND l.op = s.op::citext AND l.num = s.num AND l.num_achat_vente = s.num_achat_vente AND "
+                   "l.n_lot = s.n_lot::citext AND l.qte = s.qte AND l.prix_01 IS NOT DISTINCT FROM s.prix_1"),
+            5);
     }
 
     void lotsDesLignesAcceptees() {
         importer();
         // Accepted purchase and sale invoice lines only; the unvalidated delivery notes have none.
-        QCOMPARE(texte("SELECT string_agg(f_c || op || num || ':' || n_lot || '=' || qte, ' ' ORDER BY f_c, nav) "
-                       "FROM operation_lig_lot"),
-                 QString("CF1:L1=2.0000 FF1:L1=10.0000 FF1:L2=5.0000"));
+        QCOMPARE(
+            texte("SELECT string_agg(f_c || op || num || ':' || n_lot || '=' || qte, ' ' ORDER BY f_c, nav) "
+                  "FROM operation_lig_lot"),
+            QString("CF1:L1=2.0000 FF1:L1=10.0000 FF1:L2=5.0000"));
     }
 
     void reglagesEnModeLot() {
         importer();
-        const db::Result r = c().exec(QStringLiteral(
-            "SELECT methode_prix_achat::text, mois_perem, prix_lot_ttc, prix_lot_achat_ttc, prix_vente_par_lot, "
-            "libelle_prix_01::text, societe::text FROM societe_parametres"));
+        const db::Result r =
+            c().exec(QStringLiteral("SELECT methode_prix_achat::text, mois_perem, prix_lot_ttc, "
+                                    "prix_lot_achat_ttc, prix_vente_par_lot, "
+                                    "libelle_prix_01::text, societe::text FROM societe_parametres"));
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.value(0, 0).toString(), QString("Lot"));
         QCOMPARE(r.value(0, 1).toInt(), 3);
@@ -142,12 +161,14 @@ private slots:
         QCOMPARE(r.value(0, 6).toString(), QString("Droguerie Tolvane"));
         QCOMPARE(nombre("SELECT F_Methode_Lot_A(TIMESTAMP '2025-02-01')"), 1);
         // Purchases add the lot's VAT, sales include it.
-        QCOMPARE(texte("SELECT string_agg(f_c || op || num || '=' || coalesce(lot_ttc::text, '-'), ' ' ORDER BY "
-                       "f_c, op, num) FROM operation"),
-                 QString("CB2=- CF1=1 FB2=- FF1=0"));
-        QCOMPARE(texte("SELECT string_agg(code || '=' || coalesce(categorie::text, '-'), ' ' ORDER BY code) FROM "
-                       "fournisseur_client WHERE f_c = 'C'"),
-                 QString("1=Prix_02 2=Prix_01"));
+        QCOMPARE(
+            texte("SELECT string_agg(f_c || op || num || '=' || coalesce(lot_ttc::text, '-'), ' ' ORDER BY "
+                  "f_c, op, num) FROM operation"),
+            QString("CB2=- CF1=1 FB2=- FF1=0"));
+        QCOMPARE(
+            texte("SELECT string_agg(code || '=' || coalesce(categorie::text, '-'), ' ' ORDER BY code) FROM "
+                  "fournisseur_client WHERE f_c = 'C'"),
+            QString("1=Prix_02 2=Prix_01"));
     }
 
     void orphelinCompteEtCleGardee() {
@@ -159,8 +180,9 @@ private slots:
         // The key holds again for new rows.
         bool refuse = false;
         try {
-            c().exec(QStringLiteral("INSERT INTO liste_inventaire_lig (datep, ref, qte_stock, qte_inventaire) "
-                                    "VALUES ('2025-01-10 08:00', 'INCONNU', 1, 1)"));
+            c().exec(
+                QStringLiteral("INSERT INTO liste_inventaire_lig (datep, ref, qte_stock, qte_inventaire) "
+                               "VALUES ('2025-01-10 08:00', 'INCONNU', 1, 1)"));
         } catch (const db::DbError& e) {
             refuse = e.sqlState() == QLatin1String("23503");
         }
@@ -174,14 +196,18 @@ private slots:
         QCOMPARE(nombre("SELECT count(*) FROM utilisateur_tache WHERE utilisateur = 'Vendeur'"), droits);
         QCOMPARE(nombre("SELECT count(*) FROM utilisateur_tache WHERE utilisateur = 'Admin'"), droits);
         // Added rights are held by the administrator only; the source's own rows keep their state.
-        QCOMPARE(nombre("SELECT count(*) FROM utilisateur_tache WHERE utilisateur = 'Vendeur' AND valide = 1"), 1);
-        QCOMPARE(nombre("SELECT valide FROM utilisateur_tache WHERE utilisateur = 'Admin' AND tache = 'B_Articles'"),
-                 0);
+        QCOMPARE(
+            nombre("SELECT count(*) FROM utilisateur_tache WHERE utilisateur = 'Vendeur' AND valide = 1"), 1);
+        QCOMPARE(
+            nombre(
+                "SELECT valide FROM utilisateur_tache WHERE utilisateur = 'Admin' AND tache = 'B_Articles'"),
+            0);
         QCOMPARE(nombre("SELECT count(*) FROM utilisateur_tache WHERE utilisateur = 'Admin' AND valide = 1"),
                  droits - 1);
-        QCOMPARE(nombre("SELECT count(*) FROM utilisateur_tache u JOIN tache_explication t USING (tache) WHERE "
-                        "u.button_ar IS DISTINCT FROM t.explication"),
-                 0);
+        QCOMPARE(
+            nombre("SELECT count(*) FROM utilisateur_tache u JOIN tache_explication t USING (tache) WHERE "
+                   "u.button_ar IS DISTINCT FROM t.explication"),
+            0);
     }
 
     void dispositionsDuClient() {
@@ -199,16 +225,19 @@ private slots:
         QTest::addColumn<QString>("preparation");
         QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("message");
-        QTest::newRow("schema inconnu") << "ailleurs" << "" << 50020 << "Base source introuvable.";
-        QTest::newRow("la base elle-meme") << "public" << "" << 50020 << "Base source introuvable.";
-        QTest::newRow("nom qui n'est pas un nom")
-            << "dbo; DROP TABLE article" << "" << 50020 << "Base source introuvable.";
+        QTest::newRow("schema inconnu") << "ailleurs"
+                                        << "" << 50020 << "Base source introuvable.";
+        QTest::newRow("la base elle-meme") << "public"
+                                           << "" << 50020 << "Base source introuvable.";
+        QTest::newRow("nom qui n'est pas un nom") << "dbo; DROP TABLE article"
+                                                  << "" << 50020 << "Base source introuvable.";
         QTest::newRow("sans lots") << "quibet"
                                    << "CREATE SCHEMA quibet; CREATE TABLE quibet.article (ref text); "
                                       "CREATE TABLE quibet.operation_lig (ref text)"
                                    << 50021 << "Cette base n'est pas une base ZOLI TOLVANE.";
         QTest::newRow("destination avec un article")
-            << "dbo" << "INSERT INTO article (ref, designation) VALUES ('DEJA', 'deja la')" << 50022
+            << "dbo"
+            << "INSERT INTO article (ref, designation) VALUES ('DEJA', 'deja la')" << 50022
             << "La base de destination contient deja des articles ou des operations : transfert refuse.";
     }
     void refus() {
@@ -276,12 +305,12 @@ private slots:
                 echoue = true;
             }
         });
-        QTRY_VERIFY_WITH_TIMEOUT(pid.load() != 0 &&
-                                     c().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = "
-                                                               ":p AND wait_event_type = 'Lock'"),
-                                                {{"p", pid.load()}})
-                                             .toInt() == 1,
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pid.load() != 0 && c().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = "
+                                                         ":p AND wait_event_type = 'Lock'"),
+                                          {{"p", pid.load()}})
+                                       .toInt() == 1,
+            60000);
         QVERIFY(c().scalar(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{"p", pid.load()}}).toBool());
         transfert.join();
         verrou.rollback();
