@@ -85,12 +85,15 @@ private slots:
         QTest::newRow("deux lots, cout moyen") << "A1"
                                                << "13.0000"
                                                << "107.6923";
-        QTest::newRow("sans lot, cout garde") << "A2"
-                                              << "0.0000"
-                                              << "40.0000";
+        QTest::newRow("lot vide par la production, rendu") << "A2"
+                                                           << "2.0000"
+                                                           << "45.0000";
         QTest::newRow("production rendue au lot") << "A3"
                                                   << "10.0000"
                                                   << "30.0000";
+        QTest::newRow("sans lot, cout garde") << "A4"
+                                              << "0.0000"
+                                              << "12.0000";
     }
     void stockDesLots() {
         QFETCH(QString, ref);
