@@ -213,6 +213,9 @@ public:
     QString Refs_Stocker(const QString& F_C, const QString& Op, int Num, int Stocker);
     void SyncSupplierSalePrices(const QString& AOp, int ANum);
     int Cree_Production();
+    // Moves the staging schema `Source` (a copy of a ZOLI TOLVANE database) into this
+    // database through P_Import_Tolvane; the summary of what is here afterwards.
+    QString Importer_Tolvane(const QString& Source);
 
     // Screen opening and navigation. A class that no layer registered opens nothing.
     QWidget* Afficher(const QString& AClass, TAffichMode Mode, ui::TabArea* cxPageControl,

@@ -84,6 +84,30 @@ private:
     QString m_password;
 };
 
+// A staging copy of a database that is not one of the older lot-based product
+// (articles and lines, no lots): the transfer must refuse it and leave this
+// database alone. The copy is removed afterwards.
+void refusSourceNonTolvane() {
+    data::TData1& d = data1();
+    const QString schema = QStringLiteral("korvel_essai_sans_lots");
+    d.C1.execSimple(
+        QStringLiteral("DROP SCHEMA IF EXISTS korvel_essai_sans_lots CASCADE; CREATE SCHEMA "
+                       "korvel_essai_sans_lots; CREATE TABLE korvel_essai_sans_lots.article (ref text); "
+                       "CREATE TABLE korvel_essai_sans_lots.operation_lig (ref text)"));
+    const int avant = intOf(QStringLiteral("SELECT count(*) FROM Operation_Lig"));
+    QString message;
+    try {
+        d.Importer_Tolvane(schema);
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    d.C1.execSimple(QStringLiteral("DROP SCHEMA IF EXISTS korvel_essai_sans_lots CASCADE"));
+    SelfTestLog(QStringLiteral("  ") + schema + QStringLiteral(" : ") + message);
+    SelfTestResult(QStringLiteral("Importer : base source invalide refusee"),
+                   message.contains(QStringLiteral("ZOLI TOLVANE")) &&
+                       intOf(QStringLiteral("SELECT count(*) FROM Operation_Lig")) == avant);
+}
+
 QString zipFolder() {
     const QString dir = CapturesFolder() + QStringLiteral("zip/");
     if (!QDir().mkpath(dir)) throw std::runtime_error(("Dossier impossible a creer : " + dir).toStdString());
@@ -130,8 +154,18 @@ void Etape_Connexion_et_base() {
 void Etape_Transfert_depuis_Zoli_tolvane() {
     const QString source = os::lastValue(QStringLiteral("/import="));
     if (source.isEmpty()) return;
-    SelfTestLog(QStringLiteral("  NON CONSTRUITE : l'import des bases ZOLI TOLVANE n'existe pas encore, ") +
-                source + QStringLiteral(" non importee"));
+    data::TData1& d = data1();
+    SelfTestLog(QStringLiteral("Bilan : ") + d.Importer_Tolvane(source));
+    SelfTestResult(QStringLiteral("Transfert par le programme"),
+                   intOf(QStringLiteral("SELECT count(*) FROM Operation")) > 0);
+    SelfTestResult(QStringLiteral("Transfert : lots = stock"), CountStockMismatches() == 0);
+    d.Societe_Parametres->Refresh();
+    SelfTestResult(QStringLiteral("Transfert : methode Lot"),
+                   data::TParametres_Societe(d.Societe_Parametres).Mode_Lots());
+    const TestPasswords pw = SelfTestPasswords();
+    if (pw.test.isEmpty())
+        throw std::runtime_error("le mot de passe de test n'est pas dans les reglages (Autotest)");
+    setAdminPassword(pw.test);
 }
 
 void Etape_Mots_de_passe_et_partage() {
@@ -185,9 +219,7 @@ void Etape_Mots_de_passe_et_partage() {
     }
 
     if (intOf(QStringLiteral("SELECT count(*) FROM Article")) == 0) return;
-    SelfTestLog(
-        QStringLiteral("  NON CONSTRUIT : Importer_Tolvane n'existe pas encore, refus de la source master "
-                       "non verifie"));
+    refusSourceNonTolvane();
 }
 
 void Etape_Archive_zip_mot_de_passe() {

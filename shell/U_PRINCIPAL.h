@@ -137,6 +137,7 @@ public slots:
     void B_Restore_baseClick();
     void B_Fermer_ArchiveClick();
     void B_Repare_BaseClick();
+    void B_Import_TolvaneClick();
 
 private:
     // True when the button is one of the archive commands, which it then ran.

@@ -1,5 +1,6 @@
 // The main window's backup, restore, archive and repair commands.
 #include "data/U_Data1.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Ribbon.h"
 #include "shell/U_PRINCIPAL.h"
@@ -7,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -39,6 +41,8 @@ bool TF_PRINCIPAL::executerArchive(const QString& name) {
         B_Restore_baseClick();
     else if (name == QLatin1String("B_Repare_Base"))
         B_Repare_BaseClick();
+    else if (name == QLatin1String("B_Import_Tolvane"))
+        B_Import_TolvaneClick();
     else
         return false;
     return true;
@@ -74,6 +78,35 @@ void TF_PRINCIPAL::B_Sauvgarger_BaseClick() {
 
 void TF_PRINCIPAL::B_Restore_baseClick() {
     if (Data1) Data1->Restore_base_MSSQL();
+}
+
+void TF_PRINCIPAL::B_Import_TolvaneClick() {
+    if (!Data1) return;
+    QInputDialog box(this);
+    box.setObjectName(QStringLiteral("Importer_Tolvane"));
+    box.setWindowTitle(QStringLiteral("Importer depuis tolvane"));
+    box.setLabelText(QStringLiteral("Nom de la base Zoli tolvane sur ce serveur :"));
+    if (box.exec() != QDialog::Accepted) return;
+    const QString name = box.textValue().trimmed();
+    if (name.isEmpty()) return;
+    if (!ui::Confirm(QStringLiteral("Transférer la base ") + name + QStringLiteral(" dans ") +
+                         Data1->C1.databaseName() +
+                         QStringLiteral(" ?\n\nLa base source n'est pas modifiee. Le transfert est refuse si "
+                                        "cette base contient deja des articles ou des operations."),
+                     QStringLiteral("Confirmation"), this))
+        return;
+    QString bilan;
+    try {
+        bilan = Data1->Importer_Tolvane(name);
+    } catch (const db::DbError& e) {
+        ui::ShowError(QStringLiteral("Transfert annule, rien n'a change :\n") + e.message(), this);
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("Transfert termine :\n") + bilan +
+                        QStringLiteral("\n\nLe programme va se fermer. Rouvrez-le pour travailler sur les "
+                                       "donnees transferees."),
+                    this);
+    Data1->Killer_PID();
 }
 
 void TF_PRINCIPAL::B_Fermer_ArchiveClick() {
