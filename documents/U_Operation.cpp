@@ -14,6 +14,7 @@
 #include "documents/PanneauArticles.h"
 #include "documents/Totals.h"
 #include "documents/U_Choix_Caisse.h"
+#include "documents/U_QR_Marchandises_Fiche.h"
 #include "documents/U_Operation_Recherche.h"
 #include "documents/U_Operation_Requetes.h"
 #include "platform/core/Abort.h"
@@ -495,6 +496,7 @@ void TF_Operation::FormShow() {
         o->installEventFilter(this);
     // The cash account of the document, beside its payment boxes.
     PlaceEditorCashAccountChooser(this, P_V, Operation);
+    AjouterBoutonLireQR(this);
     if (!data::Data1 || !data::Data1->C1.isOpen()) return;
     ouvrirDocument();
 }
