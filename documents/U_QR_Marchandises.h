@@ -58,6 +58,8 @@ QStringList QrBuildTexts(db::Connection& c, const QString& F_C, const QString& O
 
 // All codes of a picture whose text begins with the prefix, sorted, without duplicates.
 QStringList QrDecodeImage(const QImage& Graphic);
+// The codes found at one of those scales (1: the picture as it is).
+QStringList QrDecodeImageAt(const QImage& Graphic, double scale);
 // A photo file read and decoded; false when the file gives no picture.
 bool QrDecodeFile(const QString& path, QStringList& texts);
 

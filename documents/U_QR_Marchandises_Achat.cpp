@@ -314,7 +314,8 @@ void QrEcriture::insererLignes(const std::vector<QrCible>& nouvelles) {
     exec(QStringLiteral(
              "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, N_Lot, Peremp, Taxe_tva, Qte, "
              "Prix_Achat, Prix_Vente, Rayon, Stocker") +
-             cols + QStringLiteral(") SELECT :F, :O, :N, -1, r, lot, p, t, q, pa, n01, ra, 0") + valeurs +
+             cols + QStringLiteral(") SELECT :F, :O, :N, -1, r, lot, p, t, q, pa, n01, NULLIF(ra, ''), 0") +
+             valeurs +
              QStringLiteral(" FROM unnest(CAST(:R AS text[]), CAST(:L AS text[]), CAST(:P AS date[]), "
                             "CAST(:T AS numeric[]), CAST(:Q AS numeric[]), CAST(:PA AS numeric[]), "
                             "CAST(:RA AS text[])") +

@@ -41,10 +41,7 @@ void qrLireEchelle(const QImage& blanc, double echelle, QSet<QString>& vus) {
 #endif
 }
 
-} // namespace
-
-QStringList QrDecodeImage(const QImage& Graphic) {
-    if (Graphic.isNull() || Graphic.width() < 40) return {};
+QImage qrSurBlanc(const QImage& Graphic) {
     // A transparent picture reads as printed on white paper.
     QImage blanc(Graphic.size(), QImage::Format_RGB32);
     blanc.fill(Qt::white);
@@ -52,6 +49,22 @@ QStringList QrDecodeImage(const QImage& Graphic) {
         QPainter p(&blanc);
         p.drawImage(0, 0, Graphic);
     }
+    return blanc;
+}
+
+} // namespace
+
+QStringList QrDecodeImageAt(const QImage& Graphic, double scale) {
+    QSet<QString> vus;
+    if (!Graphic.isNull()) qrLireEchelle(qrSurBlanc(Graphic), scale, vus);
+    QStringList out(vus.begin(), vus.end());
+    out.sort();
+    return out;
+}
+
+QStringList QrDecodeImage(const QImage& Graphic) {
+    if (Graphic.isNull() || Graphic.width() < 40) return {};
+    const QImage blanc = qrSurBlanc(Graphic);
     QSet<QString> vus;
     const int cote = std::max(blanc.width(), blanc.height());
     qrLireEchelle(blanc, 1.0, vus);

@@ -2,7 +2,6 @@
 // invoice into its purchase with "Lire QR".
 #include "documents/U_QR_Marchandises_Impression.h"
 
-#include "data/U_Data1.h"
 #include "documents/U_QR_Marchandises.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"

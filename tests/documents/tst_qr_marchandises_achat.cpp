@@ -115,7 +115,11 @@ private slots:
     void sixtyLinesBetweenShops() {
         const int n = nouvelleFacture(v(), "C");
         for (int i = 1; i <= 60; ++i) {
-            article(v(), QStringLiteral("QT-%1").arg(i, 2, 10, QChar('0')));
+            const QString ref = QStringLiteral("QT-%1").arg(i, 2, 10, QChar('0'));
+            article(v(), ref, QString::number(2000000000000LL + qint64(i) * 7919 * 104729 % 999999937));
+            v().exec("UPDATE Article SET Designation = :d WHERE Ref = :r",
+                     {{"d", QStringLiteral("Article %1 lot %2").arg(i * 7919).arg(i * 104729 % 9973)},
+                      {"r", ref}});
             ligne(v(), "C", n, QStringLiteral("QT-%1").arg(i, 2, 10, QChar('0')), QString::number(i),
                   QStringLiteral("%1.25").arg(i + 15));
         }
