@@ -3,6 +3,7 @@
 // neither an article nor a line behind.
 #include "documents/U_QR_Marchandises.h"
 
+#include "documents/CellRules.h"
 #include "platform/db/Arrays.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Result.h"
@@ -330,8 +331,10 @@ int QrAppliquerAchat(db::Connection& c, const QString& F_C, const QString& Op, i
     // What needs no server is settled first: a bad date refuses the whole document.
     std::vector<QrLot> lots;
     lots.reserve(doc.lignes.size());
-    for (const TQrLigneRecue& l : doc.lignes)
+    for (const TQrLigneRecue& l : doc.lignes) {
+        if (l.Qte < Money()) throw EQrRefus(MsgQteNegative + QStringLiteral(" (") + l.Ref + QLatin1Char(')'));
         lots.push_back(qrLot(l, modeLots));
+    }
     db::runTransaction(c, [&] {
         QrEcriture w(c, F_C, Op, Num, statements);
         w.verrouillerFacture(doc.aEntete ? doc.Num_Fact : QString());

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenKit.h"
+#include "platform/ui/Translate.h"
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
@@ -147,7 +148,11 @@ void AjouterBoutonLireQR(TF_Operation* Form) {
     if (Form->opMode() != omFF) return;
     QPushButton* voisin = Form->B_SAISIE_AUTO;
     auto* lien = new TBoutonLire(Form);
-    auto* b = ui::named(new QPushButton(QStringLiteral("Lire QR"), voisin->parentWidget()), "B_Lire_QR");
+    // The editor was translated before it showed: the button takes its text in the language.
+    auto* b = ui::named(new QPushButton(ui::Texte(ui::FormTranslationSection(Form),
+                                                  QStringLiteral("B_Lire_QR"), QStringLiteral("Lire QR")),
+                                        voisin->parentWidget()),
+                        "B_Lire_QR");
     b->setAutoDefault(false);
     b->setFont(voisin->font());
     b->setFixedHeight(voisin->sizeHint().height());

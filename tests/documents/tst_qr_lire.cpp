@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <zlib.h>
 
 using namespace korvel;
 using namespace korvel::documents;
@@ -325,6 +326,9 @@ private slots:
             << "id"
             << "Les codes QR lus ne forment pas la facture qu'ils annoncent : code endommagé ou "
                "modifié, rien n'a été saisi.";
+        QTest::newRow("gonfle au-dela du plafond")
+            << "bombe"
+            << "Code QR refusé : la facture qu'il annonce dépasse 4 Mo.";
     }
     void refusedInTheWindow() {
         QFETCH(QString, cas);
@@ -341,6 +345,16 @@ private slots:
         } else if (cas == "fournisseur") {
             f->Nom1->setCurrentIndex(-1);
             f->Nom1->setEditText(QString());
+        } else if (cas == "bombe") {
+            // Six MiB of blanks squeezed into a few codes of a well-formed set.
+            QByteArray blancs(6 * 1024 * 1024, ' ');
+            uLongf n = compressBound(uLong(blancs.size()));
+            QByteArray z(qsizetype(n), Qt::Uninitialized);
+            QCOMPARE(compress2(reinterpret_cast<Bytef*>(z.data()), &n,
+                               reinterpret_cast<const Bytef*>(blancs.constData()), uLong(blancs.size()), 9),
+                     Z_OK);
+            z.truncate(qsizetype(n));
+            textes = QrChunkTexts(QString::fromLatin1(z.toBase64()));
         } else {
             QString t = textes[0];
             const int at = t.lastIndexOf(':') + 5;

@@ -291,9 +291,14 @@ private slots:
         QTest::newRow("date impossible en lots") << false << true
                                                  << QStringList{"L\tQT-X\tx\t1\t1\tL\t2027-01-01\t0\t\t\t",
                                                                 "L\tQT-Y\tx\t1\t1\tL\t2027-02-31\t0\t\t\t"};
-        QTest::newRow("quantite negative apres un article cree")
+        QTest::newRow("quantite negative")
             << false << false
             << QStringList{"L\tQT-X\tx\t1\t1\t\t\t0\t\t\t", "L\tQT-Y\tx\t-4\t1\t\t\t0\t\t\t"};
+        // The server refuses the second line once the articles are made: they go too.
+        QTest::newRow("montant hors limite apres les articles crees")
+            << false << false
+            << QStringList{"L\tQT-X\tx\t1\t1\t\t\t0\t\t\t",
+                           "L\tQT-Y\tx\t900000000000\t900000000000\t\t\t0\t\t\t"};
     }
     void refusedWritesNothing() {
         QFETCH(bool, valide);
