@@ -137,7 +137,7 @@ void imprimerFactureGuide(int num) {
     qr.cd(QStringLiteral("qr"));
     for (const QString& f : qr.entryList({QStringLiteral("*.png")}, QDir::Files))
         qr.remove(f);
-    report::exportImages(*m->R_, qr.filePath(QStringLiteral("page.png")), "png", 130);
+    report::exportImages(*m->R_, qr.filePath(QStringLiteral("page")), "png", 130);
 }
 
 // Every code of the printed pages read back into a purchase of partner 1.
@@ -151,6 +151,11 @@ void achatParQr() {
         for (const QString& t : textes)
             documents::QrCollectParts(parts, t);
     }
+    // The pictures assume the supplier 1.
+    data::Data1->C1.exec(
+        QStringLiteral("INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'F', 1, "
+                       "'Fournisseur test' WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client "
+                       "WHERE F_C = 'F' AND Code = 1)"));
     int num = 0;
     data::Data1->Cree_Operation(true, QStringLiteral("F"), QStringLiteral("F"), num);
     data::Data1->C1.exec(
