@@ -218,6 +218,7 @@ void TData1::Imprimer_model_ALL(report::Report& R_Rapport, bool Imprimer_Direct,
     }
     if (NbDecimales() == 4) ApplyDecimalsToReport(R_Rapport);
     if (link.ajouterCaisse) link.ajouterCaisse(R_Rapport);
+    if (link.ajouterQrMarchandises) link.ajouterQrMarchandises(R_Rapport);
     if (!preparer(R_Rapport)) return;
     if (IMainWindowLink* w = mainWindowLink()) w->HideSplash();
     if (Sortie_PDF) {

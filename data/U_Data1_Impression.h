@@ -26,6 +26,8 @@ struct PrintModuleLink {
     std::function<void(report::Report&)> soldeFideliteTicket;
     // The cash account of each payment.
     std::function<void(report::Report&)> ajouterCaisse;
+    // The goods of a sale invoice as QR codes for the buyer's shop.
+    std::function<void(report::Report&)> ajouterQrMarchandises;
 };
 PrintModuleLink& printModuleLink();
 

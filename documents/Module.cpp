@@ -12,6 +12,7 @@
 #include "documents/U_Notification_Non_Valide_CF.h"
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Observation.h"
+#include "documents/U_QR_Marchandises_Impression.h"
 #include "documents/U_Qte_Code_a_Barre.h"
 #include "documents/U_Recherche_Historique.h"
 #include "documents/U_Recherche_Operation.h"
@@ -33,6 +34,7 @@ db::Connection& c1() {
 
 void registerModule() {
     data::printModuleLink().ajouterCaisse = [](report::Report& r) { Ajouter_Caisse_Au_Rapport(&r); };
+    data::printModuleLink().ajouterQrMarchandises = [](report::Report& r) { AjouterQrMarchandises(r, c1()); };
     ui::registerFormClass(QStringLiteral("TF_Operation"), [](QWidget* p) { return new TF_Operation(p); });
     ui::registerFormClass(QStringLiteral("TF_Client_Comptoire"),
                           [](QWidget* p) { return new TF_Client_Comptoire(p); });

@@ -16,6 +16,7 @@
 #include "documents/U_Choix_Caisse.h"
 #include "documents/U_Operation_Recherche.h"
 #include "documents/U_Operation_Requetes.h"
+#include "documents/U_QR_Marchandises_Fiche.h"
 #include "platform/core/Abort.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Retry.h"
@@ -521,6 +522,7 @@ void TF_Operation::FormShow() {
         o->installEventFilter(this);
     // The cash account of the document, beside its payment boxes.
     PlaceEditorCashAccountChooser(this, P_V, Operation);
+    AjouterBoutonLireQR(this);
     if (!data::Data1 || !data::Data1->C1.isOpen()) return;
     ouvrirDocument();
 }

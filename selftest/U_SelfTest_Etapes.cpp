@@ -77,6 +77,7 @@ void RegisterBuiltSteps() {
                                      });
         add("Autres ecrans", &Etape_Autres_ecrans_Production);
         add("Caisse de reglement", &Etape_Caisse_de_reglement);
+        add("QR marchandises", &Etape_QR_marchandises);
         add("Methode Lot : une ligne par lot, comme ZOLI TOLVANE", &Etape_Methode_Lot);
         add("Historique_retour : relu au retour sur son onglet", &Etape_Historique_relu_au_retour);
         add("Fidelite", &Etape_Fidelite);

@@ -110,6 +110,7 @@ void Etape_Prix_Moyen_Ecrans(TExecuter& x);
 void Etape_Autres_ecrans_Production();
 // The cash account of a document's payment: chooser, balances, movements.
 void Etape_Caisse_de_reglement();
+void Etape_QR_marchandises();
 // The lot method: a sale typed on its lots, then printed (road invoice, styles,
 // template, special invoice).
 void Etape_Methode_Lot();

@@ -5,9 +5,11 @@
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
 #include "documents/U_Operation.h"
+#include "documents/U_QR_Marchandises.h"
 #include "platform/db/Arrays.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
+#include "platform/os/Paths.h"
 #include "platform/report/Render.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Ribbon.h"
@@ -129,6 +131,52 @@ void imprimerFactureGuide(int num) {
     data::Data1->Imprimer_model_ALL(*m->R_, false, QStringLiteral("Normal_1"));
     if (m->R_->preparedPageCount() == 0) return SelfTestLog(QStringLiteral("  qr_facture : aucune page"));
     SaveGuidePicture(QStringLiteral("qr_facture"), report::renderPage(m->R_->prepared().pages.front(), 130));
+    // The pages as pictures, as a phone would take them, for the reading back.
+    QDir qr(os::dataFolder(QStringLiteral("captures")));
+    qr.mkpath(QStringLiteral("qr"));
+    qr.cd(QStringLiteral("qr"));
+    for (const QString& f : qr.entryList({QStringLiteral("*.png")}, QDir::Files))
+        qr.remove(f);
+    report::exportImages(*m->R_, qr.filePath(QStringLiteral("page")), "png", 130);
+}
+
+// Every code of the printed pages read back into a purchase of partner 1.
+void achatParQr() {
+    documents::TQrParts parts;
+    QDir qr(os::dataFolder(QStringLiteral("captures")));
+    qr.cd(QStringLiteral("qr"));
+    for (const QString& f : qr.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        QStringList textes;
+        documents::QrDecodeFile(qr.filePath(f), textes);
+        for (const QString& t : textes)
+            documents::QrCollectParts(parts, t);
+    }
+    // The pictures assume the supplier 1.
+    data::Data1->C1.exec(
+        QStringLiteral("INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'F', 1, "
+                       "'Fournisseur test' WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client "
+                       "WHERE F_C = 'F' AND Code = 1)"));
+    int num = 0;
+    data::Data1->Cree_Operation(true, QStringLiteral("F"), QStringLiteral("F"), num);
+    data::Data1->C1.exec(
+        QStringLiteral("UPDATE Operation SET Code = 1 WHERE F_C = 'F' AND Op = 'F' AND Num = :N"),
+        {{"N", num}});
+    documents::TF_Operation* ed = nullptr;
+    WaitUntil([&] { return (ed = editeurGuide(num, QStringLiteral("F"))) && ListsRead(ed); });
+    int lignes = 0;
+    if (ed) {
+        ed->Operation->Refresh();
+        WaitUntil([&] { return ed->Nom1->findData(1) >= 0; });
+        ed->Nom1->setCurrentIndex(ed->Nom1->findData(1));
+        if (documents::QrPartsComplete(parts)) lignes = documents::QrApplyToPurchase(ed, parts);
+        WaitUntil([ed] { return ListsRead(ed); });
+    }
+    SelfTestLog(QStringLiteral("  qr : %1 lignes").arg(lignes));
+    CaptureGuidePhoto(QStringLiteral("qr_achat"), MainWindow());
+    data::Data1->C1.exec(
+        QStringLiteral("UPDATE Operation SET Compte1 = 'BANQUE', Versement = 900, Valide = 1 "
+                       "WHERE F_C = 'F' AND Op = 'F' AND Num = :N"),
+        {{"N", num}});
 }
 
 } // namespace
@@ -277,11 +325,8 @@ void Guide_Neuf() {
         c.exec(QStringLiteral("UPDATE Operation SET Valide = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :N"),
                {{"N", num}});
     }
-    // The purchase of the same goods, as the buyer's shop types it.
-    if (documentGuide(QStringLiteral("F"), six, false)) {
-        WaitPumping(400); // the picture only
-        CaptureGuidePhoto(QStringLiteral("qr_achat"), MainWindow());
-    }
+    // The purchase of the same goods, read from the printed codes.
+    achatParQr();
     Guide_Voir(QStringLiteral("B_Recherche"), QStringLiteral("caisse_recherche"));
     Guide_Voir(QStringLiteral("B_Vente_Comptoire"), QStringLiteral("vente_comptoire"));
     photoParametres([](shell::TF_Parametres& w) {
