@@ -61,6 +61,38 @@ QString refAuHasard() {
     return QStringLiteral("REF%1").arg(QRandomGenerator::global()->bounded(999999), 6, 10, QLatin1Char('0'));
 }
 
+TFactureLigne ligneIA(const QJsonObject& l, bool lots) {
+    TFactureLigne x;
+    x.Ref = texteJson(l, "ref");
+    x.Designation = texteJson(l, "designation");
+    x.Marque = texteJson(l, "marque");
+    x.Ref_OR = texteJson(l, "ref_or");
+    x.Status = texteJson(l, "status");
+    x.Qte = nombreJson(l, "qte");
+    x.PrixAchat = nombreJson(l, "prix_achat");
+    if (lots) {
+        x.N_Lot = texteJson(l, "n_lot").trimmed().left(50);
+        x.Taxe_Tva = NormaliserTva(nombreJson(l, "taxe_tva"));
+    }
+    return x;
+}
+
+QStringList avertissementsIA(const TAnalyseIA& a, bool lots, const QString& modele, int apprises) {
+    QStringList w{QStringLiteral("Analyse via AI (") + modele + QStringLiteral(").")};
+    if (apprises > 0)
+        w << QStringLiteral("%1 reference(s) manquante(s) completee(s) automatiquement depuis l'historique.")
+                 .arg(apprises);
+    if (lots) {
+        const bool unLot = std::any_of(a.lignes.cbegin(), a.lignes.cend(),
+                                       [](const TFactureLigne& x) { return !x.N_Lot.isEmpty(); });
+        const bool toutZero = std::all_of(a.lignes.cbegin(), a.lignes.cend(),
+                                          [](const TFactureLigne& x) { return x.Taxe_Tva == 0.0; });
+        if (!unLot) w << QStringLiteral("Colonne LOT non trouvee : les lignes entreront sans numero de lot.");
+        if (toutZero) w << QStringLiteral("Colonne TVA non trouvee : verifiez la TVA de chaque ligne.");
+    }
+    return w;
+}
+
 } // namespace
 
 double NormaliserTva(double taux) {
@@ -281,19 +313,7 @@ bool LireLignesIA(const QString& texte, bool lots, const QString& modele, TRefsA
     QList<int> faites;
     for (const QJsonValue& v : o.value(QLatin1String("lines")).toArray()) {
         if (!v.isObject()) continue;
-        const QJsonObject l = v.toObject();
-        TFactureLigne x;
-        x.Ref = texteJson(l, "ref");
-        x.Designation = texteJson(l, "designation");
-        x.Marque = texteJson(l, "marque");
-        x.Ref_OR = texteJson(l, "ref_or");
-        x.Status = texteJson(l, "status");
-        x.Qte = nombreJson(l, "qte");
-        x.PrixAchat = nombreJson(l, "prix_achat");
-        if (lots) {
-            x.N_Lot = texteJson(l, "n_lot").trimmed().left(50);
-            x.Taxe_Tva = NormaliserTva(nombreJson(l, "taxe_tva"));
-        }
+        TFactureLigne x = ligneIA(v.toObject(), lots);
         if (x.Ref.trimmed().isEmpty()) {
             const QString cle = CleApprise(x.Designation) + QLatin1Char('|') + CleApprise(x.Marque);
             const QString connue = refs.Ref(cle);
@@ -335,24 +355,7 @@ bool LireLignesIA(const QString& texte, bool lots, const QString& modele, TRefsA
         if (x.Designation.trimmed().isEmpty() && x.Marque.trimmed().isEmpty()) continue;
         refs.Retenir(CleApprise(x.Designation) + QLatin1Char('|') + CleApprise(x.Marque), x.Ref);
     }
-    out.avertissements << QStringLiteral("Analyse via AI (") + modele + QStringLiteral(").");
-    if (apprises > 0)
-        out.avertissements
-            << QStringLiteral(
-                   "%1 reference(s) manquante(s) completee(s) automatiquement depuis l'historique.")
-                   .arg(apprises);
-    if (lots) {
-        const bool unLot = std::any_of(out.lignes.cbegin(), out.lignes.cend(),
-                                       [](const TFactureLigne& x) { return !x.N_Lot.isEmpty(); });
-        const bool toutZero = std::all_of(out.lignes.cbegin(), out.lignes.cend(),
-                                          [](const TFactureLigne& x) { return x.Taxe_Tva == 0.0; });
-        if (!unLot)
-            out.avertissements << QStringLiteral(
-                "Colonne LOT non trouvee : les lignes entreront sans numero de lot.");
-        if (toutZero)
-            out.avertissements << QStringLiteral(
-                "Colonne TVA non trouvee : verifiez la TVA de chaque ligne.");
-    }
+    out.avertissements = avertissementsIA(out, lots, modele, apprises);
     out.avertissements << textes(o.value(QLatin1String("warnings")));
     return true;
 }
