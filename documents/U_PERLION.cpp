@@ -10,6 +10,7 @@
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,6 +96,18 @@ void TF_PERLION::FormCreate() {
 
 void TF_PERLION::FormShow() {
     FLotsIA = AvecLots();
+    // The mapping grid's headers are written here, in the interface language.
+    static const char* const entetes[][2] = {{"GV_Mapping_Ref", "Ref"},
+                                             {"GV_Mapping_Designation", "Désignation"},
+                                             {"GV_Mapping_Marque", "Marque"},
+                                             {"GV_Mapping_Qte", "Qte"},
+                                             {"GV_Mapping_Prix_Achat", "Prix Achat"},
+                                             {"GV_Mapping_Ref_OR", "Ref OR"},
+                                             {"GV_Mapping_Avertissements", "Avertissements"}};
+    QStringList h;
+    for (const auto& e : entetes)
+        h << ui::Texte(QStringLiteral("TF_PERLION"), QString::fromLatin1(e[0]), QString::fromUtf8(e[1]));
+    GV_Mapping->setHorizontalHeaderLabels(h);
     G_Facture->column(QStringLiteral("G_FactureN_Lot"))->setVisible(FLotsIA);
     G_Facture->column(QStringLiteral("G_FactureTaxe_tva"))->setVisible(FLotsIA);
 }

@@ -136,7 +136,7 @@ TEnvoiIA EnvoyerRequete(const QString& fichier, const TServiceIA& s, bool lots,
         if (!s.cle.isEmpty()) m.replace(s.cle, QStringLiteral("***"));
         if (e.status() > 0) {
             r.erreur = QStringLiteral("Erreur HTTP %1 : %2").arg(e.status()).arg(m);
-        } else if (m.startsWith(QLatin1String("Délai dépassé"))) {
+        } else if (m.startsWith(QStringLiteral("Délai dépassé"))) {
             r.retry = true;
             r.erreur = m.contains(QLatin1String("too slow"), Qt::CaseInsensitive) ||
                                m.contains(QLatin1String("transferred"), Qt::CaseInsensitive)

@@ -172,7 +172,7 @@ private slots:
         QFETCH(QString, erreur);
         m_service->reponses = reponses;
         const TEnvoiIA r = analyser(service());
-        QCOMPARE(r.ok, ok);
+        QVERIFY2(r.ok == ok, qPrintable(r.erreur));
         QCOMPARE(r.essais, essais);
         QTRY_COMPARE(m_service->requetes.size(), essais);
         QVERIFY2(r.erreur.startsWith(erreur), qPrintable(r.erreur));
@@ -215,12 +215,33 @@ private slots:
         QCOMPARE(w.Facture->RecordCount(), lignes);
         QCOMPARE(w.BtnImporter->isEnabled(), lignes > 0);
         QVERIFY(w.BtnAnalyserGemini->isEnabled());
+        // Outside lot mode neither lot nor rate is read.
         if (lignes == 3) {
-            QCOMPARE(w.lignes()[0].Taxe_Tva, 19.0);
-            QCOMPARE(w.lignes()[1].Taxe_Tva, 0.0);
-            QCOMPARE(w.lignes()[2].Taxe_Tva, 19.46);
-            QCOMPARE(w.lignes()[0].N_Lot, QString("L1"));
+            QCOMPARE(w.lignes()[0].Taxe_Tva, 0.0);
+            QCOMPARE(w.lignes()[0].N_Lot, QString());
+            QCOMPARE(w.lignes()[2].Ref, QString("A3"));
         }
+    }
+
+    // The rates of the served answer in lot mode: a fraction, out of range, two decimals.
+    void normalisation() {
+        m_service->reponses << http(200, gemini(R"({"lines":[{"ref":"A","taxe_tva":0.19,"n_lot":" L1 "},)"
+                                                R"({"ref":"B","taxe_tva":150},{"ref":"C","taxe_tva":19.456},)"
+                                                R"({"ref":"D","taxe_tva":null}]})"));
+        const TEnvoiIA r = analyser(service());
+        QVERIFY2(r.ok, qPrintable(r.erreur));
+        QString e;
+        const QString texte = TexteReponseIA(r.reponse, e);
+        QCOMPARE(e, QString());
+        TRefsApprises refs;
+        TAnalyseIA a;
+        QVERIFY(LireLignesIA(texte, true, "m", refs, {}, a, e));
+        QCOMPARE(a.lignes.size(), 4);
+        QCOMPARE(a.lignes[0].Taxe_Tva, 19.0);
+        QCOMPARE(a.lignes[0].N_Lot, QString("L1"));
+        QCOMPARE(a.lignes[1].Taxe_Tva, 0.0);
+        QCOMPARE(a.lignes[2].Taxe_Tva, 19.46);
+        QCOMPARE(a.lignes[3].Taxe_Tva, 0.0);
     }
 
     // A result that comes after the window has gone is dropped.

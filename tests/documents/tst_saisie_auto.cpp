@@ -223,9 +223,13 @@ private slots:
         QTRY_COMPARE(f.Facture_1->RecordCount(), 1); // "Joint", in stock
         f.NET_A_PAYER->setFocus();
         f.NET_A_PAYER->selectAll();
-        QTest::keyClicks(f.NET_A_PAYER, "20.009");
-        QCOMPARE(f.DIFF->text(), QString("0.01"));
+        QTest::keyClicks(f.NET_A_PAYER, "20");
+        QCOMPARE(f.DIFF->text(), QString("0.00"));
         QVERIFY(f.DIFF->styleSheet().contains("lime"));
+        f.NET_A_PAYER->selectAll();
+        QTest::keyClicks(f.NET_A_PAYER, "20.01");
+        QCOMPARE(f.DIFF->text(), QString("0.01"));
+        QVERIFY(!f.DIFF->styleSheet().contains("lime"));
         QTest::mouseClick(f.B_Transfer, Qt::LeftButton);
         QTRY_COMPARE(lignesDoc(c(), 1).size(), 2);
         QCOMPARE(f.Recherche1->text(), QString());

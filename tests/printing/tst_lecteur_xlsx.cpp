@@ -99,7 +99,8 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_dir.path()); // a profile of the test's own
         p.setProcessEnvironment(env);
-        p.start(lo, {"--headless", "--convert-to", "xlsx", "--outdir", m_dir.path(), csv.fileName()});
+        p.start(lo, {"--headless", "--infilter=CSV:44,34,76,1", "--convert-to", "xlsx", "--outdir",
+                     m_dir.path(), csv.fileName()});
         QVERIFY(p.waitForFinished(180000));
         QCOMPARE(p.exitCode(), 0);
         const TFeuilleXLSX s = Lire_XLSX(m_dir.filePath("fournisseur.xlsx"));
@@ -182,6 +183,8 @@ private slots:
         QFile::remove(w.Classeur());
         x.Ecrire("A", w.Classeur(), 20);
         w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.StringGrid1->rowCount(), 5);
         QCOMPARE(w.StringGrid1->columnCount(), 3);
         QCOMPARE(w.StringGrid1->item(0, 0)->text(), QString("N°"));
