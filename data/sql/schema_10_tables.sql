@@ -478,13 +478,10 @@ CREATE TABLE IF NOT EXISTS facture_saisie_auto (
     fournisseur citext,
     date_heur timestamp,
     taxe_tva numeric(19,4),
-    date_cr timestamp DEFAULT localtimestamp,
     CONSTRAINT pk_facture_saisie_auto_1 PRIMARY KEY (utilisateur, ref_four, n_lot),
     CONSTRAINT fk_facture_saisie_auto_utilisateur FOREIGN KEY (utilisateur)
         REFERENCES utilisateur (utilisateur) ON UPDATE CASCADE ON DELETE CASCADE
 );
-GO
-ALTER TABLE facture_saisie_auto ADD COLUMN IF NOT EXISTS date_cr timestamp DEFAULT localtimestamp;
 GO
 CREATE TABLE IF NOT EXISTS client_consultation (
     code integer NOT NULL CONSTRAINT pk_client_consultation PRIMARY KEY,

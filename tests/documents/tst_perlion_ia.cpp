@@ -175,7 +175,7 @@ private slots:
         QVERIFY2(r.ok == ok, qPrintable(r.erreur));
         QCOMPARE(r.essais, essais);
         QTRY_COMPARE(m_service->requetes.size(), essais);
-        QVERIFY2(r.erreur.startsWith(erreur), qPrintable(r.erreur));
+        QVERIFY2(erreur.isEmpty() ? r.erreur.isEmpty() : r.erreur.startsWith(erreur), qPrintable(r.erreur));
         QVERIFY(!r.erreur.contains(kCle));
     }
 

@@ -230,8 +230,10 @@ private slots:
         QTest::keyClicks(f.NET_A_PAYER, "20.01");
         QCOMPARE(f.DIFF->text(), QString("0.01"));
         QVERIFY(!f.DIFF->styleSheet().contains("lime"));
+        test::BoxWatcher fin;
         QTest::mouseClick(f.B_Transfer, Qt::LeftButton);
         QTRY_COMPARE(lignesDoc(c(), 1).size(), 2);
+        QTRY_COMPARE(fin.text, QString("T E R M I N E R ."));
         QCOMPARE(f.Recherche1->text(), QString());
     }
 
