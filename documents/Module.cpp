@@ -13,10 +13,12 @@
 #include "documents/U_Operation.h"
 #include "documents/U_Operation_Observation.h"
 #include "documents/U_QR_Marchandises_Impression.h"
+#include "documents/U_PERLION.h"
 #include "documents/U_Qte_Code_a_Barre.h"
 #include "documents/U_Recherche_Historique.h"
 #include "documents/U_Recherche_Operation.h"
 #include "documents/U_Recherche_Operation_Num.h"
+#include "documents/U_SAISIE_AUTO.h"
 #include "documents/U_Versement.h"
 #include "documents/U_Versement_Sur_Operation.h"
 #include "platform/ui/FormFactory.h"
@@ -38,6 +40,8 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_Operation"), [](QWidget* p) { return new TF_Operation(p); });
     ui::registerFormClass(QStringLiteral("TF_Client_Comptoire"),
                           [](QWidget* p) { return new TF_Client_Comptoire(p); });
+    ui::registerFormClass(QStringLiteral("TF_PERLION"), [](QWidget* p) { return new TF_PERLION(p); });
+    ui::registerFormClass(QStringLiteral("TF_SAISIE_AUTO"), [](QWidget* p) { return new TF_SAISIE_AUTO(p); });
     ui::registerFormClass(QStringLiteral("TF_Calcul_TTC"), [](QWidget* p) { return new TF_Calcul_TTC(p); });
     ui::registerFormClass(QStringLiteral("TF_Qte_Code_a_Barre"),
                           [](QWidget* p) { return new TF_Qte_Code_a_Barre(p); });

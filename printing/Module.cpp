@@ -3,12 +3,15 @@
 #include "data/U_Data1_Impression.h"
 #include "data/U_Impression_Module.h"
 #include "documents/U_Date_de_Commande.h"
+#include "documents/U_PERLION.h"
 #include "partners/U_Styles_Partenaire.h"
 #include "platform/report/Designer.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
+#include "printing/U_Appel_Grid_Ligne.h"
 #include "printing/U_Data_Imprission.h"
 #include "printing/U_Imprimer.h"
+#include "printing/U_LecteurXLSX.h"
 #include "printing/U_Modeles_Impression.h"
 #include "printing/U_Nombre_Ticket.h"
 #include "printing/U_Restore_Imprission.h"
@@ -26,6 +29,24 @@ void registerModule() {
         const QString xml = SeedTemplateXml(name);
         if (xml.isEmpty()) return std::nullopt;
         return xml;
+    });
+    ui::registerFormClass(QStringLiteral("TF_Appel_Grid_Ligne"),
+                          [](QWidget* p) { return new TF_Appel_Grid_Ligne(p); });
+    // The analysis window's preview of a workbook reads it here.
+    documents::setLecteurTableur([](const QString& fichier, QString& erreur) {
+        QList<QStringList> lignes;
+        try {
+            const TFeuilleXLSX f = Lire_XLSX(fichier);
+            for (int r = 1; r <= f.NbLignes; ++r) {
+                QStringList l;
+                for (int c = 1; c <= f.NbColonnes; ++c)
+                    l << f.Texte(r, c);
+                lignes << l;
+            }
+        } catch (const ELectureXLSX& e) {
+            erreur = e.message();
+        }
+        return lignes;
     });
     ui::registerFormClass(QStringLiteral("TF_T_EXEL"), [](QWidget* p) { return new TF_T_EXEL(p); });
     ui::registerFormClass(QStringLiteral("TF_Date_de_Commande"),

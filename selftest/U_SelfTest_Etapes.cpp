@@ -20,6 +20,7 @@ static void Etapes_Dix_prix_tous_les_ecrans() {
         Etape_Dix_prix_ecrans_achat_marges();
         Etape_Dix_prix_ecrans_regroupement();
         Etape_Dix_prix_autres_ecrans();
+        Etape_Dix_prix_Perlion_marges();
     });
 }
 
@@ -53,6 +54,8 @@ void RegisterBuiltSteps() {
         add("Comptabilite generale", &Etape_Comptabilite_generale);
         add("Impression de tous les etats", &Etape_Impression_de_tous_les_etats);
         add("Comptabilite : PDF et Excel dans chaque fiche", &Etape_Comptabilite_PDF_et_Excel);
+        add("Perlion : lot et TVA de la facture", &Etape_Perlion_lot_et_TVA);
+        add("Facture lot : du fichier a la validation", &Etape_Facture_lot_du_fichier);
         add("Ruban", &Etape_Ruban);
         add("Langue", &Etape_Langue);
         add("Langue toutes les fenetres", &Etape_Langue_toutes_les_fenetres);

@@ -36,6 +36,9 @@ void Etape_Image_principale();
 // The old purchase road-invoice table moved at connection; the rate a road invoice prints.
 void Etape_Ancienne_table_Facture_Achat();
 void Etape_Facture_imprimee_taux_de_la_piece();
+void Etape_Perlion_lot_et_TVA();
+void Etape_Facture_lot_du_fichier();
+void Etape_Dix_prix_Perlion_marges();
 // The road invoice of a client invoice, caught in its preview as `capture`.
 void ImprimerFactureRouteApercu(int num, const QString& capture);
 
