@@ -1,6 +1,7 @@
 #include "accounting/U_Article_Non_Vendu.h"
 #include "accounting/U_Article_Non_Vendu_Requetes.h"
 #include "accounting/U_Compta_Date.h"
+#include "accounting/U_Listing_Arivage_Controles.h"
 #include "accounting/U_Listing_Saisie.h"
 #include "accounting/U_Stat_Base.h"
 #include "data/U_Data1.h"
@@ -97,14 +98,7 @@ void TF_Article_Non_Vendu::showEvent(QShowEvent* e) {
 void TF_Article_Non_Vendu::FormShow() {
     if (!data::Data1 || !data::Data1->C1.isOpen()) return;
     D1->setFocus();
-    {
-        const QSignalBlocker b(L_Prix_Vente);
-        L_Prix_Vente->clear();
-        const db::Dataset& par = *data::Data1->Societe_Parametres;
-        for (int i = 1; i <= data::Prix_Utilises(par); ++i)
-            L_Prix_Vente->addItem(data::Libelle_Prix(par, i), TListing_Arivage::Colonne_Prix(i));
-        L_Prix_Vente->setCurrentIndex(L_Prix_Vente->count() > 0 ? 0 : -1);
-    }
+    Remplir_Prix_Vente(L_Prix_Vente);
     LOK_Order->setCurrentIndex(LOK_Order->findText(QStringLiteral("Designation")));
     QList<QPair<db::Dataset*, db::QueryPart>> listes;
     for (db::Dataset* d : {Marque, Famille, Classe, Fournisseur, Client})
@@ -129,40 +123,14 @@ void TF_Article_Non_Vendu::remplirListes() {
 }
 
 TOptions_Arivage TF_Article_Non_Vendu::Options() const {
-    TOptions_Arivage o;
-    o.D1 = D1->date();
-    o.CK_Photo = CK_Photo->isChecked();
-    o.CK_Bloque = CK_Bloque->isChecked();
-    o.Qte_AF = Qte_AF->value();
-    o.CK_Prix_Vente = CK_Prix_Vente->isChecked();
-    o.Niveau_Prix = std::max(1, L_Prix_Vente->currentIndex() + 1);
+    TOptions_Arivage o = Options_Controles(*this);
     o.C_Marque = C_Marque->isChecked() && Marque1->currentIndex() >= 0;
     if (o.C_Marque) o.Marques = {Marque1->currentText()};
-    o.C_Famille = C_Famille->isChecked();
-    o.Famille = Famille1->currentText();
-    o.C_Classe = C_Classe->isChecked();
-    o.Classe = Classe1->currentText();
-    o.C_Designation = C_Designation->isChecked();
-    o.Designation = Designation1->text();
-    o.C_Fournisseur = C_Fournisseur->isChecked() && Fournisseur1->currentIndex() >= 0;
-    o.Fournisseur = Fournisseur1->currentData().toInt();
-    o.C_Recherche = C_Recherche->isChecked();
-    o.Recherche = E_Recherche->text();
-    o.Order = LOK_Order->currentText();
     return o;
 }
 
 TListing_Arivage::Colonnes TF_Article_Non_Vendu::ColonnesChoisies() const {
-    TListing_Arivage::Colonnes c;
-    c.CK_Ref = CK_Ref->isChecked();
-    c.CK_Ref_OR = CK_Ref_OR->isChecked();
-    c.CK_Marque = CK_Marque->isChecked();
-    c.CK_Qte_Stock = CK_Qte_Stock->isChecked();
-    c.CK_Prix_Vente = CK_Prix_Vente->isChecked();
-    c.C_Prix_Qte = C_Prix_Qte->isChecked();
-    c.CK_Photo = CK_Photo->isChecked();
-    c.Libelle_Prix = L_Prix_Vente->currentText();
-    c.Niveau_Prix = std::max(1, L_Prix_Vente->currentIndex() + 1);
+    TListing_Arivage::Colonnes c = Colonnes_Controles(*this);
     c.Qte_D = false;
     return c;
 }

@@ -4,25 +4,12 @@
 // value, printed for clients with the arrivals listing's templates and options.
 #include "accounting/U_Listing_Arivage_Requete.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-
-namespace korvel::db {
-class Dataset;
-}
 namespace korvel::report {
 class DbReportDataset;
-}
-namespace korvel::ui {
-class Grid;
 }
 namespace korvel::printing {
 class TRadioGroup;

@@ -4,13 +4,7 @@
 // and the shortcuts to reorder, inspect or edit the article.
 #include "accounting/U_Stat_Base.h"
 #include "data/U_DATA_EV.h"
-
-class QAction;
-class QPushButton;
-
-namespace korvel::ui {
-class Grid;
-}
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::accounting {
 

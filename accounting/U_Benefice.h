@@ -4,11 +4,7 @@
 // what remains of it (green above zero, red otherwise).
 #include "accounting/U_Stat_Base.h"
 #include "platform/core/Money.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::accounting {
 

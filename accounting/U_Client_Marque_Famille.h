@@ -2,15 +2,10 @@
 // "Client Marque" (TF_Client_Marque_Famille): the lines of one brand bought by one
 // client in a period, printable and exportable.
 #include "accounting/U_Stat_Base.h"
-
-class QComboBox;
-class QPushButton;
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::report {
 class Report;
-}
-namespace korvel::ui {
-class Grid;
 }
 
 namespace korvel::accounting {

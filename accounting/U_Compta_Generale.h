@@ -6,18 +6,8 @@
 // Excel. The closing date is changed only by a user who holds the accounting right,
 // after a confirmation.
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::accounting {
 

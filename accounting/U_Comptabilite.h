@@ -6,17 +6,10 @@
 // offered only to a user whose ribbon button of that statement is enabled.
 #include "accounting/U_Compta_Types.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
 #include <array>
 #include <functional>
-
-class QLabel;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::accounting {
 

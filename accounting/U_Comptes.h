@@ -5,19 +5,8 @@
 // (TF_ADD_MODIFIER_COMPTES) edits one account.
 #include "accounting/U_Comptes_Liste.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::accounting {
 

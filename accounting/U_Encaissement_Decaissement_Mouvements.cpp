@@ -182,6 +182,16 @@ QString TEncaissement_Decaissement_Mouvements::SqlEtat() {
         "AS montant FROM Categorie k ORDER BY k.Categorie");
 }
 
+QString TEncaissement_Decaissement_Mouvements::SqlListesSaisie() {
+    return QStringLiteral(
+        "SELECT * FROM ("
+        "SELECT 1 AS liste, Categorie::text AS valeur FROM Categorie "
+        "UNION SELECT 2, Motif::text FROM Encaissement_Decaissement WHERE coalesce(Motif, '') <> '' "
+        "UNION SELECT 3, Observation::text FROM Encaissement_Decaissement WHERE coalesce(Observation, '') <> "
+        "'' "
+        "UNION SELECT 4, Compte1::text FROM Comptes WHERE Compte1 <> 'STOCKS') l ORDER BY liste, valeur");
+}
+
 QString TEncaissement_Decaissement_Mouvements::SqlHisto() {
     return QStringLiteral(
         "SELECT Num AS num, Date_Time AS date_time, modification::text AS modification, "

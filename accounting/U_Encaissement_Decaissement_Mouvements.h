@@ -54,6 +54,9 @@ public:
     // Each category with the total of its validated movements of the period (null without any).
     static QString SqlEtat();
     static QString SqlHisto();
+    // The entry boxes' lists in one read: liste (1 categories, 2 reasons, 3 remarks,
+    // 4 accounts) and valeur, in the order shown.
+    static QString SqlListesSaisie();
 
 private:
     static void histo(db::Connection& c, int num, const QString& modification, const QString& utilisateur);

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korvel::accounting {
 
@@ -46,6 +47,8 @@ TF_Encaissement_decaissement::TF_Encaissement_decaissement(QWidget* parent) : QD
     Etat = ds(QStringLiteral("Etat"), M::SqlEtat());
     Histo = ds(QStringLiteral("Histo"), M::SqlHisto());
     Comptes_Liste = ds(QStringLiteral("Comptes_Liste"), TComptes_Liste::SqlListe());
+    m_listes = ds(QStringLiteral("Listes_Saisie"), M::SqlListesSaisie());
+    connect(m_listes, &db::Dataset::opened, this, [this] { remplirListes(); });
 
     B_Nouveau = new QPushButton(QStringLiteral("Nouveau (F1)"), this);
     B_Nouveau->setObjectName(QStringLiteral("B_Nouveau"));
@@ -125,50 +128,62 @@ void TF_Encaissement_decaissement::FormShow() {
     PageControl1->setCurrentIndex(0);
     if (!Encaissement_Decaissement->connection()) return;
     ouvrirListes();
-    ouvrirPeriode();
+    ouvrirPeriode(true);
 }
 
 void TF_Encaissement_decaissement::ouvrirListes() {
-    db::Connection& c = Data1->C1;
-    const auto remplir = [&c](QComboBox* box, const QString& sql) {
+    m_listes->OpenAsync();
+    Histo->OpenAsync();
+    Comptes_Liste->OpenAsync();
+}
+
+void TF_Encaissement_decaissement::remplirListes() {
+    QList<QStringList> valeurs(5);
+    for (m_listes->First(); !m_listes->Eof(); m_listes->Next())
+        valeurs[std::clamp(m_listes->FieldByName(QStringLiteral("liste"))->AsInteger(), 0, 4)]
+            << m_listes->FieldByName(QStringLiteral("valeur"))->AsString();
+    const auto remplir = [](QComboBox* box, const QStringList& l) {
         const QString garde = box->currentText();
-        const db::Result r = c.exec(sql);
         box->clear();
-        for (int i = 0; i < r.rowCount(); ++i)
-            box->addItem(r.value(i, 0).toString());
+        box->addItems(l);
         box->setCurrentIndex(-1);
         if (box->isEditable()) box->setEditText(garde);
     };
-    remplir(Categorie, QStringLiteral("SELECT Categorie::text FROM Categorie ORDER BY Categorie"));
-    remplir(Motif, QStringLiteral("SELECT DISTINCT Motif FROM Encaissement_Decaissement WHERE "
-                                  "coalesce(Motif, '') <> '' ORDER BY 1"));
-    remplir(Observation, QStringLiteral("SELECT DISTINCT Observation FROM Encaissement_Decaissement WHERE "
-                                        "coalesce(Observation, '') <> '' ORDER BY 1"));
-    const QString comptes =
-        QStringLiteral("SELECT Compte1::text FROM Comptes WHERE Compte1 <> 'STOCKS' ORDER BY 1");
-    remplir(Compte1, comptes);
-    remplir(De_Compte, comptes);
-    remplir(Vers_Compte, comptes);
-    Histo->Open();
-    Comptes_Liste->Open();
+    remplir(Categorie, valeurs[1]);
+    remplir(Motif, valeurs[2]);
+    remplir(Observation, valeurs[3]);
+    for (QComboBox* box : {Compte1, De_Compte, Vers_Compte})
+        remplir(box, valeurs[4]);
 }
 
-void TF_Encaissement_decaissement::ouvrirPeriode() {
+void TF_Encaissement_decaissement::ouvrirPeriode(bool async) {
     const QDateTime d1 = QDateTime::fromString(Date_Du->text().trimmed(), FormatDate());
     const QDateTime au = QDateTime::fromString(Date_Au->text().trimmed(), FormatDate());
     const QDateTime d2(au.date(), QTime(23, 59, 59));
     for (db::Dataset* d : {Encaissement_Decaissement, Etat}) {
+        d->CancelOpen();
         d->Close();
         d->ParamByName(QStringLiteral("D1")).setValue(d1);
         d->ParamByName(QStringLiteral("D2")).setValue(d2);
-        d->Open();
+        if (async)
+            d->OpenAsync();
+        else
+            d->Open();
     }
+}
+
+// After a write the handler goes on with the new rows: a list still on its way from the
+// show is read again at once.
+void TF_Encaissement_decaissement::relire(db::Dataset* d) {
+    if (d->Active() && !d->isExecuting()) return d->Refresh();
+    d->CancelOpen();
+    d->Open();
 }
 
 void TF_Encaissement_decaissement::B_OKClick() {
     for (QLineEdit* e : {Date_Du, Date_Au})
         if (!QDateTime::fromString(e->text().trimmed(), FormatDate()).isValid()) return e->setFocus();
-    ouvrirPeriode();
+    ouvrirPeriode(true);
 }
 
 int TF_Encaissement_decaissement::numCourant() const {
@@ -227,7 +242,7 @@ void TF_Encaissement_decaissement::B_NouveauClick() {
             .toDateTime();
     if (QDateTime::fromString(Date_Au->text(), FormatDate()) < dateOp)
         Date_Au->setText(QDateTime(dateOp.date(), QTime(23, 59, 59)).toString(FormatDate()));
-    ouvrirPeriode();
+    ouvrirPeriode(false);
     Encaissement_Decaissement->Locate(QStringLiteral("num"), {num});
     afficherLigne();
     Date_Op->setFocus();
@@ -252,10 +267,10 @@ void TF_Encaissement_decaissement::B_ValiderClick() {
         }
         M::Valider(Data1->C1, m_num, s, utilisateur());
     }
-    Encaissement_Decaissement->Refresh();
-    Etat->Refresh();
-    Histo->Refresh();
-    Comptes_Liste->Refresh();
+    relire(Encaissement_Decaissement);
+    relire(Etat);
+    relire(Histo);
+    relire(Comptes_Liste);
     afficherLigne();
 }
 
@@ -264,8 +279,8 @@ void TF_Encaissement_decaissement::B_SupprimerClick() {
     if (!ui::Confirm(QStringLiteral("Confirmez la Suppression ?"), QStringLiteral("Confirmation"), this))
         return;
     M::Supprimer(Data1->C1, m_num, utilisateur());
-    Encaissement_Decaissement->Refresh();
-    Histo->Refresh();
+    relire(Encaissement_Decaissement);
+    relire(Histo);
     afficherLigne();
 }
 
@@ -283,8 +298,8 @@ void TF_Encaissement_decaissement::B_TransfertClick() {
     Vers_Compte->setCurrentIndex(-1);
     T_Observation->clear();
     ui::ShowMessage(QStringLiteral("Transfert Terminer."), this);
-    Comptes_Liste->Refresh();
-    Encaissement_Decaissement->Refresh();
+    relire(Comptes_Liste);
+    relire(Encaissement_Decaissement);
 }
 
 void TF_Encaissement_decaissement::B_Ajouter_CategorieClick() {

@@ -5,23 +5,8 @@
 // TF_Categorie adds a category; TF_Filter_Encaissement_decaissement filters the list.
 #include "accounting/U_Encaissement_Decaissement_Mouvements.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QDateTimeEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::accounting {
 
@@ -126,13 +111,18 @@ private:
     void buildHisto();
     void buildEtat();
     void buildComptes();
-    void ouvrirPeriode();
+    // Async: the period read without waiting (on show, OK); otherwise read at once, for
+    // a handler that goes on with the new rows.
+    void ouvrirPeriode(bool async);
     void ouvrirListes();
+    void remplirListes();
+    void relire(db::Dataset* d);
     void afficherLigne();
     TEncaissement_Decaissement_Mouvements::Saisie saisie() const;
     int numCourant() const;
     QString utilisateur() const;
 
+    db::Dataset* m_listes;
     bool m_shown = false;
     int m_num = 0;
     bool m_valide = false;

@@ -4,16 +4,10 @@
 // invoice is dated in it (consumption), with their totals, printed and exported.
 #include "accounting/U_Etat_Achats_Requetes.h"
 #include "accounting/U_Stat_Base.h"
-
-class QComboBox;
-class QLabel;
-class QPushButton;
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::report {
 class Report;
-}
-namespace korvel::ui {
-class Grid;
 }
 
 namespace korvel::accounting {

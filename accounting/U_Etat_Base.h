@@ -6,19 +6,11 @@
 // one after the other under the loading splash.
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 namespace korvel::report {
 class Report;
 }

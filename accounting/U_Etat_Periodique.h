@@ -5,16 +5,10 @@
 // period, printed with the stored template "R_Etat_Periodique". One instance serves
 // every use (F_Etat_Periodique); the ticks stay, the dates come back to today.
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QPointer>
 
-class QLabel;
-class QListWidget;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
 namespace korvel::report {
 class DbReportDataset;
 }

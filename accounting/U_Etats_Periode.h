@@ -3,10 +3,7 @@
 // article, and the stock balance valued by the stock valuation engine. Each shows the
 // documents of the period in its upper grid and, below, the documents not validated.
 #include "accounting/U_Etat_Base.h"
-
-class QAction;
-class QCheckBox;
-class QMenu;
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::accounting {
 

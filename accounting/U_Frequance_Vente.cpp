@@ -4,6 +4,7 @@
 #include "accounting/U_Graphe.h"
 #include "accounting/U_Stat_Base.h"
 #include "data/U_Data1.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "printing/U_T_EXEL.h"
@@ -82,9 +83,7 @@ void TF_Frequance_Vente::FormShow() {
     D1->setDate(QDate(jour.year(), jour.month(), 1));
     PAGE->setCurrentIndex(0);
     RECH->setFocus();
-    const db::Dataset& sp = *data::Data1->Societe_Parametres;
-    const db::Field* top = sp.Active() && !sp.IsEmpty() ? sp.FindField(QStringLiteral("TOP_Ligne")) : nullptr;
-    const QString n = QString::number(top && !top->IsNull() ? top->AsLargeInt() : 0);
+    const QString n = QString::number(data::Parametres().TOP_Ligne().value_or(0));
     Top_Ligne1->setText(n);
     Top_Ligne2->setText(n);
     B_Export_XLS->setVisible(data::Data1->Export_XLS);

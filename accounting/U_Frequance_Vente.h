@@ -4,21 +4,9 @@
 // what to reorder; the sales per family as a chart; the margin per article of a period.
 #include "data/U_DATA_EV.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 
 #include <QWidget>
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::accounting {
 

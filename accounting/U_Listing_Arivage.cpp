@@ -1,5 +1,7 @@
 #include "accounting/U_Listing_Arivage.h"
 #include "accounting/U_Compta_Date.h"
+#include "accounting/U_Listing_Arivage_Controles.h"
+#include "accounting/U_Listing_Arivage_Impression.h"
 #include "accounting/U_Listing_Saisie.h"
 #include "catalogue/U_Lecture.h"
 #include "data/U_Data1.h"
@@ -195,14 +197,7 @@ void TF_Listing_Arivage::FormShow() {
     const QDate jour = data::Data1->GetDateServer_MSSQL();
     D2->setDate(jour);
     D1->setDate(QDate(jour.year(), jour.month(), 1));
-    {
-        const QSignalBlocker b(L_Prix_Vente);
-        L_Prix_Vente->clear();
-        const data::TParametres_Societe par = data::Parametres();
-        for (int i = 1; i <= par.Nombre_Prix(); ++i)
-            L_Prix_Vente->addItem(par.Libelle_Prix(i), TListing_Arivage::Colonne_Prix(i));
-        L_Prix_Vente->setCurrentIndex(L_Prix_Vente->count() > 0 ? 0 : -1);
-    }
+    Remplir_Prix_Vente(L_Prix_Vente);
     LOK_Order->setCurrentIndex(LOK_Order->findText(QStringLiteral("Designation")));
     m_attendues = 5;
     for (db::Dataset* d : {Marque, Famille, Classe, Fournisseur, Client})
@@ -267,44 +262,17 @@ void TF_Listing_Arivage::C_Marque_ArivageClick() {
 }
 
 TOptions_Arivage TF_Listing_Arivage::Options() const {
-    TOptions_Arivage o;
-    o.D1 = D1->date();
+    TOptions_Arivage o = Options_Controles(*this);
     o.D2 = D2->date();
     o.Tous_Stock = Tous_Stock->isChecked();
-    o.CK_Photo = CK_Photo->isChecked();
-    o.CK_Bloque = CK_Bloque->isChecked();
-    o.Qte_AF = Qte_AF->value();
-    o.CK_Prix_Vente = CK_Prix_Vente->isChecked();
-    o.Niveau_Prix = qMax(1, L_Prix_Vente->currentIndex() + 1);
     o.C_Marque = C_Marque->isChecked();
     o.Marques = MarquesChoisies();
-    o.C_Famille = C_Famille->isChecked();
-    o.Famille = Famille1->currentText();
-    o.C_Classe = C_Classe->isChecked();
-    o.Classe = Classe1->currentText();
-    o.C_Designation = C_Designation->isChecked();
-    o.Designation = Designation1->text();
-    o.C_Fournisseur = C_Fournisseur->isChecked() && Fournisseur1->currentIndex() >= 0;
-    o.Fournisseur = Fournisseur1->currentData().toInt();
-    o.C_Recherche = C_Recherche->isChecked();
-    o.Recherche = E_Recherche->text();
     o.Termes = Recherche_affiche->text();
-    o.Order = LOK_Order->currentText();
     return o;
 }
 
 TListing_Arivage::Colonnes TF_Listing_Arivage::ColonnesChoisies() const {
-    TListing_Arivage::Colonnes c;
-    c.CK_Ref = CK_Ref->isChecked();
-    c.CK_Ref_OR = CK_Ref_OR->isChecked();
-    c.CK_Marque = CK_Marque->isChecked();
-    c.CK_Qte_Stock = CK_Qte_Stock->isChecked();
-    c.CK_Prix_Vente = CK_Prix_Vente->isChecked();
-    c.C_Prix_Qte = C_Prix_Qte->isChecked();
-    c.CK_Photo = CK_Photo->isChecked();
-    c.Libelle_Prix = L_Prix_Vente->currentText();
-    c.Niveau_Prix = qMax(1, L_Prix_Vente->currentIndex() + 1);
-    return c;
+    return Colonnes_Controles(*this);
 }
 
 void TF_Listing_Arivage::ValiderClick() {
@@ -320,33 +288,12 @@ void TF_Listing_Arivage::ValiderClick() {
     if (D1->isBlank()) return D1->setFocus();
     if (D2->isBlank()) return D2->setFocus();
     report::Report& R = *dm->R_;
-    // Whatever happens, no later preview offers the arrival notice, and the listing lets go.
-    struct Fin {
-        TF_Listing_Arivage* f;
-        printing::TData_Imprission* dm;
-        report::Report& R;
-        ~Fin() {
-            dm->Mail_Affectaion.clear();
-            R.removeDataset(f->B_Arivage);
-            R.removeDataset(f->B_Marque_Photo);
-            R.clearBeforePrint();
-            f->Arivage->Close();
-            ui::HideSplash();
-        }
-    } fin{this, dm, R};
+    const TFin_Listing fin(*this, R, *dm, [this] {
+        Arivage->Close();
+        ui::HideSplash();
+    });
     ui::ShowSplash(QStringLiteral("Préparation de l'Arrivage"));
-    dm->Imprission_save_Store(QStringLiteral("Store"), C_Prix_Qte->isChecked()
-                                                           ? QStringLiteral("R_Listing_Arivage_Prix_Qte")
-                                                           : QStringLiteral("R_Listing_Arivage"));
-    if (report::View* v = R.findView(QStringLiteral("C1_Marque"))) v->Visible = C_Marque->isChecked();
-    if (report::View* v = R.findView(QStringLiteral("C1_Famille"))) {
-        v->Visible = C_Famille->isChecked();
-        v->Text = QStringLiteral(" FAMILLE : ") + Famille1->currentText();
-    }
-    if (report::View* v = R.findView(QStringLiteral("C1_Photo"))) {
-        v->Visible = C_Marque->isChecked();
-        v->keepAspect = false;
-    }
+    Preparer_Modele_Listing(*this, R, *dm);
     if (o.C_Marque && !o.Marques.isEmpty())
         dm->Name_File_Arivage = TListing_Arivage::Nom_Fichier(true, o.Marques);
 
@@ -363,32 +310,9 @@ void TF_Listing_Arivage::ValiderClick() {
         .setValue(o.Marques.size() == 1 ? o.Marques.first() : QString());
     attendre(Marque_Photo);
 
-    const TListing_Arivage::Colonnes cols = ColonnesChoisies();
-    TListing_Arivage::Disposer_Colonnes(R, cols, report::FastReportFieldAlias(B_Arivage, dm->CATEGORIE1));
-    if (report::Band* b = R.findBand(QStringLiteral("MasterData1"))) {
-        const double haut = b->Height;
-        const bool photos = cols.CK_Photo;
-        TListing_Arivage::Hauteur_Ligne(*b, photos, false, haut);
-        if (photos)
-            R.addBeforePrint(QStringLiteral("MasterData1"), [this, haut](report::Band& band) {
-                TListing_Arivage::Hauteur_Ligne(
-                    band, true, !Arivage->FieldByName(QStringLiteral("Photo"))->IsNull(), haut);
-            });
-    }
-    const bool client = C_Client->isChecked() && Client1->currentIndex() >= 0;
-    dm->Mail_Affectaion =
-        client ? QStringLiteral("F_Listing_Arivage_Client") : QStringLiteral("F_Listing_Arivage");
-    dm->Code1 = client ? Client1->currentData().toString() : QStringLiteral("0");
-    dm->Favori1 = G_Favori->currentItem();
     if (report::View* v = R.findView(QStringLiteral("C1_Marque")))
         v->Text = QStringLiteral(" MARQUE : ") + o.Marques.join(QStringLiteral(", "));
-    printing::Capturer_Arrivage_XLSX(Arivage, TListing_Arivage::Colonnes_XLSX(cols));
-    for (report::ReportDataset* d : {static_cast<report::ReportDataset*>(B_Arivage),
-                                     static_cast<report::ReportDataset*>(B_Marque_Photo)})
-        if (report::ReportDataset* ancien = R.findDataset(d->userName())) R.removeDataset(ancien);
-    R.addDataset(B_Arivage);
-    R.addDataset(B_Marque_Photo);
-    data::Data1->Imprimer_model_ALL(R, false, QStringLiteral("Normal_1"));
+    Imprimer_Listing(*this, R, *dm, ColonnesChoisies());
 }
 
 } // namespace korvel::accounting

@@ -4,27 +4,13 @@
 // columns and filters ticked, and prepares the arrival notice of its preview.
 #include "accounting/U_Listing_Arivage_Requete.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 
 #include <QDialog>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QGroupBox;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
 namespace korvel::report {
 class DbReportDataset;
-}
-namespace korvel::ui {
-class Grid;
 }
 namespace korvel::printing {
 class TRadioGroup;

@@ -3,24 +3,14 @@
 // balance, totals, printing and Excel export; OpenAccountMovements opens it modally.
 // HookAccountsGrid makes a double click on an account of a list open its movements.
 #include "platform/core/Money.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDate>
 #include <QDialog>
 #include <QPointer>
 #include <functional>
 
-class QDateEdit;
-class QLabel;
-class QPushButton;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
 namespace korvel::report {
 class Report;
-}
-namespace korvel::ui {
-class Grid;
 }
 
 namespace korvel::accounting {

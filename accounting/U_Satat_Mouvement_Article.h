@@ -3,14 +3,7 @@
 // sold net of returns with their purchase and sale values and margin, per article,
 // OEM reference, brand, family and class.
 #include "accounting/U_Stat_Base.h"
-
-class QAction;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::ui {
-class Grid;
-}
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::accounting {
 

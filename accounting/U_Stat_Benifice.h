@@ -3,13 +3,7 @@
 // day over all time with their monthly and yearly totals, the receipts and payments
 // per day, and a chart of each.
 #include "accounting/U_Stat_Base.h"
-
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::ui {
-class Grid;
-}
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::accounting {
 

@@ -2,13 +2,7 @@
 // "Stat Vente Jour" (TF_Stat_Vente_Jour): everything clients bought, returned and paid
 // on one day, document by document with their lines, and the day's cash payments.
 #include "accounting/U_Stat_Base.h"
-
-class QLabel;
-class QPushButton;
-
-namespace korvel::ui {
-class Grid;
-}
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::accounting {
 

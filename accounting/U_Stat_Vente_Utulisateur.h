@@ -3,14 +3,7 @@
 // user who entered them and per user who verified them, with a commission at the
 // rate typed; a rate that is not a number empties both tables, without a message.
 #include "accounting/U_Stat_Base.h"
-
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::ui {
-class Grid;
-}
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::accounting {
 

@@ -2,13 +2,7 @@
 // "TOP TAUX CLIENT FOURNISSEUR" (TF_TOP_TAUX_CLIENT): the yearly sales and profit of
 // each client and the yearly purchases of each supplier, as grids, charts and workbooks.
 #include "accounting/U_Stat_Base.h"
-
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::ui {
-class Grid;
-}
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::accounting {
 

@@ -8,19 +8,10 @@
 #include "data/U_DATA_EV.h"
 #include "platform/core/Money.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QList>
 #include <array>
-
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTimer;
-class QVBoxLayout;
 
 namespace korvel::db {
 class DbError;

@@ -5,16 +5,8 @@
 // row when shown and write the boxes into it on "OK"; the screen posts it. The articles
 // are listed with their designation and filter on any part of what is typed.
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::catalogue {
 

@@ -8,26 +8,12 @@
 #include "data/U_DATA_EV.h"
 #include "data/U_Recherche.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTimer;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
 namespace korvel::ui {
-class Grid;
-class SearchBinding;
-class GridColumn;
 class SplitterBar;
 } // namespace korvel::ui
 

@@ -2,19 +2,8 @@
 // Two small dialogs of the article list, built in code: the count of barcode labels
 // (with the price level and whether the price shows) and the document lines that
 // keep an article from being deleted.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

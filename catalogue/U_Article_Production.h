@@ -4,20 +4,9 @@
 // the validation that locks a formula whose main quantities add up to its batch.
 // A validated formula can be reopened only while no production order uses it.
 #include "platform/core/Money.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QColor>
 #include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

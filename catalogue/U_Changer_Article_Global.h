@@ -3,22 +3,10 @@
 // a brand, family or class everywhere, remove brands from designations, give the
 // equivalent articles their OEM article's designation, and set the brand, family,
 // unit or class of the articles whose designation holds a text. Escape closes it.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 
 class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

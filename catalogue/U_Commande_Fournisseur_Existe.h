@@ -2,16 +2,8 @@
 // The supplier orders that already hold an article: before a reorder the user may
 // add the quantity to one of them (double click) instead of starting a new order.
 #include "data/U_Data1_Dialogues.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QLabel;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

@@ -4,19 +4,11 @@
 // when prices are kept per lot; OK writes them through the lot procedures.
 #include "catalogue/U_Lot_Prix.h"
 #include "platform/core/Money.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDate>
 #include <QDialog>
 #include <array>
 #include <optional>
-
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::catalogue {
 

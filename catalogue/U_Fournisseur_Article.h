@@ -4,26 +4,11 @@
 // a catalogue article by its mapped reference or by the supplier's own.
 #include "data/U_DATA_EV.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
 #include <memory>
 
-class QAction;
 class QBoxLayout;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTimer;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

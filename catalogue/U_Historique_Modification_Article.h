@@ -3,18 +3,9 @@
 // between two moments, the period ending at the end of the day of D2.
 #include "data/U_DATA_EV.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDateTime>
 #include <QDialog>
-
-class QDateTimeEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

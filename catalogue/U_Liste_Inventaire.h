@@ -6,28 +6,11 @@
 #include "data/U_DATA_EV.h"
 #include "data/U_SmartSearch.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 
 #include <QDateTime>
 #include <QWidget>
 #include <memory>
-
-class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTimer;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-class SearchBinding;
-} // namespace korvel::ui
 
 namespace korvel::catalogue {
 

@@ -6,22 +6,8 @@
 // the grid's menu. A change of Marque elsewhere refreshes the list. The list opens
 // without blocking the window; the latest search wins.
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimer;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-class GridColumn;
-class SearchBinding;
-} // namespace korvel::ui
 
 namespace korvel::catalogue {
 

@@ -4,18 +4,8 @@
 // lines of the focused article, corrected in place, and the lines of the focused line's
 // document. Change notices of other workstations refresh it unless a line is being edited.
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
-
-class QCheckBox;
-class QPushButton;
-class QTimer;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

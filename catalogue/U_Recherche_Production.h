@@ -3,17 +3,8 @@
 // from the first day at 0:00 up to, not including, the day after the second; a double
 // click or "Consulter" opens the order's tab. The list opens without blocking.
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
-
-class QDateEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

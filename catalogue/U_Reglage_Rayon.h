@@ -3,17 +3,8 @@
 // the search, whose shelf alone is typed in the grid and written on leaving the row.
 #include "data/U_DATA_EV.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
-
-class QCheckBox;
-class QLineEdit;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

@@ -3,22 +3,9 @@
 // articles under the chosen stock condition, searched as the user types; beside it the
 // focused article's equivalents and its supplier and client invoice lines.
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
 #include <memory>
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

@@ -2,14 +2,9 @@
 // The count of one article or lot (TF_Saisie_Inventaire), modal, created by the
 // inventory screen for its focused row. "Valider" records the count; the price
 // editors write only what the user's rights allow.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QPointer>
-
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace korvel::catalogue {
 

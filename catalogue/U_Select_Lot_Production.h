@@ -4,19 +4,9 @@
 // take from each ("Qte dest", kept in memory) is typed; "OK" is enabled only when the
 // typed quantities add up exactly to the material's Qte_Dest.
 #include "catalogue/U_Production_Regles.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QPointer>
-
-class QLabel;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-class GridColumn;
-} // namespace korvel::ui
 
 namespace korvel::catalogue {
 

@@ -2,19 +2,8 @@
 // "Table Sites Recherche": the web sites on which a reference can be looked up.
 // The user looks the sample reference up on a site and pastes the address of the
 // result page; the site is stored under its name with the reference marked.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QAction;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-class GridColumn;
-} // namespace korvel::ui
 
 namespace korvel::catalogue {
 

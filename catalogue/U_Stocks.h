@@ -2,17 +2,8 @@
 // The stock per lot (TF_Stocks, tab "Stock par lot"): every lot with its value; with
 // sale prices held per lot, the price columns are editable and written through the
 // lot price procedure.
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
-
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-class GridColumn;
-} // namespace korvel::ui
 
 namespace korvel::catalogue {
 

@@ -2,20 +2,9 @@
 // The expiry screen (TF_peremp, "Péremption"), modal: the expired lots and those that
 // expire within the company's horizon MOIS_PEREM (months), which the screen edits;
 // each list prints and exports.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <memory>
-
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::catalogue {
 

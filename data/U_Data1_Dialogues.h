@@ -4,16 +4,9 @@
 // implements its interface below; a class that no layer registered, or one
 // without its interface, opens nothing. Datasets opened here are bound to C1
 // when they have no connection. OK is QDialog::Accepted.
+#include "platform/ui/ScreenTypes.h"
 #include <QString>
 #include <optional>
-
-class QLabel;
-class QTabWidget;
-class QWidget;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::data {
 

@@ -3,17 +3,12 @@
 // window): the printing layer implements it and registers its creator at start-up.
 // The main window creates it once, shortly after it is first shown.
 #include "platform/core/Money.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
 
-class QMenu;
-class QWidget;
-
-namespace korvel::db {
-class Dataset;
-}
 namespace korvel::report {
 class Report;
 }

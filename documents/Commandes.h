@@ -5,19 +5,13 @@
 // invoice into a missing yearly number; and the dialogs of other screens reached by
 // their class name.
 #include "documents/DocKind.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
-
-class QDialog;
-class QWidget;
-
-namespace korvel::db {
-class Connection;
-}
 
 namespace korvel::documents {
 

@@ -2,17 +2,10 @@
 // The article commands of the editor's and the counter's menus, for one reference: its
 // last purchase, its supplier order, its documents, its card. An empty reference does
 // nothing; a screen no layer registered says so.
+#include "platform/ui/ScreenTypes.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QMenu;
-class QObject;
-class QWidget;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::documents {
 

@@ -2,14 +2,9 @@
 // The cash account of each payment where documents are listed or printed: a list's
 // query gains a read-only "Caisse" column (the account of each row's document), and a
 // report that prints a document's Versement shows into or from which account it went.
+#include "platform/ui/ScreenTypes.h"
 #include <QString>
 
-class QWidget;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
 namespace korvel::report {
 class Report;
 }

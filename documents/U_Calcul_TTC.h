@@ -3,17 +3,9 @@
 // total is taken off, with or without tax, and the quantity the automatic filling
 // adds per step.
 #include "platform/core/Money.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QPointer>
 #include <QWidget>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::documents {
 

@@ -4,19 +4,11 @@
 // payment boxes. It shows the account of the dataset's current document and saves
 // the choice into Operation.Compte1 (and, for an invoice, the mode of the account's
 // type); a deferred chooser saves only when its window says so.
+#include "platform/ui/ScreenTypes.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QComboBox;
-class QLabel;
-class QWidget;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
 
 namespace korvel::documents {
 

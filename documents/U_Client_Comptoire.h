@@ -9,29 +9,16 @@
 #include "documents/DocumentSession.h"
 #include "documents/DocumentSession_Verification.h"
 #include "platform/core/Money.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 
-class QCheckBox;
-class QDateTimeEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTimer;
-
 namespace korvel::db {
-class Connection;
-class Dataset;
 class DbError;
 } // namespace korvel::db
 namespace korvel::ui {
-class Grid;
 class ScannerInput;
-class SearchBinding;
 } // namespace korvel::ui
 
 namespace korvel::documents {

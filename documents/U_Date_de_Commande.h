@@ -1,16 +1,9 @@
 #pragma once
 // The order's date and number of a document header: edits Date_BC and Num_BC of the
 // header dataset given as D_Operation (in edit mode); the caller posts or cancels.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QPointer>
-
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::documents {
 

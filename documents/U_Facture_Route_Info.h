@@ -1,15 +1,10 @@
 #pragma once
 // The details of a grouped road invoice: its number, its date and the payment mode.
 // Escape ends it with the result Abandon, which the caller tells from "Annuler".
+#include "platform/ui/ScreenTypes.h"
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
-
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace korvel::documents {
 

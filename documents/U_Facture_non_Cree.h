@@ -1,16 +1,7 @@
 #pragma once
 // The yearly invoice numbers of a year that no client invoice holds.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QPushButton;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::documents {
 

@@ -5,18 +5,8 @@
 // (TF_Bon_Non_Valide), lines whose stock state differs from their document
 // (TF_Dephasage) and documents whose partner amount differs (TF_COMPAROSON_TALVERIN).
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::documents {
 

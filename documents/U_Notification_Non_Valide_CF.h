@@ -1,17 +1,8 @@
 #pragma once
 // The lines of a sale invoice that validation could not post to stock, with the
 // article's stock and what its returns already took back.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QLabel;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::documents {
 

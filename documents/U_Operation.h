@@ -11,6 +11,7 @@
 #include "documents/Lots.h"
 #include "documents/Totals.h"
 #include "platform/core/Money.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
@@ -20,28 +21,9 @@
 #include <optional>
 #include <vector>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateTimeEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QSplitter;
-class QTabWidget;
-class QTimer;
 class QKeyEvent;
 
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
 namespace korvel::ui {
-class Grid;
-class GridColumn;
-class SearchBinding;
 class SplitterBar;
 } // namespace korvel::ui
 

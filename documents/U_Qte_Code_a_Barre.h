@@ -1,15 +1,7 @@
 #pragma once
 // How many barcode labels to print, and whether they show a price and of which level.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::documents {
 

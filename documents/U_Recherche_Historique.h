@@ -2,19 +2,9 @@
 // The history of document changes over a period (TF_Recherche_Historique), a tab of
 // the main window. The list reads on a connection of its own without blocking.
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
 #include <memory>
-
-class QDateEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::documents {
 

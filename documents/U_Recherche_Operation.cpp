@@ -102,6 +102,7 @@ TF_Recherche_Operation::TF_Recherche_Operation(QWidget* parent) : QWidget(parent
     Liste_Client->setSQL(
         QStringLiteral("SELECT F_C, Code, Nom, (Code::text || '  ' || coalesce(Nom, '')) AS Code_Nom "
                        "FROM Fournisseur_Client WHERE F_C = :F_C ORDER BY Nom"));
+    connect(Liste_Client, &db::Dataset::opened, this, &TF_Recherche_Operation::remplirNoms);
     Fournisseur_Client = new db::Dataset(this, c1);
     Fournisseur_Client->setObjectName(QStringLiteral("Fournisseur_Client"));
     Fournisseur_Client->setSQL(
@@ -317,18 +318,14 @@ void TF_Recherche_Operation::Appliquer_Types() {
     } else {
         Nom1->setEnabled(droit);
         if (F_C != FListe_F_C && Liste_Client->connection()) {
+            // The side's partners come without waiting; what is typed meanwhile stays.
+            Liste_Client->CancelOpen();
             Liste_Client->Close();
             Liste_Client->ParamByName(QStringLiteral("F_C")).setValue(F_C);
-            Liste_Client->Open();
             FListe_F_C = F_C;
             Nom1->clear();
-            for (int r = 0; r < Liste_Client->RecordCount(); ++r)
-                Nom1->addItem(
-                    Liste_Client->valueAt(r, Liste_Client->FieldByName(QStringLiteral("Code_Nom"))->index())
-                        .toString(),
-                    Liste_Client->valueAt(r, Liste_Client->FieldByName(QStringLiteral("Code"))->index()));
-            Nom1->setCurrentIndex(-1);
             Nom1->clearEditText();
+            Liste_Client->OpenAsync();
         }
     }
     B_Regroupement->setVisible(Commande_Permise(TCommande::Regroupement, t));
@@ -340,6 +337,17 @@ void TF_Recherche_Operation::Appliquer_Types() {
     G1->setMultiSelect(Commande_Permise(TCommande::Multi_Selection, t));
     Operation->CancelOpen();
     Operation->Close();
+}
+
+void TF_Recherche_Operation::remplirNoms() {
+    const QString tape = Nom1->currentText();
+    Nom1->clear();
+    const int nom = Liste_Client->FieldByName(QStringLiteral("Code_Nom"))->index();
+    const int code = Liste_Client->FieldByName(QStringLiteral("Code"))->index();
+    for (int r = 0; r < Liste_Client->RecordCount(); ++r)
+        Nom1->addItem(Liste_Client->valueAt(r, nom).toString(), Liste_Client->valueAt(r, code));
+    Nom1->setCurrentIndex(-1);
+    Nom1->setEditText(tape);
 }
 
 void TF_Recherche_Operation::ValiderClick() {

@@ -7,25 +7,10 @@
 // screen; the latest search wins. A change notification while the tab is hidden
 // only marks the list stale; it is read again once when the tab comes back.
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QWidget>
 #include <memory>
-
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::documents {
 
@@ -141,6 +126,7 @@ private:
     void ligneCourante();
     void ouvrirLignes();
     void relireListe();
+    void remplirNoms();
     bool courant(QString& fc, QString& op, int& num) const;
     QString utilisateur() const;
 

@@ -4,17 +4,8 @@
 // The main window reads the kind from M_OCode and the number from the current row
 // of "Operation". The numbers and the latest year are read without waiting; "OK"
 // waits for them.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
 
 namespace korvel::documents {
 

@@ -5,18 +5,8 @@
 #include "data/U_DATA_EV.h"
 #include "platform/core/Money.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QComboBox;
-class QDateTimeEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::documents {
 

@@ -5,17 +5,11 @@
 // current row is the document changed, and the list itself is never written.
 #include "platform/core/Money.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QPointer>
 
 class QFormLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::documents {
 

@@ -3,19 +3,8 @@
 // cuts time into periods at the capital movements, computes each period's profit,
 // expenses and return, and gives every movement its share up to "Date Versement".
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::partners {
 

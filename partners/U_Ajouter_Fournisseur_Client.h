@@ -6,16 +6,8 @@
 #include "data/U_DATA_EV.h"
 #include "partners/U_Partenaire_Fiche.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QVBoxLayout;
 
 namespace korvel::catalogue {
 class TPhoto_Box;

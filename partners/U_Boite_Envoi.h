@@ -1,17 +1,8 @@
 #pragma once
 // The outbox list: every SMS and mail asked for, with its state, its answer or error
 // and its tries; the failed ones can be sent again.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QCheckBox;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::partners {
 

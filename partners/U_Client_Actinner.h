@@ -2,21 +2,9 @@
 // The shareholders (TF_Client_Actinner): their profit percentage and their capital
 // movements, at most one per shareholder and day; and the two small editing dialogs.
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <functional>
-
-class QDateEdit;
-class QDoubleSpinBox;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::partners {
 

@@ -4,20 +4,8 @@
 // had no validated document for longer than the company's number of days, with an SMS
 // reminder, a printed list and a credit note per partner; on the second, the large
 // clients who stopped coming.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QAction;
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::partners {
 

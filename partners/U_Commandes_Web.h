@@ -3,21 +3,9 @@
 // web portal wrote (their observation begins with "WEB#"), one order's lines, and the
 // order turned into a client sale invoice through the documents' conversion.
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 
 #include <QWidget>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::partners {
 

@@ -3,17 +3,8 @@
 // "Contact" saves the row at once; the caption counts every visit not yet made.
 // Its lists and the count are read without waiting.
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
-
-class QComboBox;
-class QLabel;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::partners {
 

@@ -1,17 +1,10 @@
 #pragma once
 // The balance of every client and supplier (TF_Credit), netted with the counterpart,
 // as a pivot: one branch per side with its totals. Opened modally from the ribbon.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 
-class QPushButton;
 class QTreeView;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::partners {
 

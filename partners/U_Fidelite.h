@@ -1,16 +1,10 @@
 #pragma once
 // Loyalty cards: the routines the sale screens and the print path call, and the
 // sale-side window that puts a card on an open sale and spends its points.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QString>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Connection;
-}
 namespace korvel::report {
 class Report;
 }

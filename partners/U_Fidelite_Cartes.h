@@ -1,22 +1,11 @@
 #pragma once
 // The loyalty cards window, its new-card, movements and settings dialogs, and the
 // printed card.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QCheckBox;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
 namespace korvel::report {
 class Report;
-}
-namespace korvel::ui {
-class Grid;
 }
 
 namespace korvel::partners {

@@ -5,21 +5,9 @@
 // SMS, and their history opened. It follows changes of partners and documents.
 #include "data/U_DATA_EV.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QWidget>
 #include <optional>
-
-class QAction;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-class GridColumn;
-} // namespace korvel::ui
 
 namespace korvel::partners {
 

@@ -2,20 +2,8 @@
 // The SMS templates (rows of Sauvgarde_Grid, Forme "Message_SMS"): the list, and the
 // editor of one template's name, French and Arabic texts, each shown with what it costs
 // as an SMS (its alphabet and its number of parts).
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::partners {
 

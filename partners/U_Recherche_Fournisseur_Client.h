@@ -3,15 +3,8 @@
 // no counterpart yet. The partners are read without waiting; on OK the list query
 // stands on the chosen partner.
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::partners {
 

@@ -2,14 +2,9 @@
 // The window through which every e-mail leaves: the caller fills the account, the
 // recipient and the files, the user checks them and sends.
 #include "partners/U_Send_Mail_Regles.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <atomic>
-
-class QLineEdit;
-class QPlainTextEdit;
-class QListWidget;
-class QPushButton;
-class QProgressBar;
 
 namespace korvel::partners {
 

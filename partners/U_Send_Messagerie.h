@@ -4,22 +4,10 @@
 // SMS table (TF_Client_SMS). The applications are reached through
 // send_Mesagrie_Message, which the messaging part of the program provides; until it
 // does, sending says so.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QUrl>
 #include <functional>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-}
 
 namespace korvel::partners {
 

@@ -6,12 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
 #include "data/U_Passerelle_SMS.h"
+#include "platform/ui/ScreenTypes.h"
 
 namespace korvel::partners {
 

@@ -198,8 +198,8 @@ void TData_Imprission::Imprimer_Dialogue(const QString& code) {
             m->Operation_Lig_->setSQL(sql);
         }
     } fermeture{this, lignes};
+    // The lines are read by the dialog once shown, in the order it offers first.
     Operation_->Open();
-    Operation_Lig_->Open();
     dlg->Document = TF_Imprimer::DocumentDe(Operation_);
     dlg->Lignes = Operation_Lig_;
     dlg->Q = lignes;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <utility>
 
 namespace korvel::printing {
 
@@ -133,8 +134,6 @@ void TF_Imprimer::FormShow() {
     Afficher_Style_Document();
     Format_Direct->setCurrentIndex(data::Data1 && data::Data1->Format_A5 ? 1 : 0);
     Format_Direct->setVisible(Imprimer_Direct->isChecked());
-    LOK_Order->setCurrentIndex(1);
-    appliquerOrdre();
     m_facture = false;
     if (db::Connection* c = connexion(); c && Document.ouvert) {
         const TChampsFacture f = ChampsFacture(*c, Document);
@@ -147,6 +146,9 @@ void TF_Imprimer::FormShow() {
             m_numValide = f.Num_Facture;
         }
     }
+    // Last: the lines are read again in the chosen order without waiting for them.
+    LOK_Order->setCurrentIndex(1);
+    appliquerOrdre();
 }
 
 void TF_Imprimer::appliquerOrdre() {
@@ -157,9 +159,17 @@ void TF_Imprimer::appliquerOrdre() {
     sql.replace(
         QRegularExpression(QStringLiteral("Order by A\\.Date_CR"), QRegularExpression::CaseInsensitiveOption),
         Ordres().at(i).second);
+    connect(Lignes, &db::Dataset::opened, this, &TF_Imprimer::lignesLues, Qt::UniqueConnection);
+    connect(Lignes, &db::Dataset::openFailed, this, &TF_Imprimer::lignesRefusees, Qt::UniqueConnection);
+    Lignes->CancelOpen();
     Lignes->Close();
     Lignes->setSQL(sql);
-    Lignes->Open();
+    Lignes->OpenAsync();
+}
+
+void TF_Imprimer::lignesLues() {
+    if (!std::exchange(m_validerApresLecture, false)) return;
+    ValiderClick();
 }
 
 void TF_Imprimer::LOK_OrderChange() {
@@ -238,7 +248,17 @@ void TF_Imprimer::Format_DirectChange() {
     if (data::Data1) data::Data1->Format_A5 = Format_Direct->currentIndex() == 1;
 }
 
+void TF_Imprimer::lignesRefusees(const db::DbError& e) {
+    m_validerApresLecture = false;
+    ui::ShowError(e.message(), this);
+}
+
 void TF_Imprimer::ValiderClick() {
+    // What is printed is read from the lines: the choice waits for them.
+    if (Lignes && Lignes->isExecuting()) {
+        m_validerApresLecture = true;
+        return;
+    }
     if (!PP->isHidden() && !Num_FactureValidate()) return;
     done(QDialog::Accepted);
 }

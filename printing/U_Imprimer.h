@@ -3,22 +3,14 @@
 // lines, direct printing and paper size, the print style, and for invoices the invoice
 // date, number and payment mode. Callers create it, set its choices, finish it
 // (ui::FinishForm), show it modally, read the result and free it.
+#include "platform/ui/ScreenTypes.h"
 #include "printing/U_Imprimer_Numero.h"
 #include "printing/U_RadioGroup.h"
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-
 namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
+class DbError;
+}
 
 namespace korvel::printing {
 
@@ -91,7 +83,10 @@ private:
     void buildButtons();
     db::Connection* connexion() const;
     void appliquerOrdre();
+    void lignesLues();
+    void lignesRefusees(const db::DbError& e);
     bool m_shown = false;
+    bool m_validerApresLecture = false; // OK pressed while the lines were still being read
     bool m_facture = false;
     bool m_checking = false;
     QString m_numValide; // the last number accepted

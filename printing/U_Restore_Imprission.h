@@ -1,11 +1,8 @@
 #pragma once
 // The choice of the print templates to restore: the ticked names of CH.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QStringList>
-
-class QCheckBox;
-class QListWidget;
-class QPushButton;
 
 namespace korvel::printing {
 

@@ -21,12 +21,6 @@ namespace korvel::selftest {
 
 namespace {
 
-data::TData1& data1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return *data::Data1;
-}
-
 const QString kDocuments = QStringLiteral(
     "SELECT count(*)::int FROM Operation AS O WHERE O.Valide = 1 OR EXISTS (SELECT 1 FROM Operation_Lig AS L "
     "WHERE L.F_C = O.F_C AND L.Op = O.Op AND L.Num = O.Num)");

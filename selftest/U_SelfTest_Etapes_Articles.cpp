@@ -27,12 +27,6 @@ namespace {
 
 using catalogue::TF_Ajouter_Article;
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 void exec(const QString& sql) {
     c1().execSimple(sql);
 }

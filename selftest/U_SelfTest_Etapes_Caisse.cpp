@@ -36,12 +36,6 @@ namespace korvel::selftest {
 
 namespace {
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 Money soldeCompte(const QString& compte) {
     return Money::fromVariant(SelfTestScalar(
         QStringLiteral("SELECT coalesce((SELECT Solde_Initial FROM Comptes WHERE Compte1 = :A), 0) + "

@@ -22,12 +22,6 @@ namespace korvel::selftest {
 
 namespace {
 
-data::TData1& data1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return *data::Data1;
-}
-
 int intOf(const QString& sql, const QVariantHash& params = {}) {
     return SelfTestScalar(sql, params).toInt();
 }

@@ -39,12 +39,6 @@ constexpr int kVente = 900001;
 constexpr int kVersement = 900002;
 constexpr int kAvoir = 900003;
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 // The step's rows of an earlier run: its documents (validated ones too), the card and
 // the client. Lines already posted to stock stay.
 void Nettoyer() {

@@ -44,12 +44,6 @@ const std::vector<TDoc>& documents() {
     return docs;
 }
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 // The document of that kind with the most lines among those with 3 to 12, the highest
 // number on ties; 0 when none.
 int pickNumber(const QString& fc, const QString& op) {

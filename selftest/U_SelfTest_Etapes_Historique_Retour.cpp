@@ -23,24 +23,6 @@ using partners::TF_Historique;
 
 namespace {
 
-QTabWidget* onglets() {
-    data::IMainWindowLink* link = data::mainWindowLink();
-    return link ? link->PAGE_PR() : nullptr;
-}
-
-// The tab page that holds the widget, or none.
-QWidget* ongletDe(QWidget* w) {
-    QTabWidget* p = onglets();
-    if (!p || !w) return nullptr;
-    for (int i = 0; i < p->count(); ++i)
-        if (p->widget(i) == w || p->widget(i)->isAncestorOf(w)) return p->widget(i);
-    return nullptr;
-}
-
-void activerOnglet(QWidget* page) {
-    if (QTabWidget* p = onglets(); p && page) p->setCurrentWidget(page);
-}
-
 bool lu(const db::Dataset* d) {
     return d->Active() && !d->isExecuting();
 }
@@ -61,7 +43,7 @@ bool trouve(const db::Dataset* d, int num) {
 } // namespace
 
 void Etape_Historique_relu_au_retour() {
-    auto* tabs = qobject_cast<ui::TabArea*>(onglets());
+    auto* tabs = qobject_cast<ui::TabArea*>(MainTabs());
     if (tabs)
         data::Data1->Afficher(QStringLiteral("TF_Historique"), data::TAffichMode::amPage, tabs,
                               QStringLiteral("Historique"));
@@ -69,7 +51,7 @@ void Etape_Historique_relu_au_retour() {
     QWidget* page = nullptr;
     WaitUntil([&] {
         f = qobject_cast<TF_Historique*>(FindOpenForm(QStringLiteral("TF_Historique")));
-        page = ongletDe(f);
+        page = TabPageOf(f);
         return f && page;
     });
     SelfTestResult(QStringLiteral("Historique : ouvert en onglet"), f && page);
@@ -87,7 +69,7 @@ void Etape_Historique_relu_au_retour() {
 
     data::Data1->Afficher(QStringLiteral("TF_Article"), data::TAffichMode::amPage, tabs,
                           QStringLiteral("Les Articles"));
-    QTabWidget* p = onglets();
+    QTabWidget* p = MainTabs();
     QWidget* articles = nullptr;
     WaitUntil([&] {
         articles = p ? p->currentWidget() : nullptr;
@@ -96,11 +78,11 @@ void Etape_Historique_relu_au_retour() {
     SelfTestResult(QStringLiteral("Historique : autre onglet actif"), articles && articles != page);
     f->FPerime = false;
     const int avant = TF_Historique::Nb_Actualisations;
-    activerOnglet(page);
+    ShowTabPage(page);
     WaitPumping(300); // no reading may start meanwhile
     SelfTestResult(QStringLiteral("Historique : rien de change, pas de relecture"),
                    TF_Historique::Nb_Actualisations == avant);
-    activerOnglet(articles);
+    ShowTabPage(articles);
     WaitUntil([&] { return (!p || p->currentWidget() == articles) && !page->isVisible(); });
 
     db::Connection& c = data::Data1->C1;
@@ -114,7 +96,7 @@ void Etape_Historique_relu_au_retour() {
     WaitPumping(2500); // the notice comes; the hidden screen may not read meanwhile
     SelfTestResult(QStringLiteral("Historique : cache, aucune requete"), !trouve(f->Operation_Non_Valide, n));
     const int cache = TF_Historique::Nb_Actualisations;
-    activerOnglet(page);
+    ShowTabPage(page);
     WaitUntil([&] { return lu(f->Operation_Non_Valide) && trouve(f->Operation_Non_Valide, n); });
     SelfTestResult(QStringLiteral("Historique : relu une fois au retour"),
                    TF_Historique::Nb_Actualisations == cache + 1);

@@ -27,12 +27,6 @@ namespace korvel::selftest {
 
 namespace {
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 // ST_L with the two lots the scenario leaves before the count: LL1 8 and LL2. Alone,
 // the step buys them as the scenario does and sells 2 of LL1 away.
 void LotsDeDepart() {

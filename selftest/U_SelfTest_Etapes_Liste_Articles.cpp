@@ -23,12 +23,6 @@ namespace korvel::selftest {
 
 namespace {
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 // Nombre_Prix at 10 during the step, put back whatever happens.
 class DixPrix {
 public:

@@ -57,12 +57,6 @@ using printing::TData_Imprission;
 
 const QString kRef = QStringLiteral("ST_L");
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 bool lotsLus(const db::Dataset* lots) {
     return lots->Active() && !lots->isExecuting();
 }

@@ -34,12 +34,6 @@ namespace {
 
 using catalogue::TF_Production;
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 ui::TabArea* pages() {
     return shell::F_PRINCIPAL ? shell::F_PRINCIPAL->PAGE_PR : nullptr;
 }

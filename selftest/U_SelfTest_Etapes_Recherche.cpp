@@ -30,24 +30,6 @@ using documents::TF_Recherche_Operation;
 
 namespace {
 
-QTabWidget* pages() {
-    data::IMainWindowLink* link = data::mainWindowLink();
-    return link ? link->PAGE_PR() : nullptr;
-}
-
-// The tab page that holds the widget, or none.
-QWidget* pageOf(QWidget* w) {
-    QTabWidget* p = pages();
-    if (!p || !w) return nullptr;
-    for (int i = 0; i < p->count(); ++i)
-        if (p->widget(i) == w || p->widget(i)->isAncestorOf(w)) return p->widget(i);
-    return nullptr;
-}
-
-void activer(QWidget* page) {
-    if (QTabWidget* p = pages(); p && page) p->setCurrentWidget(page);
-}
-
 bool locate(db::Dataset* d, int num) {
     if (!d || !d->Active()) return false;
     const int i = d->FieldByName(QStringLiteral("Num"))->index();
@@ -78,7 +60,7 @@ void Etape_Recherche_relue_au_retour() {
     QWidget* page = nullptr;
     WaitUntil([&] {
         f = qobject_cast<TF_Recherche_Operation*>(FindOpenForm(QStringLiteral("TF_Recherche_Operation")));
-        page = pageOf(f);
+        page = TabPageOf(f);
         return f && page;
     });
     SelfTestResult(QStringLiteral("Recherche : ouverte en onglet"), f && page);
@@ -87,7 +69,7 @@ void Etape_Recherche_relue_au_retour() {
     f->D2->setDate(QDate::currentDate().addDays(1));
     f->ValiderClick();
     attendreListe(f->Operation);
-    QTabWidget* p = pages();
+    QTabWidget* p = MainTabs();
     if (auto* tabs = qobject_cast<ui::TabArea*>(p))
         data::Data1->Afficher(QStringLiteral("TF_Article"), data::TAffichMode::amPage, tabs,
                               QStringLiteral("Les Articles"));
@@ -99,11 +81,11 @@ void Etape_Recherche_relue_au_retour() {
     SelfTestResult(QStringLiteral("Recherche : autre onglet actif"), articles && articles != page);
 
     const int avant = TF_Recherche_Operation::Nb_Actualisations;
-    activer(page);
+    ShowTabPage(page);
     WaitPumping(300); // no reading may start meanwhile
     SelfTestResult(QStringLiteral("Recherche : rien de change, pas de relecture"),
                    TF_Recherche_Operation::Nb_Actualisations == avant);
-    activer(articles);
+    ShowTabPage(articles);
     WaitUntil([&] { return (!p || p->currentWidget() == articles) && !page->isVisible(); });
 
     db::Connection& c = data::Data1->C1;
@@ -116,7 +98,7 @@ void Etape_Recherche_relue_au_retour() {
     WaitPumping(2500); // the notice comes; the hidden screen may not read meanwhile
     SelfTestResult(QStringLiteral("Recherche : cachee, aucune requete"), !locate(f->Operation, n));
     const int cache = TF_Recherche_Operation::Nb_Actualisations;
-    activer(page);
+    ShowTabPage(page);
     WaitUntil([&] {
         return TF_Recherche_Operation::Nb_Actualisations > cache && f->Operation->Active() &&
                !f->Operation->isExecuting();
@@ -129,7 +111,7 @@ void Etape_Recherche_relue_au_retour() {
 }
 
 void Etape_Vitesse_de_recherche() {
-    QTabWidget* p = pages();
+    QTabWidget* p = MainTabs();
     auto* tabs = qobject_cast<ui::TabArea*>(p);
     if (tabs)
         data::Data1->Afficher(QStringLiteral("TF_Client_Comptoire"), data::TAffichMode::amPage, tabs,

@@ -47,10 +47,6 @@ void ongletRuban(const char* name) {
             p->dxRibbon1->setCurrentIndex(p->dxRibbon1->indexOf(t));
 }
 
-db::Connection& c1() {
-    return data::Data1->C1;
-}
-
 } // namespace
 
 void Etape_Ruban() {

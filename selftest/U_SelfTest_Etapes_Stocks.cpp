@@ -23,12 +23,6 @@ namespace korvel::selftest {
 
 namespace {
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 void prixParLot(int valeur) {
     db::Dataset* p = data::Data1->Societe_Parametres;
     p->Edit();

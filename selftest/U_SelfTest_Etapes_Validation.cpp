@@ -17,12 +17,6 @@ namespace korvel::selftest {
 
 namespace {
 
-db::Connection& c1() {
-    if (!data::Data1 || !data::Data1->C1.isOpen())
-        throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
-    return data::Data1->C1;
-}
-
 // The open editor of that document, the last one in the list of windows.
 documents::TF_Operation* FindSaleEditorByOp(const QString& op, int num) {
     documents::TF_Operation* found = nullptr;

@@ -11,15 +11,12 @@
 //                                  window exist, before the login window runs modally
 //   Apres_Connexion()              after the login window closed with success and was freed
 // or, with a start-up that queues the login and the run itself, BrancherAutotest below.
+#include "platform/ui/ScreenTypes.h"
 #include "selftest/U_SelfTest_Args.h"
 #include "selftest/U_SelfTest_Creation.h"
 #include "selftest/U_SelfTest_Log.h"
 #include <QString>
 #include <functional>
-
-class QDialog;
-class QObject;
-class QWidget;
 
 namespace korvel::selftest {
 

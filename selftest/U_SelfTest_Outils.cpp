@@ -20,13 +20,17 @@
 
 namespace korvel::selftest {
 
-namespace {
 data::TData1& data1() {
     if (!data::Data1 || !data::Data1->C1.isOpen())
         throw db::DbError(QStringLiteral("Data1.C1 n'est pas connecte"));
     return *data::Data1;
 }
 
+db::Connection& c1() {
+    return data1().C1;
+}
+
+namespace {
 QWidget* focusTarget() {
     QWidget* main = MainWindow();
     QWidget* f = QApplication::focusWidget();
@@ -75,6 +79,23 @@ QWidget* MainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (ui::formClassName(w) == QLatin1String("TF_PRINCIPAL")) return w;
     return nullptr;
+}
+
+QTabWidget* MainTabs() {
+    data::IMainWindowLink* link = data::mainWindowLink();
+    return link ? link->PAGE_PR() : nullptr;
+}
+
+QWidget* TabPageOf(QWidget* w) {
+    QTabWidget* p = MainTabs();
+    if (!p || !w) return nullptr;
+    for (int i = 0; i < p->count(); ++i)
+        if (p->widget(i) == w || p->widget(i)->isAncestorOf(w)) return p->widget(i);
+    return nullptr;
+}
+
+void ShowTabPage(QWidget* page) {
+    if (QTabWidget* p = MainTabs(); p && page) p->setCurrentWidget(page);
 }
 
 QWidget* FindOpenForm(const QString& formClass) {

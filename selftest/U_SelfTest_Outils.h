@@ -5,13 +5,24 @@
 #include <QString>
 #include <QVariant>
 
+class QTabWidget;
 class QWidget;
 
 namespace korvel::report {
 class Report;
 }
+namespace korvel::db {
+class Connection;
+}
+namespace korvel::data {
+class TData1;
+}
 
 namespace korvel::selftest {
+
+// The data module and its main connection (C1); both throw when C1 is not open.
+data::TData1& data1();
+db::Connection& c1();
 
 // One value of a query on the main connection (C1); values only as bound parameters.
 QVariant SelfTestScalar(const QString& sql, const QVariantHash& params = {});
@@ -29,6 +40,11 @@ void SetPurchasePriceMethod(const QString& method);
 
 // The main window (TF_PRINCIPAL), or none.
 QWidget* MainWindow();
+// The main window's tabs, or none; the tab page that holds the widget, or none; that
+// page made the current one.
+QTabWidget* MainTabs();
+QWidget* TabPageOf(QWidget* w);
+void ShowTabPage(QWidget* page);
 // The open form of that class that comes last among the open windows, or none.
 QWidget* FindOpenForm(const QString& formClass);
 // Creates the form by its class name; with show, shows it, waits 500 ms and takes its

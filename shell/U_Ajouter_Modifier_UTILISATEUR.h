@@ -2,18 +2,8 @@
 // The dialog that adds or changes a user (TF_Ajouter_Modifier_UTILISATEUR): its
 // name, a new password typed masked, and the user whose rights it may copy
 // ("Tache de :" with "Charger"). The users screen reads the boxes back on OK.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace korvel::db {
-class Connection;
-class Dataset;
-} // namespace korvel::db
 
 namespace korvel::shell {
 

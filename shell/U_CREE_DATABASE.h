@@ -3,12 +3,8 @@
 // to list; behind Ctrl+Y, the folder of its files and whether to create it new. The
 // caller reads DATABASE, DIR_DATABASE and CREE_NOUVELL_DATABASE after it ran.
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace korvel::shell {
 

@@ -2,12 +2,9 @@
 // Asked at login while the user still holds the initial password of a new
 // database: the new password twice, stored by the given function, which throws
 // with the reason when it refuses.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <functional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace korvel::shell {
 

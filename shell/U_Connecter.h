@@ -2,6 +2,7 @@
 // The connection and login window: chooses a server and one of the program's
 // databases on it, connects the data module as soon as the server answers, and
 // checks the user's password. Discovery and reachability run on worker threads.
+#include "platform/ui/ScreenTypes.h"
 #include "shell/U_Connecter_Config.h"
 #include <QDialog>
 #include <QPointer>
@@ -9,13 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QGridLayout;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 namespace korvel::shell {
 

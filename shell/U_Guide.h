@@ -2,16 +2,12 @@
 // The illustrated guide: 35 topics, each with its French and Arabic text side by side
 // and its screenshots. It opens on the topic of the screen the user works in, from
 // Shift+F1 anywhere or the ribbon's "Guide" button.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QPixmap>
 #include <QStringList>
 
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QSplitter;
 class QTextEdit;
-class QWidget;
 
 namespace korvel::shell {
 

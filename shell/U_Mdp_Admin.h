@@ -3,11 +3,8 @@
 // password of a user holding the administration right. The password is only handed
 // to the check, never kept.
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace korvel::shell {
 

@@ -4,17 +4,13 @@
 // keys, the language selector and the quit sequence. It hears the change notices
 // of the lists its home panel shows.
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QMainWindow>
 #include <QSet>
 #include <functional>
 #include <optional>
 
-class QDialog;
-class QLabel;
-class QPushButton;
 class QStackedWidget;
-class QToolButton;
-class QWidget;
 
 namespace korvel::ui {
 class Ribbon;

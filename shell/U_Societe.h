@@ -4,18 +4,9 @@
 // The mail passwords are typed masked, never shown, and stored encrypted.
 #include "data/U_DATA_EV.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QHash>
-
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace korvel::db {
-class Dataset;
-}
 
 namespace korvel::shell {
 

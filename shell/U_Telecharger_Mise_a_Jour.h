@@ -3,6 +3,7 @@
 // once and then every ten minutes, downloads it from the maker's update server in
 // parallel parts, and says when it is ready. It installs only when the user agrees
 // and no document, tab or dialog is open, so that nothing being typed is lost.
+#include "platform/ui/ScreenTypes.h"
 #include "shell/U_Telechargement.h"
 
 #include <QDialog>
@@ -11,13 +12,7 @@
 #include <QPointer>
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QScrollArea;
-class QTimer;
-class QVBoxLayout;
 
 namespace korvel::shell {
 

@@ -2,14 +2,9 @@
 // "Transfert d'une base vers une autre": replaces the whole content of one company
 // database of the server by another's. The copy itself is data::TransfertBase; the
 // window lists the databases, names the tables and ticks each one once copied.
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QPointer>
-
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
 
 namespace korvel::shell {
 

@@ -2,12 +2,8 @@
 // The change-of-user dialog (TF_User): the users of the data module, the password
 // typed masked; it closes with OK only when the password of the chosen user is
 // accepted. Cancel brings back the previous user (OLD_user).
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace korvel::shell {
 

@@ -4,17 +4,8 @@
 // chosen and the article families it is limited to. Users are added and changed
 // through TF_Ajouter_Modifier_UTILISATEUR, families through TF_Ajouter_Modifier_Famille.
 #include "data/U_DATA_EV.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QPushButton;
-
-namespace korvel::db {
-class Dataset;
-}
-namespace korvel::ui {
-class Grid;
-class GridColumn;
-} // namespace korvel::ui
 
 namespace korvel::shell {
 

@@ -2,11 +2,8 @@
 // The password change of the logged-in user (TF_ch_pass, "Changer le Mot De Passe"):
 // the former password, the new one and its confirmation, all typed masked.
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenTypes.h"
 #include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace korvel::shell {
 

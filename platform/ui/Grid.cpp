@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace korvel::ui {
 
@@ -149,16 +151,17 @@ Grid::~Grid() {
 
 void Grid::dropSource() {
     m_findTimer->stop();
+    // Forgotten before the proxy lets go of it: what the proxy's reset signals reach
+    // (a current row, a cell read) must not map an index of the model that goes.
+    std::unique_ptr<db::DatasetModel> model(std::exchange(m_model, nullptr));
+    std::unique_ptr<GridServerModel> server(std::exchange(m_server, nullptr));
     m_proxy->setSourceModel(nullptr);
-    delete m_model;
-    m_model = nullptr;
-    delete m_server;
-    m_server = nullptr;
 }
 
 QAbstractItemModel* Grid::sourceModel() const {
-    if (m_server) return m_server;
-    return m_model;
+    QAbstractItemModel* src = m_server ? static_cast<QAbstractItemModel*>(m_server) : m_model;
+    // While the proxy takes a new model, the old one is still its source.
+    return src == m_proxy->sourceModel() ? src : nullptr;
 }
 
 int Grid::sourceColumn(const QString& fieldName) const {

@@ -17,6 +17,7 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/EscapeCloses.h"
+#include "tests/support/TableLock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -336,6 +337,35 @@ private slots:
         QCOMPARE(total(), attendu(250));
     }
 
+    // The entry boxes' lists come once the screen is there: held back on the server, the
+    // screen shows empty boxes, then the categories, reasons, remarks and accounts.
+    void listesSansAttendre() {
+        c().exec(
+            "INSERT INTO Encaissement_Decaissement (Num, Valide, Categorie, Motif, Observation, Compte1, "
+            "Montant, Encaissement_Decaissement, Date_Op) VALUES (1, 1, 'Loyer', 'Loyer de mai', 'Payé', "
+            "'CAISSE', 250, 'Decaissement', current_date + time '10:00')");
+        auto verrou = std::make_unique<test::TableLock>(m_db->params(), QStringList{"Categorie"});
+        auto f = ouvrir<TF_Encaissement_decaissement>("TF_Encaissement_decaissement");
+        QVERIFY(f);
+        QCOMPARE(f->Categorie->count(), 0);
+        QCOMPARE(f->Compte1->count(), 0);
+        verrou.reset();
+        QTRY_COMPARE(f->Categorie->count(), c().scalar("SELECT count(*) FROM Categorie").toInt());
+        QVERIFY(f->Categorie->findText("Loyer") >= 0);
+        QCOMPARE(f->Motif->itemText(0), QString("Loyer de mai"));
+        QCOMPARE(f->Observation->itemText(0), QString("Payé"));
+        QStringList comptes;
+        for (int i = 0; i < f->Compte1->count(); ++i)
+            comptes << f->Compte1->itemText(i);
+        QVERIFY2(comptes.contains("BANQUE") && comptes.contains("CCP") && !comptes.contains("STOCKS"),
+                 qPrintable(comptes.join(',')));
+        QCOMPARE(f->De_Compte->count(), comptes.size());
+        QCOMPARE(f->Vers_Compte->count(), comptes.size());
+        QCOMPARE(f->Compte1->currentIndex(), -1);
+        QTRY_VERIFY(f->Encaissement_Decaissement->Active() && !f->Encaissement_Decaissement->isExecuting());
+        QCOMPARE(f->Encaissement_Decaissement->RecordCount(), 1);
+    }
+
     // "Excel" writes the list as shown, read back by an independent reader: the
     // movement's date a date cell, its signed amount a number.
     void excelDeLaListe() {
@@ -428,6 +458,9 @@ private slots:
         auto f = ouvrir<TF_Encaissement_decaissement>("TF_Encaissement_decaissement");
         QVERIFY(f);
         f->PageControl1->setCurrentIndex(2);
+        // The accounts and their balances come once the window is there.
+        QTRY_VERIFY(f->De_Compte->count() > 0 && f->Comptes_Liste->Active() &&
+                    !f->Comptes_Liste->isExecuting());
         f->De_Compte->setCurrentText("BANQUE");
         QCOMPARE(f->Solde_De->text(), QString("1000.00"));
         f->Vers_Compte->setCurrentText("CAISSE");

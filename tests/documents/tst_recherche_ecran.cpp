@@ -188,6 +188,33 @@ private slots:
         QTRY_VERIFY(listed(f->Operation_Lig));
     }
 
+    // The partners of the side come while the screen is already there; the name typed
+    // meanwhile stays, and the side changed reads the other side's partners.
+    void partenairesSansAttendre() {
+        auto verrou = std::make_unique<test::TableLock>(m_db->params(), QStringList{"Fournisseur_Client"});
+        auto f = open(true);
+        QVERIFY(f);
+        QVERIFY(f->Liste_Client->isExecuting());
+        QCOMPARE(f->Nom1->count(), 0);
+        f->Nom1->setFocus();
+        QTest::keyClicks(f->Nom1->lineEdit(), "2");
+        verrou.reset();
+        const auto partenaires = [this](const char* fc) {
+            return m_db->conn()
+                .scalar("SELECT count(*) FROM Fournisseur_Client WHERE F_C = :f", {{"f", QString(fc)}})
+                .toInt();
+        };
+        QTRY_COMPARE(f->Nom1->count(), partenaires("C"));
+        QVERIFY(f->Nom1->findText("1  Alpha") >= 0);
+        QCOMPARE(f->Nom1->itemData(f->Nom1->findText("2  Beta")).toInt(), 2);
+        QCOMPARE(f->Nom1->findText("1  Gamma"), -1);
+        QCOMPARE(f->Nom1->currentText(), QString("2"));
+        QTest::mouseClick(f->L_Fournisseur, Qt::LeftButton);
+        QTRY_COMPARE(f->Nom1->count(), partenaires("F"));
+        QVERIFY(f->Nom1->findText("1  Gamma") >= 0);
+        QCOMPARE(f->Nom1->findText("1  Alpha"), -1);
+    }
+
     // A notification while the tab is hidden runs no query; the return reads once.
     void ongletCache() {
         auto f = open(false);

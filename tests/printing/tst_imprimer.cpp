@@ -17,6 +17,7 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/SchemaTemplate.h"
+#include "tests/support/TableLock.h"
 #include "tests/support/TestDb.h"
 
 #include <QAbstractButton>
@@ -348,8 +349,8 @@ private slots:
         QCOMPARE(f->Cle_Document(), "Doc:" + f->ss->item(index));
     }
 
-    void lineOrder() {
-        db::Connection& c = m_db->conn();
+    // Invoice 41 with three lines; the statement of its lines in the order of entry.
+    static QString troisLignes(db::Connection& c) {
         c.exec(
             "INSERT INTO article (ref, designation, rayon) VALUES ('R1', 'Vis', 'B2'), ('R2', 'Clou', 'A9'), "
             "('R3', 'Agrafe', 'C1')");
@@ -359,10 +360,16 @@ private slots:
             "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_vente, date_cr) VALUES "
             "('C', 'F', 41, 1, 'R1', 1, 1, now()), ('C', 'F', 41, 2, 'R2', 1, 1, now() + interval '1 s'), "
             "('C', 'F', 41, 3, 'R3', 1, 1, now() + interval '2 s')");
-        db::Dataset lignes(nullptr, &c);
         const QString q =
             "SELECT A.Ref, B.Designation, B.Rayon FROM Operation_Lig A JOIN Article B ON B.Ref = A.Ref "
             "WHERE A.F_C = 'C' AND A.Op = 'F' AND A.Num = 41 ORDER BY A.Date_CR";
+        return q;
+    }
+
+    void lineOrder() {
+        db::Connection& c = m_db->conn();
+        const QString q = troisLignes(c);
+        db::Dataset lignes(nullptr, &c);
         lignes.setSQL(q);
         auto f = std::make_unique<TF_Imprimer>();
         f->Connexion = &c;
@@ -374,23 +381,49 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         auto refs = [&] {
             QStringList l;
+            if (!lignes.Active() || lignes.isExecuting()) return l; // read again, on its way
             for (lignes.First(); !lignes.Eof(); lignes.Next())
                 l << lignes.FieldByName("Ref")->AsString();
             return l;
         };
         // Shown: by designation.
         QCOMPARE(f->LOK_Order->currentText(), QString("Designation"));
-        QCOMPARE(refs(), QStringList({"R3", "R2", "R1"}));
+        QTRY_COMPARE(refs(), QStringList({"R3", "R2", "R1"}));
         // Déstockage orders by shelf.
         clickItem(f->ss->button(3));
         QCOMPARE(f->LOK_Order->currentText(), QString("Rayon"));
-        QCOMPARE(refs(), QStringList({"R2", "R1", "R3"}));
+        QTRY_COMPARE(refs(), QStringList({"R2", "R1", "R3"}));
         // Back to the order of entry from the list.
         f->LOK_Order->setFocus();
         QTest::keyClick(f->LOK_Order, Qt::Key_Up);
         QTest::keyClick(f->LOK_Order, Qt::Key_Up);
         QCOMPARE(f->LOK_Order->currentText(), QString("Insertion"));
-        QCOMPARE(refs(), QStringList({"R1", "R2", "R3"}));
+        QTRY_COMPARE(refs(), QStringList({"R1", "R2", "R3"}));
+    }
+
+    // The lines are read without holding the screen; OK given meanwhile prints once they are there.
+    void okWaitsForTheLines() {
+        db::Connection& c = m_db->conn();
+        const QString q = troisLignes(c);
+        db::Dataset lignes(nullptr, &c);
+        lignes.setSQL(q);
+        test::TableLock verrou(m_db->params(), {"Article"});
+        auto f = std::make_unique<TF_Imprimer>();
+        f->Connexion = &c;
+        f->Document = clientInvoice(41, QDate(2025, 3, 10));
+        f->Lignes = &lignes;
+        f->Q = q;
+        ui::FinishForm(f.get());
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QVERIFY(lignes.isExecuting());
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->result(), int(QDialog::Rejected));
+        verrou.release();
+        QTRY_COMPARE(f->result(), int(QDialog::Accepted));
+        QVERIFY(!f->isVisible());
+        QCOMPARE(lignes.RecordCount(), 3);
     }
 
     void styleOfTheLayout() {

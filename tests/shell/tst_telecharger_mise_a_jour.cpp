@@ -86,11 +86,7 @@ class TestTelechargerMiseAJour : public QObject {
 
     // Waits until the download ended one way or the other.
     static bool fini(TF_Telecharger_Mise_a_Jour& w, int ms = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (w.etats() == 0 && t.elapsed() < ms)
-            QTest::qWait(20);
-        return w.etats() > 0;
+        return QTest::qWaitFor([&w] { return w.etats() > 0; }, ms);
     }
 
     QStringList partsLaissees() const {

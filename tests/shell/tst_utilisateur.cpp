@@ -59,7 +59,9 @@ class TestUtilisateur : public QObject {
     }
     void selectUser(const QString& u) {
         QVERIFY(w->utilisateur->Locate("utilisateur", {u}));
-        QTest::qWait(1); // the grid follows the record through posted events
+        // The grid follows the record through posted events.
+        QTRY_COMPARE(w->G_user1->datasetRowOfShown(w->G_user1->view()->currentIndex().row()),
+                     w->utilisateur->RecNo() - 1);
     }
     // Adds a user through the dialog, as typed.
     void addUser(const QString& name, const QString& pass, const QString& copyOf = {}) {

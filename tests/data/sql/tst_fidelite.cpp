@@ -516,12 +516,12 @@ private slots:
             secondError = errorOf([&] { l2.spend(b, 100); }, &secondText);
         });
         // The second counter waits on the card until the first ends.
-        bool waited = false;
-        for (int i = 0; i < 600 && !waited; ++i) {
-            waited = l.f().text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                                "datname = current_database()") == "1";
-            if (!waited) QTest::qWait(50);
-        }
+        const bool waited = QTest::qWaitFor(
+            [&] {
+                return l.f().text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                                  "datname = current_database()") == "1";
+            },
+            30000);
         if (firstCommits)
             c1.commit();
         else

@@ -48,10 +48,7 @@ private slots:
         QCOMPARE(text(db.conn(), QStringLiteral("SELECT tb FROM ev WHERE tb = 'article'")),
                  QStringLiteral("Article"));
 
-        for (int i = 0; i < 200 && spy.isEmpty(); ++i) {
-            listener.pollNotifications();
-            if (spy.isEmpty()) QTest::qWait(50);
-        }
+        QTRY_VERIFY_WITH_TIMEOUT((listener.pollNotifications(), !spy.isEmpty()), 10000);
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("korvel_ev"));
         QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Article"));

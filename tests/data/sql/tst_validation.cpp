@@ -684,12 +684,12 @@ private slots:
             data::ValiderDocument(c2, "C", "F", cf, {}, vu);
         });
         // The second call waits on the document row until the first commits.
-        bool waited = false;
-        for (int i = 0; i < 600 && !waited; ++i) {
-            waited = f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                            "datname = current_database()") == "1";
-            if (!waited) QTest::qWait(50);
-        }
+        const bool waited = QTest::qWaitFor(
+            [&] {
+                return f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                              "datname = current_database()") == "1";
+            },
+            30000);
         c1.commit();
         other.join();
         QVERIFY(waited);

@@ -192,12 +192,12 @@ private slots:
                 err = (e.sqlState() + " " + e.message()).toStdString();
             }
         });
-        bool waits = false;
-        for (int i = 0; i < 500 && !waits; ++i) {
-            waits = f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                           "datname = current_database()") == "1";
-            if (!waits) QTest::qWait(20);
-        }
+        const bool waits = QTest::qWaitFor(
+            [&] {
+                return f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                              "datname = current_database()") == "1";
+            },
+            10000);
         QVERIFY(waits);
         QString third;
         try {
@@ -266,12 +266,12 @@ private slots:
                 achat.rollback();
             }
         });
-        bool waited = false;
-        for (int i = 0; i < 500 && !waited; ++i) {
-            waited = f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                            "datname = current_database()") == "1";
-            if (!waited) QTest::qWait(20);
-        }
+        const bool waited = QTest::qWaitFor(
+            [&] {
+                return f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                              "datname = current_database()") == "1";
+            },
+            10000);
         vente.commit();
         second.join();
         QCOMPARE(QString::fromStdString(err), QString());

@@ -62,19 +62,23 @@ void addRow(db::Dataset& ds, const QString& ref, const QString& des, const QStri
     ds.Post();
 }
 
+void articleFields(db::Dataset& ds) {
+    ds.addField(QStringLiteral("Ref"), QMetaType::fromType<QString>());
+    ds.addField(QStringLiteral("Designation"), QMetaType::fromType<QString>());
+    ds.addField(QStringLiteral("Qte"), QMetaType::fromType<Money>());
+    ds.addField(QStringLiteral("Prix_01"), QMetaType::fromType<Money>());
+    ds.addField(QStringLiteral("Famille"), QMetaType::fromType<int>());
+    ds.addField(QStringLiteral("Valide"), QMetaType::fromType<int>());
+    ds.addField(QStringLiteral("Photo"), QMetaType::fromType<QByteArray>());
+    ds.CreateDataSet();
+}
+
 struct Fixture {
     db::Dataset ds;
     Grid grid{nullptr, QStringLiteral("G_Article")};
     Fixture() {
         ds.setObjectName(QStringLiteral("Article"));
-        ds.addField(QStringLiteral("Ref"), QMetaType::fromType<QString>());
-        ds.addField(QStringLiteral("Designation"), QMetaType::fromType<QString>());
-        ds.addField(QStringLiteral("Qte"), QMetaType::fromType<Money>());
-        ds.addField(QStringLiteral("Prix_01"), QMetaType::fromType<Money>());
-        ds.addField(QStringLiteral("Famille"), QMetaType::fromType<int>());
-        ds.addField(QStringLiteral("Valide"), QMetaType::fromType<int>());
-        ds.addField(QStringLiteral("Photo"), QMetaType::fromType<QByteArray>());
-        ds.CreateDataSet();
+        articleFields(ds);
         ds.FieldByName(QStringLiteral("Prix_01"))->DisplayFormat = QStringLiteral("### ### ##0.00");
         addRow(ds, QStringLiteral("F100"), QStringLiteral("Filtre à huile"), QStringLiteral("12"),
                QStringLiteral("850.25"), 1, 1, redPng());
@@ -113,12 +117,52 @@ struct Fixture {
     }
 };
 
+// Qt's own warning when a proxy is handed an index of another model: any case that
+// prints it fails.
+int g_wrongModel = 0;
+QtMessageHandler g_previousHandler = nullptr;
+void countWrongModel(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QLatin1String("index from wrong model"))) ++g_wrongModel;
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
 } // namespace
 
 class TestGrid : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerCoreMetaTypes(); }
+    void initTestCase() {
+        registerCoreMetaTypes();
+        g_previousHandler = qInstallMessageHandler(countWrongModel);
+    }
+    void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+    void init() { g_wrongModel = 0; }
+    void cleanup() { QCOMPARE(g_wrongModel, 0); }
+
+    // A panel that gives its grid another list reads the grid's cells while the proxy
+    // lets go of the old model and takes the new one.
+    void swappedDatasetReadsOnlyTheShownModel() {
+        Fixture f;
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        db::Dataset other;
+        articleFields(other);
+        addRow(other, QStringLiteral("K900"), QStringLiteral("Kit courroie"), QStringLiteral("3"),
+               QStringLiteral("990"), 1, 1);
+        other.First();
+        QStringList lus;
+        const auto lire = [&] { lus << f.grid.cellText(0, QStringLiteral("G_ArticleRef")); };
+        connect(f.view()->model(), &QAbstractItemModel::modelAboutToBeReset, &f.grid, lire);
+        connect(f.view()->model(), &QAbstractItemModel::modelReset, &f.grid, lire);
+        f.grid.setDataset(&other);
+        QVERIFY(!lus.isEmpty());
+        QCOMPARE(g_wrongModel, 0);
+        QCOMPARE(f.grid.cellText(0, QStringLiteral("G_ArticleRef")), QStringLiteral("K900"));
+        QCOMPARE(f.grid.shownRowOfDataset(0), 0);
+        f.grid.setDataset(&f.ds);
+        QCOMPARE(g_wrongModel, 0);
+        QCOMPARE(f.grid.cellText(3, QStringLiteral("G_ArticleRef")), QStringLiteral("P300"));
+    }
 
     void footerSummaries() {
         Fixture f;
