@@ -12,7 +12,7 @@
 
 namespace korvel::data {
 
-inline constexpr int KORVEL_VERSION = 51;
+inline constexpr int KORVEL_VERSION = 52;
 
 // The main schema script: the files listed in :/sql/order.txt, in that order.
 QString schemaScriptText();
