@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "DbError.h"
 
+#include <QThread>
+
 namespace korvel::db {
 
 namespace {
@@ -29,14 +31,19 @@ bool onlyWorkersLeft(Connection& c, const QString& name) {
 void dropDatabase(Connection& c, const QString& name) {
     const QString forced = statement(c, QStringLiteral("DROP DATABASE IF EXISTS %I WITH (FORCE)"), name);
     const QString plain = statement(c, QStringLiteral("DROP DATABASE IF EXISTS %I"), name);
-    constexpr int kTries = 4;
+    // Another login's session that has just closed may still be leaving the server:
+    // it is given two seconds to go before the drop is refused.
+    constexpr int kTries = 20;
     for (int attempt = 1;; ++attempt) {
         try {
             c.execSimple(forced);
             return;
         } catch (const DbError& e) {
-            if (e.sqlState() != QLatin1String("42501") || attempt == kTries || !onlyWorkersLeft(c, name))
-                throw;
+            if (e.sqlState() != QLatin1String("42501") || attempt == kTries) throw;
+        }
+        if (!onlyWorkersLeft(c, name)) {
+            QThread::msleep(100);
+            continue;
         }
         try {
             c.execSimple(plain);

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <unistd.h>
 
@@ -168,8 +169,14 @@ private slots:
         test::BoxWatcher yes(QMessageBox::Yes, true);
         QTest::keyClick(w.get(), Qt::Key_F1);
         QTest::mouseClick(w->B_DELETE_DATABASE, Qt::LeftButton);
-        QTRY_COMPARE(yes.count, 2);
-        QVERIFY(yes.text.contains("elle reste sur le serveur"));
+        // Counted by their texts: a box left over from the drops of the tests before
+        // (a connection lost) may show meanwhile on a loaded machine.
+        QTRY_VERIFY2(yes.text.contains("elle reste sur le serveur"), qPrintable(yes.texts.join(" | ")));
+        QCOMPARE(yes.texts.filter("Confirmez la Suppression de " + db->name()).size(), 1);
+        QCOMPARE(yes.texts.filter("elle reste sur le serveur").size(), 1);
+        QVERIFY2(yes.texts.indexOf(QRegularExpression("^Confirmez la Suppression")) <
+                     yes.texts.indexOf(QRegularExpression(".*elle reste sur le serveur.*")),
+                 qPrintable(yes.texts.join(" | ")));
         QCOMPARE(w->DBList->findText(db->name()), -1);
         QVERIFY(existe(db->name()));
     }
