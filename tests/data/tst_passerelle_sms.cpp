@@ -8,6 +8,7 @@
 #include "tests/support/PasserelleSms.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/UiStall.h"
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTimer>
@@ -48,18 +49,6 @@ data::TMessage_Sortant sortantSms(const QString& destinataire, const QString& te
     m.texte = texte;
     return m;
 }
-
-// The longest time the UI thread went without turning, measured by a 5 ms timer.
-struct MesureBlocage {
-    MesureBlocage() {
-        t.start();
-        QObject::connect(&timer, &QTimer::timeout, [this] { pire = std::max(pire, t.restart()); });
-        timer.start(5);
-    }
-    QElapsedTimer t;
-    QTimer timer;
-    qint64 pire = 0;
-};
 
 } // namespace
 
@@ -167,18 +156,16 @@ private slots:
             dest << QStringLiteral("05%1").arg(i, 8, 10, QLatin1Char('0'));
         const qint64 lot = p->mettreEnFile(dest, {QStringLiteral("Arrivage")}, QStringLiteral("Arivage"));
         // From here the batch goes out on the worker: this thread must keep turning.
-        MesureBlocage mesure;
+        test::UiStall mesure;
         QTRY_VERIFY_WITH_TIMEOUT(!g.enVie(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!p->connecte(), 10000);
         // The test's own restart of the gateway blocks this thread: it is not measured.
-        const qint64 avant = mesure.pire;
         g.demarrer();
         QVERIFY(g.pret());
-        mesure.t.restart();
-        mesure.pire = avant;
+        mesure.restart();
         QSignalSpy fin(p.get(), &data::TPasserelle_SMS::lotTermine);
         QTRY_VERIFY_WITH_TIMEOUT(data::Bilan_Lot(db.conn(), lot).termine(), 60000);
-        QVERIFY2(mesure.pire < 100, qPrintable(QString::number(mesure.pire)));
+        QVERIFY2(mesure.worst < 100, qPrintable(QString::number(mesure.worst)));
         const QMap<QString, int> e = etats(db.conn(), lot);
         QCOMPARE(e.value("sent") + e.value("failed"), 200);
         QCOMPARE(e.value("failed"), 1); // the one written as the gateway fell: not written again

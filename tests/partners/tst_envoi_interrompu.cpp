@@ -10,6 +10,7 @@
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/SmtpServeur.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/UiStall.h"
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSet>
@@ -45,18 +46,6 @@ int sansRaison(db::Connection& c, qint64 lot) {
                 {{QStringLiteral("lot"), lot}})
         .toInt();
 }
-
-// The longest time the UI thread went without turning, measured by a 5 ms timer.
-struct Blocage {
-    Blocage() {
-        t.start();
-        QObject::connect(&timer, &QTimer::timeout, [this] { pire = std::max(pire, t.restart()); });
-        timer.start(5);
-    }
-    QElapsedTimer t;
-    QTimer timer;
-    qint64 pire = 0;
-};
 
 // 200 mails of one batch, each to its own client.
 qint64 lotDeMails(db::Connection& c, int port) {
@@ -131,11 +120,11 @@ private slots:
         };
         // Measured only while the batch goes out: the test's own reads and restarts in
         // between block this thread on purpose.
-        Blocage mesure;
+        test::UiStall mesure;
         auto job = envoyer();
         job->start();
         QTRY_VERIFY_WITH_TIMEOUT(!job->isRunning(), 120000);
-        mesure.timer.stop();
+        mesure.pause();
         QVERIFY(!srv->enVie());
         const QMap<QString, int> e = etatsLot(db.conn(), lot);
         QCOMPARE(e.value("sent"), 69);
@@ -160,11 +149,10 @@ private slots:
         }();
         QCOMPARE(data::Renvoyer(db.conn(), echecs), 131);
         job = envoyer();
-        mesure.t.restart();
-        mesure.timer.start();
+        mesure.resume();
         job->start();
         QTRY_VERIFY_WITH_TIMEOUT(!job->isRunning(), 120000);
-        QVERIFY2(mesure.pire < 100, qPrintable(QString::number(mesure.pire)));
+        QVERIFY2(mesure.worst < 100, qPrintable(QString::number(mesure.worst)));
         QCOMPARE(etatsLot(db.conn(), lot).value("sent"), 200);
         const QStringList recus = destinatairesRecus(avant) + destinatairesRecus(srv2->messages());
         QCOMPARE(int(recus.size()), 200);

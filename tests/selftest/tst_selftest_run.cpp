@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,15 +159,16 @@ private slots:
         QCOMPARE(r.log, (QStringList{"", "RESULTAT : 0 ECHEC(S) sur 0"}));
     }
 
-    void seulSelectsOneStepWhichIsNotBuilt() {
+    // Every step is built now: "/seul=" runs the one it names and no other.
+    void seulSelectsOneStep() {
         Probe probe;
         const Run r =
             probe.run({"-selftest", "/base=X_TEST", "/seul=marchandises", "/seul=zip", "-sans-connexion"});
-        QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.log.size(), 4);
-        QVERIFY(r.log[0].startsWith("--- QR marchandises   ["));
-        QVERIFY(r.log[1].startsWith("  NON CONSTRUITE"));
-        QCOMPARE(r.log[3], QString("RESULTAT : 0 ECHEC(S) sur 0"));
+        QVERIFY2(!r.log.isEmpty() && r.log[0].startsWith("--- QR marchandises   ["),
+                 qPrintable(r.log.join('\n')));
+        QCOMPARE(r.log.filter(QRegularExpression("^--- ")).size(), 1);
+        QVERIFY(r.log.filter("NON CONSTRUITE").isEmpty());
+        QVERIFY2(r.log.last().startsWith("RESULTAT : "), qPrintable(r.log.join('\n')));
     }
 
     void watchdogEndsAWaitingStep() {

@@ -49,7 +49,9 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("Settings"), QStringLiteral("LANG")), QStringLiteral("AR"));
         for (const QString& s : ini.sections()) {
             if (s == QLatin1String("Settings")) continue;
-            QVERIFY2(s.startsWith(QLatin1String("TF_")), qPrintable(s));
+            // Form class names: TF_… screens and TFiche… windows.
+            QVERIFY2(s.startsWith(QLatin1String("TF_")) || s.startsWith(QLatin1String("TFiche")),
+                     qPrintable(s));
             QVERIFY2(ui::HasArabicLetter(ini.value(s, QStringLiteral("Caption"))), qPrintable(s));
         }
     }
