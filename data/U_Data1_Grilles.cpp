@@ -2,6 +2,7 @@
 #include "data/U_Data1_Prix.h"
 #include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Translate.h"
 
 #include <QHeaderView>
 #include <QSplitter>
@@ -111,7 +112,14 @@ void Prix_Info_Grille(db::Dataset* Q, ui::Grid* V, db::Dataset* AModele, const d
     for (const auto& [nom, titre] : infos) {
         const QString champ = QString::fromLatin1(nom);
         if (avaitChamps && !Q->FindField(champ)) Q->addField(champ, QMetaType::fromType<Money>());
-        ui::GridColumn* c = colonneInfo(V, champ, QString::fromUtf8(titre));
+        // Columns added once the screen is translated take their text here.
+        QWidget* form = V;
+        while (form && !ui::isTranslatedForm(form))
+            form = form->parentWidget();
+        const QString francais = QString::fromUtf8(titre);
+        const QString texte =
+            form ? ui::Texte(ui::FormTranslationSection(form), V->objectName() + champ, francais) : francais;
+        ui::GridColumn* c = colonneInfo(V, champ, texte);
         if (achat) c->setVisible(achat->isVisible());
         if (avant) V->setColumnIndex(c, V->columnIndex(avant) + 1);
         avant = c;
