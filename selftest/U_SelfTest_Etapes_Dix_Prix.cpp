@@ -124,7 +124,16 @@ void venteNiveauSept() {
         return col && col->isVisible();
     };
     // The columns follow the partner's category once it is read.
-    WaitUntil([&] { return !vivant || (visible(7) && !visible(1) && !visible(10)); });
+    const auto suivies = [&] { return !vivant || (visible(7) && !visible(1) && !visible(10)); };
+    if (!WaitUntil(suivies) && vivant) {
+        // Seen once in a full run, never alone: the log keeps it, the partner is left again.
+        SelfTestLog(QStringLiteral("  colonnes : %1 %2 %3 apres 15 s, partenaire quitte a nouveau")
+                        .arg(visible(1))
+                        .arg(visible(7))
+                        .arg(visible(10)));
+        f->Nom1Exit();
+        WaitUntil(suivies);
+    }
     if (!vivant) return;
     SelfTestResult(QStringLiteral("10 prix : vente, seule la colonne Prix_07"),
                    visible(7) && !visible(1) && !visible(10));
