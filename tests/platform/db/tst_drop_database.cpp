@@ -5,6 +5,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DropDatabase.h"
 #include "tests/support/TestDb.h"
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace korvel;
@@ -31,6 +34,48 @@ int autovacuumWorkers(Connection& admin, const QString& name) {
                 {{"n", name}})
         .toInt();
 }
+
+// A cluster of the test's own whose server looks for vacuum work every second: on the
+// shared test cluster, beside a hundred other databases, its round can take minutes.
+class OwnCluster {
+public:
+    OwnCluster() {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+        probe.close();
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("PGT_DIR"), m_dir.path() + QStringLiteral("/cluster"));
+        m_env.insert(QStringLiteral("PGT_PORT"), QString::number(m_port));
+        m_env.insert(QStringLiteral("PGT_FSYNC"), QStringLiteral("off"));
+        m_env.insert(QStringLiteral("PGT_CONF_EXTRA"), QStringLiteral("autovacuum_naptime = 1"));
+        // The tests' parent folder is the one the server's user must enter.
+        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFileDevice::ExeOther |
+                                                QFileDevice::ReadOther);
+        m_started = run(QStringLiteral("start"));
+    }
+    ~OwnCluster() { run(QStringLiteral("destroy")); }
+    bool started() const { return m_started; }
+    ConnectionParams params() const {
+        ConnectionParams p = test::clusterParams();
+        p.port = m_port; // the same logins: pg-local takes them from the environment
+        return p;
+    }
+
+private:
+    bool run(const QString& verb) {
+        QProcess pg;
+        pg.setProcessEnvironment(m_env);
+        pg.setProcessChannelMode(QProcess::ForwardedChannels);
+        pg.start(QStringLiteral("bash"),
+                 {qEnvironmentVariable("KORVEL_SOURCE_DIR") + QStringLiteral("/tools/pg-local"), verb});
+        return pg.waitForFinished(120000) && pg.exitStatus() == QProcess::NormalExit && pg.exitCode() == 0;
+    }
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    int m_port = 0;
+    bool m_started = false;
+};
 
 } // namespace
 
@@ -82,29 +127,33 @@ private slots:
     }
 
     // The vacuum is slowed down to last minutes, so that it is still at work when
-    // the drop comes; the server starts it within its one-minute round.
+    // the drop comes.
     void stopsAVacuumOfTheServer() {
-        const QString name = freshDatabase(admin, QStringLiteral("vacuum"));
+        OwnCluster cluster;
+        QVERIFY2(cluster.started(), "the test's own cluster did not start");
+        Connection own;
+        own.open(cluster.params());
+        const QString name = freshDatabase(own, QStringLiteral("vacuum"));
         {
             Connection c;
-            c.open(test::clusterParams().withDatabase(name));
+            c.open(cluster.params().withDatabase(name));
             c.execSimple("CREATE TABLE t (id int, pad text) WITH (autovacuum_vacuum_threshold = 0, "
                          "autovacuum_vacuum_scale_factor = 0, autovacuum_analyze_threshold = 0, "
                          "autovacuum_vacuum_cost_delay = 100, autovacuum_vacuum_cost_limit = 1);"
                          "INSERT INTO t SELECT g, repeat('x', 40) FROM generate_series(1, 100000) g;"
                          "UPDATE t SET id = id + 1;");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(autovacuumWorkers(admin, name) > 0, 180000);
+        QTRY_VERIFY_WITH_TIMEOUT(autovacuumWorkers(own, name) > 0, 120000);
         // What the forced drop alone does while the worker runs.
         QString state;
         try {
-            admin.execSimple(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+            own.execSimple(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
         } catch (const DbError& e) {
             state = e.sqlState();
         }
         QCOMPARE(state, QStringLiteral("42501"));
-        dropDatabase(admin, name);
-        QVERIFY(!exists(admin, name));
+        dropDatabase(own, name);
+        QVERIFY(!exists(own, name));
     }
 };
 
