@@ -83,8 +83,11 @@ function(korvel_test name)
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 300)
   endif()
+  # QtTest's own watchdog aborts a test function after 5 minutes: on a loaded machine
+  # a long function is still making progress then, and the program's limit is the one.
+  math(EXPR function_ms "${K_TIMEOUT} * 1000")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVEL_TEST_NAME=${name};KORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVEL_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_ms};QT_QPA_PLATFORM=offscreen;KORVEL_TEST_NAME=${name};KORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVEL_BUILD_DIR=${PROJECT_BINARY_DIR}")
   if(K_DB)
     set_tests_properties(${name} PROPERTIES LABELS db)
   endif()

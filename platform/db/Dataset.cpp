@@ -258,6 +258,7 @@ void Dataset::Open() {
         return;
     }
     if (BeforeOpen) BeforeOpen(*this);
+    const bool superseded = supersedeAsyncOpen();
     m_executing = true;
     Result r;
     try {
@@ -268,6 +269,8 @@ void Dataset::Open() {
     }
     m_executing = false;
     adoptResult(r);
+    // Whoever waits for the open that was under way hears of these newer rows instead.
+    if (superseded) emit opened();
 }
 
 void Dataset::adoptResult(const Result& r) {
@@ -292,6 +295,7 @@ void Dataset::adoptResult(const Result& r) {
 }
 
 void Dataset::Close() {
+    supersedeAsyncOpen(); // a closed dataset takes no rows that were on their way
     if (!Active()) return;
     m_state = DataSetState::Inactive;
     m_rows.clear();
@@ -327,6 +331,7 @@ void Dataset::Refresh() {
     if (m_cur >= 0)
         for (const QString& k : keys)
             if (Field* f = FindField(k)) keyVals << f->Value();
+    const bool superseded = supersedeAsyncOpen();
     m_executing = true;
     Result r;
     try {
@@ -359,6 +364,7 @@ void Dataset::Refresh() {
     m_bof = m_cur <= 0;
     m_eof = m_visible.isEmpty();
     emit dataChanged();
+    if (superseded) emit opened();
     if (AfterRefresh) AfterRefresh(*this);
     afterScrollHappened();
 }

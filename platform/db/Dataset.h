@@ -245,6 +245,7 @@ private:
     void asyncRefused(quint64 request, const DbError& e);
     void supersededEnded(bool cancelled);
     void cancelRunningOpen();
+    bool supersedeAsyncOpen();
     void checkActive() const;
     void buildFields(const Result& r);
     void loadRows(const Result& r);

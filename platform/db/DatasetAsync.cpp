@@ -31,6 +31,14 @@ void Dataset::CancelOpen() {
     cancelRunningOpen();
 }
 
+bool Dataset::supersedeAsyncOpen() {
+    // A read of the waiting kind taken after an open under way is newer: the open's rows,
+    // which the connection still hands over from the event loop, must not replace it.
+    if (!m_pendingOpen && m_asyncRequest == 0) return false;
+    CancelOpen();
+    return true;
+}
+
 void Dataset::cancelRunningOpen() {
     if (m_asyncRequest == 0 || m_asyncCancelSent || !m_asyncHooked) return;
     // Superseded whether or not the server still runs it: its rows are dropped when

@@ -139,6 +139,51 @@ private slots:
         QCOMPARE(refs(ds), QStringList({"B1"}));
     }
 
+    // A read of the waiting kind, or a close, after an open under way: the open's rows,
+    // read before another workstation's change, never come back over the newer ones.
+    void aWaitingReadSupersedesTheOpenUnderWay_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("closed, then opened") << "Open" << QStringList{"A2"};
+        QTest::newRow("read again") << "Refresh" << QStringList{"A2"};
+        QTest::newRow("closed") << "Close" << QStringList{};
+    }
+    void aWaitingReadSupersedesTheOpenUnderWay() {
+        QFETCH(QString, how);
+        QFETCH(QStringList, after);
+        TestDb db;
+        auto& c = db.conn();
+        makeArticles(c);
+        Connection watcher;
+        watcher.open(db.params());
+        Dataset ds(nullptr, &c);
+        ds.setSQL(kSql);
+        if (how == QLatin1String("Refresh")) {
+            ds.ParamByName("f").setValue(1);
+            ds.ParamByName("s").setValue(0);
+            ds.Open();
+            QCOMPARE(refs(ds), (QStringList{"A1", "A2"}));
+        }
+        QSignalSpy opened(&ds, &Dataset::opened);
+        ask(ds, 1, 1);
+        QTRY_VERIFY(runningSince(watcher, c.backendPid()).isValid());
+        watcher.execSimple("UPDATE Article SET Famille = 9 WHERE Ref = 'A1'");
+        if (how == QLatin1String("Open")) {
+            ds.Close();
+            ds.Open();
+        } else if (how == QLatin1String("Refresh")) {
+            ds.Refresh();
+        } else {
+            ds.Close();
+        }
+        // The open's result, handed over from the event loop, is dropped when it comes.
+        QTRY_COMPARE(ds.supersededOpens(), 1);
+        QTRY_VERIFY(!c.isBusy());
+        QCOMPARE(refs(ds), after);
+        QCOMPARE(ds.Active(), how != QLatin1String("Close"));
+        QCOMPARE(opened.count(), how == QLatin1String("Close") ? 0 : 1);
+    }
+
     void aRefusalArrivesAndCancelOpenDropsTheRequest() {
         TestDb db;
         auto& c = db.conn();
