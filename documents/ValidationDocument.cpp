@@ -196,8 +196,8 @@ bool TValidationDocument::valider(int v, const QString& methode, const QVariant&
     db::runTransaction(conn(), [&] {
         historique = false;
         if (m_mode == omCF && v == 0) conn().exec(kRealigner, {{"f", m_fc}, {"o", m_op}, {"n", m_num}});
-        // The history row is written by the same statement, before the number a
-        // provisional document takes last.
+        // The history row goes with the validation, in the same statement: no round trip
+        // more while the document's articles are held.
         const data::DocumentValide d =
             data::ValiderDocument(conn(), m_fc, m_op, m_num, methode, v,
                                   {v == 1 ? QStringLiteral("Modifier") : QStringLiteral("Validation"),
