@@ -166,8 +166,8 @@ BENCHMARK(BM_BareRowUpdates500Lines)->Arg(0)->Arg(500000)->Unit(benchmark::kMill
 // Workstations each running transactions that create a 5-line sale (two in three)
 // or purchase on 40 shared articles and validate it, through the retry policy.
 // range(1): 0 numbers the document first (Insert_Operation), 1 numbers it as the
-// last statement before commit (Insert_Operation_Provisoire, then
-// Numeroter_Operation), 2 writes the same rows as plain statements (header, lines,
+// last statement before commit (Insert_Operation_Provisoire, then the validation
+// call, which numbers it last), 2 writes the same rows as plain statements (header, lines,
 // stock, lines and header flags, the header's number) without any procedure or
 // number lock: the bare writes the two others are measured against.
 void BM_CreateAndValidate(benchmark::State& state) {
@@ -239,11 +239,7 @@ void BM_CreateAndValidate(benchmark::State& state) {
                                              {{"f", fc}})
                                         .toInt();
                                 c.exec(lignes, {{"f", fc}, {"o", "F"}, {"n", num}, {"k", first}});
-                                data::ValiderDocument(c, fc, "F", num);
-                                if (mode == 1)
-                                    num = c.scalar("SELECT Numeroter_Operation(:f, 'F', :n)",
-                                                   {{"f", fc}, {"n", num}})
-                                              .toInt();
+                                num = data::ValiderDocument(c, fc, "F", num).Num;
                             },
                             {}, &stats);
                         ++d;

@@ -8,14 +8,28 @@ QVariant nullText(const QString& s) {
 }
 } // namespace
 
-void ValiderDocument(db::Connection& c, const QString& F_C, const QString& Op, int Num,
-                     const QString& methode, int attendu) {
-    c.exec(QStringLiteral("SELECT Validation(:f, :o, :n, :m, :a)"),
-           {{QStringLiteral("f"), F_C},
-            {QStringLiteral("o"), Op},
-            {QStringLiteral("n"), Num},
-            {QStringLiteral("m"), nullText(methode)},
-            {QStringLiteral("a"), attendu < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(attendu)}});
+DocumentValide ValiderDocument(db::Connection& c, const QString& F_C, const QString& Op, int Num,
+                               const QString& methode, int attendu, const HistoriqueValidation& historique) {
+    const QVariant obs = historique.observation.isValid() && !historique.observation.isNull()
+                             ? QVariant(historique.observation.toString())
+                             : QVariant(QMetaType::fromType<QString>());
+    const db::Result r = c.exec(
+        QStringLiteral(
+            "SELECT num_document, valide_document FROM Valider_Document(:f, :o, :n, :m, :a, :h, :u, :obs)"),
+        {{QStringLiteral("f"), F_C},
+         {QStringLiteral("o"), Op},
+         {QStringLiteral("n"), Num},
+         {QStringLiteral("m"), nullText(methode)},
+         {QStringLiteral("a"), attendu < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(attendu)},
+         {QStringLiteral("h"), nullText(historique.modification)},
+         {QStringLiteral("u"), nullText(historique.utilisateur)},
+         {QStringLiteral("obs"), obs}});
+    DocumentValide d;
+    if (r.rowCount() > 0) {
+        d.Num = r.value(0, 0).toInt();
+        d.Valide = r.value(0, 1).toInt();
+    }
+    return d;
 }
 
 QDateTime AjouterHistorique(db::Connection& c, const QString& F_C, const QString& Op, int Num,

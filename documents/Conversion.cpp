@@ -36,14 +36,14 @@ TConversion Convertir(db::Connection& c, TOpMode source, TOpMode cible, int Num,
         }
         // The new kind's numbers are taken under its lock, as every new document's are,
         // and only now, so that the kind waits for this conversion no longer than its last
-        // statements.
+        // statements; the yearly number is read from the end of its index.
         c.exec(QStringLiteral("SELECT korvel_verrou_numero(:f, :o)"), {{"f", fc}, {"o", cop}});
         const db::Result n =
             c.exec(QStringLiteral(
                        "SELECT (SELECT coalesce(max(Num), 0) + 1 FROM Operation WHERE F_C = :f AND Op = :o), "
-                       "(SELECT coalesce(max(x.Num_Annee), 0) + 1 FROM Operation x WHERE x.F_C = :f AND x.Op "
-                       "= :o AND x.Date_Op >= date_trunc('year', localtimestamp) AND x.Date_Op < "
-                       "date_trunc('year', localtimestamp) + interval '1 year'), extract(year FROM "
+                       "coalesce((SELECT x.Num_Annee FROM Operation x WHERE x.F_C = :f AND x.Op = :o AND "
+                       "extract(year FROM x.Date_Op) = extract(year FROM localtimestamp) AND x.Num_Annee IS "
+                       "NOT NULL ORDER BY x.Num_Annee DESC LIMIT 1), 0) + 1, extract(year FROM "
                        "localtimestamp)::int"),
                    {{"f", fc}, {"o", cop}});
         r.Num = n.value(0, 0).toInt();

@@ -196,12 +196,13 @@ bool TValidationDocument::valider(int v, const QString& methode, const QVariant&
     db::runTransaction(conn(), [&] {
         historique = false;
         if (m_mode == omCF && v == 0) conn().exec(kRealigner, {{"f", m_fc}, {"o", m_op}, {"n", m_num}});
-        data::ValiderDocument(conn(), m_fc, m_op, m_num, methode, v);
-        if (lireValide() == v) return;
-        data::AjouterHistorique(conn(), m_fc, m_op, m_num,
-                                v == 1 ? QStringLiteral("Modifier") : QStringLiteral("Validation"),
-                                m_droits.utilisateur, observation);
-        historique = true;
+        // The history row goes with the validation, in the same statement: no round trip
+        // more while the document's articles are held.
+        const data::DocumentValide d =
+            data::ValiderDocument(conn(), m_fc, m_op, m_num, methode, v,
+                                  {v == 1 ? QStringLiteral("Modifier") : QStringLiteral("Validation"),
+                                   m_droits.utilisateur, observation});
+        historique = d.Valide != v;
     });
     return historique;
 }

@@ -86,9 +86,12 @@ BEGIN
     SELECT coalesce(max(o.Num), 0) + 1 INTO n FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num > 0;
     IF v_fc = 'C' AND v_op IN ('F', 'P') THEN
         annee := extract(year FROM coalesce(v_date, localtimestamp))::integer;
-        SELECT coalesce(max(o.Num_Annee), 0) + 1 INTO y
-          FROM Operation o
-         WHERE o.F_C = v_fc AND o.Op = v_op AND extract(year FROM o.Date_Op) = annee AND o.Num_Annee IS NOT NULL;
+        -- The year's last yearly number, read from the end of its index rather than over
+        -- the year's documents, whatever the table's statistics say.
+        SELECT coalesce((SELECT o.Num_Annee FROM Operation o
+                          WHERE o.F_C = v_fc AND o.Op = v_op AND extract(year FROM o.Date_Op) = annee
+                            AND o.Num_Annee IS NOT NULL
+                          ORDER BY o.Num_Annee DESC LIMIT 1), 0) + 1 INTO y;
     END IF;
     -- The lines only change number: their information prices and the header's sums stand.
     PERFORM set_config('korvel.prix_info', 'validation', true);

@@ -151,10 +151,11 @@ BEGIN
         RETURN n;
     END IF;
     annee := extract(year FROM dt)::integer;
-    SELECT coalesce(max(o.Num_Annee), 0) + 1 INTO y
-      FROM Operation o
-     WHERE o.F_C = 'C' AND o.Op = 'F' AND o.Date_Op >= make_date(annee, 1, 1)
-       AND o.Date_Op < make_date(annee + 1, 1, 1);
+    -- From the end of the yearly-number index, not over the year's invoices.
+    SELECT coalesce((SELECT o.Num_Annee FROM Operation o
+                      WHERE o.F_C = 'C' AND o.Op = 'F' AND extract(year FROM o.Date_Op) = annee
+                        AND o.Num_Annee IS NOT NULL
+                      ORDER BY o.Num_Annee DESC LIMIT 1), 0) + 1 INTO y;
     UPDATE Operation o
        SET Op = 'F', Num = n, Date_Op = dt, Num_Annee = y,
            Num_Fact = annee::text || '/' || lpad(y::text, greatest(5, length(y::text)), '0')

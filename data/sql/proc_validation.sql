@@ -78,7 +78,8 @@ GO
 
 -- The purchase price once the stock moved. p_refs/p_avant: the accepted
 -- articles and their price just before the stock update. The cost of a sale's
--- lines under "Lot" is written by Validation with their Stocker (F_Cout_Sortie_Lot).
+-- lines under "Lot" is written by Validation with their Stocker (F_Cout_Sortie_Lot),
+-- and the articles' average of their lots by its stock update.
 CREATE OR REPLACE FUNCTION P_Prix_Apres_Validation(p_f_c citext, p_op citext, p_num integer, p_val integer,
                                                    p_methode text, p_refs citext[], p_avant numeric[])
 RETURNS void
@@ -89,14 +90,8 @@ BEGIN
     END IF;
 
     IF p_methode = 'Lot' THEN
-        UPDATE Article a
-           SET Prix_Achat = p.prix
-          FROM (SELECT l.Ref, round(sum(l.Qte * l.Prix_Achat) / sum(l.Qte), 4) AS prix
-                  FROM Article_Lot l
-                 WHERE l.Ref = ANY (p_refs) AND l.Qte > 0 AND l.Prix_Achat > 0
-                 GROUP BY l.Ref) p
-         WHERE a.Ref = p.Ref AND a.Prix_Achat IS DISTINCT FROM p.prix;
-
+        -- The stock update has already written each article's lots' average, from the
+        -- lots as they now stand: the article rows are not read and written again.
         IF p_f_c <> 'F' THEN
             RETURN;
         END IF;
@@ -546,6 +541,37 @@ BEGIN
                           ELSE CASE WHEN coalesce(v_ttc_vente, 1) = 1 THEN 1 ELSE 0 END END
      WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
     PERFORM set_config('korvel.prix_info', '', true);
+END
+$$;
+GO
+
+-- What a workstation runs to validate or take back a document: the validation, the
+-- history row when the document's state changed, then a provisional document's
+-- number as the last statement, so that its kind's lock is held from there to the
+-- commit only and never while the articles are waited for. p_attendu: the Valide the
+-- caller saw (NULL: the current one); no history row when p_modification is NULL.
+CREATE OR REPLACE FUNCTION Valider_Document(p_f_c text, p_op text, p_num integer, p_methode text DEFAULT NULL,
+                                            p_attendu integer DEFAULT NULL, p_modification text DEFAULT NULL,
+                                            p_utilisateur text DEFAULT NULL, p_observation text DEFAULT NULL)
+RETURNS TABLE (num_document integer, valide_document integer)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_fc citext := upper(btrim(p_f_c));
+    v_op citext := upper(btrim(p_op));
+    v_avant integer := p_attendu;
+BEGIN
+    IF v_avant IS NULL THEN
+        SELECT o.Valide INTO v_avant FROM Operation o
+         WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num
+           FOR NO KEY UPDATE;
+    END IF;
+    PERFORM Validation(p_f_c, p_op, p_num, p_methode, p_attendu);
+    SELECT o.Valide INTO valide_document FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+    IF p_modification IS NOT NULL AND valide_document IS DISTINCT FROM v_avant THEN
+        PERFORM P_Historique_Ajouter(v_fc, v_op, p_num, p_modification, p_utilisateur, p_observation);
+    END IF;
+    num_document := Numeroter_Operation(v_fc, v_op, p_num);
+    RETURN NEXT;
 END
 $$;
 GO

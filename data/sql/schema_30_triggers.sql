@@ -28,10 +28,11 @@ BEGIN
     END IF;
     IF upper(NEW.f_c) = 'C' AND upper(NEW.op) IN ('F', 'P') THEN
         annee := extract(year FROM coalesce(NEW.date_op, localtimestamp))::integer;
-        SELECT coalesce(max(o.num_annee), 0) + 1 INTO n
-          FROM operation o
-         WHERE o.f_c = NEW.f_c AND o.op = NEW.op
-           AND extract(year FROM o.date_op) = annee AND o.num_annee IS NOT NULL;
+        -- From the end of the yearly-number index, not over the year's documents.
+        SELECT coalesce((SELECT o.num_annee FROM operation o
+                          WHERE o.f_c = NEW.f_c AND o.op = NEW.op
+                            AND extract(year FROM o.date_op) = annee AND o.num_annee IS NOT NULL
+                          ORDER BY o.num_annee DESC LIMIT 1), 0) + 1 INTO n;
         NEW.num_annee := n;
         NEW.num_fact := lpad(annee::text, 4, '0') || '/' || lpad(n::text, greatest(5, length(n::text)), '0');
     END IF;

@@ -99,8 +99,9 @@ public:
              {"t", l.taxe}});
     }
 
-    void validate(const QString& fc, const QString& op, int num, const QVariant& methode = {}) {
-        data::ValiderDocument(m_c, fc, op, num, methode.toString());
+    // The client's validation call; returns the document's number (a provisional one's own).
+    int validate(const QString& fc, const QString& op, int num, const QVariant& methode = {}) {
+        return data::ValiderDocument(m_c, fc, op, num, methode.toString()).Num;
     }
 
     // The error number of a validation, 0 when it went through.

@@ -844,9 +844,10 @@ private slots:
     }
     void numberTakenLast() {
         // A purchase created and validated in one transaction with a provisional
-        // number: another workstation numbers its own purchase meanwhile without
-        // waiting, then this one takes the next number, and everything it wrote
-        // follows it; it counts as the latest purchase.
+        // number: while its validation waits for an article another workstation holds,
+        // a third one numbers its own purchase without waiting; then this one takes
+        // the next number, and everything it wrote follows it; it counts as the
+        // latest purchase.
         QFETCH(QString, methode);
         QFETCH(QString, prix);
         TestDb db(test::schemaTemplate());
@@ -859,16 +860,48 @@ private slots:
         autre.execSimple("SET lock_timeout = '2s'");
         DocFixture fa(autre);
 
+        db::Connection bloqueur;
+        bloqueur.open(db.params());
+        bloqueur.begin();
+        bloqueur.exec("SELECT 1 FROM Article WHERE Ref = 'P1' FOR NO KEY UPDATE");
+
         db::Connection& c = db.conn();
         c.begin();
         const int prov = f.provisoire("F", "F", {{"P1", "10", "12", "0", "L2", "2027-02-28"}});
         QVERIFY(prov < 0);
-        f.validate("F", "F", prov);
-        autre.begin();
-        const int deux = fa.document("F", "F", {{"P1", "1", "9"}}); // waits for no lock
-        autre.commit();
+        int num = 0;
+        std::string err;
+        std::thread validation([&] {
+            try {
+                num = f.validate("F", "F", prov);
+            } catch (const db::DbError& e) {
+                err = e.message().toStdString();
+            }
+        });
+        const bool attend = QTest::qWaitFor(
+            [&] {
+                return fa.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                               "datname = current_database()") == "1";
+            },
+            10000);
+        int deux = 0;
+        QString refus;
+        if (attend) {
+            try {
+                autre.begin();
+                deux = fa.document("F", "F", {{"P1", "1", "9"}}); // waits for no lock
+                autre.commit();
+            } catch (const db::DbError& e) {
+                refus = e.message();
+                autre.rollback();
+            }
+        }
+        bloqueur.rollback();
+        validation.join();
+        QVERIFY(attend);
+        QCOMPARE(refus, QString());
+        QCOMPARE(QString::fromStdString(err), QString());
         QCOMPARE(deux, 2);
-        const int num = f.numeroter("F", "F", prov);
         QCOMPARE(f.numeroter("F", "F", num), num);
         c.commit();
         QCOMPARE(num, 3);
@@ -904,6 +937,45 @@ private slots:
         QCOMPARE(f.text(infos), suivis);
     }
 
+    void clientCallWritesHistoryThenNumber() {
+        // The client's validation call on provisional sales: a sale that moves gets its
+        // history row and then its number, and the row follows the number; a sale that
+        // cannot move keeps Valide 0 and gets no row, but is numbered all the same.
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("P1", "10", "5");
+        db::Connection& c = db.conn();
+        const data::HistoriqueValidation h{"Validation", "caisse2", {}};
+        c.begin();
+        const int prov = f.provisoire("C", "F", {{"P1", "2", "5", "9"}});
+        const data::DocumentValide d = data::ValiderDocument(c, "C", "F", prov, {}, 0, h);
+        const int refus = f.provisoire("C", "F", {{"P1", "50", "5", "9"}});
+        const data::DocumentValide r = data::ValiderDocument(c, "C", "F", refus, {}, 0, h);
+        c.commit();
+        QCOMPARE(d.Num, 1);
+        QCOMPARE(d.Valide, 1);
+        QCOMPARE(r.Num, 2);
+        QCOMPARE(r.Valide, 0);
+        QCOMPARE(
+            f.text("SELECT string_agg(Num::text || ' ' || modification || ' ' || utilisateur, ',' ORDER BY "
+                   "Num) FROM Operation_Modification WHERE F_C = 'C' AND Op = 'F'"),
+            QString("1 Validation caisse2"));
+        QCOMPARE(f.valide("C", "F", 1), 1);
+        QCOMPARE(f.valide("C", "F", 2), 0);
+        QCOMPARE(f.qte("P1"), QString("8.0000"));
+        // Taken back by the same call: a second row, and the number stays.
+        const data::DocumentValide t =
+            data::ValiderDocument(c, "C", "F", 1, {}, 1, {"Modifier", "caisse2", QString("retour")});
+        QCOMPARE(t.Num, 1);
+        QCOMPARE(t.Valide, 0);
+        QCOMPARE(
+            f.text("SELECT string_agg(modification || ' ' || coalesce(observation, '-'), ',' ORDER BY "
+                   "date_modification, modification) FROM Operation_Modification WHERE F_C = 'C' AND Op = "
+                   "'F' AND Num = 1"),
+            QString("Validation -,Modifier retour"));
+        QCOMPARE(f.qte("P1"), QString("10.0000"));
+    }
+
     void provisionalNumberAtCommit() {
         // A provisional sale left unnumbered takes its numbers at commit; one rolled
         // back after its number was taken frees it for the next sale.
@@ -914,12 +986,11 @@ private slots:
         f.document("C", "F", {});
         c.begin();
         const int prov = f.provisoire("C", "F", {{"P1", "2", "5", "9"}});
-        f.validate("C", "F", prov);
-        QCOMPARE(f.numeroter("C", "F", prov), 2);
+        QCOMPARE(f.validate("C", "F", prov), 2);
         c.rollback();
         c.begin();
         const int p2 = f.provisoire("C", "F", {{"P1", "3", "5", "9"}});
-        f.validate("C", "F", p2);
+        c.exec("SELECT Validation('C', 'F', :n)", {{"n", p2}}); // the procedure alone numbers nothing
         c.commit();
         QCOMPARE(
             f.text("SELECT string_agg(Num::text || ' ' || Num_Annee::text || ' ' || Num_Fact, ',' ORDER BY "

@@ -383,8 +383,7 @@ private slots:
                                 const QString side = sale ? "C" : "F";
                                 if (numeroTard) {
                                     num = fc.provisoire(side, "F", lines);
-                                    fc.validate(side, "F", num);
-                                    num = fc.numeroter(side, "F", num);
+                                    num = fc.validate(side, "F", num);
                                 } else {
                                     num = fc.document(side, "F", lines);
                                     fc.validate(side, "F", num);
