@@ -82,6 +82,20 @@ void BM_Curl(benchmark::State& state) {
 }
 BENCHMARK(BM_Curl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The manifest's signature, version and expiry alone (what is checked before a download).
+void BM_Signature(benchmark::State& state) {
+    banc();
+    const QString dossier = banc().nginx.www() + "/LOGICIEL";
+    for (auto _ : state) {
+        shell::Manifeste m;
+        if (!shell::VerifierManifeste(dossier, banc().cle.publique(), "1.1.0.0",
+                                      QDateTime::currentDateTimeUtc(), m)
+                 .isEmpty())
+            state.SkipWithError("manifest refused");
+    }
+}
+BENCHMARK(BM_Signature)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 void BM_SignatureEtEmpreinte(benchmark::State& state) {
     banc();
     const QString dossier = banc().nginx.www() + "/LOGICIEL";

@@ -135,8 +135,11 @@ QString SujetGuidePour(const QString& classeActive, const QString& ongletActif) 
 }
 
 int Verifier_Guide(QString& rapport) {
+    return Verifier_Guide(rapport, SujetsGuide());
+}
+
+int Verifier_Guide(QString& rapport, const QList<SujetGuide>& l) {
     rapport.clear();
-    const QList<SujetGuide>& l = SujetsGuide();
     for (const SujetGuide& s : l) {
         if (s.TexteFr.trimmed().isEmpty() || s.TexteAr.trimmed().isEmpty())
             rapport += s.Cle + QStringLiteral(": texte vide; ");

@@ -28,5 +28,6 @@ QString SujetGuidePour(const QString& classeActive, const QString& ongletActif);
 // The number of topics; `rapport` collects the topics without a text and the
 // pictures whose resource is missing.
 int Verifier_Guide(QString& rapport);
+int Verifier_Guide(QString& rapport, const QList<SujetGuide>& sujets);
 
 } // namespace korvel::shell

@@ -157,8 +157,12 @@ void TF_Telecharger_Mise_a_Jour::SoftwareUpdaterStart() {
         preparerInstallation(FPlan.InstallSource, FPlan.RemoteCopyPath, false);
     }
     m_busy = false;
+    // Beside the work, not in front of it: the keys being typed (a scanner's) stay where
+    // they were going.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     raise();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void TF_Telecharger_Mise_a_Jour::statut(const QString& texte, const QColor& couleur) {
@@ -411,6 +415,7 @@ void Afficher_Mise_a_Jour() {
     Creer_Fenetre_Mise_a_Jour();
     F_Telecharger_Mise_a_Jour->show();
     F_Telecharger_Mise_a_Jour->raise();
+    F_Telecharger_Mise_a_Jour->activateWindow();
     F_Telecharger_Mise_a_Jour->Verifier();
 }
 

@@ -28,6 +28,9 @@ QLabel* petit(QWidget* parent, const QString& name, const QString& text, int pt,
     f.setBold(gras);
     l->setFont(f);
     l->setStyleSheet(gras ? QString() : QStringLiteral("color: grey;"));
+    // The panel keeps its places in Arabic: each caption stays over its value, whatever
+    // the direction of its text.
+    l->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     l->move(x, y);
     l->resize(150, pt * 2 + 6);
     return l;
@@ -84,6 +87,7 @@ void TF_Telecharger_Mise_a_Jour::buildPanel(QVBoxLayout* v) {
     sbParts->setWidget(new QWidget(sbParts));
     lblStatus = petit(p, QStringLiteral("lblStatus"), QStringLiteral("Prêt"), 9, false, 8, 258);
     lblStatus->resize(470, 24);
+    lblStatus->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     v->addWidget(Panel_Telechargement);
     auto* boutons = new QHBoxLayout;
     B_Verifier = ui::button(this, QStringLiteral("B_Verifier"), QStringLiteral("Vérifier maintenant"));

@@ -10,6 +10,7 @@
 #include "tests/shell/ShellTest.h"
 #include "tests/support/AppTestMain.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +42,13 @@ public:
 
 private:
     QTimer m_t;
+};
+
+// A window of the program whose class names its topic, as the payment window's does.
+class TF_Versement_Essai : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
 };
 
 } // namespace
@@ -82,6 +90,18 @@ private slots:
             for (const QString& i : s.Images)
                 QVERIFY2(!QPixmap(RessourceImageGuide(i)).isNull(), qPrintable(i));
         }
+    }
+
+    // The check names what is missing, topic by topic.
+    void theCheckNamesWhatIsMissing() {
+        QList<SujetGuide> l = SujetsGuide().mid(0, 3);
+        l[0].TexteAr = " \r\n";
+        l[2].Images.insert(1, "pas_de_photo");
+        l[2].Images.append("autre_absente");
+        QString rapport;
+        QCOMPARE(Verifier_Guide(rapport, l), 3);
+        QCOMPARE(rapport, QString("NOUVEAUTES: texte vide; LIRE QR: image pas_de_photo absente; "
+                                  "LIRE QR: image autre_absente absente; "));
     }
 
     void topicOfTheCurrentScreen_data() {
@@ -219,20 +239,27 @@ private slots:
         QVERIFY(!g->isVisible());
     }
 
-    // Shift+F1 from inside a tab opens the topic of that tab; Ctrl+Shift+F1 nothing.
+    // Shift+F1 from inside a tab, or from a window over it, opens the topic of that
+    // screen; Ctrl+Shift+F1 nothing.
     void shiftF1OpensTheTopicOfTheScreen_data() {
         QTest::addColumn<QString>("onglet");
+        QTest::addColumn<bool>("fenetre");
         QTest::addColumn<int>("mods");
         QTest::addColumn<QStringList>("vus");
         const int shift = int(Qt::ShiftModifier);
-        QTest::newRow("sale invoice 3") << "Vente Facture N° 3" << shift << QStringList{"VENTE"};
-        QTest::newRow("client return 2") << "Avoir Client N° 2" << shift << QStringList{"AVOIR"};
-        QTest::newRow("no tab") << "" << shift << QStringList{"ACCUEIL"};
+        QTest::newRow("sale invoice 3") << "Vente Facture N° 3" << false << shift << QStringList{"VENTE"};
+        QTest::newRow("client return 2") << "Avoir Client N° 2" << false << shift << QStringList{"AVOIR"};
+        QTest::newRow("no tab") << "" << false << shift << QStringList{"ACCUEIL"};
+        QTest::newRow("payment window over the sale")
+            << "Vente Facture N° 3" << true << shift << QStringList{"VERSEMENT"};
         QTest::newRow("Ctrl+Shift+F1")
-            << "Vente Facture N° 3" << int(Qt::ShiftModifier | Qt::ControlModifier) << QStringList();
+            << "Vente Facture N° 3" << false << int(Qt::ShiftModifier | Qt::ControlModifier) << QStringList();
+        QTest::newRow("Ctrl+Shift+F1 in a window")
+            << "" << true << int(Qt::ShiftModifier | Qt::ControlModifier) << QStringList();
     }
     void shiftF1OpensTheTopicOfTheScreen() {
         QFETCH(QString, onglet);
+        QFETCH(bool, fenetre);
         QFETCH(int, mods);
         TF_PRINCIPAL w;
         F_PRINCIPAL = &w;
@@ -246,9 +273,26 @@ private slots:
                 return e;
             });
         cible->setFocus();
+        // The guide opens modally from the key's handler: once the key is handled, it has
+        // been seen and closed, or it never opened.
         GuideVu vu;
-        QTest::keyClick(cible, Qt::Key_F1, Qt::KeyboardModifiers(mods));
-        QTest::qWait(50); // nothing else may open meanwhile
+        if (fenetre) {
+            TF_Versement_Essai d(&w);
+            auto* e = new QLineEdit(&d);
+            bool appuye = false;
+            QTimer::singleShot(0, &d, [&] {
+                if (QTest::qWaitForWindowActive(&d)) {
+                    e->setFocus();
+                    QTest::keyClick(e, Qt::Key_F1, Qt::KeyboardModifiers(mods));
+                    appuye = true;
+                }
+                d.reject();
+            });
+            d.exec();
+            QVERIFY(appuye);
+        } else {
+            QTest::keyClick(cible, Qt::Key_F1, Qt::KeyboardModifiers(mods));
+        }
         QTEST(vu.cles, "vus");
         F_PRINCIPAL = nullptr;
     }

@@ -1,8 +1,8 @@
 // The update window against Debian's nginx-light on a loopback port: signed releases
 // downloaded in one part and in eight, from a server that ignores ranges, with a part
-// cut short and a connection dropped then resumed; tampered, wrongly signed, older and
-// expired releases refused with the installed program untouched; and no install while
-// work is open.
+// cut short, a connection dropped then resumed and parts answered with another length;
+// tampered, wrongly signed, older and expired releases refused with the installed
+// program untouched; and no install while work is open.
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/TabArea.h"
 #include "shell/U_PRINCIPAL.h"
@@ -103,8 +103,56 @@ private slots:
         repondreBoites(&boites);
     }
     void init() {
+        nginx->panne(false);
         redemarrages.clear();
         boites.clear();
+    }
+
+    // A version box is black while no version applies, green at or above the applicable
+    // one, red below it.
+    void boxColours_data() {
+        QTest::addColumn<QString>("apply");
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("couleurApplication");
+        QTest::addColumn<QString>("couleurSite");
+        QTest::newRow("nothing applies") << ""
+                                         << "1.1.0.0"
+                                         << ""
+                                         << "#000000"
+                                         << "#000000";
+        QTest::newRow("site newer") << "1.2.0.0"
+                                    << "1.1.0.0"
+                                    << "1.2.0.0"
+                                    << "#ff0000"
+                                    << "#1e8e3e";
+        QTest::newRow("1.10 above 1.9") << "1.10.0.0"
+                                        << "1.9.0.0"
+                                        << "1.10.0.0"
+                                        << "#ff0000"
+                                        << "#1e8e3e";
+        QTest::newRow("up to date") << "1.1.0.0"
+                                    << "1.1.0.0"
+                                    << ""
+                                    << "#1e8e3e"
+                                    << "#ff0000";
+    }
+    void boxColours() {
+        QFETCH(QString, apply);
+        QFETCH(QString, application);
+        QFETCH(QString, site);
+        TF_Telecharger_Mise_a_Jour w(nullptr, false);
+        TUpdatePlan p;
+        p.AppName = NomProduit;
+        p.ApplyVersion = apply;
+        p.ApplicationVersion = application;
+        p.SiteVersion = site;
+        w.AfficherPlan(p);
+        QCOMPARE(w.TextEdit_Software->text(), NomProduit);
+        QCOMPARE(w.Version_Produit_Site->text(), site);
+        const QRegularExpression couleur("color: (#[0-9a-f]{6})");
+        QTEST(couleur.match(w.Version_Produit_Application->styleSheet()).captured(1), "couleurApplication");
+        QTEST(couleur.match(w.Version_Produit_Site->styleSheet()).captured(1), "couleurSite");
     }
 
     void fullUpdates_data() {
@@ -175,6 +223,65 @@ private slots:
         QVERIFY(partsLaissees().isEmpty());
         QCOMPARE(lire(poste->filePath("prog/Updates/Telechargement/ZOLI_KORVEL")),
                  lire(logiciel() + "/ZOLI_KORVEL"));
+    }
+
+    // A server that says it serves ranges but answers a part with the whole file (200) or
+    // with less than its range (206): the part is refused, never joined, and fetched
+    // again; when it never comes right, the download ends after its tenth attempt, as the
+    // message says, and leaves no part file.
+    void partsOfAnotherLength_data() {
+        QTest::addColumn<QString>("prefixe");
+        QTest::addColumn<qint64>("taille");
+        QTest::addColumn<bool>("retabli");
+        QTest::addColumn<QString>("erreur");
+        const QString longue = "^(Partie plus longue que sa plage|Statut HTTP 200)$";
+        const QString courte = "^Partie incomplète : 1 octets reçus sur \\d+$";
+        QTest::newRow("whole file for a part, then the range")
+            << "/ignore" << qint64(3 << 20) << true << longue;
+        QTest::newRow("part cut short, then whole") << "/court" << qint64(3 << 20) << true << courte;
+        QTest::newRow("whole file every time") << "/ignore" << qint64(500000) << false << longue;
+        QTest::newRow("cut short every time") << "/court" << qint64(500000) << false << courte;
+    }
+    void partsOfAnotherLength() {
+        QFETCH(QString, prefixe);
+        QFETCH(qint64, taille);
+        QFETCH(bool, retabli);
+        QFETCH(QString, erreur);
+        const QRegularExpression motif(erreur);
+        preparer("1.2.0.0", taille);
+        const QByteArray avant = lire(exe());
+        const int requetesAvant = nginx->requetes("ZOLI-Part0");
+        nginx->panne(true);
+        auto w = fenetre(prefixe);
+        w->Verifier();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->parts().isEmpty() && w->parts().first()->FRetryCount > 0, 20000);
+        const QString cible = poste->filePath("prog/Updates/Telechargement/ZOLI_KORVEL");
+        QVERIFY2(motif.match(w->parts().first()->FErrorMsg).hasMatch(),
+                 qPrintable(w->parts().first()->FErrorMsg));
+        QVERIFY(!QFile::exists(cible));
+        if (retabli) nginx->panne(false);
+        QVERIFY(fini(*w));
+        if (retabli) {
+            QVERIFY2(w->pret(), qPrintable(w->lblStatus->text()));
+            QCOMPARE(lire(cible), lire(logiciel() + "/ZOLI_KORVEL"));
+            QVERIFY(nginx->requetes("ZOLI-Part0") - requetesAvant >= 1); // the refused answers
+            QCOMPARE(w->downloadsStarted(), 1);
+        } else {
+            QVERIFY(!w->pret());
+            QCOMPARE(w->lblStatus->text(), QString("Échec après tentatives"));
+            QTRY_VERIFY(!boites.isEmpty());
+            const QString prefixeBoite = "Téléchargement échoué après 10 tentatives.\r\n";
+            QVERIFY2(boites.first().startsWith(prefixeBoite), qPrintable(boites.first()));
+            QVERIFY2(motif.match(boites.first().mid(prefixeBoite.size())).hasMatch(),
+                     qPrintable(boites.first()));
+            QVERIFY(w->parts().isEmpty());
+            QTRY_COMPARE(nginx->requetes("ZOLI-Part0") - requetesAvant, 10);
+            QVERIFY(!QFile::exists(cible));
+            QCOMPARE(lire(exe()), avant);
+            QVERIFY(VerifierNouveauProgramme(exe(), "1.1.0.0"));
+        }
+        QVERIFY(partsLaissees().isEmpty());
+        QVERIFY(redemarrages.isEmpty());
     }
 
     // A refused release: said, deleted, and the installed program unchanged and starting.

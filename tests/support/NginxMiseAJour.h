@@ -1,7 +1,8 @@
 #pragma once
 // Debian's nginx-light on a free loopback port, in its own process, serving a folder of
 // the test: "/" as it is, "/sans_range/" ignoring byte ranges, "/lent/" slowed down so
-// that a test can cut a transfer in the middle.
+// that a test can cut a transfer in the middle, "/ignore/" and "/court/" failing the
+// parts' ranges while the test's switch `panne(true)` is on.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -31,9 +32,25 @@ public:
                 "http {\n access_log off;\n default_type application/octet-stream;\n"
                 " client_body_temp_path %2/tmp; proxy_temp_path %2/tmp; fastcgi_temp_path %2/tmp;\n"
                 " uwsgi_temp_path %2/tmp; scgi_temp_path %2/tmp;\n"
+                // Behind "/ignore/" and "/court/", while the file "panne" exists, the server
+                // still answers the range check (bytes=0-0) but not the parts' ranges: the
+                // whole file with 200, or one byte of the part with 206.
+                " map $http_range $plage_ignoree { \"bytes=0-0\" \"bytes=0-0\"; default \"\"; }\n"
+                " map $http_range $plage_courte { \"~^bytes=([0-9]+)-[0-9]+$\" \"bytes=$1-$1\"; default "
+                "\"\"; }\n"
+                " log_format agents '$http_user_agent $status';\n"
                 " server {\n  listen 127.0.0.1:%3;\n  root %4;\n"
                 "  location /sans_range/ { alias %4/; max_ranges 0; }\n"
-                "  location /lent/ { alias %4/; limit_rate 256k; }\n }\n}\n")
+                "  location /lent/ { alias %4/; limit_rate 256k; }\n"
+                "  location /ignore/ { if (-f %2/panne) { rewrite ^/ignore/(.*)$ /_ignore/$1 last; }\n"
+                "   rewrite ^/ignore/(.*)$ /$1 last; }\n"
+                "  location /court/ { if (-f %2/panne) { rewrite ^/court/(.*)$ /_court/$1 last; }\n"
+                "   rewrite ^/court/(.*)$ /$1 last; }\n"
+                "  location /_ignore/ { internal; max_ranges 0; access_log %2/agents.log agents;\n"
+                "   proxy_pass http://127.0.0.1:%3/; proxy_set_header Range $plage_ignoree; }\n"
+                "  location /_court/ { internal; max_ranges 0; access_log %2/agents.log agents;\n"
+                "   proxy_pass http://127.0.0.1:%3/; proxy_set_header Range $plage_courte; }\n"
+                " }\n}\n")
                 .arg(geteuid() == 0 ? QStringLiteral("user root root;\n") : QString(), dir.path())
                 .arg(port)
                 .arg(www())
@@ -80,6 +97,22 @@ public:
         p.waitForFinished(2000);
         for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
             if (const int pid = l.trimmed().toInt(); pid > 0) ::kill(pid, SIGKILL);
+    }
+    void panne(bool on) {
+        QFile f(dir.filePath("panne"));
+        if (on)
+            f.open(QIODevice::WriteOnly);
+        else
+            f.remove();
+    }
+    // The requests made with `agent` as their user agent, once each is answered.
+    int requetes(const QByteArray& agent) const {
+        QFile f(dir.filePath("agents.log"));
+        if (!f.open(QIODevice::ReadOnly)) return 0;
+        int n = 0;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith(agent + ' ')) ++n;
+        return n;
     }
     QString journal() const {
         QFile f(dir.filePath("error.log"));

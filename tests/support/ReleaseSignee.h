@@ -69,6 +69,11 @@ inline bool ecrireFichier(const QString& path, const QByteArray& data, bool exec
     return true;
 }
 
+inline QByteArray lireFichier(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 inline QByteArray manifesteTest(const QString& version, const QDateTime& expire,
                                 const QByteArray& programme) {
     return "ZOLI_KORVEL manifeste 1\nversion " + version.toLatin1() + "\nexpire " +
