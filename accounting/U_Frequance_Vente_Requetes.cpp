@@ -1,4 +1,5 @@
 #include "accounting/U_Frequance_Vente_Requetes.h"
+#include "accounting/U_Satat_Mouvement_Article_Requetes.h"
 #include "accounting/U_Stat_Base.h"
 #include "data/U_Recherche.h"
 #include "data/U_SmartSearch.h"
@@ -52,12 +53,16 @@ db::QueryPart TFrequance_Vente_Requetes::Condition(const QString& recherche) {
     return q;
 }
 
-db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& recherche, qint64 top) {
+db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& recherche, qint64 top,
+                                                   bool resume) {
     const bool tous = mois < 1 || mois > 12;
-    // Each distinct document date of the month (every side, kind or state) counts one day.
-    const QString jours = tous ? QStringLiteral("(SELECT count(DISTINCT Date_Op) FROM Operation)")
-                               : QStringLiteral("(SELECT count(DISTINCT Date_Op) FROM Operation "
-                                                "WHERE extract(month FROM Date_Op) = :Mois1)");
+    // Each distinct document date of the month (every side, kind or state) counts one
+    // day; counted once for both columns.
+    const QString jours = QStringLiteral("j.Jours");
+    const QString compteJours =
+        tous ? QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation) j ")
+             : QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation "
+                              "WHERE extract(month FROM Date_Op) = :Mois1) j ");
     QString sql =
         QStringLiteral("SELECT * FROM (SELECT a.Ref, a.Designation, a.Marque, a.Famille, a.Ref_OR, a.Ref_OX, "
                        "a.Ref_OB, a.Code_Barre, v.Qte_Vendu, (v.Qte_Vendu / nullif(") +
@@ -67,11 +72,18 @@ db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& rech
                        "round(v.Qte_Vendu / nullif(") +
         jours +
         QStringLiteral(", 0) * :J1 - coalesce(a.Qte, 0), 0)::numeric(19,4) AS Qte_A_Demander "
-                       "FROM (SELECT l.Ref, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
-        DepuisVentes + FiltreVentes +
-        (tous ? QString() : QStringLiteral("AND extract(month FROM o.Date_Op) = :Mois1 ")) +
-        QStringLiteral("GROUP BY l.Ref) v JOIN Article a ON a.Ref = v.Ref "
-                       "LEFT JOIN (SELECT c.Ref, sum(c.Qte) AS Qte_Demander FROM Operation_Lig c "
+                       "FROM (") +
+        (resume ? QStringLiteral("SELECT s.Ref, sum(s.Qte)::numeric(19,4) AS Qte_Vendu ") +
+                      (tous ? QStringLiteral("FROM Stat_Ventes_Annee s WHERE s.Op = 'F' AND s.N > 0 ")
+                            : QStringLiteral("FROM Stat_Ventes_Mois s WHERE s.Op = 'F' AND s.N > 0 "
+                                             "AND extract(month FROM s.Mois) = :Mois1 ")) +
+                      QStringLiteral("GROUP BY s.Ref")
+                : QStringLiteral("SELECT l.Ref, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") + DepuisVentes +
+                      FiltreVentes +
+                      (tous ? QString() : QStringLiteral("AND extract(month FROM o.Date_Op) = :Mois1 ")) +
+                      QStringLiteral("GROUP BY l.Ref")) +
+        QStringLiteral(") v JOIN Article a ON a.Ref = v.Ref ") + compteJours +
+        QStringLiteral("LEFT JOIN (SELECT c.Ref, sum(c.Qte) AS Qte_Demander FROM Operation_Lig c "
                        "WHERE c.F_C = 'C' AND c.Op = 'C' GROUP BY c.Ref) d ON d.Ref = v.Ref) A ");
     const db::QueryPart c = Condition(recherche);
     if (!c.isEmpty()) sql += QStringLiteral("WHERE ") + c.sql;
@@ -87,21 +99,24 @@ db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& rech
 }
 
 db::QueryPart TFrequance_Vente_Requetes::Par_Famille() {
-    return {
-        QStringLiteral("SELECT coalesce(a.Famille, '') AS Famille, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
-            DepuisVentes + QStringLiteral("JOIN Article a ON a.Ref = l.Ref ") + FiltreVentes +
-            QStringLiteral("GROUP BY coalesce(a.Famille, '') ORDER BY 1"),
-        {}};
+    return {QStringLiteral(
+                "SELECT coalesce(a.Famille, '') AS Famille, sum(s.Qte)::numeric(19,4) AS Qte_Vendu "
+                "FROM Stat_Ventes_Annee s JOIN Article a ON a.Ref = s.Ref WHERE s.Op = 'F' AND s.N > 0 "
+                "GROUP BY coalesce(a.Famille, '') ORDER BY 1"),
+            {}};
 }
 
-db::QueryPart TFrequance_Vente_Requetes::Benefice_Ref(const QDate& d1, const QDate& d2) {
-    return {QStringLiteral("SELECT * FROM (SELECT a.Ref, a.Designation, a.Qte AS Qte_Stock, "
-                           "sum(l.Qte)::numeric(19,4) AS Qte, "
-                           "sum((l.Prix_Vente - l.Prix_Achat) * l.Qte)::numeric(19,4) AS Benefice ") +
-                DepuisVentes + QStringLiteral("JOIN Article a ON a.Ref = l.Ref ") + FiltreVentes +
-                QStringLiteral("AND o.Date_Op >= :D1 AND o.Date_Op < :D2 GROUP BY a.Ref) b "
-                               "WHERE b.Benefice <> 0 ORDER BY b.Benefice DESC, b.Ref"),
-            periode(d1, d2)};
+db::QueryPart TFrequance_Vente_Requetes::Benefice_Ref(const QDate& d1, const QDate& d2, bool resume) {
+    const db::QueryPart v = TSatat_Mouvement_Article_Requetes::Lignes_Ventes(d1, d2, false, resume);
+    // Summed per article before the articles are joined: once each.
+    return {
+        QStringLiteral("SELECT * FROM (SELECT a.Ref, a.Designation, a.Qte AS Qte_Stock, b.Qte, b.Benefice "
+                       "FROM (SELECT v.Ref, sum(v.Qte)::numeric(19,4) AS Qte, "
+                       "sum(v.Benefice)::numeric(19,4) AS Benefice FROM (") +
+            v.sql +
+            QStringLiteral(") v GROUP BY v.Ref) b JOIN Article a ON a.Ref = b.Ref) b "
+                           "WHERE b.Benefice <> 0 ORDER BY b.Benefice DESC, b.Ref"),
+        v.params};
 }
 
 } // namespace korvel::accounting

@@ -19,10 +19,11 @@ public:
     // empty column matches nothing. Parameters "fw1", "fw2"...
     static db::QueryPart Condition(const QString& recherche);
     // `mois` 1..12, or 0 for all time; `top` rows at most for a month.
-    static db::QueryPart Frequence(int mois, const QString& recherche, qint64 top);
+    // `resume` false reads every line instead of the monthly sums (to compare them).
+    static db::QueryPart Frequence(int mois, const QString& recherche, qint64 top, bool resume = true);
     static db::QueryPart Par_Famille();
     // [D1 at midnight, the day after D2 at midnight); a margin of 0 is left out.
-    static db::QueryPart Benefice_Ref(const QDate& d1, const QDate& d2);
+    static db::QueryPart Benefice_Ref(const QDate& d1, const QDate& d2, bool resume = true);
 };
 
 } // namespace korvel::accounting

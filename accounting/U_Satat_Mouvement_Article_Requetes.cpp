@@ -5,13 +5,28 @@ namespace korvel::accounting {
 
 namespace {
 
-// One row per accepted sale or return line of the period, returns negated.
-const QString MouvementsPeriode = QStringLiteral(
-    "WITH m AS (SELECT l.Ref, s.k * l.Qte AS Qte, s.k * l.Qte * (l.Prix_Vente - l.Prix_Achat) AS Benefice, "
-    "s.k * l.Qte * l.Prix_Achat AS Total_Achat, s.k * l.Qte * l.Prix_Vente AS Total_Vente "
-    "FROM Operation o JOIN Operation_Lig l ON l.F_C = o.F_C AND l.Op = o.Op AND l.Num = o.Num "
-    "CROSS JOIN LATERAL (SELECT CASE WHEN o.Op = 'A' THEN -1 ELSE 1 END AS k) s "
-    "WHERE o.F_C = 'C' AND o.Op IN ('F', 'A') AND l.Stocker = 1 AND o.Date_Op >= :D1 AND o.Date_Op < :D2) ");
+// The accepted lines of [from, to), one row each, as the monthly sums hold them.
+QString lignesBrutes(const QString& ops, const char* de, const char* a) {
+    return QStringLiteral(
+               "SELECT l.Ref, upper(o.Op) AS Op, 1 AS N, coalesce(l.Qte, 0) AS Qte, "
+               "coalesce(l.Qte * l.Prix_Achat, 0) AS Total_Achat, "
+               "coalesce(l.Qte * l.Prix_Vente, 0) AS Total_Vente, "
+               "coalesce(l.Qte * (l.Prix_Vente - l.Prix_Achat), 0) AS Benefice "
+               "FROM Operation o JOIN Operation_Lig l ON l.F_C = o.F_C AND l.Op = o.Op AND l.Num = o.Num "
+               "WHERE o.F_C = 'C' AND o.Op %1 AND l.Stocker = 1 AND o.Date_Op >= :%2 AND o.Date_Op < :%3")
+        .arg(ops, QLatin1String(de), QLatin1String(a));
+}
+
+// Per article, the accepted sales of the period less its accepted returns; summed per
+// article first, so that the groupings join the articles once each.
+QString mouvementsPeriode(const QString& lignes) {
+    return QStringLiteral(
+               "WITH m AS (SELECT v.Ref, sum(s.k * v.Qte) AS Qte, sum(s.k * v.Benefice) AS Benefice, "
+               "sum(s.k * v.Total_Achat) AS Total_Achat, sum(s.k * v.Total_Vente) AS Total_Vente FROM (") +
+           lignes +
+           QStringLiteral(") v CROSS JOIN LATERAL (SELECT CASE WHEN v.Op = 'A' THEN -1 ELSE 1 END AS k) s "
+                          "GROUP BY v.Ref) ");
+}
 
 const QString SommesMouvements =
     QStringLiteral("sum(m.Qte)::numeric(19,4) AS Qte_Vendu, sum(m.Benefice)::numeric(19,4) AS Benefice, "
@@ -25,8 +40,42 @@ const QStringList& TSatat_Mouvement_Article_Requetes::Regroupements() {
     return l;
 }
 
+db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ventes(const QDate& d1, const QDate& d2, bool retours,
+                                                               bool resume) {
+    const QString ops = retours ? QStringLiteral("IN ('F', 'A')") : QStringLiteral("= 'F'");
+    db::Params p = periode(d1, d2);
+    if (!resume) return {lignesBrutes(ops, "D1", "D2"), p};
+    // [D1, M1) and [M2, D2) from the lines, [M1, A1) and [A2, M2) from the months'
+    // sums, [A1, A2) from the years': each an empty range when the period has none.
+    const QDate fin = d2.addDays(1);
+    QDate m1 = d1.day() == 1 ? d1 : QDate(d1.year(), d1.month(), 1).addMonths(1);
+    QDate m2(fin.year(), fin.month(), 1);
+    if (!(m1 < m2)) m1 = m2 = fin;
+    QDate a1 = m1.month() == 1 ? m1 : QDate(m1.year() + 1, 1, 1);
+    QDate a2(m2.year(), 1, 1);
+    if (!(a1 < a2)) a1 = a2 = m2;
+    const auto borne = [&p](const char* nom, const QDate& d) {
+        p.append({QLatin1String(nom), QDateTime(d, QTime(0, 0))});
+    };
+    borne("M1", m1);
+    borne("M2", m2);
+    borne("A1", a1);
+    borne("A2", a2);
+    const auto sommes = [&ops](const char* table, const char* col, const char* de, const char* a) {
+        return QStringLiteral(
+                   "SELECT s.Ref, s.Op, s.N, s.Qte, s.Total_Achat, s.Total_Vente, s.Benefice FROM %1 s "
+                   "WHERE s.Op %2 AND s.N > 0 AND s.%3 >= :%4 AND s.%3 < :%5 UNION ALL ")
+            .arg(QLatin1String(table), ops, QLatin1String(col), QLatin1String(de), QLatin1String(a));
+    };
+    return {sommes("Stat_Ventes_Annee", "Annee", "A1", "A2") +
+                sommes("Stat_Ventes_Mois", "Mois", "M1", "A1") +
+                sommes("Stat_Ventes_Mois", "Mois", "A2", "M2") + lignesBrutes(ops, "D1", "M1") +
+                QStringLiteral(" UNION ALL ") + lignesBrutes(ops, "M2", "D2"),
+            p};
+}
+
 db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regroupement, const QDate& d1,
-                                                            const QDate& d2) {
+                                                            const QDate& d2, bool resume) {
     QString sql;
     if (regroupement == QLatin1String("Ref")) {
         sql = QStringLiteral("SELECT a.Ref, a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, "
@@ -59,7 +108,8 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
                   "FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.%1 ORDER BY Qte_Vendu DESC, a.%1")
                   .arg(col);
     }
-    return {MouvementsPeriode + sql, periode(d1, d2)};
+    const db::QueryPart lignes = Lignes_Ventes(d1, d2, true, resume);
+    return {mouvementsPeriode(lignes.sql) + sql, lignes.params};
 }
 
 } // namespace korvel::accounting

@@ -13,7 +13,14 @@ public:
     // "Ref", "Ref_OR", "Marque", "Famille", "Classe".
     static const QStringList& Regroupements();
     // [D1 at midnight, the day after D2 at midnight).
-    static db::QueryPart Mouvements(const QString& regroupement, const QDate& d1, const QDate& d2);
+    // `resume` false reads every line instead of the monthly sums (to compare them).
+    static db::QueryPart Mouvements(const QString& regroupement, const QDate& d1, const QDate& d2,
+                                    bool resume = true);
+    // The accepted client sale lines of [D1, D2) (and the return lines when `retours`),
+    // as rows Ref, Op, N, Qte, Total_Achat, Total_Vente, Benefice to be summed: the
+    // monthly sums of the whole months, the lines of the days before and after them.
+    // Parameters D1, D2, M1, M2.
+    static db::QueryPart Lignes_Ventes(const QDate& d1, const QDate& d2, bool retours, bool resume = true);
 };
 
 } // namespace korvel::accounting

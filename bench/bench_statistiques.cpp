@@ -2,11 +2,14 @@
 // documents and about 3 million lines, generated once into a database of that name
 // which later runs reuse. For each statement and period (all time, a year, a month,
 // a day): the time to its first 100 rows and to all its rows with the footer's sums,
-// on a fresh connection (cold) and again (warm), with the statistics indexes and
-// without them (dropped inside a transaction that is rolled back).
+// on a fresh connection (cold) and again (warm), with the statistics indexes and the
+// monthly and yearly sums and without them (indexes dropped inside a transaction that
+// is rolled back, the statements reading every line).
 // Needs a cluster: PGT_HOST, PGT_PORT, PGT_USER, PGT_PASSWORD (tools/pg-local env).
-// Arguments: --refaire builds the history again; --filtre=TEXT runs the statements
-// whose name holds TEXT.
+// Arguments: --refaire builds the history again; --filtre=TEXT[,TEXT...] runs the
+// statements whose name holds one of them; --vider-caches restarts the server
+// (tools/pg-local, PGT_DIR) and empties the system's file cache before each cold run
+// (root only).
 #include "accounting/U_Articles_Vendu_Requetes.h"
 #include "accounting/U_Benefice_Requetes.h"
 #include "accounting/U_Client_Marque_Famille_Requetes.h"
@@ -27,10 +30,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 using namespace korvel;
@@ -63,6 +69,13 @@ QString scriptIndex() {
     return QString::fromUtf8(f.readAll());
 }
 
+QString scriptResume() {
+    initSqlResources();
+    QFile f(QStringLiteral(":/sql/schema_29_stat_ventes.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
 QStringList indexAjoutes() {
     static const QRegularExpression re(QStringLiteral("CREATE INDEX IF NOT EXISTS (\\w+)"));
     QStringList out;
@@ -74,6 +87,10 @@ QStringList indexAjoutes() {
 void appliquerIndex(db::Connection& c) {
     for (const QString& b : db::ScriptRunner::split(scriptIndex()))
         if (!b.trimmed().isEmpty()) c.execSimple(b);
+    // The monthly sums: a history made before them gets them once.
+    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_ventes_mois'").toInt() == 0)
+        for (const QString& b : db::ScriptRunner::split(scriptResume()))
+            if (!b.trimmed().isEmpty()) c.execSimple(b);
 }
 
 // Three years of documents written as validations leave them: per twenty documents
@@ -138,6 +155,7 @@ void generer(db::Connection& c) {
     c.execSimple(
         "ALTER TABLE Operation ENABLE TRIGGER USER; ALTER TABLE Operation_Lig ENABLE TRIGGER USER; "
         "ALTER TABLE Article ENABLE TRIGGER USER; ALTER TABLE Fournisseur_Client ENABLE TRIGGER USER");
+    etape("sommes par mois et par an", "SELECT stat_ventes_recalculer()");
     etape("analyse", "VACUUM ANALYZE");
 }
 
@@ -202,55 +220,64 @@ const Periode kPeriodes[] = {
 struct Etat {
     const char* nom;
     bool periode; // false: the statement has no period, it reads all time
-    std::function<db::QueryPart(const QDate&, const QDate&)> requete;
+    std::function<db::QueryPart(const QDate&, const QDate&, bool)> requete;
 };
+
+// A statement that reads no monthly sums: the same with or without them.
+template <typename F> auto sansResume(F f) {
+    return [f](const QDate& a, const QDate& b, bool) { return f(a, b); };
+}
 
 std::vector<Etat> etats() {
     using namespace korvel::accounting;
     return {
-        {"Etat_Achats", true,
-         [](const QDate& a, const QDate& b) {
+        {"Etat_Achats", true, sansResume([](const QDate& a, const QDate& b) {
              return TEtat_Achats_Requetes::Etat_Achats(TModeEtat::meAchats, a, b);
-         }},
-        {"Etat_Consomation", true,
-         [](const QDate& a, const QDate& b) {
+         })},
+        {"Etat_Consomation", true, sansResume([](const QDate& a, const QDate& b) {
              return TEtat_Achats_Requetes::Etat_Achats(TModeEtat::meConsomation, a, b);
-         }},
-        {"Benefice", true, &TBenefice_Requetes::Benefice},
+         })},
+        {"Benefice", true, sansResume(&TBenefice_Requetes::Benefice)},
         {"Benefice_Ref", true, &TFrequance_Vente_Requetes::Benefice_Ref},
         {"Mouvement_Ref", true,
-         [](const QDate& a, const QDate& b) {
-             return TSatat_Mouvement_Article_Requetes::Mouvements("Ref", a, b);
+         [](const QDate& a, const QDate& b, bool r) {
+             return TSatat_Mouvement_Article_Requetes::Mouvements("Ref", a, b, r);
          }},
         {"Mouvement_Ref_OR", true,
-         [](const QDate& a, const QDate& b) {
-             return TSatat_Mouvement_Article_Requetes::Mouvements("Ref_OR", a, b);
+         [](const QDate& a, const QDate& b, bool r) {
+             return TSatat_Mouvement_Article_Requetes::Mouvements("Ref_OR", a, b, r);
          }},
         {"Mouvement_Marque", true,
-         [](const QDate& a, const QDate& b) {
-             return TSatat_Mouvement_Article_Requetes::Mouvements("Marque", a, b);
+         [](const QDate& a, const QDate& b, bool r) {
+             return TSatat_Mouvement_Article_Requetes::Mouvements("Marque", a, b, r);
          }},
-        {"Stat_Vente_Jour", false,
-         [](const QDate&, const QDate&) { return TStat_Vente_Jour_Requetes::Mouvement(QDate(2026, 6, 15)); }},
-        {"Vente_Utilisateur", true,
-         [](const QDate& a, const QDate& b) {
+        {"Stat_Vente_Jour", false, sansResume([](const QDate&, const QDate&) {
+             return TStat_Vente_Jour_Requetes::Mouvement(QDate(2026, 6, 15));
+         })},
+        {"Vente_Utilisateur", true, sansResume([](const QDate& a, const QDate& b) {
              return TStat_Vente_Utulisateur_Requetes::Ventes(false, a, b, 2);
-         }},
-        {"Vente_Verifier", true,
-         [](const QDate& a, const QDate& b) {
+         })},
+        {"Vente_Verifier", true, sansResume([](const QDate& a, const QDate& b) {
              return TStat_Vente_Utulisateur_Requetes::Ventes(true, a, b, 2);
-         }},
-        {"Articles_Vendu", true, &TArticles_Vendu_Requetes::Articles},
-        {"Client_Marque", true,
-         [](const QDate& a, const QDate& b) {
+         })},
+        {"Articles_Vendu", true, sansResume(&TArticles_Vendu_Requetes::Articles)},
+        {"Client_Marque", true, sansResume([](const QDate& a, const QDate& b) {
              return TClient_Marque_Famille_Requetes::Lignes(7, QStringLiteral("MARQUE 37"), a, b);
-         }},
+         })},
         {"TOP_Clients", false,
-         [](const QDate&, const QDate&) { return TTOP_TAUX_CLIENT_Requetes::Partenaires("C"); }},
+         sansResume([](const QDate&, const QDate&) { return TTOP_TAUX_CLIENT_Requetes::Partenaires("C"); })},
         {"Stat_Benifice", false,
-         [](const QDate&, const QDate&) { return TStat_Benifice_Requetes::Benefice(); }},
+         sansResume([](const QDate&, const QDate&) { return TStat_Benifice_Requetes::Benefice(); })},
         {"Frequance_Tous", false,
-         [](const QDate&, const QDate&) { return TFrequance_Vente_Requetes::Frequence(0, QString(), 0); }},
+         [](const QDate&, const QDate&, bool r) {
+             return TFrequance_Vente_Requetes::Frequence(0, QString(), 0, r);
+         }},
+        {"Frequance_Juin", false,
+         [](const QDate&, const QDate&, bool r) {
+             return TFrequance_Vente_Requetes::Frequence(6, QString(), 1000000, r);
+         }},
+        {"Par_Famille", false,
+         sansResume([](const QDate&, const QDate&) { return TFrequance_Vente_Requetes::Par_Famille(); })},
     };
 }
 
@@ -287,8 +314,29 @@ double mediane(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Cold: the first run on a new connection. Warm: the median of the next ones.
+bool g_viderCaches = false;
+
+// The server stopped and started again, the system's file cache emptied: the next
+// run reads its tables from the disk.
+void viderCaches() {
+    const QString pgLocal =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../../../tools/pg-local");
+    for (const char* a : {"stop", "start"}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(pgLocal, {QString::fromLatin1(a)});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0)
+            throw std::runtime_error("tools/pg-local a echoue");
+    }
+    ::sync();
+    QFile f(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!f.open(QIODevice::WriteOnly) || f.write("3\n") != 2) throw std::runtime_error("drop_caches refuse");
+}
+
+// Cold: the first run on a new connection (after the caches are emptied with
+// --vider-caches). Warm: the median of the next ones.
 void mesurerEtat(const Etat& e, const Periode& p, bool sansIndex, const QStringList& index) {
+    if (g_viderCaches) viderCaches();
     db::Connection c;
     c.open(paramsBase());
     if (sansIndex) {
@@ -296,7 +344,7 @@ void mesurerEtat(const Etat& e, const Periode& p, bool sansIndex, const QStringL
         for (const QString& i : index)
             c.execSimple(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i));
     }
-    const db::QueryPart q = e.requete(p.d1, p.d2);
+    const db::QueryPart q = e.requete(p.d1, p.d2, !sansIndex);
     const Mesure froid = mesurer(c, q);
     std::vector<double> premieres, totaux;
     // Three warm runs on a short period, one on a long one (they take seconds).
@@ -308,8 +356,8 @@ void mesurerEtat(const Etat& e, const Periode& p, bool sansIndex, const QStringL
     }
     if (sansIndex) c.rollback();
     std::printf("| %-18s | %-5s | %-10s | %7d | %9.0f | %9.0f | %9.0f | %9.0f |\n", e.nom,
-                e.periode ? p.nom : "-", sansIndex ? "sans index" : "avec index", froid.lignes,
-                froid.premieres, froid.totaux, mediane(premieres), mediane(totaux));
+                e.periode ? p.nom : "-", sansIndex ? "sans" : "avec", froid.lignes, froid.premieres,
+                froid.totaux, mediane(premieres), mediane(totaux));
     std::fflush(stdout);
 }
 
@@ -322,15 +370,18 @@ int main(int argc, char** argv) {
     for (const QString& a : args)
         if (a.startsWith(QLatin1String("--filtre="))) filtre = a.mid(9);
     try {
+        g_viderCaches = args.contains(QLatin1String("--vider-caches"));
         preparerBase(args.contains(QLatin1String("--refaire")));
         const QStringList index = indexAjoutes();
         dire(QStringLiteral("Index ajoutes : ") + index.join(QStringLiteral(", ")));
         dire(QStringLiteral(
-            "| etat               | periode | index    | lignes  | froid 100 | froid tout | chaud 100 "
+            "| etat               | periode | index et sommes | lignes  | froid 100 | froid tout | chaud 100 "
             "| chaud tout | (ms)"));
         for (const Etat& e : etats()) {
-            if (!filtre.isEmpty() && !QString::fromLatin1(e.nom).contains(filtre, Qt::CaseInsensitive))
-                continue;
+            bool choisi = filtre.isEmpty();
+            for (const QString& f : filtre.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                choisi = choisi || QString::fromLatin1(e.nom).contains(f, Qt::CaseInsensitive);
+            if (!choisi) continue;
             for (const Periode& p : kPeriodes) {
                 mesurerEtat(e, p, false, index);
                 mesurerEtat(e, p, true, index);

@@ -12,6 +12,7 @@
 #include "tests/support/AppTestMain.h"
 
 #include <QLabel>
+#include <QTableView>
 
 using namespace korvel;
 using namespace korvel::accounting;

@@ -1,0 +1,358 @@
+// The monthly sums of the accepted client sale and return lines against the real
+// server: every kind of write keeps them equal to a recomputation from the lines, also
+// with several workstations validating and taking back at once; the statements read
+// from them give what the lines give, whatever the period's edges.
+#include "accounting/U_Frequance_Vente_Requetes.h"
+#include "accounting/U_Satat_Mouvement_Article_Requetes.h"
+#include "platform/db/Retry.h"
+#include "tests/support/SchemaTemplate.h"
+#include "tests/support/TestDb.h"
+
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+using namespace korvel;
+
+namespace {
+
+// The sums as they should be, from the lines.
+const char* kSvRecalcul =
+    "SELECT date_trunc('month', o.date_op)::date AS mois, upper(o.op) AS op, l.ref, count(*)::int AS n, "
+    "coalesce(sum(l.qte), 0) AS qte, coalesce(sum(l.qte * l.prix_achat), 0) AS total_achat, "
+    "coalesce(sum(l.qte * l.prix_vente), 0) AS total_vente, "
+    "coalesce(sum(l.qte * (l.prix_vente - l.prix_achat)), 0) AS benefice "
+    "FROM operation o JOIN operation_lig l ON l.f_c = o.f_c AND l.op = o.op AND l.num = o.num "
+    "WHERE o.f_c = 'C' AND o.op IN ('F', 'A') AND l.stocker = 1 GROUP BY 1, 2, 3";
+const char* kSvTenu =
+    "SELECT mois, op, ref, n, qte, total_achat, total_vente, benefice FROM stat_ventes_mois "
+    "WHERE n <> 0";
+
+// The same per year, from the lines.
+const char* kSvRecalculAnnee =
+    "SELECT date_trunc('year', o.date_op)::date AS annee, upper(o.op) AS op, l.ref, count(*)::int AS n, "
+    "coalesce(sum(l.qte), 0) AS qte, coalesce(sum(l.qte * l.prix_achat), 0) AS total_achat, "
+    "coalesce(sum(l.qte * l.prix_vente), 0) AS total_vente, "
+    "coalesce(sum(l.qte * (l.prix_vente - l.prix_achat)), 0) AS benefice "
+    "FROM operation o JOIN operation_lig l ON l.f_c = o.f_c AND l.op = o.op AND l.num = o.num "
+    "WHERE o.f_c = 'C' AND o.op IN ('F', 'A') AND l.stocker = 1 GROUP BY 1, 2, 3";
+const char* kSvTenuAnnee = "SELECT annee, op, ref, n, qte, total_achat, total_vente, benefice "
+                           "FROM stat_ventes_annee WHERE n <> 0";
+
+// Rows on one side only, either way, in the months' sums and the years'.
+int svEcarts(db::Connection& c) {
+    const QString sql = QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) d");
+    return c.scalar(sql.arg(QLatin1String(kSvTenu), QLatin1String(kSvRecalcul))).toInt() +
+           c.scalar(sql.arg(QLatin1String(kSvTenuAnnee), QLatin1String(kSvRecalculAnnee))).toInt();
+}
+
+int svLignesTenues(db::Connection& c) {
+    return c.scalar("SELECT coalesce(sum(n), 0) FROM stat_ventes_mois").toInt();
+}
+
+void svRemplir(db::Connection& c) {
+    c.execSimple("INSERT INTO fournisseur_client (f_c, code, nom) VALUES ('C', 1, 'Client Un')");
+    c.execSimple("INSERT INTO article (ref, designation, marque, famille, ref_or, qte, prix_achat, bloque) "
+                 "SELECT 'S' || i, 'ARTICLE ' || i, 'M' || (i % 2), 'F' || (i % 3), 'OR' || (i % 2), 100000, "
+                 "3 + i, 0 FROM generate_series(1, 6) i");
+}
+
+// A document of `n` lines on articles S1..S6, dated `quand`, not validated.
+void svDocument(db::Connection& c, const char* op, int num, const QString& quand, int n = 3) {
+    c.exec("INSERT INTO operation (f_c, op, num, code, valide, date_op, utilisateur) "
+           "VALUES ('C', :op, :num, 1, 0, :d::timestamp, 'Admin')",
+           {{"op", op}, {"num", num}, {"d", quand}});
+    c.exec("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
+           "stocker) "
+           "SELECT 'C', :op, :num, i, 'S' || (1 + (:num + i * 5) % 6), 1 + (:num + i) % 4, 3 + i, "
+           "7.125 + (:num % 5) * 1.3 + i, 0 FROM generate_series(1, :n) i",
+           {{"op", op}, {"num", num}, {"n", n}});
+}
+
+// A validated invoice of ten units of each of S1..S6, for returns to come from.
+void svFactureDeBase(db::Connection& c, int num, const QString& quand) {
+    c.exec("INSERT INTO operation (f_c, op, num, code, valide, date_op, utilisateur) "
+           "VALUES ('C', 'F', :num, 1, 0, :d::timestamp, 'Admin')",
+           {{"num", num}, {"d", quand}});
+    c.exec("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
+           "stocker) SELECT 'C', 'F', :num, i, 'S' || i, 10, 4.5, 11.25, 0 FROM generate_series(1, 6) i",
+           {{"num", num}});
+    c.exec("SELECT Validation('C', 'F', :num)", {{"num", num}});
+}
+
+// A client return of one unit of each article of `refs`, from invoice `facture`.
+void svRetour(db::Connection& c, int num, const QString& quand, int facture, const QString& refs) {
+    c.exec("INSERT INTO operation (f_c, op, num, code, valide, date_op, utilisateur) "
+           "VALUES ('C', 'A', :num, 1, 0, :d::timestamp, 'Admin')",
+           {{"num", num}, {"d", quand}});
+    c.exec(
+        "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
+        "stocker) SELECT 'C', 'A', :num, :f, r, 1, 4.5, 9.75, 0 FROM unnest(string_to_array(:refs, ',')) r",
+        {{"num", num}, {"f", facture}, {"refs", refs}});
+}
+
+void svValider(db::Connection& c, const char* op, int num) {
+    c.exec("SELECT Validation('C', :op, :num)", {{"op", op}, {"num", num}});
+}
+
+QStringList svLignes(db::Connection& c, const db::QueryPart& q) {
+    const db::Result r = c.exec(q.sql, q.params);
+    QStringList out;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        QStringList l;
+        for (int k = 0; k < r.columnCount(); ++k)
+            l << r.value(i, k).toString();
+        out << l.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestStatVentesMois : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each write alone, then the sums against the lines.
+    void chaqueEcritureSuit_data() {
+        QTest::addColumn<QString>("ecriture");
+        QTest::addColumn<bool>("change");
+        QTest::newRow("validation") << QString("SELECT Validation('C', 'F', 1)") << true;
+        QTest::newRow("reprise") << QString("SELECT Validation('C', 'F', 2)") << true;
+        QTest::newRow("retour valide") << QString("SELECT Validation('C', 'A', 1)") << true;
+        QTest::newRow("quantite d'une ligne acceptee")
+            << QString("UPDATE operation_lig SET qte = qte + 2 WHERE f_c = 'C' AND op = 'F' AND num = 2 "
+                       "AND num_achat_vente = 1")
+            << true;
+        QTest::newRow("prix d'une ligne acceptee")
+            << QString(
+                   "UPDATE operation_lig SET prix_vente = prix_vente * 3, prix_achat = 1.5 WHERE f_c = 'C' "
+                   "AND op = 'F' AND num = 2")
+            << true;
+        QTest::newRow("article d'une ligne")
+            << QString("UPDATE operation_lig SET ref = 'S6' WHERE f_c = 'C' AND op = 'F' AND num = 2 "
+                       "AND num_achat_vente = 2")
+            << true;
+        QTest::newRow("ligne acceptee ajoutee")
+            << QString("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, "
+                       "prix_vente, stocker) VALUES ('C', 'F', 2, 9, 'S1', 4, 2, 5, 1)")
+            << true;
+        QTest::newRow("ligne acceptee supprimee") << QString("DELETE FROM operation_lig WHERE f_c = 'C' AND "
+                                                             "op = 'F' AND num = 2 AND num_achat_vente = 3")
+                                                  << true;
+        QTest::newRow("ligne changee de document")
+            << QString("UPDATE operation_lig SET num = 3 WHERE f_c = 'C' AND op = 'F' AND num = 2 "
+                       "AND num_achat_vente = 1")
+            << true;
+        QTest::newRow("document au mois suivant")
+            << QString("UPDATE operation SET date_op = '2026-04-01 00:00' WHERE f_c = 'C' AND op = 'F' AND "
+                       "num = 2")
+            << true;
+        QTest::newRow("document dans son mois")
+            << QString("UPDATE operation SET date_op = '2026-03-31 23:59:59.5' WHERE f_c = 'C' AND op = 'F' "
+                       "AND num = 2")
+            << false;
+        QTest::newRow("document renumerote")
+            << QString("UPDATE operation SET num = 20 WHERE f_c = 'C' AND op = 'F' AND num = 2") << false;
+        QTest::newRow("document change de type")
+            << QString("UPDATE operation SET op = 'A', num = 30 WHERE f_c = 'C' AND op = 'F' AND num = 2")
+            << true;
+        QTest::newRow("document sans ligne acceptee supprime")
+            << QString("DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND num = 4") << false;
+        QTest::newRow("document supprime avec ses lignes")
+            << QString("SET LOCAL korvel.can_delete = 'on'; ALTER TABLE operation DISABLE TRIGGER "
+                       "operation_stock_non_supprime; DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND "
+                       "num = 2")
+            << true;
+    }
+    void chaqueEcritureSuit() {
+        QFETCH(QString, ecriture);
+        QFETCH(bool, change);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        svRemplir(c);
+        svDocument(c, "F", 1, "2026-03-31 23:59:59.5");
+        svDocument(c, "F", 2, "2026-03-15 10:00");
+        svDocument(c, "F", 3, "2026-02-10 10:00");
+        svDocument(c, "F", 4, "2026-03-21 10:00");
+        svRetour(c, 1, "2026-03-20 10:00", 2, "S2");
+        svValider(c, "F", 2);
+        svValider(c, "F", 3);
+        QCOMPARE(svLignesTenues(c), 6);
+        QCOMPARE(svEcarts(c), 0);
+        const QStringList avant = svLignes(c, {QString::fromLatin1(kSvTenu) + " ORDER BY 1, 2, 3", {}});
+        c.begin();
+        c.execSimple(ecriture);
+        c.commit();
+        QCOMPARE(svEcarts(c), 0);
+        // The cases that move sums are seen to move them.
+        QCOMPARE(svLignes(c, {QString::fromLatin1(kSvTenu) + " ORDER BY 1, 2, 3", {}}) != avant, change);
+    }
+
+    // Four workstations validate and take back the same documents, sharing articles,
+    // each in its own transaction with the retry; the sums then equal the lines'.
+    void validationsSimultanees() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        svRemplir(c);
+        constexpr int kDocs = 24;
+        // Every fourth document a return from one of four invoices that stay accepted,
+        // so that each return may be accepted or taken back at any time.
+        for (int f = 1; f <= 4; ++f)
+            svFactureDeBase(c, 100 + f, "2026-05-02 09:00");
+        for (int i = 1; i <= kDocs; ++i) {
+            const QString quand = i % 3 == 0 ? "2026-05-31 23:59" : "2026-06-01 08:00";
+            if (i % 4 == 0)
+                svRetour(c, i, quand, 101 + i / 4 % 4, "S1,S4");
+            else
+                svDocument(c, "F", i, quand, 4);
+        }
+        constexpr int kBase = 4 * 6, kLignes = kDocs / 4 * 2 + kDocs * 3 / 4 * 4;
+        QCOMPARE(svLignesTenues(c), kBase);
+        const auto params = db.params();
+        std::atomic<int> echecs{0};
+        std::vector<std::thread> postes;
+        for (int p = 0; p < 4; ++p)
+            postes.emplace_back([&, p] {
+                try {
+                    db::Connection w;
+                    w.open(params);
+                    // Each document is flipped by every workstation: an even number of
+                    // flips in all takes it back, so the end state is known.
+                    for (int tour = 0; tour < 3; ++tour)
+                        for (int k = 0; k < kDocs; ++k) {
+                            const int i = 1 + (k + p * 7 + tour * 5) % kDocs;
+                            db::runTransaction(
+                                w, [&] { svValider(w, i % 4 == 0 ? "A" : "F", i); },
+                                db::RetryPolicy{20, 5, 200});
+                        }
+                } catch (const std::exception& e) {
+                    qWarning("%s", e.what());
+                    ++echecs;
+                }
+            });
+        for (std::thread& t : postes)
+            t.join();
+        QCOMPARE(echecs.load(), 0);
+        // Twelve flips of each document: every one is back where it started.
+        QCOMPARE(c.scalar("SELECT count(*) FROM operation WHERE valide = 1 AND num < 100").toInt(), 0);
+        QCOMPARE(svLignesTenues(c), kBase);
+        QCOMPARE(svEcarts(c), 0);
+        // Once more, an odd number of flips: each document validated.
+        std::vector<std::thread> encore;
+        for (int p = 0; p < 3; ++p)
+            encore.emplace_back([&, p] {
+                try {
+                    db::Connection w;
+                    w.open(params);
+                    for (int k = p; k < kDocs; k += 3) {
+                        const int i = 1 + k;
+                        db::runTransaction(
+                            w, [&] { svValider(w, i % 4 == 0 ? "A" : "F", i); }, db::RetryPolicy{20, 5, 200});
+                    }
+                } catch (const std::exception& e) {
+                    qWarning("%s", e.what());
+                    ++echecs;
+                }
+            });
+        for (std::thread& t : encore)
+            t.join();
+        QCOMPARE(echecs.load(), 0);
+        QCOMPARE(c.scalar("SELECT count(*) FROM operation WHERE valide = 1 AND num < 100").toInt(), kDocs);
+        QCOMPARE(svLignesTenues(c), kBase + kLignes);
+        QCOMPARE(svEcarts(c), 0);
+        // The recomputation gives back what the triggers kept.
+        const QStringList tenu = svLignes(c, {QString::fromLatin1(kSvTenu) + " ORDER BY 1, 2, 3", {}});
+        const QStringList tenuAnnee =
+            svLignes(c, {QString::fromLatin1(kSvTenuAnnee) + " ORDER BY 1, 2, 3", {}});
+        QVERIFY(!tenuAnnee.isEmpty());
+        c.execSimple("SELECT stat_ventes_recalculer()");
+        QCOMPARE(svLignes(c, {QString::fromLatin1(kSvTenu) + " ORDER BY 1, 2, 3", {}}), tenu);
+        QCOMPARE(svLignes(c, {QString::fromLatin1(kSvTenuAnnee) + " ORDER BY 1, 2, 3", {}}), tenuAnnee);
+    }
+
+    // The statements read from the sums give what they give from the lines, for
+    // periods with whole months and days on either side or none.
+    void memesResultatsQueLesLignes_data() {
+        QTest::addColumn<QDate>("d1");
+        QTest::addColumn<QDate>("d2");
+        QTest::newRow("un jour, dernier du mois") << QDate(2026, 3, 31) << QDate(2026, 3, 31);
+        QTest::newRow("un mois entier") << QDate(2026, 3, 1) << QDate(2026, 3, 31);
+        QTest::newRow("deux mois et des jours") << QDate(2026, 1, 20) << QDate(2026, 4, 1);
+        QTest::newRow("fin d'un mois, debut du suivant") << QDate(2026, 3, 31) << QDate(2026, 4, 1);
+        QTest::newRow("toute l'annee") << QDate(2026, 1, 1) << QDate(2026, 12, 31);
+        QTest::newRow("a cheval sur deux ans") << QDate(2025, 12, 15) << QDate(2026, 2, 28);
+        QTest::newRow("deux ans entiers") << QDate(2025, 1, 1) << QDate(2026, 12, 31);
+        QTest::newRow("un an, des mois et des jours") << QDate(2024, 11, 30) << QDate(2026, 4, 1);
+        QTest::newRow("tout") << QDate(2000, 1, 1) << QDate(2030, 12, 31);
+    }
+    void memesResultatsQueLesLignes() {
+        QFETCH(QDate, d1);
+        QFETCH(QDate, d2);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        svRemplir(c);
+        svFactureDeBase(c, 100, "2024-01-01 08:00");
+        int num = 0;
+        for (const char* quand :
+             {"2025-12-14 23:59:59.5", "2025-12-15 00:00", "2026-01-19 23:59:59.5", "2026-01-20 00:00",
+              "2026-02-28 23:59:59.5", "2026-03-01 00:00", "2026-03-31 23:59:59.5", "2026-04-01 00:00",
+              "2026-04-01 23:59:59.5", "2026-04-02 00:00", "2027-01-01 00:00"}) {
+            ++num;
+            if (num % 3 == 0) {
+                svRetour(c, num, QString::fromLatin1(quand), 100, "S1,S2,S3");
+                svValider(c, "A", num);
+            } else {
+                svDocument(c, "F", num, QString::fromLatin1(quand));
+                svValider(c, "F", num);
+            }
+        }
+        QCOMPARE(svEcarts(c), 0);
+        using M = accounting::TSatat_Mouvement_Article_Requetes;
+        using FV = accounting::TFrequance_Vente_Requetes;
+        for (const QString& g : M::Regroupements()) {
+            const QStringList brut = svLignes(c, M::Mouvements(g, d1, d2, false));
+            QVERIFY2(!brut.isEmpty(), qPrintable(g));
+            QCOMPARE(svLignes(c, M::Mouvements(g, d1, d2)), brut);
+        }
+        const QStringList brut = svLignes(c, FV::Benefice_Ref(d1, d2, false));
+        QVERIFY(!brut.isEmpty());
+        QCOMPARE(svLignes(c, FV::Benefice_Ref(d1, d2)), brut);
+        for (int mois : {0, 3, 4})
+            QCOMPARE(svLignes(c, FV::Frequence(mois, QString(), 100)),
+                     svLignes(c, FV::Frequence(mois, QString(), 100, false)));
+    }
+
+    // By hand: the last instant of the last day counts, midnight after it does not.
+    void bordsDeLaPeriode() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        svRemplir(c);
+        c.execSimple("INSERT INTO operation (f_c, op, num, code, valide, date_op, utilisateur) VALUES "
+                     "('C', 'F', 1, 1, 0, '2026-02-28 23:59:59.5', 'Admin'), "
+                     "('C', 'F', 2, 1, 0, '2026-03-01 00:00', 'Admin'), "
+                     "('C', 'F', 3, 1, 0, '2026-01-31 23:59:59.5', 'Admin')");
+        c.execSimple(
+            "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
+            "stocker) VALUES ('C', 'F', 1, 1, 'S1', 2, 3, 5.5, 0), ('C', 'F', 2, 1, 'S1', 7, 3, 5, 0), "
+            "('C', 'F', 3, 1, 'S1', 1, 2, 4, 0)");
+        for (int i = 1; i <= 3; ++i)
+            svValider(c, "F", i);
+        using M = accounting::TSatat_Mouvement_Article_Requetes;
+        // January 31 at the edge, February whole from its sums: 1 + 2 sold,
+        // bought 1 x 2 + 2 x 3, sold 1 x 4 + 2 x 5.5, margin 2 + 5.
+        const db::Result r =
+            c.exec("SELECT Ref, Qte_Vendu, Total_Achat, Total_Vente, Benefice FROM (" +
+                       M::Mouvements("Ref", QDate(2026, 1, 31), QDate(2026, 2, 28)).sql + ") x",
+                   M::Mouvements("Ref", QDate(2026, 1, 31), QDate(2026, 2, 28)).params);
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.value(0, 0).toString(), QString("S1"));
+        QCOMPARE(r.value(0, 1).toString(), QString("3.0000"));
+        QCOMPARE(r.value(0, 2).toString(), QString("8.0000"));
+        QCOMPARE(r.value(0, 3).toString(), QString("15.0000"));
+        QCOMPARE(r.value(0, 4).toString(), QString("7.0000"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatVentesMois)
+#include "tst_stat_ventes_mois.moc"
