@@ -1,10 +1,14 @@
 #include "documents/CommandesArticle.h"
 #include "data/U_Data1.h"
+#include "data/U_MainWindowLink.h"
 #include "data/U_Navigation.h"
 #include "documents/Commandes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QTimer>
@@ -37,6 +41,40 @@ void ModifierArticle(QWidget* owner, bool nouveau, const QString& ref) {
         return;
     }
     data::Data1->Ajouter_Modifier_Article(nouveau, ref);
+}
+
+QWidget* FenetreLaterale(const QString& name, const QString& className, bool creer) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    if (!creer || !ui::isFormClassRegistered(className)) return nullptr;
+    data::IMainWindowLink* link = data::mainWindowLink();
+    QWidget* w = ui::createForm(className, link ? link->mainWidget() : nullptr);
+    if (w) {
+        w->setWindowFlag(Qt::Tool, true);
+        w->setObjectName(name);
+    }
+    return w;
+}
+
+void LierFenetre(QWidget* w, db::Dataset* ds, const QString& champQte) {
+    if (!w) return;
+    w->setProperty("D", QVariant::fromValue<QObject*>(ds));
+    if (!champQte.isEmpty()) w->setProperty("Champ_QTE", champQte);
+}
+
+void MontrerInfoArticle(QWidget* owner, db::Dataset* ds) {
+    if (!EcranDisponible(QStringLiteral("TF_Info_Article"), owner)) return;
+    QWidget* w = FenetreLaterale(QStringLiteral("F_Info_Article"), QStringLiteral("TF_Info_Article"), true);
+    LierFenetre(w, ds);
+    if (w && !w->isVisible()) w->show();
+}
+
+void ExporterGrille(QWidget* owner, ui::Grid* g, const QString& nom) {
+    if (!EcranDisponible(QStringLiteral("TF_T_EXEL"), owner)) return;
+    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_T_EXEL"), owner));
+    if (!w || !QMetaObject::invokeMethod(w.get(), "sam_ExportGridToXLSX", Q_ARG(QString, nom),
+                                         Q_ARG(korvel::ui::Grid*, g)))
+        ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TF_T_EXEL")), owner);
 }
 
 void RemplirSites(QMenu* menu, db::Dataset* sites, QObject* contexte,

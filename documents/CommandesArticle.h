@@ -15,6 +15,16 @@ void HistoriqueArticle(QWidget* owner, const QString& ref);
 // The article card, new (`nouveau`) or on `ref`.
 void ModifierArticle(QWidget* owner, bool nouveau, const QString& ref);
 
+// A shared side window of the main window by its component name; created through the
+// factory the first time when `creer` and its class exists.
+QWidget* FenetreLaterale(const QString& name, const QString& className, bool creer);
+// Binds a side window to the rows it follows, and its quantity field.
+void LierFenetre(QWidget* w, db::Dataset* ds, const QString& champQte = {});
+// The article card side window, shown on the current row of `ds`.
+void MontrerInfoArticle(QWidget* owner, db::Dataset* ds);
+// The grid's rows exported to a workbook named `nom`.
+void ExporterGrille(QWidget* owner, ui::Grid* g, const QString& nom);
+
 // The search sites saved in `sites`, one item of `menu` each (read again by the screen
 // before); `choisi` takes the caption of the item chosen.
 void RemplirSites(QMenu* menu, db::Dataset* sites, QObject* contexte,

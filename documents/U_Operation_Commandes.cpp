@@ -62,27 +62,6 @@ bool estFournisseur(TOpMode m) {
     return m == omFF || m == omFA || m == omFC;
 }
 
-// A shared side window of the main window, by its component name; created through the
-// factory the first time when its class exists.
-QWidget* fenetreLaterale(const QString& name, const QString& className, bool creer) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name) return w;
-    if (!creer || !ui::isFormClassRegistered(className)) return nullptr;
-    data::IMainWindowLink* link = data::mainWindowLink();
-    QWidget* w = ui::createForm(className, link ? link->mainWidget() : nullptr);
-    if (w) {
-        w->setWindowFlag(Qt::Tool, true);
-        w->setObjectName(name);
-    }
-    return w;
-}
-
-void lier(QWidget* w, db::Dataset* ds, const QString& champQte) {
-    if (!w) return;
-    w->setProperty("D", QVariant::fromValue<QObject*>(ds));
-    if (!champQte.isEmpty()) w->setProperty("Champ_QTE", champQte);
-}
-
 } // namespace
 
 void TF_Operation::connecterCommandes() {
@@ -205,8 +184,10 @@ void TF_Operation::lierFenetresLaterales(const QString& source) {
     const QString qte = FOpMode != omCF                     ? QString()
                         : source == QLatin1String("Lignes") ? QStringLiteral("Qte_Stock")
                                                             : QStringLiteral("Qte");
-    lier(fenetreLaterale(QStringLiteral("F_Info_Article"), QStringLiteral("TF_Info_Article"), false), ds, {});
-    lier(fenetreLaterale(QStringLiteral("F_Prix_ACHAT"), QStringLiteral("TF_Prix_ACHAT"), false), ds, qte);
+    LierFenetre(FenetreLaterale(QStringLiteral("F_Info_Article"), QStringLiteral("TF_Info_Article"), false),
+                ds, {});
+    LierFenetre(FenetreLaterale(QStringLiteral("F_Prix_ACHAT"), QStringLiteral("TF_Prix_ACHAT"), false), ds,
+                qte);
 }
 
 void TF_Operation::G1Enter() {
@@ -228,29 +209,20 @@ void TF_Operation::GOG21Click() {
     G2->view()->setFocus(Qt::OtherFocusReason);
 }
 
-namespace {
-void montrerInfo(QWidget* owner, db::Dataset* ds) {
-    if (!EcranDisponible(QStringLiteral("TF_Info_Article"), owner)) return;
-    QWidget* w = fenetreLaterale(QStringLiteral("F_Info_Article"), QStringLiteral("TF_Info_Article"), true);
-    lier(w, ds, {});
-    if (w && !w->isVisible()) w->show();
-}
-} // namespace
-
 void TF_Operation::Photo1Click() {
-    montrerInfo(this, Operation_Lig);
+    MontrerInfoArticle(this, Operation_Lig);
 }
 void TF_Operation::Photo11Click() {
-    montrerInfo(this, Operation_Lig);
+    MontrerInfoArticle(this, Operation_Lig);
 }
 void TF_Operation::Photo2Click() {
-    montrerInfo(this, Article);
+    MontrerInfoArticle(this, Article);
 }
 
 void TF_Operation::Caluculateur1Click() {
     if (!EcranDisponible(QStringLiteral("TF_Calcul_TTC"), this)) return;
     auto* w = qobject_cast<TF_Calcul_TTC*>(
-        fenetreLaterale(QStringLiteral("F_Calcul_TTC"), QStringLiteral("TF_Calcul_TTC"), true));
+        FenetreLaterale(QStringLiteral("F_Calcul_TTC"), QStringLiteral("TF_Calcul_TTC"), true));
     if (!w || w->isVisible()) return;
     if (const data::TParametres_Societe par = data::Parametres(); par.Lu()) w->setTaux(par.Taxe_Tva());
     w->setD(Operation);
@@ -277,16 +249,6 @@ void TF_Operation::HistoriqueArticle1Click() {
 void TF_Operation::HistoriqueArticle2Click() {
     HistoriqueArticle(this, refArticle());
 }
-
-namespace {
-void exporter(QWidget* owner, ui::Grid* g, const QString& nom) {
-    if (!EcranDisponible(QStringLiteral("TF_T_EXEL"), owner)) return;
-    std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_T_EXEL"), owner));
-    if (!w || !QMetaObject::invokeMethod(w.get(), "sam_ExportGridToXLSX", Q_ARG(QString, nom),
-                                         Q_ARG(korvel::ui::Grid*, g)))
-        ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TF_T_EXEL")), owner);
-}
-} // namespace
 
 void TF_Operation::DernireEntree1Click() {
     DerniereEntreeArticle(this, refLigne());
@@ -328,10 +290,10 @@ void TF_Operation::ModifierArticle2Click() {
     if (const QString r = refArticle(); !r.isEmpty()) ModifierArticle(this, false, r);
 }
 void TF_Operation::ExportExcel1Click() {
-    exporter(this, FOpMode == omFF || FOpMode == omFC ? cxGrid1 : G1, QStringLiteral("Liste_Vente"));
+    ExporterGrille(this, FOpMode == omFF || FOpMode == omFC ? cxGrid1 : G1, QStringLiteral("Liste_Vente"));
 }
 void TF_Operation::ExportExcel2Click() {
-    exporter(this, GG, QStringLiteral("Article"));
+    ExporterGrille(this, GG, QStringLiteral("Article"));
 }
 
 // ---- Search sites ----

@@ -54,6 +54,8 @@ TF_PERLION::TF_PERLION(QWidget* parent) : QDialog(parent) {
     buildGrille();
     buildApercu();
     Outil = OutilParDefaut();
+    SiteOutil = SiteOutilParDefaut();
+    if (!SiteOutil.isEmpty()) FichierVersions = SiteOutil + QStringLiteral("/LOGICIEL/Version.txt");
     Service.modele = ModeleIAParDefaut();
     connecter();
     FormCreate();

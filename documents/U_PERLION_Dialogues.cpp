@@ -81,7 +81,7 @@ bool TF_PERLION::VerifierOutil() {
     if (!FichierVersions.isEmpty()) {
         QTemporaryDir t;
         const QString f = t.filePath(QStringLiteral("Version.txt"));
-        if (TelechargerVers(FichierVersions, f, {}, nullptr, 15000, 30000).isEmpty()) {
+        if (TelechargerVers(FichierVersions, f, {}, nullptr, 15000, 30000, Outil.ca).isEmpty()) {
             QFile v(f);
             if (v.open(QIODevice::ReadOnly))
                 shell::ParseVersionEntry(QString::fromUtf8(v.readAll()), QStringLiteral("Perlion.exe"), nom,
@@ -164,8 +164,10 @@ bool TF_PERLION::TelechargerOutil(const QString& version) {
                 info->setText(QStringLiteral("%1 Mo reçus").arg(double(recu) / 1048576.0, 0, 'f', 1));
             }
         },
-        &FDlCancel);
-    if (erreur.isEmpty()) erreur = TelechargerVers(url + QStringLiteral(".sig"), sigPart, {}, &FDlCancel);
+        &FDlCancel, 15000, 60000, Outil.ca);
+    if (erreur.isEmpty())
+        erreur =
+            TelechargerVers(url + QStringLiteral(".sig"), sigPart, {}, &FDlCancel, 15000, 60000, Outil.ca);
     setEnabled(true);
     d.hide();
     const auto echec = [&](const QString& texte) {

@@ -22,6 +22,10 @@ TOutilPerlion OutilParDefaut() {
     return o;
 }
 
+QString SiteOutilParDefaut() {
+    return shell::LieuxParDefaut().Site;
+}
+
 QString DossierPerlion() {
     return QDir(os::dataRoot()).filePath(QStringLiteral("PERLION"));
 }
@@ -115,8 +119,10 @@ TLancementOutil LancerOutil(const TOutilPerlion& outil, const QString& fichier, 
 }
 
 QString TelechargerVers(const QString& url, const QString& dest, const ProgresOutil& progres,
-                        const std::atomic<bool>* annuler, int connectMs, int lectureMs) {
+                        const std::atomic<bool>* annuler, int connectMs, int lectureMs,
+                        const QString& caFile) {
     net::HttpRequest q;
+    q.caFile = caFile;
     q.url = url;
     q.outFile = dest;
     q.connectTimeoutMs = connectMs;

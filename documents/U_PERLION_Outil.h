@@ -13,9 +13,12 @@ struct TOutilPerlion {
     QString chemin;         // PERLION/Perlion.exe beside the program
     QByteArray clePublique; // raw Ed25519 key that signs the tool
     int delaiMs = 180000;
+    QString ca; // trusted roots of the download; empty: the system's
 };
 // The installed tool and the key of the maker's releases.
 TOutilPerlion OutilParDefaut();
+// The maker's download endpoint (the update server of the settings), empty when none.
+QString SiteOutilParDefaut();
 QString DossierPerlion();                        // PERLION
 QString DossierSorties();                        // ZOLI_DOC/Perlion
 QString FichierApprentissage();                  // PERLION/learned_headers.json
@@ -38,6 +41,7 @@ TLancementOutil LancerOutil(const TOutilPerlion& outil, const QString& fichier, 
 // Fetches `url` into `dest` ("" on success, else the reason; "annule" when cancelled).
 using ProgresOutil = std::function<void(qint64 recu, qint64 total)>;
 QString TelechargerVers(const QString& url, const QString& dest, const ProgresOutil& progres,
-                        const std::atomic<bool>* annuler, int connectMs = 15000, int lectureMs = 60000);
+                        const std::atomic<bool>* annuler, int connectMs = 15000, int lectureMs = 60000,
+                        const QString& caFile = {});
 
 } // namespace korvel::documents

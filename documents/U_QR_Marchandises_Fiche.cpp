@@ -22,14 +22,29 @@
 
 namespace korvel::documents {
 
+namespace {
+
+// The window's own texts in the interface language.
+QString texteQr(const char* cle, const QString& francais) {
+    return ui::Texte(QStringLiteral("TFicheLireQR"), QString::fromLatin1(cle), francais);
+}
+
+QString imageIllisible(const QStringList& noms) {
+    return texteQr("Msg_Image_Illisible", QStringLiteral("Image illisible :")) + QLatin1Char(' ') +
+           noms.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 int QrApplyToPurchase(TF_Operation* Form, const TQrParts& Parts) {
     if (!Form || !Form->session() || !data::Data1)
-        throw EQrRefus(QStringLiteral("La facture d'achat n'est plus ouverte."));
+        throw EQrRefus(texteQr("Msg_Achat_Ferme", QStringLiteral("La facture d'achat n'est plus ouverte.")));
     if (Form->Operation->Active() && !Form->Operation->IsEmpty() &&
         Form->Operation->FieldByName(QStringLiteral("Valide"))->AsInteger() != 0)
-        throw EQrRefus(QStringLiteral("La facture est validée : cliquez sur Modifier d'abord."));
+        throw EQrRefus(
+            texteQr("Msg_Validee", QStringLiteral("La facture est validée : cliquez sur Modifier d'abord.")));
     if (Form->Nom1->currentText().trimmed().isEmpty())
-        throw EQrRefus(QStringLiteral("Choisissez d'abord le fournisseur."));
+        throw EQrRefus(texteQr("Msg_Fournisseur", QStringLiteral("Choisissez d'abord le fournisseur.")));
     // Everything is checked before the invoice is touched.
     const TQrDocument doc = QrLireDocument(QrUnpackPayload(QrJoinParts(Parts)));
     TDocumentSession* s = Form->session();
@@ -77,20 +92,19 @@ void TFicheLireQR::LireFichiers(const QStringList& fichiers) {
     for (const QString& f : fichiers)
         if (!QrDecodeFile(f, textes)) illisibles << QFileInfo(f).fileName();
     if (!illisibles.isEmpty() && textes.isEmpty()) {
-        Etat->setText(QStringLiteral("Image illisible : ") + illisibles.join(QStringLiteral(", ")));
+        Etat->setText(imageIllisible(illisibles));
         return;
     }
     Traiter(textes);
     if (!illisibles.isEmpty() && isVisible() && result() != QDialog::Accepted)
-        Etat->setText(Etat->text() + QLatin1Char('\n') + QStringLiteral("Image illisible : ") +
-                      illisibles.join(QStringLiteral(", ")));
+        Etat->setText(Etat->text() + QLatin1Char('\n') + imageIllisible(illisibles));
 }
 
 void TFicheLireQR::B_Coller_ImageClick() {
     const QMimeData* m = QApplication::clipboard()->mimeData();
     const QImage img = m && m->hasImage() ? qvariant_cast<QImage>(m->imageData()) : QImage();
     if (img.isNull()) {
-        Etat->setText(QStringLiteral("Aucune image copiée."));
+        Etat->setText(texteQr("Msg_Aucune_Image", QStringLiteral("Aucune image copiée.")));
         return;
     }
     Traiter(QrDecodeImage(img));
@@ -100,8 +114,9 @@ void TFicheLireQR::SaisieEnter() {
     const QString t = Saisie->text();
     Saisie->clear();
     if (!t.contains(kQrPrefixe)) {
-        Etat->setText(
-            QStringLiteral("Ce code n'est pas un code de marchandises (vérifiez le clavier du lecteur)."));
+        Etat->setText(texteQr(
+            "Msg_Pas_Un_Code",
+            QStringLiteral("Ce code n'est pas un code de marchandises (vérifiez le clavier du lecteur).")));
         return;
     }
     Traiter({t});
@@ -109,23 +124,28 @@ void TFicheLireQR::SaisieEnter() {
 
 void TFicheLireQR::Traiter(const QStringList& textes) {
     if (textes.isEmpty()) {
-        Etat->setText(
-            QStringLiteral("Aucun code ZOLI KORVEL trouvé : reprenez la photo bien à plat et nette."));
+        Etat->setText(texteQr(
+            "Msg_Aucun_Code",
+            QStringLiteral("Aucun code ZOLI KORVEL trouvé : reprenez la photo bien à plat et nette.")));
         return;
     }
     bool complet = false;
     for (const QString& t : textes)
         complet = QrCollectParts(FParts, t);
     if (!complet) {
-        Etat->setText(QStringLiteral("%1 code(s) sur %2 lus : ajoutez la photo des autres.")
-                          .arg(QrPartsPresent(FParts))
-                          .arg(FParts.value(QStringLiteral("total"))));
+        Etat->setText(
+            texteQr("Msg_Codes_Lus", QStringLiteral("%1 code(s) sur %2 lus : ajoutez la photo des autres."))
+                .arg(QrPartsPresent(FParts))
+                .arg(FParts.value(QStringLiteral("total"))));
         return;
     }
     try {
         const int n = QrApplyToPurchase(FAchat, FParts);
         ui::ShowMessage(
-            QStringLiteral("%1 article(s) saisis. Vérifiez la facture avant de la valider.").arg(n), this);
+            texteQr("Msg_Articles_Saisis",
+                    QStringLiteral("%1 article(s) saisis. Vérifiez la facture avant de la valider."))
+                .arg(n),
+            this);
         accept();
     } catch (const EQrRefus& e) {
         Etat->setText(e.message());

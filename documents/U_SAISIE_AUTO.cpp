@@ -61,8 +61,12 @@ TF_SAISIE_AUTO::TF_SAISIE_AUTO(QWidget* parent) : QWidget(parent) {
     Facture_1->AfterPost = [this](db::Dataset&) { QTimer::singleShot(0, this, &TF_SAISIE_AUTO::REch); };
     buildEntete();
     buildGrille();
+    buildListes();
+    buildMenu();
     G_Facture->setDataset(Facture_1);
     connecter();
+    connecterListes();
+    connecterLookup();
 }
 
 void TF_SAISIE_AUTO::connecter() {
@@ -142,6 +146,10 @@ void TF_SAISIE_AUTO::FormShow() {
     if (c1saisie() && c1saisie()->isOpen()) {
         Operation->Open();
         REch();
+        if (db::Dataset* sites = data::Data1->Sites_Recherche; sites && !sites->Active())
+            sites->OpenAsync();
+        else
+            remplirSites();
     }
     Recherche1->setFocus();
 }

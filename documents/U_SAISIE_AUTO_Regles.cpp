@@ -210,4 +210,57 @@ void TSaisie_Auto::Vider(db::Connection& c, const QString& utilisateur) {
            {{QStringLiteral("utilisateur"), utilisateur}});
 }
 
+db::QueryPart TSaisie_Auto::SqlListeArticles(const QString& texte, bool parDesignation) {
+    QStringList mots;
+    if (parDesignation) {
+        for (const data::TSearchTerm& t : data::SplitTerms(texte))
+            if (!t.Word.trimmed().isEmpty()) mots << t.Word.trimmed();
+    } else if (!texte.trimmed().isEmpty()) {
+        mots << texte.trimmed();
+    }
+    db::QueryPart q;
+    const QString champ = parDesignation ? QStringLiteral("Designation") : QStringLiteral("Ref");
+    QStringList w;
+    for (int i = 0; i < mots.size(); ++i) {
+        const QString p = QStringLiteral("P%1").arg(i);
+        w << QStringLiteral("lower(coalesce(%1::text, '')) LIKE lower(:%2)").arg(champ, p);
+        q.params.append({p, QLatin1Char('%') + data::EscapeLike(mots[i]) + QLatin1Char('%')});
+    }
+    if (w.isEmpty()) w << QStringLiteral("false");
+    q.sql = QStringLiteral("SELECT Ref, Designation FROM Article WHERE ") + w.join(QStringLiteral(" AND ")) +
+            QStringLiteral(" ORDER BY ") + champ + QStringLiteral(" LIMIT 50");
+    return q;
+}
+
+QString TSaisie_Auto::RefDeDesignation(const QList<QPair<QString, QString>>& liste,
+                                       const QString& designation) {
+    for (const auto& [ref, des] : liste)
+        if (des.compare(designation.trimmed(), Qt::CaseInsensitive) == 0) return ref;
+    return {};
+}
+
+QString TSaisie_Auto::SqlFF() {
+    return QStringLiteral(
+        "SELECT o.Num, o.Date_Op, fc.Nom, l.Qte, l.Prix_Achat, l.Qte * l.Prix_Achat AS Total FROM "
+        "Operation_Lig l "
+        "JOIN Operation o ON o.F_C = l.F_C AND o.Op = l.Op AND o.Num = l.Num LEFT JOIN Fournisseur_Client fc "
+        "ON "
+        "fc.F_C = o.F_C AND fc.Code = o.Code WHERE l.Ref = :Ref AND l.F_C = 'F' AND l.Op = 'F' "
+        "ORDER BY o.Date_Op DESC, o.Num DESC");
+}
+
+QString TSaisie_Auto::SqlCF() {
+    return QStringLiteral(
+        "SELECT o.Date_Op, fc.Nom, l.Qte FROM Operation_Lig l JOIN Operation o ON o.F_C = l.F_C AND o.Op = "
+        "l.Op "
+        "AND o.Num = l.Num LEFT JOIN Fournisseur_Client fc ON fc.F_C = o.F_C AND fc.Code = o.Code "
+        "WHERE l.Ref = :Ref AND l.F_C = 'C' AND l.Op = 'F' ORDER BY o.Date_Op DESC, o.Num DESC");
+}
+
+QString TSaisie_Auto::SqlArticle_OR() {
+    return QStringLiteral("SELECT Ref, Marque, Prix_Achat, Qte FROM Article WHERE "
+                          "btrim(coalesce(CAST(:Ref_OR AS text), '')) <> '' AND "
+                          "Ref_OR = :Ref_OR ORDER BY Ref");
+}
+
 } // namespace korvel::documents

@@ -36,6 +36,19 @@ public:
     static bool DiffJuste(double diff);
 
     static void Vider(db::Connection& c, const QString& utilisateur);
+
+    // The articles of the lookup cells: by reference the whole text is one word, by
+    // designation each word; at most 50 in the column's order; no row without a word.
+    static db::QueryPart SqlListeArticles(const QString& texte, bool parDesignation);
+    // The reference of `designation` in the list (reference, designation), case ignored;
+    // empty when absent.
+    static QString RefDeDesignation(const QList<QPair<QString, QString>>& liste, const QString& designation);
+
+    // The side lists of the current row: its article bought (:Ref), sold (:Ref), and
+    // the articles of its OEM reference (:Ref_OR).
+    static QString SqlFF();
+    static QString SqlCF();
+    static QString SqlArticle_OR();
 };
 
 } // namespace korvel::documents

@@ -40,7 +40,7 @@ void Etape_Perlion_lot_et_TVA();
 void Etape_Facture_lot_du_fichier();
 void Etape_Dix_prix_Perlion_marges();
 // The road invoice of a client invoice, caught in its preview as `capture`.
-void ImprimerFactureRouteApercu(int num, const QString& capture);
+void ImprimerFactureRouteApercu(int num, const QString& capture, const QString& fc = QStringLiteral("C"));
 
 // The ribbon, the languages, every window translated, shortcuts, users and passwords.
 void Etape_Ruban();

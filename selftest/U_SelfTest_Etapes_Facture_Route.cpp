@@ -46,12 +46,12 @@ bool factureAchatExiste() {
 
 } // namespace
 
-void ImprimerFactureRouteApercu(int num, const QString& capture) {
+void ImprimerFactureRouteApercu(int num, const QString& capture, const QString& fc) {
     CapturesFolder();
     data::Creer_Module_Impression();
     if (!printing::Data_Imprission) throw db::DbError(QStringLiteral("Data_Imprission n'existe pas"));
     TData_Imprission& m = *printing::Data_Imprission;
-    m.Preparer_Operation(QStringLiteral("C"), QStringLiteral("F"), num);
+    m.Preparer_Operation(fc, QStringLiteral("F"), num);
     m.Operation_->Open();
     if (!m.Operation_Lig_->Active()) m.Operation_Lig_->Open();
     auto dlg = std::make_unique<printing::TF_Imprimer>();

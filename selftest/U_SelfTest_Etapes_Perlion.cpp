@@ -124,6 +124,36 @@ void verifierFactureLot(int n) {
     SelfTestResult(QStringLiteral("Essai : TTC 1586"), montant(2) == Money::fromInt(1586));
 }
 
+// The purchase printed as a road invoice, then 2 sold from its lot L2 alone.
+void imprimerEtVendreLot(int n) {
+    ImprimerFactureRouteApercu(n, QStringLiteral("essai_facture_lot"), QStringLiteral("F"));
+    const ApercuState& s = Apercu();
+    SelfTestResult(QStringLiteral("Essai : facture imprimee"),
+                   s.pageCount > 0 && s.errorText.trimmed().isEmpty());
+    db::Connection& c = connexionPerlion();
+    const int m =
+        c.scalar(
+             QStringLiteral("SELECT coalesce(max(Num), 0) + 1 FROM Operation WHERE F_C = 'C' AND Op = 'F'"))
+            .toInt();
+    c.exec(QStringLiteral(
+               "INSERT INTO Operation (F_C, Op, Num, Valide, Date_Op, Remise, Total_Achat, Total_Vente, "
+               "Mode_Reglement) VALUES ('C', 'F', :m, 0, localtimestamp + interval '5 minutes', 0, 0, 0, "
+               "'Cheque')"),
+           {{QStringLiteral("m"), m}});
+    c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                          "Prix_Vente, N_Lot, Peremp, Taxe_tva, Stocker) VALUES ('C', 'F', :m, -1, "
+                          "'ESSAI_A', 2, 100, 300, 'L2', '3000-01-01', 9, 0)"),
+           {{QStringLiteral("m"), m}});
+    data::ValiderDocument(c, QStringLiteral("C"), QStringLiteral("F"), m);
+    const auto lot = [](const char* l, int q) {
+        return LotStock(QStringLiteral("ESSAI_A"), QString::fromLatin1(l)) == Money::fromInt(q);
+    };
+    SelfTestResult(QStringLiteral("Essai : vente, le lot L2 baisse seul"),
+                   lot("L2", 6) && lot("L1", 5) &&
+                       ArticleStock(QStringLiteral("ESSAI_A")) == Money::fromInt(11));
+    SelfTestResult(QStringLiteral("Essai : lots = stock"), CountStockMismatches() == 0);
+}
+
 } // namespace
 
 void Etape_Perlion_lot_et_TVA() {
@@ -243,6 +273,7 @@ void Etape_Facture_lot_du_fichier() {
         if (i >= 0) tabs->closeTabDirect(i);
         WaitPumping(300);
         verifierFactureLot(n);
+        imprimerEtVendreLot(n);
     }
     viderSaisiePerlion();
 }

@@ -371,6 +371,44 @@ private slots:
         QCOMPARE(c().scalar("SELECT count(*) FROM Article WHERE Ref LIKE 'QV-%'").toInt(), 3);
     }
 
+    // The window's status texts follow the interface language.
+    void etatsTraduits_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("pasUnCode");
+        QTest::addColumn<QString>("sansImage");
+        QTest::addColumn<QString>("partiel");
+        QTest::newRow("FR") << "FR"
+                            << "Ce code n'est pas un code de marchandises (vérifiez le clavier du lecteur)."
+                            << "Aucune image copiée."
+                            << "1 code(s) sur %1 lus : ajoutez la photo des autres.";
+        QTest::newRow("AR") << "AR"
+                            << "هذا الرمز ليس رمز سلع (تحقق من لغة لوحة مفاتيح القارئ)."
+                            << "لا توجد صورة منسوخة."
+                            << "تمت قراءة 1 رمز من %1 : أضف صورة الرموز الأخرى.";
+    }
+    void etatsTraduits() {
+        QFETCH(QString, lang);
+        QFETCH(QString, pasUnCode);
+        QFETCH(QString, sansImage);
+        QFETCH(QString, partiel);
+        const QStringList textes = QrBuildTexts(c(), "C", "F", vente(40));
+        QVERIFY(textes.size() >= 2);
+        TF_Operation* f = open("F", document("F"));
+        QVERIFY(f);
+        ui::ChangeLanguage(lang);
+        TFicheLireQR fiche(f, f->window());
+        ui::FinishForm(&fiche);
+        fiche.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fiche));
+        taper(fiche, "4006381333931");
+        QCOMPARE(fiche.Etat->text(), pasUnCode);
+        QApplication::clipboard()->setText("rien");
+        QTest::mouseClick(fiche.B_Coller_Image, Qt::LeftButton);
+        QCOMPARE(fiche.Etat->text(), sansImage);
+        taper(fiche, textes.first());
+        QCOMPARE(fiche.Etat->text(), partiel.arg(textes.size()));
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("lang");
         QTest::newRow("FR") << "FR";

@@ -13,11 +13,14 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace korvel;
 using documents::TSaisie_Auto;
@@ -234,6 +237,179 @@ private slots:
         QTest::mouseClick(f.B_Transfer, Qt::LeftButton);
         QTRY_COMPARE(lignesDoc(c(), 1).size(), 2);
         QTRY_COMPARE(fin.text, QString("T E R M I N E R ."));
+        QCOMPARE(f.Recherche1->text(), QString());
+    }
+
+    // The article list of the lookup cells: by reference the whole text, by designation
+    // each word, in the column's order; nothing without a word, no wildcard typed.
+    void listeArticles_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("parDesignation");
+        QTest::addColumn<QStringList>("refs");
+        QTest::newRow("reference") << "a" << false << QStringList{"A", "AC"};
+        QTest::newRow("reference entiere") << "c 1" << false << QStringList{};
+        QTest::newRow("designation, deux mots") << "huile filtre" << true << QStringList{"C1"};
+        QTest::newRow("designation, son ordre") << "joint" << true << QStringList{"B", "AC"};
+        QTest::newRow("vide") << "   " << true << QStringList{};
+        QTest::newRow("reference vide") << "" << false << QStringList{};
+        QTest::newRow("joker tape") << "%" << false << QStringList{};
+    }
+    void listeArticles() {
+        QFETCH(QString, texte);
+        QFETCH(bool, parDesignation);
+        QFETCH(QStringList, refs);
+        c().exec("INSERT INTO Article (Ref, Designation, Qte) VALUES ('C1', 'Filtre a huile', 0), "
+                 "('AC', 'Joint spi', 0)");
+        const db::QueryPart q = TSaisie_Auto::SqlListeArticles(texte, parDesignation);
+        const db::Result r = c().exec(q.sql, q.params);
+        QStringList vues;
+        for (int i = 0; i < r.rowCount(); ++i)
+            vues << r.value(i, 0).toString();
+        QCOMPARE(vues, refs);
+    }
+
+    // The side lists: the article bought (newest first, with its supplier), sold, and
+    // the articles of its OEM reference; none for an empty one.
+    void listesLaterales() {
+        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('F', 7, 'GROSSISTE'), ('C', 8, "
+                 "'DUPONT')");
+        c().exec("UPDATE Article SET Ref_OR = 'OR-9'");
+        c().exec(
+            "INSERT INTO Article (Ref, Designation, Ref_OR, Qte) VALUES ('A2', 'Filtre bis', 'OR-9', 3), "
+            "('Z', 'Sans', '', 0)");
+        test::achatVide(c(), 2);
+        test::achatVide(c(), 3, 0, "C", "F");
+        c().exec("UPDATE Operation SET Code = CASE WHEN F_C = 'F' THEN 7 ELSE 8 END, Date_Op = Date_Op + "
+                 "make_interval(days => Num)");
+        c().exec(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Stocker) VALUES "
+            "('F', 'F', 1, -1, 'A', 2, 10, 0), ('F', 'F', 2, -1, 'A', 3, 11, 0), "
+            "('C', 'F', 3, -1, 'A', 1, 10, 0), ('F', 'F', 2, -1, 'B', 9, 1, 0)");
+        const db::Result ff = c().exec(TSaisie_Auto::SqlFF(), {{"Ref", "A"}});
+        QCOMPARE(ff.rowCount(), 2);
+        QCOMPARE(ff.value(0, 0).toInt(), 2); // newest first
+        QCOMPARE(ff.value(0, 2).toString(), QString("GROSSISTE"));
+        QCOMPARE(Money::fromVariant(ff.value(0, 5)), Money::fromInt(33));
+        const db::Result cf = c().exec(TSaisie_Auto::SqlCF(), {{"Ref", "A"}});
+        QCOMPARE(cf.rowCount(), 1);
+        QCOMPARE(cf.value(0, 1).toString(), QString("DUPONT"));
+        const db::Result oem = c().exec(TSaisie_Auto::SqlArticle_OR(), {{"Ref_OR", "OR-9"}});
+        QCOMPARE(oem.rowCount(), 3); // A, A2, B
+        QCOMPARE(oem.value(1, 0).toString(), QString("A2"));
+        QCOMPARE(c().exec(TSaisie_Auto::SqlArticle_OR(), {{"Ref_OR", ""}}).rowCount(), 0);
+    }
+
+    // Typing in a lookup cell drops the article list down once the typing pauses; the
+    // designation chosen links the row; a designation out of the list and a reference
+    // already staged with the same lot are refused and leave the cell in edit.
+    void lookup_data() {
+        QTest::addColumn<QString>("colonne");
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<bool>("choisir");
+        QTest::addColumn<QString>("refus");
+        QTest::addColumn<QString>("lie");
+        QTest::newRow("designation choisie") << "Designation"
+                                             << "huile" << true << ""
+                                             << "C1";
+        QTest::newRow("reference choisie") << "Ref_Four"
+                                           << "c1" << true << ""
+                                           << "C1";
+        QTest::newRow("reference tapee") << "Ref_Four"
+                                         << "A" << false << ""
+                                         << "A";
+        QTest::newRow("designation hors liste") << "Designation"
+                                                << "rien du tout" << false << "Article introuvable"
+                                                << "X1";
+        QTest::newRow("deja inseree") << "Ref_Four"
+                                      << "B" << false << "Ce article déjà inséré"
+                                      << "X1";
+    }
+    void lookup() {
+        QFETCH(QString, colonne);
+        QFETCH(QString, tape);
+        QFETCH(bool, choisir);
+        QFETCH(QString, refus);
+        QFETCH(QString, lie);
+        c().exec("INSERT INTO Article (Ref, Designation, Qte) VALUES ('C1', 'Filtre a huile', 0)");
+        stage("X1", "", 1, 5);
+        stage("B", "", 1, 5);
+        documents::TF_SAISIE_AUTO f;
+        f.Operation->ParamByName("F_C1").setValue("F");
+        f.Operation->ParamByName("Op1").setValue("F");
+        f.Operation->ParamByName("Num1").setValue(1);
+        f.resize(1100, 600);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_COMPARE(f.Facture_1->RecordCount(), 2);
+        QTableView* v = f.G_Facture->view();
+        const int ligne = f.G_Facture->shownRowOfDataset(0); // X1, staged first
+        QCOMPARE(f.G_Facture->cellText(0, "G_FactureRef_Four"), QString("X1"));
+        const QModelIndex i = v->model()->index(ligne, f.G_Facture->sourceColumn(colonne));
+        v->setFocus();
+        v->setCurrentIndex(i);
+        QTest::keyClick(v, Qt::Key_F2);
+        auto* e =
+            v->findChild<QLineEdit*>(colonne == "Designation" ? "Lookup_Designation" : "Lookup_Ref_Four");
+        QVERIFY(e);
+        const QString nom = e->objectName(); // the editor goes when the edit ends
+        e->selectAll();
+        QTest::keyClicks(e, tape);
+        QAbstractItemView* liste = f.listeArticles()->popup();
+        test::BoxWatcher box;
+        if (choisir) {
+            QTRY_VERIFY(liste->isVisible());
+            QCOMPARE(liste->model()->rowCount(), 1);
+            QTest::keyClick(liste, Qt::Key_Down);
+            QTest::keyClick(liste, Qt::Key_Return);
+        } else {
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        if (!refus.isEmpty()) {
+            QTRY_COMPARE(box.text, refus);
+            // Still in edit with what was typed.
+            QTRY_VERIFY(v->findChild<QLineEdit*>(nom) && v->findChild<QLineEdit*>(nom)->text() == tape);
+        }
+        QTRY_COMPARE(c().scalar("SELECT string_agg(Ref_Four, ',' ORDER BY Date_CR) FROM Facture_SAISIE_AUTO")
+                         .toString(),
+                     lie + ",B");
+        if (refus.isEmpty()) {
+            // Read again: the row is linked to its article.
+            QTRY_COMPARE(f.G_Facture->cellText(0, "G_FactureRef"), lie);
+            QCOMPARE(box.count, 0);
+        }
+    }
+
+    // The side lists follow the current row; Escape goes back to the search box and Down
+    // from it to the grid.
+    void suiviEtTouches() {
+        c().exec("UPDATE Article SET Ref_OR = 'OR-9' WHERE Ref = 'A'");
+        c().exec(
+            "INSERT INTO Article (Ref, Designation, Ref_OR, Qte) VALUES ('A2', 'Filtre bis', 'OR-9', 3)");
+        c().exec(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Stocker) VALUES "
+            "('F', 'F', 1, -1, 'A', 2, 10, 0)");
+        stage("A", "", 2, 10);
+        stage("B", "", 1, 20);
+        documents::TF_SAISIE_AUTO f;
+        f.Operation->ParamByName("F_C1").setValue("F");
+        f.Operation->ParamByName("Op1").setValue("F");
+        f.Operation->ParamByName("Num1").setValue(1);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_COMPARE(f.Facture_1->RecordCount(), 2);
+        QTableView* v = f.G_Facture->view();
+        v->setCurrentIndex(v->model()->index(f.G_Facture->shownRowOfDataset(0), 0));
+        QTRY_COMPARE(f.FF->RecordCount(), 1);
+        QTRY_COMPARE(f.Article_OR->RecordCount(), 2);
+        v->setCurrentIndex(v->model()->index(f.G_Facture->shownRowOfDataset(1), 0));
+        QTRY_VERIFY(f.FF->Active() && f.FF->RecordCount() == 0 && f.Article_OR->RecordCount() == 0);
+        f.Recherche1->setFocus();
+        QTest::keyClick(f.Recherche1, Qt::Key_Down);
+        QTRY_VERIFY(v->hasFocus());
+        QTest::keyClick(v, Qt::Key_Escape);
+        QTRY_VERIFY(f.Recherche1->hasFocus());
+        QTest::keyClicks(f.Recherche1, "zz");
+        QTest::keyClick(f.Recherche1, Qt::Key_Escape);
         QCOMPARE(f.Recherche1->text(), QString());
     }
 
