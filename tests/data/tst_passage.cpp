@@ -22,29 +22,30 @@ namespace {
 
 using test::PassageSource;
 
-QString hote() {
+QString passageHote() {
     return test::passageHote();
 }
 
-bool existe(const QString& name) {
+bool passageExiste(const QString& name) {
     return test::baseExiste(name);
 }
 
-QString tolvane() {
+QString passageTolvane() {
     return test::tolvaneDbo();
 }
 
-QString quibet() {
-    return tolvane() + QStringLiteral("DROP TABLE dbo.article_lot; DROP TABLE dbo.production_des_lig;");
+QString passageQuibet() {
+    return passageTolvane() +
+           QStringLiteral("DROP TABLE dbo.article_lot; DROP TABLE dbo.production_des_lig;");
 }
 
-qint64 entier(const QString& base, const QString& sql) {
+qint64 passageEntier(const QString& base, const QString& sql) {
     db::Connection c;
     c.open(test::clusterParams().withDatabase(base));
     return c.scalar(sql).toLongLong();
 }
 
-QString refusDe(const QString& host, const QString& source) {
+QString passageRefusDe(const QString& host, const QString& source) {
     try {
         passage::Transferer(host, source);
     } catch (const std::exception& e) {
@@ -53,9 +54,9 @@ QString refusDe(const QString& host, const QString& source) {
     return QStringLiteral("(accepte)");
 }
 
-QString refus(const QString& source) {
+QString passageRefus(const QString& source) {
     try {
-        passage::Transferer(hote(), source);
+        passage::Transferer(passageHote(), source);
     } catch (const std::exception& e) {
         return passage::Cause(e);
     }
@@ -76,7 +77,7 @@ private slots:
         test::useClusterForProgramLogin();
         qputenv("KORVEL_DATA_ROOT", QDir(dir.path()).filePath("donnees").toUtf8());
         QVERIFY(QDir().mkpath(QDir(dir.path()).filePath("donnees")));
-        data::TData_Creation_Messages::setServeur(hote());
+        data::TData_Creation_Messages::setServeur(passageHote());
     }
 
     void serveurSuffisant_data() {
@@ -128,9 +129,9 @@ private slots:
     }
 
     void listeTransfertPuisRefus() {
-        PassageSource s(tolvane());
+        PassageSource s(passageTolvane());
         const QString avant = s.empreinte();
-        QList<passage::TBase_Passage> liste = passage::Lister(hote());
+        QList<passage::TBase_Passage> liste = passage::Lister(passageHote());
         const auto trouve = [&](const QList<passage::TBase_Passage>& l) -> const passage::TBase_Passage* {
             for (const auto& b : l)
                 if (b.Base == s.name()) return &b;
@@ -143,19 +144,19 @@ private slots:
         QCOMPARE(b->Operations, 4);
         QCOMPARE(b->Derniere, QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
         QVERIFY(!b->Deja);
-        const int aFaire = passage::Nb_A_Transferer(hote());
+        const int aFaire = passage::Nb_A_Transferer(passageHote());
         QVERIFY(aFaire >= 1);
 
         QStringList etapes;
         const passage::TResultat_Passage r =
-            passage::Transferer(hote(), s.name(), [&](const QString& t) { etapes << t; });
+            passage::Transferer(passageHote(), s.name(), [&](const QString& t) { etapes << t; });
         const QString cible = s.name() + "_KORVEL";
         QCOMPARE(r.Cible, cible);
         QVERIFY2(r.Bilan.startsWith("4 articles, "), qPrintable(r.Bilan));
         QCOMPARE(etapes.size(), 4);
         QVERIFY(etapes.first().startsWith("Creation de " + s.name() + "_PASSAGE"));
-        QVERIFY(existe(cible));
-        QVERIFY(!existe(passage::NomTravail(s.name())));
+        QVERIFY(passageExiste(cible));
+        QVERIFY(!passageExiste(passage::NomTravail(s.name())));
         {
             db::Connection c;
             c.open(test::clusterParams().withDatabase(cible));
@@ -171,12 +172,12 @@ private slots:
         }
         QCOMPARE(s.empreinte(), avant);
 
-        liste = passage::Lister(hote());
+        liste = passage::Lister(passageHote());
         b = trouve(liste);
         QVERIFY(b);
         QVERIFY(b->Deja);
-        QCOMPARE(passage::Nb_A_Transferer(hote()), aFaire - 1);
-        QCOMPARE(::refus(s.name()), "La base " + s.name() + " est déjà transférée : " + cible + ".");
+        QCOMPARE(passage::Nb_A_Transferer(passageHote()), aFaire - 1);
+        QCOMPARE(::passageRefus(s.name()), "La base " + s.name() + " est déjà transférée : " + cible + ".");
         QCOMPARE(s.empreinte(), avant);
     }
 
@@ -185,66 +186,67 @@ private slots:
         QTest::addColumn<QString>("attendu");
         QTest::newRow("no older tables") << "CREATE TABLE t (a int);"
                                          << "n'est pas une base Zoli quibet ou Zoli tolvane de ce serveur.";
-        QTest::newRow("quibet") << quibet() << "est une base Zoli quibet";
-        QTest::newRow("this program's own") << tolvane() + "CREATE FUNCTION p_korvel_version() RETURNS int "
-                                                           "LANGUAGE sql AS 'SELECT 1';"
-                                            << "est déjà transférée.";
+        QTest::newRow("quibet") << passageQuibet() << "est une base Zoli quibet";
+        QTest::newRow("this program's own")
+            << passageTolvane() + "CREATE FUNCTION p_korvel_version() RETURNS int "
+                                  "LANGUAGE sql AS 'SELECT 1';"
+            << "est déjà transférée.";
         QTest::newRow("with a personnel table")
-            << tolvane() + "CREATE TABLE dbo.personnel (id int);"
+            << passageTolvane() + "CREATE TABLE dbo.personnel (id int);"
             << "n'est pas une base Zoli quibet ou Zoli tolvane de ce serveur.";
     }
     void refus() {
         QFETCH(QString, sql);
         QFETCH(QString, attendu);
         PassageSource s(sql);
-        const QString message = ::refus(s.name());
+        const QString message = ::passageRefus(s.name());
         QVERIFY2(message.contains(attendu), qPrintable(message));
-        QVERIFY(!existe(passage::NomCible(s.name())));
-        QVERIFY(!existe(passage::NomTravail(s.name())));
+        QVERIFY(!passageExiste(passage::NomCible(s.name())));
+        QVERIFY(!passageExiste(passage::NomTravail(s.name())));
     }
 
     void refusAutrePoste() {
         // Refused before anything is sent to that address.
-        QCOMPARE(::refusDe("192.0.2.8:5432", "tolv_x"),
+        QCOMPARE(::passageRefusDe("192.0.2.8:5432", "tolv_x"),
                  QString("Lancez le transfert sur le PC serveur (192.0.2.8:5432)."));
         passage::PassageDistantAutorise = true;
-        const QString autorise = ::refusDe(hote(), "tolv_absente");
+        const QString autorise = ::passageRefusDe(passageHote(), "tolv_absente");
         passage::PassageDistantAutorise = false;
         QCOMPARE(autorise, QString("Base introuvable : tolv_absente"));
     }
 
     void refusSansBase() {
         const QString n = QStringLiteral("tolv_absente_%1").arg(::getpid());
-        QCOMPARE(::refus(n), "Base introuvable : " + n);
+        QCOMPARE(::passageRefus(n), "Base introuvable : " + n);
     }
 
     void baseDeTravailLaisseeEstRemplacee() {
-        PassageSource s(tolvane());
+        PassageSource s(passageTolvane());
         {
             db::Connection c;
             c.open(test::clusterParams());
             c.execSimple("CREATE DATABASE " + passage::NomTravail(s.name()));
         }
-        const passage::TResultat_Passage r = passage::Transferer(hote(), s.name());
-        QCOMPARE(entier(r.Cible, "SELECT count(*) FROM article"), 4);
-        QVERIFY(!existe(passage::NomTravail(s.name())));
+        const passage::TResultat_Passage r = passage::Transferer(passageHote(), s.name());
+        QCOMPARE(passageEntier(r.Cible, "SELECT count(*) FROM article"), 4);
+        QVERIFY(!passageExiste(passage::NomTravail(s.name())));
     }
 
     void importEchoueNeLaisseRien() {
         // A lot quantity the import cannot read: the import fails inside its transaction.
-        PassageSource s(tolvane() +
+        PassageSource s(passageTolvane() +
                         "ALTER TABLE dbo.article_lot ALTER COLUMN qte TYPE text; UPDATE dbo.article_lot SET "
                         "qte = 'beaucoup' WHERE n_lot = 'L1';");
         const QString avant = s.empreinte();
-        const QString message = ::refus(s.name());
+        const QString message = ::passageRefus(s.name());
         QVERIFY2(message.contains("beaucoup"), qPrintable(message));
-        QVERIFY(!existe(passage::NomCible(s.name())));
-        QVERIFY(!existe(passage::NomTravail(s.name())));
+        QVERIFY(!passageExiste(passage::NomCible(s.name())));
+        QVERIFY(!passageExiste(passage::NomTravail(s.name())));
         QCOMPARE(s.empreinte(), avant);
     }
 
     void unTransfertALaFois() {
-        PassageSource s(tolvane());
+        PassageSource s(passageTolvane());
         {
             // Another workstation's transfer of the same source holds it.
             db::Connection autre;
@@ -253,12 +255,12 @@ private slots:
                         .scalar("SELECT pg_try_advisory_lock(hashtext('passage:' || CAST(:n AS text)))",
                                 {{"n", s.name()}})
                         .toBool());
-            QCOMPARE(::refus(s.name()), "Un transfert de " + s.name() + " est déjà en cours.");
+            QCOMPARE(::passageRefus(s.name()), "Un transfert de " + s.name() + " est déjà en cours.");
         }
         // Two at once: one brings the database over, the other is refused.
         QString r1, r2;
-        std::thread t1([&] { r1 = ::refus(s.name()); });
-        std::thread t2([&] { r2 = ::refus(s.name()); });
+        std::thread t1([&] { r1 = ::passageRefus(s.name()); });
+        std::thread t2([&] { r2 = ::passageRefus(s.name()); });
         t1.join();
         t2.join();
         const QStringList r = {r1, r2};
@@ -266,23 +268,23 @@ private slots:
         const QString autre = r1 == "(accepte)" ? r2 : r1;
         QVERIFY2(autre.contains("est déjà en cours") || autre.contains("est déjà transférée"),
                  qPrintable(autre));
-        QCOMPARE(entier(passage::NomCible(s.name()), "SELECT count(*) FROM article"), 4);
+        QCOMPARE(passageEntier(passage::NomCible(s.name()), "SELECT count(*) FROM article"), 4);
     }
 
     void archiveTolvane() {
-        PassageSource archive(tolvane());
-        QVERIFY(passage::Est_Archive_Tolvane(hote(), archive.name()));
-        PassageSource societe(tolvane() +
+        PassageSource archive(passageTolvane());
+        QVERIFY(passage::Est_Archive_Tolvane(passageHote(), archive.name()));
+        PassageSource societe(passageTolvane() +
                               "CREATE FUNCTION p_lot_mouvement() RETURNS int LANGUAGE sql AS 'SELECT 1';");
-        QVERIFY(!passage::Est_Archive_Tolvane(hote(), societe.name()));
+        QVERIFY(!passage::Est_Archive_Tolvane(passageHote(), societe.name()));
         PassageSource autre("CREATE TABLE t (a int);");
-        QVERIFY(!passage::Est_Archive_Tolvane(hote(), autre.name()));
+        QVERIFY(!passage::Est_Archive_Tolvane(passageHote(), autre.name()));
 
-        const QString bilan = passage::Convertir_Archive_Tolvane(hote(), archive.name());
+        const QString bilan = passage::Convertir_Archive_Tolvane(passageHote(), archive.name());
         QVERIFY2(bilan.startsWith("4 articles, "), qPrintable(bilan));
-        QCOMPARE(entier(archive.name(), "SELECT count(*) FROM article"), 4);
-        QVERIFY(!existe(archive.name() + "_TOLVANE"));
-        QVERIFY(!passage::Est_Archive_Tolvane(hote(), archive.name()));
+        QCOMPARE(passageEntier(archive.name(), "SELECT count(*) FROM article"), 4);
+        QVERIFY(!passageExiste(archive.name() + "_TOLVANE"));
+        QVERIFY(!passage::Est_Archive_Tolvane(passageHote(), archive.name()));
     }
 
     void sauvegardeSqlServer_data() {
