@@ -10,6 +10,7 @@
 #include "data/U_MainWindowLink.h"
 #include "data/U_Outils_Pg.h"
 #include "data/U_Parametres_Societe.h"
+#include "data/U_Passage.h"
 #include "platform/core/Abort.h"
 #include "platform/db/DropDatabase.h"
 #include "platform/os/Paths.h"
@@ -338,6 +339,16 @@ void TData1::Restore_base_MSSQL() {
 }
 
 bool TData1::Ouvrir_Archive(const QString& AFichier) {
+    // An archive of the older products is a SQL Server backup, which this server cannot read.
+    if (passage::Est_Sauvegarde_SqlServer(AFichier)) {
+        showMessage(
+            QString(),
+            QStringLiteral("Archive ZOLI TOLVANE non convertie :\r\n") + QDir::toNativeSeparators(AFichier) +
+                QStringLiteral("\r\nC'est une sauvegarde SQL Server : restaurez-la sur un SQL Server, "
+                               "copiez-la dans une base de ce serveur (pgloader), puis transférez-la "
+                               "par « Depuis Zoli quibet / tolvane » à la connexion."));
+        return false;
+    }
     // What a restore runs comes from the file: only our own archives, encrypted with
     // the installation's password, are opened.
     if (!AFichier.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {

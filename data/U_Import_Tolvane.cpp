@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <stdexcept>
 
 namespace korvel::data {
@@ -35,8 +34,8 @@ constexpr int kTolvaneWaitMs = -1;
 QString tolvaneSortie(QString text, const TSource_SqlServer& source, const db::ConnectionParams& cible) {
     for (const QString& secret : {source.password, cible.password}) {
         if (secret.isEmpty()) continue;
+        text.replace(QString(secret).replace(QLatin1Char('@'), QStringLiteral("@@")), QStringLiteral("****"));
         text.replace(secret, QStringLiteral("****"));
-        text.replace(QString::fromLatin1(QUrl::toPercentEncoding(secret)), QStringLiteral("****"));
     }
     return text;
 }
@@ -76,9 +75,11 @@ QString TStaging_Pgloader::Commandes(const TSource_SqlServer& source, const db::
     tolvaneCheck(kTolvaneHost, cible.host, QStringLiteral("serveur"));
     tolvaneCheck(kTolvaneName, cible.database, QStringLiteral("base"));
     tolvaneCheck(kTolvaneName, cible.user, QStringLiteral("utilisateur"));
+    // Triple braces: pgloader puts the value as it stands, where double ones would
+    // write "'", '"' and "&" as HTML entities.
     return QStringLiteral("LOAD DATABASE\n"
-                          "  FROM mssql://%1:{{%2}}@%3:%4/%5\n"
-                          "  INTO postgresql://%6:{{%7}}@%8:%9/%10\n"
+                          "  FROM mssql://%1:{{{%2}}}@%3:%4/%5\n"
+                          "  INTO postgresql://%6:{{{%7}}}@%8:%9/%10\n"
                           "  WITH include drop, create tables, create indexes\n"
                           "  ALTER SCHEMA 'dbo' RENAME TO '%11'\n"
                           ";\n")
@@ -88,19 +89,35 @@ QString TStaging_Pgloader::Commandes(const TSource_SqlServer& source, const db::
         .arg(cible.database, schema.toLower());
 }
 
+bool TStaging_Pgloader::SortieEnEchec(int exitCode, const QString& output) {
+    static const QRegularExpression erreur(QStringLiteral("^\\S+ (ERROR|FATAL) "),
+                                           QRegularExpression::MultilineOption);
+    return exitCode != 0 || erreur.match(output).hasMatch();
+}
+
 QStringList TStaging_Pgloader::Arguments(const QString& commandFile, const QString& logFile) {
     return {QStringLiteral("--on-error-stop"), QStringLiteral("--logfile"), logFile, commandFile};
+}
+
+QString TStaging_Pgloader::MotDePasseUri(const QString& password) {
+    // pgloader reads no percent-encoding in a connection string; an "@" of the
+    // password is written twice. Its driver sends ASCII passwords only.
+    for (const QChar ch : password)
+        if (ch.unicode() < 0x20 || ch.unicode() > 0x7e)
+            throw std::runtime_error(
+                "Mot de passe refusé pour la copie : pgloader n'accepte que les caractères ASCII.");
+    QString out = password;
+    return out.replace(QLatin1Char('@'), QStringLiteral("@@"));
 }
 
 QProcessEnvironment TStaging_Pgloader::Environnement(const TSource_SqlServer& source,
                                                      const db::ConnectionParams& cible) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Encoded for their place inside a connection string.
-    env.insert(QLatin1String(SourcePasswordVar),
-               QString::fromLatin1(QUrl::toPercentEncoding(source.password)));
-    env.insert(QLatin1String(TargetPasswordVar),
-               QString::fromLatin1(QUrl::toPercentEncoding(cible.password)));
-    env.insert(QStringLiteral("PGSSLMODE"), cible.sslmode);
+    env.insert(QLatin1String(SourcePasswordVar), MotDePasseUri(source.password));
+    env.insert(QLatin1String(TargetPasswordVar), MotDePasseUri(cible.password));
+    if (!cible.sslmode.isEmpty()) env.insert(QStringLiteral("PGSSLMODE"), cible.sslmode);
+    // Nothing else of the environment stands in for a missing password.
+    env.remove(QStringLiteral("PGPASSWORD"));
     return env;
 }
 
@@ -122,11 +139,19 @@ void TStaging_Pgloader::Copier(const TSource_SqlServer& source, const db::Connec
     if (!p.waitForStarted())
         throw std::runtime_error("pgloader introuvable : installer le paquet pgloader sur ce poste.");
     p.waitForFinished(kTolvaneWaitMs);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        const QString sortie = tolvaneSortie(QString::fromUtf8(p.readAll()), source, cible).right(2000);
+    const QString lu = QString::fromUtf8(p.readAll());
+    if (p.exitStatus() != QProcess::NormalExit || SortieEnEchec(p.exitCode(), lu)) {
+        const QString sortie = tolvaneSortie(lu, source, cible).right(2000);
         throw std::runtime_error(
             (QStringLiteral("Copie de %1 echouee :\n").arg(source.database) + sortie).toStdString());
     }
+}
+
+TBilan_Tolvane Importer_Tolvane_Sur(db::Connection& c, const QString& schema) {
+    const db::Result r =
+        c.exec(QStringLiteral("SELECT * FROM P_Import_Tolvane(:s)"), {{"s", schema}}, 3600000);
+    return {r.value(0, 0).toInt(), r.value(0, 1).toInt(), r.value(0, 2).toInt(), r.value(0, 3).toInt(),
+            r.value(0, 4).toInt(), r.value(0, 5).toInt(), r.value(0, 6).toInt()};
 }
 
 QString TData1::Importer_Tolvane(const QString& Source) {
@@ -137,10 +162,7 @@ QString TData1::Importer_Tolvane(const QString& Source) {
         [&] {
             db::Connection k;
             k.open(params);
-            const db::Result r =
-                k.exec(QStringLiteral("SELECT * FROM P_Import_Tolvane(:s)"), {{"s", Source}}, 3600000);
-            b = {r.value(0, 0).toInt(), r.value(0, 1).toInt(), r.value(0, 2).toInt(), r.value(0, 3).toInt(),
-                 r.value(0, 4).toInt(), r.value(0, 5).toInt(), r.value(0, 6).toInt()};
+            b = Importer_Tolvane_Sur(k, Source);
         },
         QStringLiteral("Transfert de ") + Source + QStringLiteral("..."));
     return Texte_Bilan_Tolvane(b);

@@ -36,7 +36,7 @@ public:
 };
 
 // The copy by pgloader. Its command file holds no password: pgloader fills the
-// {{...}} parts from its environment, where the passwords are given to that
+// {{{...}}} parts from its environment, where the passwords are given to that
 // process alone; nothing of them reaches its arguments, its file or its log.
 class TStaging_Pgloader : public IStaging_Tolvane {
 public:
@@ -48,10 +48,19 @@ public:
     // The command file (schema checked as a plain identifier; throws otherwise).
     static QString Commandes(const TSource_SqlServer& source, const db::ConnectionParams& cible,
                              const QString& schema);
+    // A password as it stands in pgloader's connection string; throws for one
+    // pgloader cannot send.
+    static QString MotDePasseUri(const QString& password);
+    // pgloader ends with code 0 when it could not reach the source: its ERROR and
+    // FATAL lines say the copy failed.
+    static bool SortieEnEchec(int exitCode, const QString& output);
     static QStringList Arguments(const QString& commandFile, const QString& logFile);
     static QProcessEnvironment Environnement(const TSource_SqlServer& source,
                                              const db::ConnectionParams& cible);
 };
+
+// Runs P_Import_Tolvane over `schema` on `c`, which commits it. Throws.
+TBilan_Tolvane Importer_Tolvane_Sur(db::Connection& c, const QString& schema);
 
 // A staging schema name: a plain identifier, neither this program's schema nor the kept copies.
 bool Schema_Staging_Valide(const QString& schema);

@@ -6,6 +6,7 @@
 #include "selftest/U_SelfTest_Executer.h"
 #include "selftest/U_SelfTest_MotsDePasse.h"
 #include "selftest/U_SelfTest_Outils.h"
+#include "selftest/U_SelfTest_Passage.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -385,8 +386,9 @@ void TestLogin(QDialog* loginWindow) {
 }
 
 void Preparer_Autotest(QDialog* loginWindow) {
-    // The creation, first-launch and transfer runs drive the login window themselves;
-    // they are not part of this program yet.
+    // The creation and first-launch runs drive the login window themselves; they are
+    // not part of this program yet. The transfer runs come before the login.
+    EssaisPassage();
     QPointer<QDialog> login(loginWindow);
     QTimer::singleShot(1500, qApp, [login] {
         if (login) TestLogin(login);

@@ -15,6 +15,7 @@
 #include "selftest/U_SelfTest_Args.h"
 #include "selftest/U_SelfTest_Creation.h"
 #include "selftest/U_SelfTest_Log.h"
+#include "selftest/U_SelfTest_Passage.h"
 #include <QString>
 #include <functional>
 
@@ -73,7 +74,10 @@ void SetUnexpectedBoxGuard(bool on);
 // run 500 ms later. `loginWindow` gives the login window while it is shown.
 template <class Hooks> void BrancherAutotest(Hooks& k, std::function<QDialog*()> loginWindow) {
     k.selfTestFormats = [] { InitSelfTest(); };
-    k.selfTestSetUp = [loginWindow] { PreparerCreation(loginWindow()); };
+    k.selfTestSetUp = [loginWindow] {
+        EssaisPassage();
+        PreparerCreation(loginWindow());
+    };
     k.selfTestAutoLogin = [loginWindow] {
         if (QDialog* w = loginWindow()) TestLogin(w);
     };

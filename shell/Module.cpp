@@ -15,6 +15,7 @@
 #include "shell/U_PRINCIPAL_Lien.h"
 #include "shell/U_Parametres.h"
 #include "shell/U_Parametres_Imprimantes.h"
+#include "shell/U_Passage.h"
 #include "shell/U_Raccourcis.h"
 #include "shell/U_Societe.h"
 #include "shell/U_Telecharger_Mise_a_Jour.h"
@@ -49,6 +50,7 @@ void registerModule() {
     ui::registerFormClass(QStringLiteral("TF_A_propos"), [](QWidget* p) { return new TF_A_propos(p); });
     ui::registerFormClass(QStringLiteral("TF_PRINCIPAL"), [](QWidget* p) { return new TF_PRINCIPAL(p); });
     ui::registerFormClass(QStringLiteral("TF_Connecter"), [](QWidget* p) { return new TF_Connecter(p); });
+    ui::registerFormClass(QStringLiteral("TF_Passage"), [](QWidget* p) { return new TF_Passage(p); });
     ui::registerFormClass(QStringLiteral("TF_CREE_DATABASE"),
                           [](QWidget* p) { return new TF_CREE_DATABASE(p); });
     ui::registerFormClass(QStringLiteral("TF_Transfert_BASE_TO_BASE"),

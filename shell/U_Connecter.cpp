@@ -1,5 +1,6 @@
 #include "shell/U_Connecter.h"
 #include "data/U_Data1.h"
+#include "data/U_Passage.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
@@ -374,10 +375,11 @@ void TF_Connecter::StartDiscovery(const QString& hostIn) {
     QThread* t = QThread::create([self, gen, host, fragment] {
         QStringList names;
         const bool ok = ListServerDatabases(host, names, fragment);
+        const int aTransferer = ok ? data::passage::Nb_A_Transferer(host) : 0;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, gen, host, ok, names] {
-                if (self) self->DiscoveryDone(gen, host, ok, names);
+            [self, gen, host, ok, names, aTransferer] {
+                if (self) self->DiscoveryDone(gen, host, ok, names, aTransferer);
             },
             Qt::QueuedConnection);
     });
@@ -385,9 +387,10 @@ void TF_Connecter::StartDiscovery(const QString& hostIn) {
     t->start();
 }
 
-void TF_Connecter::DiscoveryDone(int gen, const QString& host, bool, const QStringList& names) {
+void TF_Connecter::DiscoveryDone(int gen, const QString& host, bool, const QStringList& names,
+                                 int aTransferer) {
     if (gen != FDiscoverGen || FClosing) return;
-    // Converting databases of the older products is an administrator tool of its own.
+    B_Passage->setVisible(aTransferer > 0);
     if (!names.isEmpty()) {
         config().MergeServerDatabases(host, names);
         config().SaveLastIP(host);

@@ -58,6 +58,8 @@ public:
     QPushButton* B_SHRINK_DATABASE;
     QPushButton* B_Scan_Serveur;
     QPushButton* CONFIG_SQL;
+    // Shown while the server holds databases of the older products to bring over.
+    QPushButton* B_Passage;
 
     QString ServerIP() const;
     QString SelectedDatabaseName() const;
@@ -101,6 +103,7 @@ public slots:
     void B_SHRINK_DATABASEClick();
     void B_Scan_ServeurClick();
     void CONFIG_SQLClick();
+    void B_PassageClick();
     bool ip_ListKeyDown(QKeyEvent* e);
 
 protected:
@@ -119,12 +122,16 @@ private:
     void FillServerList(const QString& preferred);
     void FillDatabaseList(const QString& preferred);
     void StartDiscovery(const QString& host);
-    void DiscoveryDone(int gen, const QString& host, bool ok, const QStringList& names);
+    void DiscoveryDone(int gen, const QString& host, bool ok, const QStringList& names, int aTransferer);
     void ContinueRefresh(int gen, const QString& host, bool ok, const QStringList& names);
     void ConnectSelected(const QString& host);
     void DemanderNouveauMdp(const QString& user);
     void DisableLogin();
     void OfferPassageOnce();
+    void WMProposerPassage();
+    void OuvrirPassage();
+    // B_Passage shown when the server holds databases to bring over, counted on a worker.
+    void CompterPassage(const QString& host);
     void SetSpinner(bool on);
     void ServerListChange(int index);
     void WMFondu();

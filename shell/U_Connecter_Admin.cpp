@@ -3,7 +3,9 @@
 // that acts on a database asks for an administrator's password first.
 #include "data/U_Data1.h"
 #include "data/U_Data_Creation_Messages.h"
+#include "data/U_Passage.h"
 #include "data/U_ScanSQL.h"
+#include "platform/os/CommandLine.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenKit.h"
@@ -13,6 +15,7 @@
 #include "shell/U_Connecter_Decouverte.h"
 #include "shell/U_Connecter_Sonde.h"
 #include "shell/U_Mdp_Admin.h"
+#include "shell/U_Passage.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -23,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <algorithm>
@@ -58,8 +62,9 @@ void TF_Connecter::buildAdmin(QWidget* form, QGridLayout* g) {
     B_SHRINK_DATABASE = ui::button(form, QStringLiteral("B_SHRINK_DATABASE"), QStringLiteral("RÉPARER"));
     B_Scan_Serveur = ui::button(form, QStringLiteral("B_Scan_Serveur"), QStringLiteral("Scan Serveur"));
     CONFIG_SQL = ui::button(form, QStringLiteral("CONFIG_SQL"), QStringLiteral("CONFIG SQL"));
+    B_Passage = ui::button(form, QStringLiteral("B_Passage"), QStringLiteral("Depuis Zoli quibet / tolvane"));
     for (QPushButton* b :
-         {B_CREE_DATABASE, B_DELETE_DATABASE, B_SHRINK_DATABASE, B_Scan_Serveur, CONFIG_SQL}) {
+         {B_CREE_DATABASE, B_DELETE_DATABASE, B_SHRINK_DATABASE, B_Passage, B_Scan_Serveur, CONFIG_SQL}) {
         b->setMinimumHeight(28);
         b->hide();
         row->addWidget(b);
@@ -71,6 +76,7 @@ void TF_Connecter::buildAdmin(QWidget* form, QGridLayout* g) {
     connect(B_SHRINK_DATABASE, &QPushButton::clicked, this, &TF_Connecter::B_SHRINK_DATABASEClick);
     connect(B_Scan_Serveur, &QPushButton::clicked, this, &TF_Connecter::B_Scan_ServeurClick);
     connect(CONFIG_SQL, &QPushButton::clicked, this, &TF_Connecter::CONFIG_SQLClick);
+    connect(B_Passage, &QPushButton::clicked, this, &TF_Connecter::B_PassageClick);
     ip_List->view()->installEventFilter(this);
 }
 
@@ -95,7 +101,7 @@ void TF_Connecter::FormKeyDown(QKeyEvent* e) {
 
 void TF_Connecter::PlacerBoutonsAdmin() {
     const qreal scale = logicalDpiX() / 96.0;
-    for (QPushButton* b : {B_CREE_DATABASE, B_DELETE_DATABASE, B_SHRINK_DATABASE, B_Scan_Serveur})
+    for (QPushButton* b : {B_CREE_DATABASE, B_DELETE_DATABASE, B_SHRINK_DATABASE, B_Passage, B_Scan_Serveur})
         b->setMinimumWidth(
             std::max(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()) + int(20 * scale)));
 }
@@ -129,10 +135,13 @@ void TF_Connecter::B_CREE_DATABASEClick() {
         AddDatabase(found);
         RefreshConnection();
     } else if (!dlg.CREE_NOUVELL_DATABASE->isChecked()) {
-        // Converting the databases of the older products is not part of this program.
-        ui::ShowMessage(QStringLiteral("La base ") + name + QStringLiteral(" n'existe pas sur ") + host +
-                            QStringLiteral(" : cochez CREE_NOUVELL_DATABASE (Ctrl+Y) pour la créer."),
-                        this);
+        // A name the program does not list may be an older product's database to bring over.
+        const QString cible = TF_Passage::Ouvrir(host, name, this);
+        if (!cible.isEmpty()) {
+            FConnectedTo.clear();
+            AddDatabase(cible);
+            RefreshConnection();
+        }
     }
 }
 
@@ -210,9 +219,60 @@ void TF_Connecter::ScanFinished(const QStringList& found) {
 }
 
 void TF_Connecter::OfferPassageOnce() {
-    // The offer to convert databases of the older products is not part of this
-    // program; it is made at most once per window.
+    if (FPassageVu) return;
+    if (os::IsSelfTestRun() && !os::hasSwitch(QStringLiteral("proposition"))) return;
     FPassageVu = true;
+    QMetaObject::invokeMethod(this, &TF_Connecter::WMProposerPassage, Qt::QueuedConnection);
+}
+
+void TF_Connecter::WMProposerPassage() {
+    // Counted away from the window; the window opens only when some are left to bring over.
+    const QString host = ServerIP();
+    if (host.isEmpty()) return;
+    QPointer<TF_Connecter> self(this);
+    QThread* t = QThread::create([self, host] {
+        const int n = data::passage::Nb_A_Transferer(host);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, host, n] {
+                if (!self || self->FClosing || host.compare(self->ServerIP(), Qt::CaseInsensitive) != 0)
+                    return;
+                if (n > 0) self->OuvrirPassage();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(t, &QThread::finished, t, &QObject::deleteLater);
+    t->start();
+}
+
+void TF_Connecter::B_PassageClick() {
+    OuvrirPassage();
+}
+
+void TF_Connecter::OuvrirPassage() {
+    const QString cible = TF_Passage::Ouvrir(ServerIP(), QString(), this);
+    if (!cible.isEmpty()) {
+        FConnectedTo.clear();
+        AddDatabase(cible);
+        RefreshConnection();
+    }
+    CompterPassage(ServerIP());
+}
+
+void TF_Connecter::CompterPassage(const QString& host) {
+    QPointer<TF_Connecter> self(this);
+    QThread* t = QThread::create([self, host] {
+        const int n = data::passage::Nb_A_Transferer(host);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, host, n] {
+                if (self && host.compare(self->ServerIP(), Qt::CaseInsensitive) == 0)
+                    self->B_Passage->setVisible(n > 0);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(t, &QThread::finished, t, &QObject::deleteLater);
+    t->start();
 }
 
 void TF_Connecter::DeleteIP(const QString& AName) {

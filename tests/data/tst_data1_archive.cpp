@@ -479,6 +479,22 @@ private slots:
         QVERIFY(d->Base_De_Travail().isEmpty());
     }
 
+    void sqlServerBackupIsSaidNotOpened() {
+        const QString file = QDir(folder).filePath("ZOLI_TOLVANE_2019.bak");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("TAPE\x00\x00\x03\x00", 8) + QByteArray(4096, '\x01'));
+        f.close();
+        d->shownMessages.clear();
+        QVERIFY(!d->Ouvrir_Archive(file));
+        QCOMPARE(d->shownMessages.size(), 1);
+        QVERIFY2(d->shownMessages.first().startsWith("Archive ZOLI TOLVANE non convertie :\r\n"),
+                 qPrintable(d->shownMessages.first()));
+        QVERIFY(d->shownMessages.first().contains("C'est une sauvegarde SQL Server"));
+        QCOMPARE(archiveDatabases(), QStringList());
+        QCOMPARE(d->C1.databaseName(), db->name());
+    }
+
     void foreignStatementsInAnArchiveReachNoOtherDatabase_data() {
         QTest::addColumn<bool>("restoreLogin");
         QTest::newRow("restore login") << true;

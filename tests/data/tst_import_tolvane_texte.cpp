@@ -76,11 +76,11 @@ private slots:
         const QString cmd = TStaging_Pgloader::Commandes(s, c, QStringLiteral("Tolvane_2019"));
         QVERIFY(!cmd.contains(s.password));
         QVERIFY(!cmd.contains(c.password));
-        QVERIFY(
-            cmd.contains(QStringLiteral("FROM mssql://sa:{{KORVEL_TOLVANE_SOURCE_MDP}}@serveur-boutique:1433/"
-                                        "ZOLI_TOLVANE_2019")));
         QVERIFY(cmd.contains(
-            QStringLiteral("INTO postgresql://korvel:{{KORVEL_TOLVANE_CIBLE_MDP}}@127.0.0.1:5433/BOUTIQUE")));
+            QStringLiteral("FROM mssql://sa:{{{KORVEL_TOLVANE_SOURCE_MDP}}}@serveur-boutique:1433/"
+                           "ZOLI_TOLVANE_2019")));
+        QVERIFY(cmd.contains(QStringLiteral(
+            "INTO postgresql://korvel:{{{KORVEL_TOLVANE_CIBLE_MDP}}}@127.0.0.1:5433/BOUTIQUE")));
         QVERIFY(cmd.contains(QStringLiteral("ALTER SCHEMA 'dbo' RENAME TO 'tolvane_2019'")));
         const QStringList args = TStaging_Pgloader::Arguments(QStringLiteral("/tmp/x/copie.load"),
                                                               QStringLiteral("/tmp/x/pgloader.log"));
@@ -90,10 +90,60 @@ private slots:
             QVERIFY(!a.contains(c.password));
         }
         const QProcessEnvironment env = TStaging_Pgloader::Environnement(s, c);
-        QCOMPARE(QUrl::fromPercentEncoding(env.value(QStringLiteral("KORVEL_TOLVANE_SOURCE_MDP")).toLatin1()),
-                 s.password);
-        QCOMPARE(QUrl::fromPercentEncoding(env.value(QStringLiteral("KORVEL_TOLVANE_CIBLE_MDP")).toLatin1()),
-                 c.password);
+        QCOMPARE(env.value(QStringLiteral("KORVEL_TOLVANE_SOURCE_MDP")), QString("p@@ss:w/rd%1"));
+        QCOMPARE(env.value(QStringLiteral("KORVEL_TOLVANE_CIBLE_MDP")), c.password);
+        QVERIFY(!env.contains(QStringLiteral("PGPASSWORD")));
+    }
+
+    // How a password stands in pgloader's connection string (what pgloader reads back
+    // is shown by tst_import_tolvane_pgloader, with pgloader itself).
+    void motDePasseUri_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "Secret42"
+                               << "Secret42" << true;
+        QTest::newRow("at signs doubled") << "a@b@c"
+                                          << "a@@b@@c" << true;
+        QTest::newRow("percent as it stands") << "p%41:w/r?d#"
+                                              << "p%41:w/r?d#" << true;
+        QTest::newRow("quotes and ampersand") << "a'b\"c&d<e"
+                                              << "a'b\"c&d<e" << true;
+        QTest::newRow("accent") << "Sécurité"
+                                << "" << false;
+        QTest::newRow("euro") << "abc€"
+                              << "" << false;
+        QTest::newRow("new line") << "ab\ncd"
+                                  << "" << false;
+    }
+    void motDePasseUri() {
+        QFETCH(QString, password);
+        QFETCH(QString, uri);
+        QFETCH(bool, accepted);
+        if (!accepted) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, TStaging_Pgloader::MotDePasseUri(password));
+            return;
+        }
+        QCOMPARE(TStaging_Pgloader::MotDePasseUri(password), uri);
+    }
+
+    void sortieEnEchec_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("clean") << 0 << "2026-01-01T00:00:00Z LOG Success, opened x\n" << false;
+        QTest::newRow("source unreachable, code 0")
+            << 0 << "2026-01-01T00:00:00Z LOG start\n2026-01-01T00:00:01Z ERROR mssql: Failed to connect\n"
+            << true;
+        QTest::newRow("fatal") << 0 << "x LOG a\nx FATAL b\n" << true;
+        QTest::newRow("code") << 3 << "" << true;
+        QTest::newRow("word inside a line") << 0 << "x LOG table ERROR_LOG copied\n" << false;
+    }
+    void sortieEnEchec() {
+        QFETCH(int, code);
+        QFETCH(QString, output);
+        QFETCH(bool, failed);
+        QCOMPARE(TStaging_Pgloader::SortieEnEchec(code, output), failed);
     }
 
     // Names that would change the connection strings are refused, not quoted.
