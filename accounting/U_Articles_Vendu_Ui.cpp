@@ -41,15 +41,10 @@ void TF_Articles_Vendu::buildGrille() {
 
 void TF_Articles_Vendu::buildMenu() {
     auto action = [this](const QString& name, const QString& text, const QKeySequence& k, auto slot) {
-        auto* a = new QAction(text, G);
-        a->setObjectName(name);
-        a->setShortcut(k);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        G->view()->addAction(a);
+        QAction* a = ui::gridAction(G, name, text, k);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    G->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     using F = TF_Articles_Vendu;
     Commander = action(QStringLiteral("Commander"), QStringLiteral("Commander"), {}, &F::CommanderClick);
     Historique_Article = action(QStringLiteral("Historique_Article"), QStringLiteral("Historique Article"),

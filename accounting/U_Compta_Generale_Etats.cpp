@@ -212,9 +212,7 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
     for (int i = 0; i < Q->FieldCount(); ++i) {
         const db::Field* f = Q->Fields(i);
         const QString n = f->FieldName();
-        if (n.compare(QLatin1String("Ordre"), Qt::CaseInsensitive) == 0 ||
-            n.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
-            continue;
+        if (ColonneInterne(n)) continue;
         if (code == QLatin1Char('G') && (n.compare(QLatin1String("Compte"), Qt::CaseInsensitive) == 0 ||
                                          n.compare(QLatin1String("Intitule"), Qt::CaseInsensitive) == 0))
             continue;

@@ -35,6 +35,11 @@ const QStringList& RubriquesG50();
 // Accounts that a category is never posted to.
 const QStringList& ComptesExclusCategories();
 
+// The statement's order and row key: columns neither shown nor printed.
+inline bool ColonneInterne(const QString& name) {
+    return name.compare(QLatin1String("Ordre"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0;
+}
 // The caption of a result column (case ignored; any other name is shown as it stands).
 QString CaptionColonne(const QString& name);
 bool IsSummableColumn(QChar code, const QString& name, bool numeric);

@@ -15,24 +15,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace korvel::accounting {
 
 namespace {
-
-QIcon icone(const char* svg) {
-    QSvgRenderer r(QByteArray::fromRawData(svg, int(qstrlen(svg))));
-    QPixmap pm(33, 33);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    r.render(&p);
-    return QIcon(pm);
-}
 
 const char* const svgImprimer =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="33" height="33" viewBox="0 0 33 33">
@@ -83,8 +72,8 @@ void TF_Compta_Generale::buildHaut() {
     B_Export_XLS = ui::button(Panel3, QStringLiteral("B_Export_XLS"), QStringLiteral("Excel"));
     B_Export_XLS->setToolTip(QStringLiteral("Transfert vers Excel"));
     B_Export_XLS->setFlat(true);
-    Imprimer->setIcon(icone(svgImprimer));
-    B_Export_XLS->setIcon(icone(svgExcel));
+    Imprimer->setIcon(ui::svgIcon(svgImprimer, {33, 33}));
+    B_Export_XLS->setIcon(ui::svgIcon(svgExcel, {33, 33}));
     for (QPushButton* b : {Imprimer, B_Export_XLS})
         b->setIconSize(QSize(33, 33));
     for (QWidget* w : std::initializer_list<QWidget*>{C_Etat, l1, D1, l2, D2, Valider})
@@ -156,9 +145,7 @@ void TF_Compta_Generale::BuildStatementColumns() {
     for (int i = 0; i < Q->FieldCount(); ++i) {
         const db::Field* f = Q->Fields(i);
         const QString n = f->FieldName();
-        if (n.compare(QLatin1String("Ordre"), Qt::CaseInsensitive) == 0 ||
-            n.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
-            continue;
+        if (ColonneInterne(n)) continue;
         const QString caption =
             ini.value(QStringLiteral("TF_Compta_Generale"), QStringLiteral("C_") + n, CaptionColonne(n));
         ui::GridColumn* c =

@@ -10,6 +10,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/Splitters.h"
 #include "platform/ui/TabArea.h"
 #include "platform/ui/TabTheme.h"
@@ -19,12 +20,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
-#include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -63,15 +62,6 @@ const TTabDef& tabDef(TComptaTab T) {
 const TComptaTab ordreOnglets[] = {TComptaTab::ctJournalFV, TComptaTab::ctJournalFA, TComptaTab::ctJournalAV,
                                    TComptaTab::ctJournalAA, TComptaTab::ctVentes,    TComptaTab::ctStocks,
                                    TComptaTab::ctBalance,   TComptaTab::ct104,       TComptaTab::ctGenerale};
-
-QIcon iconeSvg(const char* svg) {
-    QSvgRenderer r(QByteArray::fromRawData(svg, int(qstrlen(svg))));
-    QPixmap pm(48, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    r.render(&p);
-    return QIcon(pm);
-}
 
 const char* const svgPdf =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="32" viewBox="0 0 48 32">
@@ -174,7 +164,7 @@ TF_Comptabilite::TF_Comptabilite(QWidget* parent) : QWidget(parent) {
     D2 = new TDateBox(haut, QStringLiteral("D2"));
     Valider = new QPushButton(QStringLiteral("OK"), haut);
     Valider->setObjectName(QStringLiteral("Valider"));
-    Valider->setIcon(iconeSvg(svgOk));
+    Valider->setIcon(ui::svgIcon(svgOk, {48, 32}));
     Valider->setAutoDefault(false);
     L_Titre = new QLabel(haut);
     L_Titre->setObjectName(QStringLiteral("L_Titre"));
@@ -185,10 +175,10 @@ TF_Comptabilite::TF_Comptabilite(QWidget* parent) : QWidget(parent) {
     L_Titre->setAlignment(Qt::AlignCenter);
     B_PDF = new QPushButton(QStringLiteral("PDF"), haut);
     B_PDF->setObjectName(QStringLiteral("B_PDF"));
-    B_PDF->setIcon(iconeSvg(svgPdf));
+    B_PDF->setIcon(ui::svgIcon(svgPdf, {48, 32}));
     B_Excel = new QPushButton(QStringLiteral("Excel"), haut);
     B_Excel->setObjectName(QStringLiteral("B_Excel"));
-    B_Excel->setIcon(iconeSvg(svgExcel));
+    B_Excel->setIcon(ui::svgIcon(svgExcel, {48, 32}));
     for (QPushButton* b : {B_PDF, B_Excel}) {
         b->setIconSize(QSize(36, 24));
         bouton(b);

@@ -36,13 +36,9 @@ TF_ADD_MODIFIER_COMPTES::TF_ADD_MODIFIER_COMPTES(QWidget* parent) : QDialog(pare
     form->addRow(QStringLiteral("Type"), Type1);
     form->addRow(QStringLiteral("Date Création"), Date_creation);
     form->addRow(QStringLiteral("Solde Initial"), Solde_Initial);
-    auto* h = new QHBoxLayout;
     B_OK = ui::button(this, QStringLiteral("B_OK"), QStringLiteral("OK"));
     B_Annuler = ui::button(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
-    h->addStretch(1);
-    h->addWidget(B_OK);
-    h->addWidget(B_Annuler);
-    form->addRow(h);
+    form->addRow(ui::buttonRow({B_OK, B_Annuler}));
     connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(B_Annuler, &QPushButton::clicked, this, &QDialog::reject);
 }

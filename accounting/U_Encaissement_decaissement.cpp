@@ -7,6 +7,7 @@
 #include "platform/db/Result.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 #include "printing/U_T_EXEL.h"
 
 #include <QCheckBox>
@@ -50,9 +51,7 @@ TF_Encaissement_decaissement::TF_Encaissement_decaissement(QWidget* parent) : QD
     m_listes = ds(QStringLiteral("Listes_Saisie"), M::SqlListesSaisie());
     connect(m_listes, &db::Dataset::opened, this, [this] { remplirListes(); });
 
-    B_Nouveau = new QPushButton(QStringLiteral("Nouveau (F1)"), this);
-    B_Nouveau->setObjectName(QStringLiteral("B_Nouveau"));
-    B_Nouveau->setAutoDefault(false);
+    B_Nouveau = ui::button(this, QStringLiteral("B_Nouveau"), QStringLiteral("Nouveau (F1)"));
     v->addWidget(B_Nouveau, 0, Qt::AlignLeft);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -50,13 +50,9 @@ TF_Categorie::TF_Categorie(QWidget* parent) : QDialog(parent) {
     Encaissement->setChecked(true);
     form->addRow(QStringLiteral("Catégorie"), Categorie);
     form->addRow(QString(), Encaissement);
-    auto* h = new QHBoxLayout;
     B_Ok = ui::button(this, QStringLiteral("B_Ok"), QStringLiteral("Ok"));
     B_Annuler = ui::button(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
-    h->addStretch(1);
-    h->addWidget(B_Ok);
-    h->addWidget(B_Annuler);
-    form->addRow(h);
+    form->addRow(ui::buttonRow({B_Ok, B_Annuler}));
     connect(B_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(B_Annuler, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -82,13 +78,9 @@ TF_Filter_Encaissement_decaissement::TF_Filter_Encaissement_decaissement(QWidget
     form->addRow(QStringLiteral("Du"), Du);
     form->addRow(QStringLiteral("Au"), Au);
     v->addWidget(group);
-    auto* h = new QHBoxLayout;
     B_OK = ui::button(this, QStringLiteral("B_OK"), QStringLiteral("OK"));
     B_Annuler = ui::button(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
-    h->addStretch(1);
-    h->addWidget(B_OK);
-    h->addWidget(B_Annuler);
-    v->addLayout(h);
+    v->addLayout(ui::buttonRow({B_OK, B_Annuler}));
     connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(B_Annuler, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -176,13 +168,9 @@ void TF_Encaissement_decaissement::buildSaisie() {
     Date_heur->setReadOnly(true);
     fh->addRow(QStringLiteral("Date heur Validation"), Date_heur);
     v->addLayout(fh);
-    auto* h = new QHBoxLayout;
     B_Valider = ui::button(page, QStringLiteral("B_Valider"), QStringLiteral("Valider (F12)"));
     B_Supprimer = ui::button(page, QStringLiteral("B_Supprimer"), QStringLiteral("Supprimer"));
-    h->addStretch(1);
-    h->addWidget(B_Valider);
-    h->addWidget(B_Supprimer);
-    v->addLayout(h);
+    v->addLayout(ui::buttonRow({B_Valider, B_Supprimer}));
     v->addStretch(1);
     PageControl1->addTab(page, QStringLiteral("Encais. / Décais."));
 }

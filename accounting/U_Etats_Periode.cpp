@@ -5,12 +5,14 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
 #include "data/U_Parametres_Societe.h"
+#include "documents/CommandesArticle.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportModel.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/Translate.h"
 
 #include <QAction>
@@ -163,20 +165,9 @@ QString TF_Etat_vente::NomExcelBas() const {
 TF_Etat_Articles_Base::TF_Etat_Articles_Base(QWidget* parent) : TF_Etat_Base(parent) {
     L_Titre2->setText(QStringLiteral("FACTURE/AVOIR NON VALIDE"));
     auto action = [this](const QString& name, const QString& text, const QKeySequence& k) {
-        auto* a = new QAction(text, G1);
-        a->setObjectName(name);
-        a->setShortcut(k);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        G1->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
-        G1->view()->addAction(a);
-        return a;
+        return ui::gridAction(G1, name, text, k);
     };
-    Commander =
-        action(QStringLiteral("Commander"), QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Historique_Article = action(QStringLiteral("Historique_Article"), QStringLiteral("Historique Article"),
-                                QKeySequence(Qt::Key_F10));
-    Derniere_Entree = action(QStringLiteral("Derniere_Entree"), QStringLiteral("Dernière Entrée"),
-                             QKeySequence(Qt::CTRL | Qt::Key_E));
+    std::tie(Commander, Historique_Article, Derniere_Entree) = documents::CommandesArticle(action);
     connect(Commander, &QAction::triggered, this, &TF_Etat_Articles_Base::CommanderClick);
     connect(Historique_Article, &QAction::triggered, this, &TF_Etat_Articles_Base::Historique_ArticleClick);
     connect(Derniere_Entree, &QAction::triggered, this, &TF_Etat_Articles_Base::Derniere_EntreeClick);

@@ -80,15 +80,10 @@ void TF_Satat_Mouvement_Article::buildOnglets() {
 void TF_Satat_Mouvement_Article::buildMenu() {
     ui::Grid* g = Grilles[0];
     auto action = [this, g](const QString& name, const QString& text, const QKeySequence& k, auto slot) {
-        auto* a = new QAction(text, g);
-        a->setObjectName(name);
-        a->setShortcut(k);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        g->view()->addAction(a);
+        QAction* a = ui::gridAction(g, name, text, k);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    g->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     using F = TF_Satat_Mouvement_Article;
     Historique_Article = action(QStringLiteral("Historique_Article"), QStringLiteral("Historique Article"),
                                 {}, &F::Historique_ArticleClick);

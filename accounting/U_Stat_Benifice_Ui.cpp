@@ -46,11 +46,8 @@ void TF_Stat_Benifice::buildPanels() {
     PAGE->addTab(PV2, QStringLiteral("Frais"));
     PAGE->addTab(Graph_Frais, QStringLiteral("Graph Frais"));
     lay->addWidget(PAGE);
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
     Fermer = ui::button(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
-    h->addWidget(Fermer);
-    lay->addLayout(h);
+    lay->addLayout(ui::buttonRow({Fermer}));
 }
 
 } // namespace korvel::accounting

@@ -26,11 +26,8 @@ void TF_TOP_TAUX_CLIENT::buildPanels() {
     G_Cli->setDataset(Q_Cli);
     G_Four->setDataset(Q_Four);
     lay->addWidget(PAGE);
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
     Fermer = ui::button(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
-    h->addWidget(Fermer);
-    lay->addLayout(h);
+    lay->addLayout(ui::buttonRow({Fermer}));
 }
 
 QWidget* TF_TOP_TAUX_CLIENT::buildOnglet(const QString& suffixe, ui::Grid*& g, TGraphe*& graphe,

@@ -69,9 +69,7 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     Ref_OX1 = ui::edit(p, QStringLiteral("Ref_OX1"), 150);
     Ref_OB1 = ui::edit(p, QStringLiteral("Ref_OB1"), 50);
     Code_Barre1 = ui::edit(p, QStringLiteral("Code_Barre1"), 20);
-    cxButton1 = new QPushButton(QStringLiteral("Générer"), p);
-    cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton1->setAutoDefault(false);
+    cxButton1 = ui::button(p, QStringLiteral("cxButton1"), QStringLiteral("Générer"));
     cxDBTextEdit1 = nombre(p, QStringLiteral("cxDBTextEdit1"));
     cxDBTextEdit1->setEnabled(false);
     Qte1 = nombre(p, QStringLiteral("Qte1"));
@@ -228,12 +226,8 @@ void TF_Ajouter_Article::buildPhoto(QGridLayout* g) {
     Photo1 = new TPhoto_Box(QStringLiteral("Photo1"), panel);
     Photo1->setFixedSize(200, 200);
     Photo1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    B_Capture = new QPushButton(QStringLiteral("Capture"), panel);
-    B_Capture->setObjectName(QStringLiteral("B_Capture"));
-    B_Capture->setAutoDefault(false);
-    B_Autre_Photos = new QPushButton(QStringLiteral("Autre Photos"), panel);
-    B_Autre_Photos->setObjectName(QStringLiteral("B_Autre_Photos"));
-    B_Autre_Photos->setAutoDefault(false);
+    B_Capture = ui::button(panel, QStringLiteral("B_Capture"), QStringLiteral("Capture"));
+    B_Autre_Photos = ui::button(panel, QStringLiteral("B_Autre_Photos"), QStringLiteral("Autre Photos"));
     v->addWidget(Photo1);
     v->addWidget(B_Capture);
     v->addWidget(B_Autre_Photos);
@@ -250,13 +244,9 @@ void TF_Ajouter_Article::buildBas(QVBoxLayout* lay) {
     panel->setObjectName(QStringLiteral("P_Bas"));
     auto* h = new QHBoxLayout(panel);
     h->setContentsMargins(8, 4, 10, 8);
-    Valider = new QPushButton(QStringLiteral("Valider (F12)"), panel);
-    Valider->setObjectName(QStringLiteral("Valider"));
-    Valider->setAutoDefault(false);
+    Valider = ui::button(panel, QStringLiteral("Valider"), QStringLiteral("Valider (F12)"));
     Valider->setMinimumHeight(40);
-    Fermer = new QPushButton(QStringLiteral("Fermer"), panel);
-    Fermer->setObjectName(QStringLiteral("Fermer"));
-    Fermer->setAutoDefault(false);
+    Fermer = ui::button(panel, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     Fermer->setMinimumHeight(40);
     // The justification takes the room left of the buttons.
     auto* room = new QWidget(panel);

@@ -103,13 +103,9 @@ TF_Ajouter_Modifier_Article_Production::TF_Ajouter_Modifier_Article_Production(Q
     form->addRow(QStringLiteral("Taux déchet :"), Taux_Dec);
     form->addRow(QStringLiteral("Frais :"), Frais);
     lay->addLayout(form);
-    auto* bas = new QHBoxLayout;
     B_OK = ui::button(this, "B_OK", QStringLiteral("OK"));
     B_Annuler = ui::button(this, "B_Annuler", QStringLiteral("Annuler"));
-    bas->addStretch(1);
-    bas->addWidget(B_OK);
-    bas->addWidget(B_Annuler);
-    lay->addLayout(bas);
+    lay->addLayout(ui::buttonRow({B_OK, B_Annuler}));
     connect(B_OK, &QPushButton::clicked, this, &TF_Ajouter_Modifier_Article_Production::B_OKClick);
     connect(B_Annuler, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -166,13 +162,9 @@ TF_Ajouter_Modifier_Article_Production_Lig::TF_Ajouter_Modifier_Article_Producti
     form->addRow(QStringLiteral("Quantité :"), Quantite);
     form->addRow(QString(), Qte_prem);
     lay->addLayout(form);
-    auto* bas = new QHBoxLayout;
     B_OK = ui::button(this, "B_OK", QStringLiteral("OK"));
     B_Annuler = ui::button(this, "B_Annuler", QStringLiteral("Annuler"));
-    bas->addStretch(1);
-    bas->addWidget(B_OK);
-    bas->addWidget(B_Annuler);
-    lay->addLayout(bas);
+    lay->addLayout(ui::buttonRow({B_OK, B_Annuler}));
     connect(B_OK, &QPushButton::clicked, this, &TF_Ajouter_Modifier_Article_Production_Lig::B_OKClick);
     connect(B_Annuler, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -2,6 +2,7 @@
 #include "catalogue/U_Article.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,9 +57,7 @@ void TF_Article::buildRecherche() {
     h->addWidget(Code_Barre);
     h->addWidget(Stock_Null);
     h->addWidget(Top_Ligne);
-    B_Export_XLS = new QPushButton(QStringLiteral("Excel"), panel);
-    B_Export_XLS->setObjectName(QStringLiteral("B_Export_XLS"));
-    B_Export_XLS->setAutoDefault(false);
+    B_Export_XLS = ui::button(panel, QStringLiteral("B_Export_XLS"), QStringLiteral("Excel"));
     h->addWidget(B_Export_XLS);
     layout()->addWidget(panel);
 }
@@ -192,15 +191,7 @@ void TF_Article::buildMenu() {
     GG_Menu = new QMenu(this);
     GG_Menu->setObjectName(QStringLiteral("GG_Menu"));
     auto action = [this](const QString& name, const QString& text, const QKeySequence& key = {}) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(name);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        GG_Menu->addAction(a);
-        return a;
+        return ui::menuAction(this, GG_Menu, name, text, key);
     };
     Commander =
         action(QStringLiteral("Commander"), QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));

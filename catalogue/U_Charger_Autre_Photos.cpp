@@ -1,6 +1,7 @@
 #include "catalogue/U_Charger_Autre_Photos.h"
 #include "catalogue/U_Capture_Image.h"
 #include "catalogue/U_Photo_Box.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,17 +30,13 @@ TF_Charger_Autre_Photos::TF_Charger_Autre_Photos(QWidget* parent) : QDialog(pare
     g->setRowStretch(0, 1);
     g->setRowStretch(2, 1);
     lay->addLayout(g, 1);
-    auto* h = new QHBoxLayout;
     Sauvegarder = new QPushButton(QStringLiteral("Sauvegarder"), this);
     Sauvegarder->setObjectName(QStringLiteral("Sauvegarder"));
     Annuler = new QPushButton(QStringLiteral("Annuler"), this);
     Annuler->setObjectName(QStringLiteral("Annuler"));
     Sauvegarder->setAutoDefault(false);
     Annuler->setAutoDefault(false);
-    h->addStretch(1);
-    h->addWidget(Sauvegarder);
-    h->addWidget(Annuler);
-    lay->addLayout(h);
+    lay->addLayout(ui::buttonRow({Sauvegarder, Annuler}));
     connect(Sauvegarder, &QPushButton::clicked, this, &QDialog::accept);
     connect(Annuler, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -3,8 +3,9 @@
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/NumberInput.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberInput.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -80,9 +81,7 @@ TF_Commande_Qte_Min::TF_Commande_Qte_Min(QWidget* parent) : QDialog(parent) {
     bas->addRow(QStringLiteral("Qte"), L_Qte_Dernier_Achat);
     v->addLayout(bas);
     auto* h = new QHBoxLayout();
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setAutoDefault(false);
+    OK = ui::button(this, QStringLiteral("OK"), QStringLiteral("OK"));
     h->addStretch(1);
     h->addWidget(OK);
     v->addLayout(h);

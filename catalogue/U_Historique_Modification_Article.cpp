@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -50,9 +51,7 @@ TF_Historique_Modification_Article::TF_Historique_Modification_Article(QWidget* 
     auto* h = new QHBoxLayout;
     D1 = boite(this, QStringLiteral("D1"));
     D2 = boite(this, QStringLiteral("D2"));
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setAutoDefault(false);
+    OK = ui::button(this, QStringLiteral("OK"), QStringLiteral("OK"));
     auto* l1 = new QLabel(QStringLiteral("Du "), this);
     l1->setObjectName(QStringLiteral("L_D1"));
     auto* l2 = new QLabel(QStringLiteral("Au "), this);

@@ -3,6 +3,7 @@
 #include "catalogue/U_Photo_Box.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FinishForm.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/Translate.h"
 
 #include <QApplication>
@@ -31,12 +32,8 @@ TF_Info_Article::TF_Info_Article(QWidget* parent)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);
     Photo1 = new TPhoto_Box(QStringLiteral("Photo1"), this, false);
-    Fermer = new QPushButton(QStringLiteral("Autre Photos"), this);
-    Fermer->setObjectName(QStringLiteral("Fermer"));
-    Fermer->setAutoDefault(false);
-    B_Fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    B_Fermer->setObjectName(QStringLiteral("B_Fermer"));
-    B_Fermer->setAutoDefault(false);
+    Fermer = ui::button(this, QStringLiteral("Fermer"), QStringLiteral("Autre Photos"));
+    B_Fermer = ui::button(this, QStringLiteral("B_Fermer"), QStringLiteral("Fermer"));
     lay->addWidget(Photo1, 1);
     auto* boutons = new QHBoxLayout;
     boutons->addWidget(Fermer, 1);

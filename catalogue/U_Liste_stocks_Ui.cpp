@@ -1,6 +1,7 @@
 // The stock list's panels: the grid and the bottom bar.
 #include "catalogue/U_Liste_stocks.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -28,17 +29,9 @@ void TF_Liste_stocks::buildGrille() {
 }
 
 void TF_Liste_stocks::buildBas() {
-    auto* h = new QHBoxLayout;
-    Imprimer = new QPushButton(QStringLiteral("Imprimer"), this);
-    Imprimer->setObjectName(QStringLiteral("Imprimer"));
-    Imprimer->setAutoDefault(false);
-    Transfert = new QPushButton(QStringLiteral("Transfert"), this);
-    Transfert->setObjectName(QStringLiteral("Transfert"));
-    Transfert->setAutoDefault(false);
-    h->addStretch(1);
-    h->addWidget(Imprimer);
-    h->addWidget(Transfert);
-    static_cast<QVBoxLayout*>(layout())->addLayout(h);
+    Imprimer = ui::button(this, QStringLiteral("Imprimer"), QStringLiteral("Imprimer"));
+    Transfert = ui::button(this, QStringLiteral("Transfert"), QStringLiteral("Transfert"));
+    static_cast<QVBoxLayout*>(layout())->addLayout(ui::buttonRow({Imprimer, Transfert}));
 }
 
 } // namespace korvel::catalogue

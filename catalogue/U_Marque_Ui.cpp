@@ -2,6 +2,7 @@
 #include "catalogue/U_Marque.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -48,11 +49,7 @@ void TF_Marque::buildGrille() {
 
     // The picture's commands, on the grid's menu.
     auto action = [this](const QString& name, const QString& text) {
-        auto* a = new QAction(text, G_Marque);
-        a->setObjectName(name);
-        G_Marque->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
-        G_Marque->view()->addAction(a);
-        return a;
+        return ui::gridAction(G_Marque, name, text);
     };
     Photo_Charger = action(QStringLiteral("Photo_Charger"), QStringLiteral("Charger une Photo..."));
     Photo_Coller = action(QStringLiteral("Photo_Coller"), QStringLiteral("Coller la Photo"));
@@ -65,9 +62,7 @@ void TF_Marque::buildBas() {
     panel->setObjectName(QStringLiteral("P_Bas"));
     auto* h = new QHBoxLayout(panel);
     h->setContentsMargins(8, 4, 8, 8);
-    Fermer = new QPushButton(QStringLiteral("Fermer"), panel);
-    Fermer->setObjectName(QStringLiteral("Fermer"));
-    Fermer->setAutoDefault(false);
+    Fermer = ui::button(panel, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     h->addStretch(1);
     h->addWidget(Fermer);
     layout()->addWidget(panel);

@@ -145,13 +145,17 @@ void TF_Production::connecterOuverture() {
     connect(Count1, &db::Dataset::opened, this, &TF_Production::afficherEntete);
 }
 
-void TF_Production::ouvrirMatieres() {
-    QVariant qp =
+void TF_Production::lierQteProduction() {
+    const QVariant qp =
         Article_Production->Lookup(QStringLiteral("Designation_Pro"),
                                    {Production->FieldByName(QStringLiteral("Designation_Pro"))->Value()},
                                    QStringLiteral("Qte_Production"));
     Production_Des->ParamByName(QStringLiteral("Qte_Production"))
         .setValue(QVariant::fromValue(Money::fromVariant(qp)));
+}
+
+void TF_Production::ouvrirMatieres() {
+    lierQteProduction();
     m_enAttente = 2;
     Production_Pro->OpenAsync();
     Production_Des->OpenAsync();
@@ -159,12 +163,7 @@ void TF_Production::ouvrirMatieres() {
 
 void TF_Production::rafraichirTout() {
     if (!Production->Active()) return ouvrirTout();
-    QVariant qp =
-        Article_Production->Lookup(QStringLiteral("Designation_Pro"),
-                                   {Production->FieldByName(QStringLiteral("Designation_Pro"))->Value()},
-                                   QStringLiteral("Qte_Production"));
-    Production_Des->ParamByName(QStringLiteral("Qte_Production"))
-        .setValue(QVariant::fromValue(Money::fromVariant(qp)));
+    lierQteProduction();
     for (db::Dataset* ds : {Production, Production_Pro, Production_Des, Production_Des_Lig, Count1})
         if (ds->isEditing()) ds->Cancel();
     for (db::Dataset* ds : {Production, Production_Pro, Production_Des, Count1})

@@ -89,6 +89,8 @@ private:
     db::Connection* connexion() const;
     void ouvrirTout();
     void connecterOuverture();
+    // The materials' statement takes the quantity the current production makes.
+    void lierQteProduction();
     void ouvrirMatieres();
     void rafraichirTout();
     void afficherEntete();

@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -79,9 +80,7 @@ void TF_Production::buildTitre() {
     f.setBold(true);
     f.setPixelSize(18);
     titre->setFont(f);
-    Valider = new QPushButton(QStringLiteral("Valider (F12)"), P_Titre);
-    Valider->setObjectName(QStringLiteral("Valider"));
-    Valider->setAutoDefault(false);
+    Valider = ui::button(P_Titre, QStringLiteral("Valider"), QStringLiteral("Valider (F12)"));
     // Wide enough for both of its captions.
     Valider->setMinimumWidth(Valider->fontMetrics().horizontalAdvance(QStringLiteral("Modifier (F12)")) + 32);
     Recherche = new QToolButton(P_Titre);
@@ -133,9 +132,7 @@ void TF_Production::buildEntete() {
     Total_Cout = boite("Total_Cout", true);
     Frais = boite("Frais", true);
     Frais_Pro = boite("Frais_Pro", true);
-    B_Charger = new QPushButton(QStringLiteral("Charger"), P_1);
-    B_Charger->setObjectName(QStringLiteral("B_Charger"));
-    B_Charger->setAutoDefault(false);
+    B_Charger = ui::button(P_1, QStringLiteral("B_Charger"), QStringLiteral("Charger"));
 
     g->addWidget(label("L_Date_Op", QStringLiteral("Date opération : ")), 0, 0);
     g->addWidget(Date_Op, 0, 1);
@@ -232,12 +229,10 @@ void TF_Production::buildMatieres() {
     G_Production_Des_Lig->setDataset(Production_Des_Lig);
     v->addWidget(G_Production_Des_Lig, 1);
     auto* boutons = new QHBoxLayout;
-    B_Ajoutter_Article_Production = new QPushButton(QStringLiteral("Ajouter"), lots);
-    B_Ajoutter_Article_Production->setObjectName(QStringLiteral("B_Ajoutter_Article_Production"));
-    B_Ajoutter_Article_Production->setAutoDefault(false);
-    B_Suppriner_Article_Production = new QPushButton(QStringLiteral("Supprimé"), lots);
-    B_Suppriner_Article_Production->setObjectName(QStringLiteral("B_Suppriner_Article_Production"));
-    B_Suppriner_Article_Production->setAutoDefault(false);
+    B_Ajoutter_Article_Production =
+        ui::button(lots, QStringLiteral("B_Ajoutter_Article_Production"), QStringLiteral("Ajouter"));
+    B_Suppriner_Article_Production =
+        ui::button(lots, QStringLiteral("B_Suppriner_Article_Production"), QStringLiteral("Supprimé"));
     boutons->addWidget(B_Ajoutter_Article_Production);
     boutons->addWidget(B_Suppriner_Article_Production);
     boutons->addStretch(1);

@@ -3,6 +3,7 @@
 #include "catalogue/U_Qte_Dem_Supp_Qte_Stock.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -33,12 +34,8 @@ void TF_Qte_Dem_Supp_Qte_Stock::buildBarre() {
     CK_Ref = new QCheckBox(QStringLiteral("Qte < Qte Non Valide"), panel);
     CK_Ref->setObjectName(QStringLiteral("CK_Ref"));
     CK_Ref->setChecked(true);
-    B_Actualiser = new QPushButton(QStringLiteral("Actualiser"), panel);
-    B_Actualiser->setObjectName(QStringLiteral("B_Actualiser"));
-    B_Actualiser->setAutoDefault(false);
-    B_Excel = new QPushButton(QStringLiteral("Excel"), panel);
-    B_Excel->setObjectName(QStringLiteral("B_Excel"));
-    B_Excel->setAutoDefault(false);
+    B_Actualiser = ui::button(panel, QStringLiteral("B_Actualiser"), QStringLiteral("Actualiser"));
+    B_Excel = ui::button(panel, QStringLiteral("B_Excel"), QStringLiteral("Excel"));
     h->addWidget(CK_Ref);
     h->addStretch(1);
     h->addWidget(B_Actualiser);

@@ -5,6 +5,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -88,12 +89,8 @@ void TF_Recherche_Production::buildCritere() {
     auto* l2 = new QLabel(QStringLiteral("Date au "), panel);
     l2->setObjectName(QStringLiteral("L_Date_Au"));
     Date_Au = date("Date_Au");
-    B_OK = new QPushButton(QStringLiteral("OK"), panel);
-    B_OK->setObjectName(QStringLiteral("B_OK"));
-    B_OK->setAutoDefault(false);
-    B_Consulter = new QPushButton(QStringLiteral("Consulter"), panel);
-    B_Consulter->setObjectName(QStringLiteral("B_Consulter"));
-    B_Consulter->setAutoDefault(false);
+    B_OK = ui::button(panel, QStringLiteral("B_OK"), QStringLiteral("OK"));
+    B_Consulter = ui::button(panel, QStringLiteral("B_Consulter"), QStringLiteral("Consulter"));
     for (QWidget* w : {static_cast<QWidget*>(l1), static_cast<QWidget*>(Date_Du), static_cast<QWidget*>(l2),
                        static_cast<QWidget*>(Date_Au), static_cast<QWidget*>(B_OK)})
         h->addWidget(w);

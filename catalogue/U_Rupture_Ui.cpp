@@ -1,6 +1,8 @@
 // The shortage screen's panels: the tool bar, the list and its side lists below it.
 #include "catalogue/U_Rupture.h"
+#include "documents/CommandesArticle.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,9 +27,7 @@ void TF_Rupture::buildOutils() {
     Radion->setObjectName(QStringLiteral("Radion"));
     Radion->addItems(
         {QStringLiteral("Stock Min Null"), QStringLiteral("Stock Min"), QStringLiteral("Stock Zéro")});
-    Excel = new QPushButton(QStringLiteral("Excel"), this);
-    Excel->setObjectName(QStringLiteral("Excel"));
-    Excel->setAutoDefault(false);
+    Excel = ui::button(this, QStringLiteral("Excel"), QStringLiteral("Excel"));
     h->addWidget(Recherche);
     h->addWidget(Radion);
     h->addStretch(1);
@@ -107,22 +107,9 @@ void TF_Rupture::buildMenu() {
     GG_Menu = new QMenu(this);
     GG_Menu->setObjectName(QStringLiteral("GG_Menu"));
     auto action = [this](const QString& name, const QString& text, const QKeySequence& key = {}) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(name);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        GG_Menu->addAction(a);
-        return a;
+        return ui::menuAction(this, GG_Menu, name, text, key);
     };
-    Commander =
-        action(QStringLiteral("Commander"), QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Historique_Article = action(QStringLiteral("Historique_Article"), QStringLiteral("Historique Article"),
-                                QKeySequence(Qt::Key_F10));
-    Derniere_Entree = action(QStringLiteral("Derniere_Entree"), QStringLiteral("Dernière Entrée"),
-                             QKeySequence(Qt::CTRL | Qt::Key_E));
+    std::tie(Commander, Historique_Article, Derniere_Entree) = documents::CommandesArticle(action);
     GG_Menu->addSeparator();
     Ajouter_Article = action(QStringLiteral("Ajouter_Article"), QStringLiteral("Ajouter Article"));
     Modifier_Article = action(QStringLiteral("Modifier_Article"), QStringLiteral("Modifier Article"),

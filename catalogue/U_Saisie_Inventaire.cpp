@@ -8,6 +8,7 @@
 #include "platform/db/Retry.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -130,15 +131,9 @@ void TF_Saisie_Inventaire::buildPrix(int niveaux) {
 
 void TF_Saisie_Inventaire::buildBas() {
     auto* h = new QHBoxLayout;
-    Modifier = new QPushButton(QStringLiteral("Modifier"), this);
-    Modifier->setObjectName(QStringLiteral("Modifier"));
-    Modifier->setAutoDefault(false);
-    Valider = new QPushButton(QStringLiteral("Valider"), this);
-    Valider->setObjectName(QStringLiteral("Valider"));
-    Valider->setAutoDefault(false);
-    Fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    Fermer->setObjectName(QStringLiteral("Fermer"));
-    Fermer->setAutoDefault(false);
+    Modifier = ui::button(this, QStringLiteral("Modifier"), QStringLiteral("Modifier"));
+    Valider = ui::button(this, QStringLiteral("Valider"), QStringLiteral("Valider"));
+    Fermer = ui::button(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     h->addWidget(Modifier);
     h->addStretch(1);
     h->addWidget(Valider);

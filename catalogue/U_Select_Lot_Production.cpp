@@ -2,6 +2,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,17 +64,9 @@ TF_Select_Lot_Production::TF_Select_Lot_Production(QWidget* parent) : QDialog(pa
     G_Article_Lot->setDataset(Article_Lot);
     lay->addWidget(G_Article_Lot, 1);
 
-    auto* bas = new QHBoxLayout;
-    B_Save = new QPushButton(QStringLiteral("OK"), this);
-    B_Save->setObjectName(QStringLiteral("B_Save"));
-    B_Save->setAutoDefault(false);
-    B_Cancel = new QPushButton(QStringLiteral("Annuler"), this);
-    B_Cancel->setObjectName(QStringLiteral("B_Cancel"));
-    B_Cancel->setAutoDefault(false);
-    bas->addStretch(1);
-    bas->addWidget(B_Save);
-    bas->addWidget(B_Cancel);
-    lay->addLayout(bas);
+    B_Save = ui::button(this, QStringLiteral("B_Save"), QStringLiteral("OK"));
+    B_Cancel = ui::button(this, QStringLiteral("B_Cancel"), QStringLiteral("Annuler"));
+    lay->addLayout(ui::buttonRow({B_Save, B_Cancel}));
 
     connect(B_Save, &QPushButton::clicked, this, &TF_Select_Lot_Production::B_SaveClick);
     connect(B_Cancel, &QPushButton::clicked, this, &TF_Select_Lot_Production::B_CancelClick);

@@ -1,6 +1,7 @@
 // The stock per lot's panels: the grid and the bottom bar.
 #include "catalogue/U_Stocks.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -34,13 +35,8 @@ void TF_Stocks::buildGrille() {
 }
 
 void TF_Stocks::buildBas() {
-    auto* h = new QHBoxLayout;
-    Transfert = new QPushButton(QStringLiteral("Transfert"), this);
-    Transfert->setObjectName(QStringLiteral("Transfert"));
-    Transfert->setAutoDefault(false);
-    h->addStretch(1);
-    h->addWidget(Transfert);
-    static_cast<QVBoxLayout*>(layout())->addLayout(h);
+    Transfert = ui::button(this, QStringLiteral("Transfert"), QStringLiteral("Transfert"));
+    static_cast<QVBoxLayout*>(layout())->addLayout(ui::buttonRow({Transfert}));
 }
 
 } // namespace korvel::catalogue

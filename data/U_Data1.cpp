@@ -1,4 +1,5 @@
 #include "data/U_Data1.h"
+#include "data/U_Connexion_Programme.h"
 #include "data/U_MainWindowLink.h"
 #include "data/U_Secrets.h"
 #include "data/U_Spellings.h"
@@ -319,17 +320,7 @@ void TData1::createDatasets() {
 }
 
 db::ConnectionParams TData1::paramsFor(const QString& server, const QString& database) const {
-    const os::ProgramLogin login = os::programLogin();
-    const os::ServerAddress at = os::parseServerAddress(server);
-    db::ConnectionParams p;
-    p.host = at.host;
-    p.port = at.port;
-    p.database = database;
-    p.user = login.user;
-    p.password = login.password;
-    p.sslmode = login.sslmode;
-    p.connectTimeoutSec = 15;
-    return p;
+    return paramsProgramme(server, database, 15);
 }
 
 void TData1::showMessage(const QString& caption, const QString& text) {

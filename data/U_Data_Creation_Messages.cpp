@@ -1,4 +1,5 @@
 #include "data/U_Data_Creation_Messages.h"
+#include "data/U_Connexion_Programme.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Installer.h"
 #include "data/U_Outils_Pg.h"
@@ -107,18 +108,7 @@ void TData_Creation_Messages::setServeur(const QString& host) {
 }
 
 db::ConnectionParams TData_Creation_Messages::ParamsServeur(const QString& database) {
-    const os::ProgramLogin login = os::programLogin();
-    const os::ServerAddress at = os::parseServerAddress(Serveur());
-    db::ConnectionParams p;
-    p.host = at.host;
-    p.port = at.port;
-    p.database = database;
-    p.user = login.user;
-    p.password = login.password;
-    p.sslmode = login.sslmode;
-    p.connectTimeoutSec = 15;
-    p.applicationName = QStringLiteral("ZOLI_KORVEL administration");
-    return p;
+    return paramsProgramme(Serveur(), database, 15, QStringLiteral("ZOLI_KORVEL administration"));
 }
 
 QString& TData_Creation_Messages::DerniereErreur() {

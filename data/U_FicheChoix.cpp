@@ -1,4 +1,5 @@
 #include "data/U_FicheChoix.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/zip/ZipMdp.h"
 #include <QDir>
 #include <QFileDialog>
@@ -46,9 +47,7 @@ TFicheChoix::TFicheChoix(const QString& ADir, QWidget* parent) : QDialog(parent)
     FDossier->setObjectName(QStringLiteral("FDossier"));
     FDossier->setMinimumWidth(100);
     FDossier->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    FAutre = new QPushButton(QStringLiteral("Autre dossier..."), haut);
-    FAutre->setObjectName(QStringLiteral("FAutre"));
-    FAutre->setAutoDefault(false);
+    FAutre = ui::button(haut, QStringLiteral("FAutre"), QStringLiteral("Autre dossier..."));
     hl->addWidget(FDossier, 1);
     hl->addWidget(FAutre);
 
@@ -85,9 +84,7 @@ TFicheChoix::TFicheChoix(const QString& ADir, QWidget* parent) : QDialog(parent)
     FOk->setObjectName(QStringLiteral("FOk"));
     FOk->setDefault(true);
     FOk->setEnabled(false);
-    FAnnuler = new QPushButton(QStringLiteral("Annuler"), bas);
-    FAnnuler->setObjectName(QStringLiteral("FAnnuler"));
-    FAnnuler->setAutoDefault(false);
+    FAnnuler = ui::button(bas, QStringLiteral("FAnnuler"), QStringLiteral("Annuler"));
     bl->addWidget(FOk);
     bl->addWidget(FAnnuler);
 

@@ -3,11 +3,27 @@
 // last purchase, its supplier order, its documents, its card. An empty reference does
 // nothing; a screen no layer registered says so.
 #include "platform/ui/ScreenTypes.h"
+#include <QAction>
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <tuple>
 
 namespace korvel::documents {
+
+// The three commands a list of articles offers on its rows, under their names and keys:
+// order it (Ctrl+Z), its history (F10), its last purchase (Ctrl+E). `action(name, text,
+// key)` makes one where the screen shows them (its menu, its grid), in that order.
+template <class MakeAction> std::tuple<QAction*, QAction*, QAction*> CommandesArticle(MakeAction action) {
+    QAction* commander =
+        action(QStringLiteral("Commander"), QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* historique = action(QStringLiteral("Historique_Article"), QStringLiteral("Historique Article"),
+                                 QKeySequence(Qt::Key_F10));
+    QAction* derniere = action(QStringLiteral("Derniere_Entree"), QStringLiteral("Dernière Entrée"),
+                               QKeySequence(Qt::CTRL | Qt::Key_E));
+    return {commander, historique, derniere};
+}
 
 void DerniereEntreeArticle(QWidget* owner, const QString& ref);
 void CommanderArticle(QWidget* owner, const QString& ref);

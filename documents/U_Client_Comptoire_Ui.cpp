@@ -78,10 +78,7 @@ void TF_Client_Comptoire::buildEntete() {
     auto* ps = new QHBoxLayout(P_Saisie);
     somme = ui::named(new QLabel(P_Saisie), "somme");
     somme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont g = somme->font();
-    g.setPixelSize(54);
-    g.setBold(true);
-    somme->setFont(g);
+    ui::setBoldFont(somme, 54);
     somme->setMinimumWidth(380);
     ps->addWidget(somme);
     h->addWidget(P_Saisie);

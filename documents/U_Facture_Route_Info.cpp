@@ -1,5 +1,6 @@
 #include "documents/U_Facture_Route_Info.h"
 #include "documents/U_Operation_Requetes.h"
+#include "platform/ui/ScreenKit.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -44,12 +45,8 @@ TF_Facture_Route_Info::TF_Facture_Route_Info(QWidget* parent) : QDialog(parent) 
     form->addRow(L_Mode_Reglement, mode_reglement1);
     lay->addLayout(form);
     auto* b = new QHBoxLayout;
-    Oui = new QPushButton(QStringLiteral("Oui"), this);
-    Oui->setObjectName(QStringLiteral("Oui"));
-    Oui->setAutoDefault(false);
-    Annuler = new QPushButton(QStringLiteral("Annuler"), this);
-    Annuler->setObjectName(QStringLiteral("Annuler"));
-    Annuler->setAutoDefault(false);
+    Oui = ui::button(this, QStringLiteral("Oui"), QStringLiteral("Oui"));
+    Annuler = ui::button(this, QStringLiteral("Annuler"), QStringLiteral("Annuler"));
     b->addStretch();
     b->addWidget(Oui);
     b->addWidget(Annuler);

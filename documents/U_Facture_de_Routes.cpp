@@ -8,6 +8,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/Translate.h"
 
 #include <QComboBox>
@@ -119,9 +120,7 @@ void TF_Facture_de_Routes::buildListe() {
     C_Mode = new QComboBox(top);
     C_Mode->setObjectName(QStringLiteral("C_Mode"));
     C_Mode->setVisible(false);
-    Supprimer = new QPushButton(QStringLiteral("Supprimer"), top);
-    Supprimer->setObjectName(QStringLiteral("Supprimer"));
-    Supprimer->setAutoDefault(false);
+    Supprimer = ui::button(top, QStringLiteral("Supprimer"), QStringLiteral("Supprimer"));
     h->addWidget(Panel1, 1);
     h->addWidget(C_Mode);
     h->addWidget(Supprimer);

@@ -30,9 +30,7 @@ namespace korvel::documents {
 namespace {
 
 QLineEdit* montant(QWidget* parent, const char* name, bool lecture) {
-    auto* e = ui::named(new QLineEdit(parent), name);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setReadOnly(lecture);
+    QLineEdit* e = ui::amountEdit(parent, name, lecture);
     e->setMinimumWidth(120);
     return e;
 }
@@ -96,10 +94,7 @@ void TF_Operation::buildUpperPanel() {
     cxDBLabel6 = ui::named(new QLabel(UpperPanel), "cxDBLabel6");
     Panel5 = ui::named(new QLabel(UpperPanel), "Panel5");
     Panel5->setAlignment(Qt::AlignCenter);
-    QFont f = Panel5->font();
-    f.setPixelSize(19);
-    f.setBold(true);
-    Panel5->setFont(f);
+    ui::setBoldFont(Panel5, 19);
     for (QPushButton* b : {Valider, Recherche, B_SAISIE_AUTO})
         b->setAutoDefault(false);
     for (QWidget* w : std::initializer_list<QWidget*>{Valider, Recherche, B_SAISIE_AUTO, Rapide2, ADRESSE,
@@ -128,9 +123,7 @@ void TF_Operation::buildEntete() {
     Date_Op1->setCalendarPopup(true);
     cxDBLabel4 = ui::named(new QLabel(QStringLiteral("N°"), P_1), "cxDBLabel4");
     cxDBLabel3 = ui::named(new QLabel(P_1), "cxDBLabel3");
-    QFont nf = cxDBLabel3->font();
-    nf.setBold(true);
-    cxDBLabel3->setFont(nf);
+    ui::setBoldFont(cxDBLabel3);
     Nom1 = ui::named(new QComboBox(P_1), "Nom1");
     Nom1->setEditable(true);
     Nom1->setInsertPolicy(QComboBox::NoInsert);
@@ -193,10 +186,7 @@ void TF_Operation::buildEntete() {
     h->addWidget(P_1, 1);
 
     somme = ui::named(new QLabel(P_Operation), "somme");
-    QFont sf = somme->font();
-    sf.setPixelSize(28);
-    sf.setBold(true);
-    somme->setFont(sf);
+    ui::setBoldFont(somme, 28);
     somme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     somme->setMinimumWidth(220);
     h->addWidget(somme);

@@ -3,6 +3,7 @@
 #include "documents/U_Recherche_Operation_Requete.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -72,9 +73,7 @@ TF_Recherche_Operation_Num::TF_Recherche_Operation_Num(db::Connection& c, QWidge
     form->addRow(QStringLiteral("N° Fact"), N_Fact);
     form->addRow(QStringLiteral("Numéro"), COMB1);
     form->addRow(M_OCode);
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setAutoDefault(false);
+    OK = ui::button(this, QStringLiteral("OK"), QStringLiteral("OK"));
     form->addRow(OK);
     connect(RECH, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &TF_Recherche_Operation_Num::RECHChange);

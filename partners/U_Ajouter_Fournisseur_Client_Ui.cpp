@@ -143,9 +143,7 @@ void TF_Ajouter_Fournisseur_Client::buildCorps(QVBoxLayout* lay) {
     Photo1 = new catalogue::TPhoto_Box(QStringLiteral("Photo1"), corps);
     Photo1->setFixedSize(180, 180);
     Photo1->setFrameShape(QFrame::StyledPanel);
-    B_Capture = new QPushButton(QStringLiteral("Caméra"), corps);
-    B_Capture->setObjectName(QStringLiteral("B_Capture"));
-    B_Capture->setAutoDefault(false);
+    B_Capture = ui::button(corps, QStringLiteral("B_Capture"), QStringLiteral("Caméra"));
     auto* photo = new QVBoxLayout;
     photo->addWidget(Photo1);
     photo->addWidget(B_Capture);
@@ -167,12 +165,8 @@ void TF_Ajouter_Fournisseur_Client::buildBas(QVBoxLayout* lay) {
     panel->setObjectName(QStringLiteral("P_Bas"));
     auto* h = new QHBoxLayout(panel);
     h->setContentsMargins(10, 4, 10, 8);
-    Valider = new QPushButton(QStringLiteral("Valider (F12)"), panel);
-    Valider->setObjectName(QStringLiteral("Valider"));
-    Valider->setAutoDefault(false);
-    Fermer = new QPushButton(QStringLiteral("Fermer"), panel);
-    Fermer->setObjectName(QStringLiteral("Fermer"));
-    Fermer->setAutoDefault(false);
+    Valider = ui::button(panel, QStringLiteral("Valider"), QStringLiteral("Valider (F12)"));
+    Fermer = ui::button(panel, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     h->addStretch(1);
     h->addWidget(Valider);
     h->addWidget(Fermer);

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -53,9 +54,7 @@ TF_Client_Actinner::TF_Client_Actinner(QWidget* parent) : QDialog(parent) {
     buildClient(client);
     buildEtat(etat);
     lay->addWidget(PC, 1);
-    Fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    Fermer->setObjectName(QStringLiteral("Fermer"));
-    Fermer->setAutoDefault(false);
+    Fermer = ui::button(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     lay->addWidget(Fermer, 0, Qt::AlignRight);
 
     connect(B_Ajouter, &QPushButton::clicked, this, &TF_Client_Actinner::B_AjouterClick);

@@ -2,6 +2,7 @@
 #include "partners/U_Fournisseur_Client.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QAction>
 #include <QFrame>
@@ -108,13 +109,7 @@ void TF_Fournisseur_Client::buildGrille(QVBoxLayout* lay) {
     G_Four_Cli->view()->installEventFilter(this);
 
     auto action = [this](const QString& name, const QString& text, const QKeySequence& keys = {}) {
-        auto* a = new QAction(text, G_Four_Cli);
-        a->setObjectName(name);
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        G_Four_Cli->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
-        G_Four_Cli->view()->addAction(a);
-        return a;
+        return ui::gridAction(G_Four_Cli, name, text, keys);
     };
     Modifier1 = action(QStringLiteral("Modifier1"), QStringLiteral("Modifier"));
     Photo1 = action(QStringLiteral("Photo1"), QStringLiteral("Photo"), QKeySequence(Qt::CTRL | Qt::Key_P));

@@ -315,14 +315,19 @@ void TF_Historique::ouvrirLignes() {
     Operation_Lig->OpenAsync();
 }
 
-void TF_Historique::G_HistoriqueClick() {
+QMenu* TF_Historique::menuDocumentCourant() {
     data::IData_Imprission* m = data::Data_Imprission_Lien();
-    if (!m || !Historique->Active() || Historique->IsEmpty()) return;
+    if (!m || !Historique->Active() || Historique->IsEmpty()) return nullptr;
     const THistorique_Numero n =
         THistorique_Numero::lire(Historique->FieldByName(QStringLiteral("Numero"))->AsString());
-    if (!n.valide() || n.soldeInitial()) return;
+    if (!n.valide() || n.soldeInitial()) return nullptr;
     m->Preparer_Operation(n.F_C, n.Op, n.Num);
-    QMenu* menu = m->Popup(n.F_C + n.Op);
+    return m->Popup(n.F_C + n.Op);
+}
+
+void TF_Historique::G_HistoriqueClick() {
+    if (!data::Data_Imprission_Lien() || !Historique->Active() || Historique->IsEmpty()) return;
+    QMenu* menu = menuDocumentCourant();
     G_Historique->view()->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
     disconnect(G_Historique->view(), &QWidget::customContextMenuRequested, nullptr, nullptr);
     if (menu)
@@ -331,13 +336,7 @@ void TF_Historique::G_HistoriqueClick() {
 }
 
 void TF_Historique::MenuClick() {
-    data::IData_Imprission* m = data::Data_Imprission_Lien();
-    if (!m || !Historique->Active() || Historique->IsEmpty()) return;
-    const THistorique_Numero n =
-        THistorique_Numero::lire(Historique->FieldByName(QStringLiteral("Numero"))->AsString());
-    if (!n.valide() || n.soldeInitial()) return;
-    m->Preparer_Operation(n.F_C, n.Op, n.Num);
-    if (QMenu* menu = m->Popup(n.F_C + n.Op)) menu->popup(QCursor::pos());
+    if (QMenu* menu = menuDocumentCourant()) menu->popup(QCursor::pos());
 }
 
 void TF_Historique::ConsulterClick() {

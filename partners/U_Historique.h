@@ -90,6 +90,9 @@ protected:
     void showEvent(class QShowEvent* e) override;
 
 private:
+    // The print module's menu of the document on the history's current row, prepared;
+    // none for an opening balance or where there is no such module.
+    QMenu* menuDocumentCourant();
     void buildHaut();
     void buildHistorique(QWidget* page);
     void buildNonValide(QWidget* page);

@@ -2,6 +2,7 @@
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/Translate.h"
 
 #include <QComboBox>
@@ -47,12 +48,8 @@ TF_Recherche_Fournisseur_Client::TF_Recherche_Fournisseur_Client(QWidget* parent
         e->setText(u);
         e->setCursorPosition(pos);
     });
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setAutoDefault(false);
-    Annuler = new QPushButton(QStringLiteral("Annuler"), this);
-    Annuler->setObjectName(QStringLiteral("Annuler"));
-    Annuler->setAutoDefault(false);
+    OK = ui::button(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    Annuler = ui::button(this, QStringLiteral("Annuler"), QStringLiteral("Annuler"));
     auto* bas = new QHBoxLayout;
     bas->addStretch(1);
     bas->addWidget(OK);

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -59,9 +60,7 @@ TF_Send_Messagerie::TF_Send_Messagerie(QWidget* parent) : QDialog(parent) {
     Message1 = new QPlainTextEdit(this);
     Message1->setObjectName(QStringLiteral("Message1"));
     Messagerie = listeMessageries(this);
-    Send = new QPushButton(QStringLiteral("Envoyer"), this);
-    Send->setObjectName(QStringLiteral("Send"));
-    Send->setAutoDefault(false);
+    Send = ui::button(this, QStringLiteral("Send"), QStringLiteral("Envoyer"));
     lay->addRow(QStringLiteral("Téléphone"), Phone);
     lay->addRow(QStringLiteral("message"), Message1);
     lay->addRow(QString(), Messagerie);

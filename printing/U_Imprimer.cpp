@@ -135,20 +135,65 @@ void TF_Imprimer::FormShow() {
     Format_Direct->setCurrentIndex(data::Data1 && data::Data1->Format_A5 ? 1 : 0);
     Format_Direct->setVisible(Imprimer_Direct->isChecked());
     m_facture = false;
-    if (db::Connection* c = connexion(); c && Document.ouvert) {
-        const TChampsFacture f = ChampsFacture(*c, Document);
-        m_facture = f.facture;
-        if (f.facture) {
-            setDateFacture(f.Date_Facture);
-            Num_Facture->setText(f.Num_Facture);
-            mode_reglement1->setCurrentIndex(mode_reglement1->findText(f.mode_reglement));
-            PP->setEnabled(f.ppEnabled);
-            m_numValide = f.Num_Facture;
-        }
-    }
+    lireChamps();
     // Last: the lines are read again in the chosen order without waiting for them.
     LOK_Order->setCurrentIndex(1);
     appliquerOrdre();
+}
+
+void TF_Imprimer::lireChamps() {
+    db::Connection* c = connexion();
+    if (!c || !Document.ouvert) return;
+    bool lecture = false;
+    const TChampsFacture f = ChampsFacture(Document, lecture);
+    m_facture = f.facture;
+    if (!lecture) {
+        if (f.facture) montrerChamps(f);
+        return;
+    }
+    if (!m_champs) {
+        m_champs = new db::Dataset(this, c);
+        m_champs->setObjectName(QStringLiteral("Champs_Facture"));
+        m_champs->setSQL(SqlChampsFacture());
+        connect(m_champs, &db::Dataset::opened, this, &TF_Imprimer::champsLus);
+        connect(m_champs, &db::Dataset::openFailed, this, &TF_Imprimer::champsRefuses);
+    }
+    for (db::Param& p : m_champs->Params())
+        p.setValue(ParamChampsFacture(Document, p.Name));
+    // Nothing is typed over the fields until they are there.
+    PP->setEnabled(false);
+    m_champs->Close();
+    m_champs->OpenAsync();
+}
+
+bool TF_Imprimer::champsEnLecture() const {
+    return m_champs && m_champs->isExecuting();
+}
+
+void TF_Imprimer::champsLus() {
+    bool lecture = false;
+    TChampsFacture f = ChampsFacture(Document, lecture);
+    const auto v = [this](const char* name) { return m_champs->FieldValues(QString::fromLatin1(name)); };
+    ChampsFactureLus(f, Document, v("Annee"), v("Num_Fact_Route"), v("Date_F"), v("Mode_Reglement"),
+                     v("Suivant").toInt());
+    montrerChamps(f);
+    if (!std::exchange(m_validerApresLecture, false)) return;
+    ValiderClick();
+}
+
+void TF_Imprimer::champsRefuses(const db::DbError& e) {
+    // An invoice whose number could not be read is not printed.
+    m_validerApresLecture = false;
+    ui::ShowError(e.message(), this);
+    done(QDialog::Rejected);
+}
+
+void TF_Imprimer::montrerChamps(const TChampsFacture& f) {
+    setDateFacture(f.Date_Facture);
+    Num_Facture->setText(f.Num_Facture);
+    mode_reglement1->setCurrentIndex(mode_reglement1->findText(f.mode_reglement));
+    PP->setEnabled(f.ppEnabled);
+    m_numValide = f.Num_Facture;
 }
 
 void TF_Imprimer::appliquerOrdre() {
@@ -254,8 +299,8 @@ void TF_Imprimer::lignesRefusees(const db::DbError& e) {
 }
 
 void TF_Imprimer::ValiderClick() {
-    // What is printed is read from the lines: the choice waits for them.
-    if (Lignes && Lignes->isExecuting()) {
+    // What is printed is read from the lines and the invoice fields: the choice waits for them.
+    if ((Lignes && Lignes->isExecuting()) || champsEnLecture()) {
         m_validerApresLecture = true;
         return;
     }

@@ -57,6 +57,8 @@ public:
     void setDateFacture(const QDate& d);
     // Whether the dialog prints an invoice (proforma, client or supplier invoice).
     bool estFacture() const { return m_facture; }
+    // The invoice fields are still being read.
+    bool champsEnLecture() const;
 
 public slots:
     void FormShow();
@@ -85,6 +87,11 @@ private:
     void appliquerOrdre();
     void lignesLues();
     void lignesRefusees(const db::DbError& e);
+    void lireChamps();
+    void champsLus();
+    void champsRefuses(const db::DbError& e);
+    void montrerChamps(const TChampsFacture& f);
+    db::Dataset* m_champs = nullptr; // the invoice fields, read when shown
     bool m_shown = false;
     bool m_validerApresLecture = false; // OK pressed while the lines were still being read
     bool m_facture = false;

@@ -43,8 +43,9 @@ QString ProposedInvoiceNumber(db::Connection& c, int year) {
     return FormatInvoiceNumber(year, max + 1);
 }
 
-TChampsFacture ChampsFacture(db::Connection& c, const TDocumentImprime& doc) {
+TChampsFacture ChampsFacture(const TDocumentImprime& doc, bool& lecture) {
     TChampsFacture r;
+    lecture = false;
     const QString fc = doc.F_C.toUpper(), op = doc.Op.toUpper();
     if (fc == QLatin1String("C") && op == QLatin1String("P")) {
         r.facture = true;
@@ -55,24 +56,46 @@ TChampsFacture ChampsFacture(db::Connection& c, const TDocumentImprime& doc) {
     }
     if (op != QLatin1String("F") || (fc != QLatin1String("C") && fc != QLatin1String("F"))) return r;
     r.facture = true;
-    const db::Result row = c.exec(QStringLiteral("SELECT Annee, Num_Fact_Route, Date_F, Mode_Reglement FROM "
-                                                 "Facture_Route WHERE F_C = :f AND Num = :n "
-                                                 "ORDER BY Annee, Num_Fact_Route LIMIT 1"),
-                                  {{QStringLiteral("f"), fc}, {QStringLiteral("n"), doc.Num}});
-    if (row.rowCount() > 0) {
+    lecture = true;
+    return r;
+}
+
+QString SqlChampsFacture() {
+    return QStringLiteral(
+        "SELECT R.Annee, R.Num_Fact_Route, R.Date_F, R.Mode_Reglement, "
+        "(SELECT coalesce(max(M.Num_Fact_Route), 0) + 1 FROM Facture_Route M WHERE M.Annee = :a) AS Suivant "
+        "FROM (SELECT 1) U LEFT JOIN LATERAL (SELECT Annee, Num_Fact_Route, Date_F, Mode_Reglement "
+        "FROM Facture_Route WHERE F_C = :f AND Num = :n ORDER BY Annee, Num_Fact_Route LIMIT 1) R ON true");
+}
+
+namespace {
+int anneeProposee(const TDocumentImprime& doc) {
+    return doc.Date_Op.isValid() ? doc.Date_Op.year() : QDate::currentDate().year();
+}
+} // namespace
+
+QVariant ParamChampsFacture(const TDocumentImprime& doc, const QString& name) {
+    if (name.compare(QLatin1String("f"), Qt::CaseInsensitive) == 0) return doc.F_C.toUpper();
+    if (name.compare(QLatin1String("n"), Qt::CaseInsensitive) == 0) return doc.Num;
+    return anneeProposee(doc);
+}
+
+void ChampsFactureLus(TChampsFacture& r, const TDocumentImprime& doc, const QVariant& annee,
+                      const QVariant& numero, const QVariant& date, const QVariant& mode, int suivant) {
+    const bool client = doc.F_C.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+    if (!numero.isNull()) {
         // Already numbered: the number is shown and cannot be changed.
-        const int annee = row.value(0, 0).toInt(), num = row.value(0, 1).toInt();
-        r.Num_Facture = fc == QLatin1String("C") ? FormatInvoiceNumber(annee, num) : QString::number(num);
-        r.Date_Facture = row.value(0, 2).toDate();
-        r.mode_reglement = row.value(0, 3).toString();
+        r.Num_Facture =
+            client ? FormatInvoiceNumber(annee.toInt(), numero.toInt()) : QString::number(numero.toInt());
+        r.Date_Facture = date.toDate();
+        r.mode_reglement = mode.toString();
         r.ppEnabled = false;
-        return r;
+        return;
     }
     r.Date_Facture = doc.Date_Op;
     r.mode_reglement = doc.Mode_Reglement;
-    const int year = doc.Date_Op.isValid() ? doc.Date_Op.year() : QDate::currentDate().year();
-    r.Num_Facture = fc == QLatin1String("C") ? ProposedInvoiceNumber(c, year) : FormatInvoiceNumber(year, 1);
-    return r;
+    const int year = anneeProposee(doc);
+    r.Num_Facture = FormatInvoiceNumber(year, client ? suivant : 1);
 }
 
 bool InvoiceNumberTaken(db::Connection& c, const QString& f_c, int num, int year, int number) {

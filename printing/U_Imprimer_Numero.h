@@ -3,6 +3,7 @@
 // number proposed for a year, the fields an invoice shows, and the duplicate check.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace korvel::db {
 class Connection;
@@ -42,7 +43,17 @@ struct TChampsFacture {
     QString mode_reglement;
     bool ppEnabled = true;
 };
-TChampsFacture ChampsFacture(db::Connection& c, const TDocumentImprime& doc);
+// What is known without reading; `lecture` comes back true for a client or supplier
+// invoice, whose fields wait for the row of SqlChampsFacture (ChampsFactureLus).
+TChampsFacture ChampsFacture(const TDocumentImprime& doc, bool& lecture);
+// One row: the document's road invoice (Annee, Num_Fact_Route, Date_F, Mode_Reglement,
+// null when it has none) and Suivant, the year's next client number. Parameters :f, :n, :a.
+QString SqlChampsFacture();
+// The value of each of its parameters for `doc`.
+QVariant ParamChampsFacture(const TDocumentImprime& doc, const QString& name);
+// The fields completed from that row's values.
+void ChampsFactureLus(TChampsFacture& r, const TDocumentImprime& doc, const QVariant& annee,
+                      const QVariant& numero, const QVariant& date, const QVariant& mode, int suivant);
 
 // Whether another document of any side already holds that year and number (the
 // table's key is the year and the number). Checked under the road-invoice number

@@ -1,4 +1,5 @@
 #include "printing/U_Nombre_Ticket.h"
+#include "platform/ui/ScreenKit.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,24 +8,6 @@
 #include <QVBoxLayout>
 
 namespace korvel::printing {
-
-namespace {
-QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(110, 34);
-    return b;
-}
-
-QHBoxLayout* row(QPushButton* a, QPushButton* b) {
-    auto* l = new QHBoxLayout;
-    l->addStretch(1);
-    l->addWidget(a);
-    l->addWidget(b);
-    return l;
-}
-} // namespace
 
 TF_Nombre_Ticket::TF_Nombre_Ticket(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Nombre_Ticket"));
@@ -35,12 +18,12 @@ TF_Nombre_Ticket::TF_Nombre_Ticket(QWidget* parent) : QDialog(parent) {
     Nbr = new QLineEdit(QStringLiteral("1"), this);
     Nbr->setObjectName(QStringLiteral("Nbr"));
     Nbr->setAlignment(Qt::AlignCenter);
-    Valider = button(this, QStringLiteral("Valider"), QStringLiteral("Oui"));
-    Fermer = button(this, QStringLiteral("Fermer"), QStringLiteral("Non"));
+    Valider = ui::dialogButton(this, QStringLiteral("Valider"), QStringLiteral("Oui"));
+    Fermer = ui::dialogButton(this, QStringLiteral("Fermer"), QStringLiteral("Non"));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(l);
     lay->addWidget(Nbr);
-    lay->addLayout(row(Valider, Fermer));
+    lay->addLayout(ui::buttonRow({Valider, Fermer}));
     connect(Valider, &QPushButton::clicked, this, &TF_Nombre_Ticket::ValiderClick);
     connect(Fermer, &QPushButton::clicked, this, &TF_Nombre_Ticket::FermerClick);
 }

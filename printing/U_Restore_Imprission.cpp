@@ -1,4 +1,5 @@
 #include "printing/U_Restore_Imprission.h"
+#include "platform/ui/ScreenKit.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -6,24 +7,6 @@
 #include <QVBoxLayout>
 
 namespace korvel::printing {
-
-namespace {
-QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(110, 34);
-    return b;
-}
-
-QHBoxLayout* row(QPushButton* a, QPushButton* b) {
-    auto* l = new QHBoxLayout;
-    l->addStretch(1);
-    l->addWidget(a);
-    l->addWidget(b);
-    return l;
-}
-} // namespace
 
 const QStringList& TF_Restore_Imprission::Modeles() {
     static const QStringList l =
@@ -58,12 +41,12 @@ TF_Restore_Imprission::TF_Restore_Imprission(QWidget* parent) : QDialog(parent) 
     }
     C_Select_All = new QCheckBox(QStringLiteral("Sélectionner Tous"), this);
     C_Select_All->setObjectName(QStringLiteral("C_Select_All"));
-    Valider = button(this, QStringLiteral("Valider"), QStringLiteral("OK"));
-    Fermer = button(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
+    Valider = ui::dialogButton(this, QStringLiteral("Valider"), QStringLiteral("OK"));
+    Fermer = ui::dialogButton(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(CH, 1);
     lay->addWidget(C_Select_All);
-    lay->addLayout(row(Valider, Fermer));
+    lay->addLayout(ui::buttonRow({Valider, Fermer}));
     connect(C_Select_All, &QCheckBox::clicked, this, &TF_Restore_Imprission::C_Select_AllClick);
     connect(Valider, &QPushButton::clicked, this, &TF_Restore_Imprission::ValiderClick);
     connect(Fermer, &QPushButton::clicked, this, &TF_Restore_Imprission::FermerClick);

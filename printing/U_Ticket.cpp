@@ -1,28 +1,11 @@
 #include "printing/U_Ticket.h"
+#include "platform/ui/ScreenKit.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace korvel::printing {
-
-namespace {
-QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(110, 34);
-    return b;
-}
-
-QHBoxLayout* row(QPushButton* a, QPushButton* b) {
-    auto* l = new QHBoxLayout;
-    l->addStretch(1);
-    l->addWidget(a);
-    l->addWidget(b);
-    return l;
-}
-} // namespace
 
 TF_Ticket::TF_Ticket(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Ticket"));
@@ -35,13 +18,13 @@ TF_Ticket::TF_Ticket(QWidget* parent) : QDialog(parent) {
     Imprimer_Direct = new QCheckBox(QStringLiteral("Imprimer Direct"), this);
     Imprimer_Direct->setObjectName(QStringLiteral("Imprimer_Direct"));
     Imprimer_Direct->setChecked(true);
-    Valider = button(this, QStringLiteral("Valider"), QStringLiteral("OK"));
-    Fermer = button(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
+    Valider = ui::dialogButton(this, QStringLiteral("Valider"), QStringLiteral("OK"));
+    Fermer = ui::dialogButton(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(ss);
     lay->addWidget(Imprimer_Direct);
     lay->addStretch(1);
-    lay->addLayout(row(Valider, Fermer));
+    lay->addLayout(ui::buttonRow({Valider, Fermer}));
     connect(Valider, &QPushButton::clicked, this, &TF_Ticket::ValiderClick);
     connect(Fermer, &QPushButton::clicked, this, &TF_Ticket::FermerClick);
 }

@@ -108,23 +108,10 @@ void AttendreListe(db::Dataset* q) {
 
 // 15. The stored ticket printed to PDF with the card's block.
 void Ticket(const QString& carte) {
-    data::Creer_Module_Impression();
-    printing::TData_Imprission* m = printing::Data_Imprission;
+    TVenteImprimee vente;
+    printing::TData_Imprission* m = vente.m;
     if (!m) throw db::DbError(QStringLiteral("Data_Imprission n'existe pas"));
-    struct Fin {
-        printing::TData_Imprission* m;
-        ~Fin() {
-            data::Data1->Sortie_PDF = false;
-            m->Operation_Lig_->Close();
-            m->Operation_->Close();
-        }
-    } fin{m};
-    m->Preparer_Operation(QStringLiteral("C"), QStringLiteral("F"), kVente);
-    m->Operation_->Open();
-    m->Operation_Lig_->Open();
-    m->Imprission_save_Store(QStringLiteral("Store"), QStringLiteral("R_Ticket_S"));
-    data::Data1->Sortie_PDF = true;
-    data::Data1->Imprimer_model_ALL(*m->R_, false, QStringLiteral("Ticket"));
+    vente.imprimer(kVente, QStringLiteral("R_Ticket_S"), QStringLiteral("Ticket"));
     // The block with the card's text, not the template's empty place.
     const report::View* bloc = m->R_->findObject(QStringLiteral("Fidelite_Solde")).view;
     SelfTestResult(QStringLiteral("Fidelite : solde ajoute au ticket"),

@@ -45,24 +45,11 @@ documents::TF_Operation* qrOuvrir(const QString& fc, int& num) {
 
 // The sale printed as the client's invoice, through the print path of every document.
 bool qrImprimer(documents::TF_Operation* vente, int num) {
-    data::Creer_Module_Impression();
-    printing::TData_Imprission* m = printing::Data_Imprission;
+    TVenteImprimee impression;
+    printing::TData_Imprission* m = impression.m;
     if (!m || !vente) return false;
-    struct Fin {
-        printing::TData_Imprission* m;
-        ~Fin() {
-            data::Data1->Sortie_PDF = false;
-            m->Operation_Lig_->Close();
-            m->Operation_->Close();
-        }
-    } fin{m};
     vente->Refresh1Click();
-    m->Preparer_Operation(QStringLiteral("C"), QStringLiteral("F"), num);
-    m->Operation_->Open();
-    m->Operation_Lig_->Open();
-    m->Imprission_save_Store(QStringLiteral("Store"), QStringLiteral("R_Client_F"));
-    data::Data1->Sortie_PDF = true;
-    data::Data1->Imprimer_model_ALL(*m->R_, false, QStringLiteral("Normal_1"));
+    impression.imprimer(num, QStringLiteral("R_Client_F"), QStringLiteral("Normal_1"));
     return !m->R_->findObject(QStringLiteral("QR_Marchandises_1"));
 }
 

@@ -113,23 +113,10 @@ void photoParametres(const std::function<void(shell::TF_Parametres&)>& pages) {
 
 // The sale's printed invoice, its first page as the picture of the printed codes.
 void imprimerFactureGuide(int num) {
-    data::Creer_Module_Impression();
-    printing::TData_Imprission* m = printing::Data_Imprission;
+    TVenteImprimee vente;
+    printing::TData_Imprission* m = vente.m;
     if (!m) return SelfTestLog(QStringLiteral("  qr_facture : module d'impression absent"));
-    struct Fin {
-        printing::TData_Imprission* m;
-        ~Fin() {
-            data::Data1->Sortie_PDF = false;
-            m->Operation_Lig_->Close();
-            m->Operation_->Close();
-        }
-    } fin{m};
-    m->Preparer_Operation(QStringLiteral("C"), QStringLiteral("F"), num);
-    m->Operation_->Open();
-    m->Operation_Lig_->Open();
-    m->Imprission_save_Store(QStringLiteral("Store"), QStringLiteral("R_Client_F"));
-    data::Data1->Sortie_PDF = true;
-    data::Data1->Imprimer_model_ALL(*m->R_, false, QStringLiteral("Normal_1"));
+    vente.imprimer(num, QStringLiteral("R_Client_F"), QStringLiteral("Normal_1"));
     if (m->R_->preparedPageCount() == 0) return SelfTestLog(QStringLiteral("  qr_facture : aucune page"));
     SaveGuidePicture(QStringLiteral("qr_facture"), report::renderPage(m->R_->prepared().pages.front(), 130));
     // The pages as pictures, as a phone would take them, for the reading back.

@@ -1,9 +1,11 @@
 #include "selftest/U_SelfTest_Outils.h"
 #include "data/U_Data1.h"
+#include "data/U_Impression_Module.h"
 #include "data/U_MainWindowLink.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FormFactory.h"
+#include "printing/U_Data_Imprission.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Korvel.h"
 #include "selftest/U_SelfTest_Log.h"
@@ -189,6 +191,31 @@ TVenteTemporaire::~TVenteTemporaire() {
     } catch (const std::exception& e) {
         SelfTestLog(QStringLiteral("  facture non supprimee : ") + QString::fromUtf8(e.what()));
     }
+}
+
+namespace {
+printing::TData_Imprission* moduleImpression() {
+    data::Creer_Module_Impression();
+    return printing::Data_Imprission;
+}
+} // namespace
+
+TVenteImprimee::TVenteImprimee() : m(moduleImpression()) {}
+
+TVenteImprimee::~TVenteImprimee() {
+    if (!m) return;
+    data::Data1->Sortie_PDF = false;
+    m->Operation_Lig_->Close();
+    m->Operation_->Close();
+}
+
+void TVenteImprimee::imprimer(int num, const QString& store, const QString& mode) {
+    m->Preparer_Operation(QStringLiteral("C"), QStringLiteral("F"), num);
+    m->Operation_->Open();
+    m->Operation_Lig_->Open();
+    m->Imprission_save_Store(QStringLiteral("Store"), store);
+    data::Data1->Sortie_PDF = true;
+    data::Data1->Imprimer_model_ALL(*m->R_, false, mode);
 }
 
 } // namespace korvel::selftest

@@ -17,6 +17,9 @@ class Connection;
 namespace korvel::data {
 class TData1;
 }
+namespace korvel::printing {
+class TData_Imprission;
+}
 
 namespace korvel::selftest {
 
@@ -75,6 +78,20 @@ struct TVenteTemporaire {
     TVenteTemporaire(const TVenteTemporaire&) = delete;
     TVenteTemporaire& operator=(const TVenteTemporaire&) = delete;
     const int n;
+};
+
+// A client sale printed to PDF through the print module; the module's lists are closed
+// and the PDF output is off again once it goes.
+class TVenteImprimee {
+public:
+    TVenteImprimee();
+    ~TVenteImprimee();
+    TVenteImprimee(const TVenteImprimee&) = delete;
+    TVenteImprimee& operator=(const TVenteImprimee&) = delete;
+    // The sale `num` on the template saved as `store`, laid out as `mode`.
+    void imprimer(int num, const QString& store, const QString& mode);
+    // None when the print module could not be made.
+    printing::TData_Imprission* const m;
 };
 
 } // namespace korvel::selftest

@@ -1,4 +1,5 @@
 #include "shell/U_A_propos.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/Translate.h"
 
 #include <QApplication>
@@ -63,9 +64,7 @@ TF_A_propos::TF_A_propos(QWidget* parent) : QDialog(parent) {
     Description = new QLabel(QStringLiteral("Gestion commerciale et de production"), this);
     Description->setObjectName(QStringLiteral("Description"));
     Description->setAlignment(Qt::AlignCenter);
-    auto* ok = new QPushButton(QStringLiteral("Fermer"), this);
-    ok->setObjectName(QStringLiteral("B_Fermer"));
-    ok->setAutoDefault(false);
+    auto* ok = ui::button(this, QStringLiteral("B_Fermer"), QStringLiteral("Fermer"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* lay = new QVBoxLayout(this);

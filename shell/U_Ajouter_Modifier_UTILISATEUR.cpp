@@ -43,11 +43,7 @@ TF_Ajouter_Modifier_UTILISATEUR::TF_Ajouter_Modifier_UTILISATEUR(QWidget* parent
     g->addWidget(L_Tache, 2, 0);
     g->addWidget(UTILISATEUR2, 2, 1);
     g->addWidget(Charger, 3, 1);
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    h->addWidget(OK);
-    h->addWidget(Annuler);
-    g->addLayout(h, 4, 0, 1, 2);
+    g->addLayout(ui::buttonRow({OK, Annuler}), 4, 0, 1, 2);
     g->setColumnStretch(1, 1);
     setMinimumWidth(380);
 
@@ -96,11 +92,7 @@ TF_Ajouter_Modifier_Famille::TF_Ajouter_Modifier_Famille(QWidget* parent) : QDia
     Annuler = ui::button(this, "Annuler", QStringLiteral("Annuler"));
     g->addWidget(L_Famille, 0, 0);
     g->addWidget(Famille, 0, 1);
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    h->addWidget(OK);
-    h->addWidget(Annuler);
-    g->addLayout(h, 1, 0, 1, 2);
+    g->addLayout(ui::buttonRow({OK, Annuler}), 1, 0, 1, 2);
     g->setColumnStretch(1, 1);
     setMinimumWidth(320);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);

@@ -35,11 +35,7 @@ void TF_CREE_DATABASE::buildUi() {
     Fermer = ui::button(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     for (QPushButton* b : {OK, Fermer})
         b->setMinimumSize(100, 32);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OK);
-    buttons->addWidget(Fermer);
-    g->addLayout(buttons, 3, 0, 1, 3);
+    g->addLayout(ui::buttonRow({OK, Fermer}), 3, 0, 1, 3);
     g->setColumnStretch(1, 1);
 }
 

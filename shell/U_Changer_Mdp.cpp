@@ -1,5 +1,6 @@
 #include "shell/U_Changer_Mdp.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ScreenKit.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,17 +38,9 @@ TF_Changer_Mdp::TF_Changer_Mdp(Stocker stocker, QWidget* parent)
     L_Erreur->setStyleSheet(QStringLiteral("color: #B00020;"));
     L_Erreur->setWordWrap(true);
     g->addWidget(L_Erreur, 3, 0, 1, 2);
-    B_Valider = new QPushButton(QStringLiteral("Valider"), this);
-    B_Valider->setObjectName(QStringLiteral("B_Valider"));
-    B_Valider->setAutoDefault(false);
-    B_Annuler = new QPushButton(QStringLiteral("Annuler"), this);
-    B_Annuler->setObjectName(QStringLiteral("B_Annuler"));
-    B_Annuler->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(B_Valider);
-    buttons->addWidget(B_Annuler);
-    g->addLayout(buttons, 4, 0, 1, 2);
+    B_Valider = ui::button(this, QStringLiteral("B_Valider"), QStringLiteral("Valider"));
+    B_Annuler = ui::button(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
+    g->addLayout(ui::buttonRow({B_Valider, B_Annuler}), 4, 0, 1, 2);
     g->setColumnStretch(1, 1);
     setMinimumWidth(420);
 

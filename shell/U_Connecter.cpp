@@ -5,6 +5,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_Changer_Mdp.h"
 #include "shell/U_Connecter_Decouverte.h"
@@ -213,9 +214,7 @@ void TF_Connecter::buildUi() {
     Login_A->setObjectName(QStringLiteral("Login_A"));
     Login_A->setIcon(QIcon(ImageLogin(true, 40)));
     Login_A->hide();
-    Anuller = new QPushButton(QStringLiteral("Fermer"), form);
-    Anuller->setObjectName(QStringLiteral("Anuller"));
-    Anuller->setAutoDefault(false);
+    Anuller = ui::button(form, QStringLiteral("Anuller"), QStringLiteral("Fermer"));
     Anuller->setMinimumSize(110, 32);
     Anuller->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #C9D3DD; border-radius: 4px;"
                                           " background: #F3F5F8; padding: 0 12px; }"

@@ -1,4 +1,5 @@
 #include "shell/U_Connecter_Admin_Regles.h"
+#include "data/U_Connexion_Programme.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Settings.h"
 
@@ -7,18 +8,7 @@ namespace korvel::shell {
 namespace {
 
 db::ConnectionParams paramsAdmin(const QString& host, const QString& database) {
-    const os::ProgramLogin login = os::programLogin();
-    const os::ServerAddress at = os::parseServerAddress(host);
-    db::ConnectionParams p;
-    p.host = at.host;
-    p.port = at.port;
-    p.database = database;
-    p.user = login.user;
-    p.password = login.password;
-    p.sslmode = login.sslmode;
-    p.connectTimeoutSec = 5;
-    p.applicationName = QStringLiteral("ZOLI_KORVEL administration");
-    return p;
+    return data::paramsProgramme(host, database, 5, QStringLiteral("ZOLI_KORVEL administration"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "shell/U_Connecter_Decouverte.h"
+#include "data/U_Connexion_Programme.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Settings.h"
@@ -11,16 +12,7 @@ namespace korvel::shell {
 namespace {
 
 db::ConnectionParams paramsOn(const os::ServerAddress& hp, const QString& database) {
-    const os::ProgramLogin login = os::programLogin();
-    db::ConnectionParams p;
-    p.host = hp.host;
-    p.port = hp.port;
-    p.database = database;
-    p.user = login.user;
-    p.password = login.password;
-    p.sslmode = login.sslmode;
-    p.connectTimeoutSec = 5;
-    return p;
+    return data::paramsProgramme(hp, database, 5);
 }
 
 bool hasMarker(const os::ServerAddress& hp, const QString& database) {

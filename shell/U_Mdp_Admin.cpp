@@ -31,11 +31,7 @@ TF_Mdp_Admin::TF_Mdp_Admin(QWidget* parent) : QDialog(parent) {
     g->addWidget(E_Utilisateur, 1, 1);
     g->addWidget(ui::label(this, QStringLiteral("L_Mdp"), QStringLiteral("Mot de passe")), 2, 0);
     g->addWidget(E_Mdp, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OK);
-    buttons->addWidget(Fermer);
-    g->addLayout(buttons, 3, 0, 1, 2);
+    g->addLayout(ui::buttonRow({OK, Fermer}), 3, 0, 1, 2);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Fermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(E_Mdp, &QLineEdit::returnPressed, this, &QDialog::accept);

@@ -4,6 +4,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/NumberInput.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/TabTheme.h"
 #include "platform/ui/Translate.h"
 #include "shell/U_Parametres.h"
@@ -174,9 +175,7 @@ void TF_Parametres::buildArchive() {
                  0);
     ARCHIVE_DIRECTORY_1 = edit(p, QStringLiteral("ARCHIVE_DIRECTORY_1"));
     g->addWidget(ARCHIVE_DIRECTORY_1, 0, 1);
-    B_Archive = new QPushButton(QStringLiteral("..."), p);
-    B_Archive->setObjectName(QStringLiteral("B_Archive"));
-    B_Archive->setAutoDefault(false);
+    B_Archive = ui::button(p, QStringLiteral("B_Archive"), QStringLiteral("..."));
     g->addWidget(B_Archive, 0, 2);
     L_Dossier_Utilise = new QLabel(p);
     L_Dossier_Utilise->setObjectName(QStringLiteral("L_Dossier_Utilise"));
@@ -238,12 +237,9 @@ void TF_Parametres::buildImprimantes() {
     if (data::Data1) G_Imprimante->setDataset(data::Data1->Imprimante);
     v->addWidget(G_Imprimante, 1);
     auto* h = new QHBoxLayout;
-    B_Peripheriques = new QPushButton(QStringLiteral("Périphériques et imprimantes"), p);
-    B_Peripheriques->setObjectName(QStringLiteral("B_Peripheriques"));
-    B_Peripheriques->setAutoDefault(false);
-    B_Actualiser = new QPushButton(QStringLiteral("Actualiser"), p);
-    B_Actualiser->setObjectName(QStringLiteral("B_Actualiser"));
-    B_Actualiser->setAutoDefault(false);
+    B_Peripheriques =
+        ui::button(p, QStringLiteral("B_Peripheriques"), QStringLiteral("Périphériques et imprimantes"));
+    B_Actualiser = ui::button(p, QStringLiteral("B_Actualiser"), QStringLiteral("Actualiser"));
     h->addWidget(B_Peripheriques);
     h->addWidget(B_Actualiser);
     h->addStretch(1);
@@ -252,18 +248,10 @@ void TF_Parametres::buildImprimantes() {
 
 void TF_Parametres::buildBas() {
     ui::ApplyFormTabTheme(secPC);
-    auto* h = new QHBoxLayout;
-    B_Valider = new QPushButton(QStringLiteral("Valider"), this);
-    B_Valider->setObjectName(QStringLiteral("B_Valider"));
-    B_Valider->setAutoDefault(false);
+    B_Valider = ui::button(this, QStringLiteral("B_Valider"), QStringLiteral("Valider"));
     B_Valider->setEnabled(false);
-    B_Fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    B_Fermer->setObjectName(QStringLiteral("B_Fermer"));
-    B_Fermer->setAutoDefault(false);
-    h->addStretch(1);
-    h->addWidget(B_Valider);
-    h->addWidget(B_Fermer);
-    static_cast<QVBoxLayout*>(layout())->addLayout(h);
+    B_Fermer = ui::button(this, QStringLiteral("B_Fermer"), QStringLiteral("Fermer"));
+    static_cast<QVBoxLayout*>(layout())->addLayout(ui::buttonRow({B_Valider, B_Fermer}));
 }
 
 } // namespace korvel::shell

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/NumberInput.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -76,9 +77,7 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
     logo->setFixedSize(160, 80);
     logo->setScaledContents(true);
     logo->setFrameShape(QFrame::Box);
-    B_Logo = new QPushButton(QStringLiteral("Logo..."), pg);
-    B_Logo->setObjectName(QStringLiteral("B_Logo"));
-    B_Logo->setAutoDefault(false);
+    B_Logo = ui::button(pg, QStringLiteral("B_Logo"), QStringLiteral("Logo..."));
     auto* lh = new QHBoxLayout;
     lh->addWidget(logo);
     lh->addWidget(B_Logo);
@@ -142,18 +141,10 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
             [this] { ecrire(QStringLiteral("gmail_body"), GMAIL_BODY->toPlainText()); });
     m->addRow(label(pm, QStringLiteral("GMAIL_BODY"), QStringLiteral("BODY")), GMAIL_BODY);
 
-    auto* h = new QHBoxLayout;
-    B_Valider = new QPushButton(QStringLiteral("Valider"), this);
-    B_Valider->setObjectName(QStringLiteral("B_Valider"));
-    B_Valider->setAutoDefault(false);
+    B_Valider = ui::button(this, QStringLiteral("B_Valider"), QStringLiteral("Valider"));
     B_Valider->setEnabled(false);
-    B_Fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    B_Fermer->setObjectName(QStringLiteral("B_Fermer"));
-    B_Fermer->setAutoDefault(false);
-    h->addStretch(1);
-    h->addWidget(B_Valider);
-    h->addWidget(B_Fermer);
-    v->addLayout(h);
+    B_Fermer = ui::button(this, QStringLiteral("B_Fermer"), QStringLiteral("Fermer"));
+    v->addLayout(ui::buttonRow({B_Valider, B_Fermer}));
     connect(B_Valider, &QPushButton::clicked, this, &TF_Societe::ValiderClick);
     connect(B_Fermer, &QPushButton::clicked, this, &TF_Societe::FermerClick);
     connect(B_Logo, &QPushButton::clicked, this, &TF_Societe::B_LogoClick);

@@ -1,6 +1,7 @@
 #include "shell/U_User.h"
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -32,12 +33,8 @@ TF_User::TF_User(QWidget* parent) : QDialog(parent) {
     PASS = new QLineEdit(panel);
     PASS->setObjectName(QStringLiteral("PASS"));
     PASS->setEchoMode(QLineEdit::Password);
-    Login = new QPushButton(QStringLiteral("Se connecter"), panel);
-    Login->setObjectName(QStringLiteral("Login"));
-    Login->setAutoDefault(false);
-    Fermer = new QPushButton(QStringLiteral("Fermer"), panel);
-    Fermer->setObjectName(QStringLiteral("Fermer"));
-    Fermer->setAutoDefault(false);
+    Login = ui::button(panel, QStringLiteral("Login"), QStringLiteral("Se connecter"));
+    Fermer = ui::button(panel, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     auto* lu = new QLabel(QStringLiteral("Utilisateur"), panel);
     lu->setObjectName(QStringLiteral("L_Utilisateur"));
     auto* lp = new QLabel(QStringLiteral("Mot de passe"), panel);

@@ -79,11 +79,8 @@ void TF_Utilisateur::buildDroits() {
     G_TACHE->setFooterVisible(true);
     G_TACHEtache->setSummary(ui::SummaryKind::Count);
     v->addWidget(G_TACHE, 1);
-    auto* h = new QHBoxLayout;
     B_ADD_Tache = ui::button(g, "B_ADD_Tache", QStringLiteral("Ajouter Tous les Droits"));
-    h->addStretch(1);
-    h->addWidget(B_ADD_Tache);
-    v->addLayout(h);
+    v->addLayout(ui::buttonRow({B_ADD_Tache}));
     corps(this)->addWidget(g, 6);
 }
 
@@ -107,11 +104,8 @@ void TF_Utilisateur::buildFamilles() {
 }
 
 void TF_Utilisateur::buildBas() {
-    auto* h = new QHBoxLayout;
     B_Fermer = ui::button(this, "B_Fermer", QStringLiteral("Fermer"));
-    h->addStretch(1);
-    h->addWidget(B_Fermer);
-    static_cast<QVBoxLayout*>(layout())->addLayout(h);
+    static_cast<QVBoxLayout*>(layout())->addLayout(ui::buttonRow({B_Fermer}));
 }
 
 } // namespace korvel::shell

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 #include "shell/U_Utilisateur_Droits.h"
 
 #include <QGridLayout>
@@ -40,17 +41,9 @@ TF_ch_pass::TF_ch_pass(QWidget* parent) : QDialog(parent) {
     Edit1 = edit("Edit1", "Ancien mot de passe", 1);
     Edit2 = edit("Edit2", "Nouveau mot de passe", 2);
     Edit3 = edit("Edit3", "Confirmer le mot de passe", 3);
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setAutoDefault(false);
-    Annuler = new QPushButton(QStringLiteral("Annuler"), this);
-    Annuler->setObjectName(QStringLiteral("Annuler"));
-    Annuler->setAutoDefault(false);
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    h->addWidget(OK);
-    h->addWidget(Annuler);
-    g->addLayout(h, 4, 0, 1, 2);
+    OK = ui::button(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    Annuler = ui::button(this, QStringLiteral("Annuler"), QStringLiteral("Annuler"));
+    g->addLayout(ui::buttonRow({OK, Annuler}), 4, 0, 1, 2);
     g->setColumnStretch(1, 1);
     setMinimumWidth(400);
     connect(OK, &QPushButton::clicked, this, &TF_ch_pass::OKClick);

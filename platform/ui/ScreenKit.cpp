@@ -3,14 +3,21 @@
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QSvgRenderer>
+#include <QTableView>
 #include <QtConcurrent>
 
 namespace korvel::ui {
@@ -22,16 +29,53 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
     return b;
 }
 
+QPushButton* dialogButton(QWidget* parent, const QString& name, const QString& text) {
+    QPushButton* b = button(parent, name, text);
+    b->setMinimumSize(110, 34);
+    return b;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* l = new QHBoxLayout;
+    l->addStretch(1);
+    for (QPushButton* b : buttons)
+        l->addWidget(b);
+    return l;
+}
+
+QIcon svgIcon(const char* svg, QSize size) {
+    QSvgRenderer r(QByteArray::fromRawData(svg, int(qstrlen(svg))));
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    r.render(&p);
+    return QIcon(pm);
+}
+
 QLabel* label(QWidget* parent, const QString& name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
 }
 
+void setBoldFont(QWidget* w, int pixelSize) {
+    QFont f = w->font();
+    f.setBold(true);
+    if (pixelSize > 0) f.setPixelSize(pixelSize);
+    w->setFont(f);
+}
+
 QLineEdit* edit(QWidget* parent, const QString& name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+QLineEdit* amountEdit(QWidget* parent, const QString& name, bool readOnly) {
+    QLineEdit* e = edit(parent, name);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setReadOnly(readOnly);
     return e;
 }
 
@@ -43,6 +87,29 @@ QComboBox* typedCombo(QWidget* parent, const QString& name, int maxLength) {
     c->lineEdit()->setMaxLength(maxLength);
     c->setMaxVisibleItems(15);
     return c;
+}
+
+QAction* menuAction(QWidget* owner, QMenu* menu, const QString& name, const QString& text,
+                    const QKeySequence& key) {
+    auto* a = new QAction(text, owner);
+    a->setObjectName(name);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        owner->addAction(a);
+    }
+    menu->addAction(a);
+    return a;
+}
+
+QAction* gridAction(Grid* g, const QString& name, const QString& text, const QKeySequence& key) {
+    auto* a = new QAction(text, g);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    g->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    g->view()->addAction(a);
+    return a;
 }
 
 GridColumn* column(Grid* g, const QString& name, const QString& field, const QString& caption, int width) {

@@ -175,6 +175,8 @@ class TestFactureRoute : public QObject {
         ui::FinishForm(m_dialog.get());
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        // The invoice fields are read once shown; what is typed comes after them.
+        QTRY_VERIFY(!m_dialog->champsEnLecture());
         m_dialog->ss->setItemIndex(4);
         if (!mode.isEmpty())
             m_dialog->mode_reglement1->setCurrentIndex(m_dialog->mode_reglement1->findText(mode));

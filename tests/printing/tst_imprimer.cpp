@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,6 +88,7 @@ class TestImprimer : public QObject {
         ui::FinishForm(f.get());
         f->show();
         if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
+        if (!QTest::qWaitFor([&] { return !f->champsEnLecture(); }, 5000)) return nullptr;
         return f;
     }
 
@@ -424,6 +426,53 @@ private slots:
         QTRY_COMPARE(f->result(), int(QDialog::Accepted));
         QVERIFY(!f->isVisible());
         QCOMPARE(lignes.RecordCount(), 3);
+    }
+
+    // The invoice fields are read without holding the screen: while their table is locked
+    // the dialog answers, nothing is typed over them, and OK waits for them.
+    void invoiceFieldsAreReadWithoutHoldingTheScreen() {
+        db::Connection& c = m_db->conn();
+        addRoadInvoice(c, "C", 40, 2025, 5);
+        test::TableLock verrou(m_db->params(), {"Facture_Route"});
+        auto f = std::make_unique<TF_Imprimer>();
+        f->Connexion = &c;
+        f->Document = clientInvoice(41, QDate(2025, 3, 10));
+        ui::FinishForm(f.get());
+        QElapsedTimer shown;
+        shown.start();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QVERIFY(shown.elapsed() < test::TableLock::IdleEndMs / 2);
+        QVERIFY(f->champsEnLecture());
+        QVERIFY(!f->PP->isEnabled());
+        // The screen takes keys meanwhile.
+        f->LOK_Order->setFocus();
+        const int ordre = f->LOK_Order->currentIndex();
+        QTest::keyClick(f->LOK_Order, Qt::Key_Down);
+        QCOMPARE(f->LOK_Order->currentIndex(), ordre + 1);
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QVERIFY(f->isVisible());
+        QVERIFY(f->champsEnLecture());
+        verrou.release();
+        QTRY_COMPARE(f->result(), int(QDialog::Accepted));
+        QCOMPARE(f->Num_Facture->text(), QString("2025/00006"));
+        QCOMPARE(f->mode_reglement1->currentText(), QString("Cheque"));
+    }
+
+    // Fields that cannot be read print nothing: the error shows and the dialog closes.
+    void unreadableInvoiceFieldsPrintNothing() {
+        db::Connection& c = m_db->conn();
+        c.exec("ALTER TABLE Facture_Route RENAME TO Facture_Route_Ailleurs");
+        test::BoxWatcher boxes;
+        auto f = std::make_unique<TF_Imprimer>();
+        f->Connexion = &c;
+        f->Document = clientInvoice(41, QDate(2025, 3, 10));
+        ui::FinishForm(f.get());
+        f->show();
+        QTRY_COMPARE(boxes.count, 1);
+        QVERIFY(boxes.text.contains("facture_route", Qt::CaseInsensitive));
+        QTRY_VERIFY(!f->isVisible());
+        QCOMPARE(f->result(), int(QDialog::Rejected));
     }
 
     void styleOfTheLayout() {

@@ -9,17 +9,22 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/TestDb.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace korvel;
@@ -88,6 +93,107 @@ private slots:
         QCOMPARE(prix->width(), 80);
         QCOMPARE(ref->width(), 90);
         QCOMPARE(prix->caption(), QStringLiteral("Prix 1"));
+    }
+
+    // A dialog's answers stand on the right in the order given, at the dialogs' size, and
+    // leave Enter to the screen as every kit button does.
+    void answersStandOnTheRight() {
+        QDialog d;
+        auto* lay = new QVBoxLayout(&d);
+        QPushButton* oui = ui::dialogButton(&d, QStringLiteral("Valider"), QStringLiteral("Oui"));
+        QPushButton* non = ui::dialogButton(&d, QStringLiteral("Fermer"), QStringLiteral("Non"));
+        lay->addLayout(ui::buttonRow({oui, non}));
+        d.resize(500, 100);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!oui->autoDefault());
+        QVERIFY(oui->width() >= 110 && oui->height() >= 34);
+        QVERIFY(oui->geometry().right() < non->geometry().left());
+        QVERIFY(non->geometry().right() > d.width() - 30);
+        QVERIFY(oui->geometry().left() > d.width() / 2);
+    }
+
+    void amountEditAlignsRightAndMayBeReadOnly_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("typed") << false << QStringLiteral("12.5");
+        QTest::newRow("shown") << true << QString();
+    }
+    void amountEditAlignsRightAndMayBeReadOnly() {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, kept);
+        QWidget w;
+        QLineEdit* e = ui::amountEdit(&w, QStringLiteral("Versement1"), readOnly);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(e->objectName(), QStringLiteral("Versement1"));
+        QVERIFY(e->alignment() & Qt::AlignRight);
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("12.5"));
+        QCOMPARE(e->text(), kept);
+    }
+
+    // A command of a screen's menu: in the menu, and its key works anywhere in the screen.
+    void menuActionKeyWorksInTheScreen() {
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        QPushButton* e = ui::button(&w, QStringLiteral("B_Ref"), QStringLiteral("Ref"));
+        lay->addWidget(e);
+        QMenu menu(&w);
+        QAction* commander = ui::menuAction(&w, &menu, QStringLiteral("Commander"),
+                                            QStringLiteral("Commander"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QAction* photo = ui::menuAction(&w, &menu, QStringLiteral("Photo"), QStringLiteral("Photo"));
+        QCOMPARE(menu.actions(), QList<QAction*>({commander, photo}));
+        QCOMPARE(w.findChild<QAction*>(QStringLiteral("Commander")), commander);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        e->setFocus();
+        QSignalSpy fired(commander, &QAction::triggered);
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(fired.count(), 1);
+        QVERIFY(photo->shortcut().isEmpty());
+    }
+
+    // A command of a grid: its right-click menu shows it; its key works while the grid has
+    // the focus and not from elsewhere in the screen.
+    void gridActionKeyWorksInTheGrid() {
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        QLineEdit* e = ui::edit(&w, QStringLiteral("E_Ref"));
+        auto* g = new ui::Grid(&w);
+        lay->addWidget(e);
+        lay->addWidget(g);
+        QAction* photo = ui::gridAction(g, QStringLiteral("Photo"), QStringLiteral("Photo"),
+                                        QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(g->view()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QVERIFY(g->view()->actions().contains(photo));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QSignalSpy fired(photo, &QAction::triggered);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(fired.count(), 0);
+        g->view()->setFocus();
+        QTest::keyClick(g->view(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(fired.count(), 1);
+    }
+
+    void svgIconAndBoldFont() {
+        const char* const carre = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                  "<rect x='0' y='0' width='10' height='10' fill='#FF0000'/></svg>";
+        const QIcon icon = ui::svgIcon(carre, {24, 16});
+        const QPixmap pm = icon.pixmap(QSize(24, 16));
+        QCOMPARE(pm.size(), QSize(24, 16));
+        QCOMPARE(pm.toImage().pixelColor(12, 8), QColor(Qt::red));
+        QLabel l;
+        ui::setBoldFont(&l, 21);
+        QVERIFY(l.font().bold());
+        QCOMPARE(l.font().pixelSize(), 21);
+        QLabel m;
+        const QFont avant = m.font();
+        ui::setBoldFont(&m);
+        QVERIFY(m.font().bold());
+        QCOMPARE(m.font().pointSizeF(), avant.pointSizeF());
     }
 
     // The title stands out of the band's font; the buttons sit beside it.
