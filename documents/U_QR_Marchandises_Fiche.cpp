@@ -22,14 +22,23 @@
 
 namespace korvel::documents {
 
+namespace {
+
+// The window's own messages, in the interface language.
+QString texteLireQR(const char* cle, const char* francais) {
+    return ui::Texte(QStringLiteral("TFicheLireQR"), QLatin1String(cle), QString::fromUtf8(francais));
+}
+
+} // namespace
+
 int QrApplyToPurchase(TF_Operation* Form, const TQrParts& Parts) {
     if (!Form || !Form->session() || !data::Data1)
-        throw EQrRefus(QStringLiteral("La facture d'achat n'est plus ouverte."));
+        throw EQrRefus(texteLireQR("Achat_Ferme", "La facture d'achat n'est plus ouverte."));
     if (Form->Operation->Active() && !Form->Operation->IsEmpty() &&
         Form->Operation->FieldByName(QStringLiteral("Valide"))->AsInteger() != 0)
-        throw EQrRefus(QStringLiteral("La facture est validée : cliquez sur Modifier d'abord."));
+        throw EQrRefus(texteLireQR("Achat_Valide", "La facture est validée : cliquez sur Modifier d'abord."));
     if (Form->Nom1->currentText().trimmed().isEmpty())
-        throw EQrRefus(QStringLiteral("Choisissez d'abord le fournisseur."));
+        throw EQrRefus(texteLireQR("Sans_Fournisseur", "Choisissez d'abord le fournisseur."));
     // Everything is checked before the invoice is touched.
     const TQrDocument doc = QrLireDocument(QrUnpackPayload(QrJoinParts(Parts)));
     TDocumentSession* s = Form->session();
@@ -77,20 +86,21 @@ void TFicheLireQR::LireFichiers(const QStringList& fichiers) {
     for (const QString& f : fichiers)
         if (!QrDecodeFile(f, textes)) illisibles << QFileInfo(f).fileName();
     if (!illisibles.isEmpty() && textes.isEmpty()) {
-        Etat->setText(QStringLiteral("Image illisible : ") + illisibles.join(QStringLiteral(", ")));
+        Etat->setText(texteLireQR("Illisible", "Image illisible :") + QLatin1Char(' ') +
+                      illisibles.join(QStringLiteral(", ")));
         return;
     }
     Traiter(textes);
     if (!illisibles.isEmpty() && isVisible() && result() != QDialog::Accepted)
-        Etat->setText(Etat->text() + QLatin1Char('\n') + QStringLiteral("Image illisible : ") +
-                      illisibles.join(QStringLiteral(", ")));
+        Etat->setText(Etat->text() + QLatin1Char('\n') + texteLireQR("Illisible", "Image illisible :") +
+                      QLatin1Char(' ') + illisibles.join(QStringLiteral(", ")));
 }
 
 void TFicheLireQR::B_Coller_ImageClick() {
     const QMimeData* m = QApplication::clipboard()->mimeData();
     const QImage img = m && m->hasImage() ? qvariant_cast<QImage>(m->imageData()) : QImage();
     if (img.isNull()) {
-        Etat->setText(QStringLiteral("Aucune image copiée."));
+        Etat->setText(texteLireQR("Aucune_Image", "Aucune image copiée."));
         return;
     }
     Traiter(QrDecodeImage(img));
@@ -101,7 +111,8 @@ void TFicheLireQR::SaisieEnter() {
     Saisie->clear();
     if (!t.contains(kQrPrefixe)) {
         Etat->setText(
-            QStringLiteral("Ce code n'est pas un code de marchandises (vérifiez le clavier du lecteur)."));
+            texteLireQR("Pas_Marchandises",
+                        "Ce code n'est pas un code de marchandises (vérifiez le clavier du lecteur)."));
         return;
     }
     Traiter({t});
@@ -109,15 +120,15 @@ void TFicheLireQR::SaisieEnter() {
 
 void TFicheLireQR::Traiter(const QStringList& textes) {
     if (textes.isEmpty()) {
-        Etat->setText(
-            QStringLiteral("Aucun code ZOLI KORVEL trouvé : reprenez la photo bien à plat et nette."));
+        Etat->setText(texteLireQR("Aucun_Code",
+                                  "Aucun code ZOLI KORVEL trouvé : reprenez la photo bien à plat et nette."));
         return;
     }
     bool complet = false;
     for (const QString& t : textes)
         complet = QrCollectParts(FParts, t);
     if (!complet) {
-        Etat->setText(QStringLiteral("%1 code(s) sur %2 lus : ajoutez la photo des autres.")
+        Etat->setText(texteLireQR("Codes_Lus", "%1 code(s) sur %2 lus : ajoutez la photo des autres.")
                           .arg(QrPartsPresent(FParts))
                           .arg(FParts.value(QStringLiteral("total"))));
         return;
@@ -125,7 +136,8 @@ void TFicheLireQR::Traiter(const QStringList& textes) {
     try {
         const int n = QrApplyToPurchase(FAchat, FParts);
         ui::ShowMessage(
-            QStringLiteral("%1 article(s) saisis. Vérifiez la facture avant de la valider.").arg(n), this);
+            texteLireQR("Saisis", "%1 article(s) saisis. Vérifiez la facture avant de la valider.").arg(n),
+            this);
         accept();
     } catch (const EQrRefus& e) {
         Etat->setText(e.message());

@@ -371,6 +371,57 @@ private slots:
         QCOMPARE(c().scalar("SELECT count(*) FROM Article WHERE Ref LIKE 'QV-%'").toInt(), 3);
     }
 
+    // What the window says while it reads, in the interface language.
+    void statusTextsInTheInterfaceLanguage_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("FR")
+            << "FR"
+            << QStringList{"Ce code n'est pas un code de marchandises (vérifiez le clavier du lecteur).",
+                           "Aucune image copiée.", "Image illisible : casse.png",
+                           "1 code(s) sur %1 lus : ajoutez la photo des autres.",
+                           "Choisissez d'abord le fournisseur."};
+        QTest::newRow("AR") << "AR"
+                            << QStringList{"هذا الرمز ليس رمز سلع (تحقق من لوحة مفاتيح القارئ).",
+                                           "لا توجد صورة منسوخة.", "صورة غير مقروءة : casse.png",
+                                           "قرئ 1 رمز من %1 : أضف صورة الرموز الأخرى.", "اختر المورد أولا."};
+    }
+    void statusTextsInTheInterfaceLanguage() {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, attendus);
+        const QStringList textes = QrBuildTexts(c(), "C", "F", vente(40));
+        QVERIFY(textes.size() >= 2);
+        const int a = document("F");
+        TF_Operation* f = open("F", a);
+        QVERIFY(f);
+        ui::ChangeLanguage(lang);
+        TFicheLireQR fiche(f, f->window());
+        ui::FinishForm(&fiche);
+        fiche.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fiche));
+        taper(fiche, "4006381333931");
+        QCOMPARE(fiche.Etat->text(), attendus[0]);
+        QApplication::clipboard()->setText("rien");
+        QTest::mouseClick(fiche.B_Coller_Image, Qt::LeftButton);
+        QCOMPARE(fiche.Etat->text(), attendus[1]);
+        QFile casse(m_dir.filePath("casse.png"));
+        QVERIFY(casse.open(QIODevice::WriteOnly));
+        casse.write("pas une image");
+        casse.close();
+        fiche.LireFichiers({casse.fileName()});
+        QCOMPARE(fiche.Etat->text(), attendus[2]);
+        taper(fiche, textes.last());
+        QCOMPARE(fiche.Etat->text(), attendus[3].arg(textes.size()));
+        f->Nom1->setCurrentIndex(-1);
+        f->Nom1->setEditText(QString());
+        for (int i = 0; i + 1 < textes.size(); ++i)
+            taper(fiche, textes[i]);
+        QCOMPARE(fiche.Etat->text(), attendus[4]);
+        QVERIFY(fiche.isVisible());
+        QCOMPARE(lignesAchat(a), 0);
+        if (lang == "AR") test::screenshot(&fiche, "lire_qr_etat_" + lang);
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("lang");
         QTest::newRow("FR") << "FR";
