@@ -30,7 +30,7 @@ using korvel::data::Data1;
 
 namespace {
 
-const QString User = QStringLiteral("VENDEUR");
+const QString UtilisateurBnv = QStringLiteral("VENDEUR");
 
 // Kinds of the listed rows, e.g. "CA8 CF5".
 QString lignesListe(const db::Dataset* d) {
@@ -82,14 +82,15 @@ private slots:
 
     void init() {
         m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
-        c().exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0), ('AUTRE', 0)", {{"u", User}});
+        c().exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0), ('AUTRE', 0)",
+                 {{"u", UtilisateurBnv}});
         for (const QString& t : data::TData1::tacheNames())
             c().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, 1)",
-                     {{"u", User}, {"t", t}});
+                     {{"u", UtilisateurBnv}, {"t", t}});
         c().exec("UPDATE societe_parametres SET menu_fixe = 1");
         c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom) VALUES ('C', 1, 'DUPONT SARL'), "
                  "('F', 1, 'GROSSISTE NORD')");
-        test::logInProgram(*m_db, User, m_w);
+        test::logInProgram(*m_db, UtilisateurBnv, m_w);
         Data1->exitProcess = [this](int) { ++m_sorties; };
     }
 
@@ -134,12 +135,12 @@ private slots:
                  "utilisateur) VALUES ('C', 'F', 6, 1, 0, now(), 0, 0, :u), "
                  "('C', 'F', 7, 1, 0, now(), 30, 30, 'AUTRE'), ('C', 'F', 9, 1, 1, now(), 20, 20, :u), "
                  "('F', 'F', 10, 1, 0, now(), 50, 50, :u), ('C', 'C', 11, 1, 0, now(), 60, 60, :u)",
-                 {{"u", User}});
+                 {{"u", UtilisateurBnv}});
         if (documents)
             c().exec("INSERT INTO Operation (F_C, Op, Num, Code, Valide, Date_Op, Total_Vente, Net_a_payer, "
                      "utilisateur) VALUES ('C', 'F', 5, 1, 0, now(), 40, 40, :u), "
                      "('C', 'A', 8, 1, 0, now(), 15, 15, :u)",
-                     {{"u", User}});
+                     {{"u", UtilisateurBnv}});
         ui::ChangeLanguage(lang);
         QStringList vues;
         QString lignes, titre, colonne;

@@ -44,13 +44,13 @@ QJsonArray lireOpenpyxl(const QString& fichier) {
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
-QString type(const QJsonArray& feuille, int ligne, int colonne) {
+QString celluleType(const QJsonArray& feuille, int ligne, int colonne) {
     return feuille[ligne].toArray()[colonne].toArray()[0].toString();
 }
-QString valeur(const QJsonArray& feuille, int ligne, int colonne) {
+QString celluleValeur(const QJsonArray& feuille, int ligne, int colonne) {
     return feuille[ligne].toArray()[colonne].toArray()[1].toString();
 }
-QString format(const QJsonArray& feuille, int ligne, int colonne) {
+QString celluleFormat(const QJsonArray& feuille, int ligne, int colonne) {
     return feuille[ligne].toArray()[colonne].toArray()[2].toString();
 }
 
@@ -93,27 +93,27 @@ private slots:
         x.sam_ExportGridToXLSX("Documents", &g);
         const QJsonArray s = lireOpenpyxl(m_tmp.filePath("captures/Documents.xlsx"));
         QCOMPARE(s.size(), 3);
-        QCOMPARE(valeur(s, 0, 3), QString("Date_Op"));
-        QCOMPARE(type(s, 1, 0), QString("str"));
-        QCOMPARE(valeur(s, 1, 0), QString("C"));
-        QCOMPARE(type(s, 1, 1), QString("int"));
-        QCOMPARE(valeur(s, 1, 2), QString("2024/00001"));
-        QCOMPARE(type(s, 1, 3), QString("datetime"));
-        QCOMPARE(valeur(s, 1, 3), QString("2024-03-05T18:00:00"));
-        QVERIFY(format(s, 1, 3).contains("hh"));
-        QCOMPARE(type(s, 1, 4), QString("datetime"));
-        QCOMPARE(valeur(s, 1, 4), QString("2024-02-29T00:00:00"));
-        QVERIFY(format(s, 1, 4).contains("yy") && !format(s, 1, 4).contains("h"));
-        QCOMPARE(type(s, 1, 5), QString("bool"));
-        QCOMPARE(valeur(s, 1, 5), QString("True"));
-        QCOMPARE(type(s, 1, 6), QString("bool"));
-        QCOMPARE(valeur(s, 1, 6), QString("False"));
-        QVERIFY(type(s, 1, 7) == "float" || type(s, 1, 7) == "int");
-        QCOMPARE(valeur(s, 1, 7).toDouble(), 1234.5);
-        QCOMPARE(type(s, 2, 3), QString("NoneType"));
-        QCOMPARE(type(s, 2, 4), QString("NoneType"));
-        QCOMPARE(valeur(s, 2, 5), QString("False"));
-        QCOMPARE(valeur(s, 2, 6), QString("True"));
+        QCOMPARE(celluleValeur(s, 0, 3), QString("Date_Op"));
+        QCOMPARE(celluleType(s, 1, 0), QString("str"));
+        QCOMPARE(celluleValeur(s, 1, 0), QString("C"));
+        QCOMPARE(celluleType(s, 1, 1), QString("int"));
+        QCOMPARE(celluleValeur(s, 1, 2), QString("2024/00001"));
+        QCOMPARE(celluleType(s, 1, 3), QString("datetime"));
+        QCOMPARE(celluleValeur(s, 1, 3), QString("2024-03-05T18:00:00"));
+        QVERIFY(celluleFormat(s, 1, 3).contains("hh"));
+        QCOMPARE(celluleType(s, 1, 4), QString("datetime"));
+        QCOMPARE(celluleValeur(s, 1, 4), QString("2024-02-29T00:00:00"));
+        QVERIFY(celluleFormat(s, 1, 4).contains("yy") && !celluleFormat(s, 1, 4).contains("h"));
+        QCOMPARE(celluleType(s, 1, 5), QString("bool"));
+        QCOMPARE(celluleValeur(s, 1, 5), QString("True"));
+        QCOMPARE(celluleType(s, 1, 6), QString("bool"));
+        QCOMPARE(celluleValeur(s, 1, 6), QString("False"));
+        QVERIFY(celluleType(s, 1, 7) == "float" || celluleType(s, 1, 7) == "int");
+        QCOMPARE(celluleValeur(s, 1, 7).toDouble(), 1234.5);
+        QCOMPARE(celluleType(s, 2, 3), QString("NoneType"));
+        QCOMPARE(celluleType(s, 2, 4), QString("NoneType"));
+        QCOMPARE(celluleValeur(s, 2, 5), QString("False"));
+        QCOMPARE(celluleValeur(s, 2, 6), QString("True"));
     }
 
     // The article list reads its rows a page at a time: the workbook holds them all,
@@ -137,10 +137,10 @@ private slots:
         x.sam_ExportGridToXLSX("Articles", &g);
         const QJsonArray s = lireOpenpyxl(m_tmp.filePath("captures/Articles.xlsx"));
         QCOMPARE(s.size(), 701);
-        QCOMPARE(valeur(s, 0, 0), QString("Ref"));
+        QCOMPARE(celluleValeur(s, 0, 0), QString("Ref"));
         QStringList refs;
         for (int r = 1; r <= 700; ++r)
-            refs << valeur(s, r, 0);
+            refs << celluleValeur(s, r, 0);
         // In the order shown: the rows on screen head the sheet.
         for (int r = 0; r < 20; ++r)
             QCOMPARE(refs[r], g.view()->model()->index(r, 0).data().toString());
@@ -150,12 +150,12 @@ private slots:
         QCOMPARE(refs.first(), QString("A0001"));
         QCOMPARE(refs.last(), QString("A0700"));
         for (int r = 1; r <= 700; ++r) {
-            const int i = valeur(s, r, 0).mid(1).toInt();
-            QCOMPARE(valeur(s, r, 2).toDouble(), double(i));
-            QVERIFY(type(s, r, 2) == "float" || type(s, r, 2) == "int");
-            QCOMPARE(valeur(s, r, 3).toDouble(), i * 1.5);
-            QCOMPARE(type(s, r, 4), QString("bool"));
-            QCOMPARE(valeur(s, r, 4), QString(i % 2 ? "True" : "False"));
+            const int i = celluleValeur(s, r, 0).mid(1).toInt();
+            QCOMPARE(celluleValeur(s, r, 2).toDouble(), double(i));
+            QVERIFY(celluleType(s, r, 2) == "float" || celluleType(s, r, 2) == "int");
+            QCOMPARE(celluleValeur(s, r, 3).toDouble(), i * 1.5);
+            QCOMPARE(celluleType(s, r, 4), QString("bool"));
+            QCOMPARE(celluleValeur(s, r, 4), QString(i % 2 ? "True" : "False"));
         }
     }
 };
