@@ -112,7 +112,8 @@ void TF_Saisie_Inventaire::buildPrix(int niveaux) {
     g->addWidget(Prix_Achat, 0, 1);
     for (int i = 0; i < 10; ++i) {
         L_Prix[i] = new QLabel(Panel_Prix);
-        L_Prix[i]->setObjectName(QStringLiteral("L_Prix_%1").arg(i + 1));
+        // Named after the setting that gives its text.
+        L_Prix[i]->setObjectName(QStringLiteral("Libelle_Prix_%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         Prix[i] = new QLineEdit(Panel_Prix);
         Prix[i]->setObjectName(QStringLiteral("Prix_%1").arg(i + 1));
         const bool utilise = i < niveaux;

@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translate.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -16,8 +17,8 @@ QString TF_Boite_Envoi::Requete(bool echecsSeulement) {
                "SELECT id AS \"Id\", cree AS \"Cree\", canal AS \"Canal\", destinataire AS \"Destinataire\", "
                "modele AS \"Modele\", langue AS \"Langue\", texte AS \"Texte\", codage AS \"Codage\", "
                "parties AS "
-               "\"Parties\", etat AS \"Etat\", CASE etat WHEN 'queued' THEN 'En file' WHEN 'sending' THEN "
-               "'En cours' WHEN 'sent' THEN 'Envoyé' ELSE 'Échec' END AS \"Etat_Texte\", reponse AS "
+               "\"Parties\", etat AS \"Etat\", CASE etat WHEN 'queued' THEN :En_File WHEN 'sending' THEN "
+               ":En_Cours WHEN 'sent' THEN :Envoye ELSE :Echec END AS \"Etat_Texte\", reponse AS "
                "\"Reponse\", "
                "tentatives AS \"Tentatives\", envoye AS \"Envoye\", utilisateur AS \"Utilisateur\" FROM "
                "boite_envoi") +
@@ -29,8 +30,8 @@ TF_Boite_Envoi::TF_Boite_Envoi(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Boite_Envoi"));
     Boite_Envoi = new db::Dataset(this, &data::Data1->C1);
     Boite_Envoi->setObjectName(QStringLiteral("Boite_Envoi"));
-    Boite_Envoi->setSQL(Requete(false));
     construire();
+    preparer();
     G_Boite_Envoi->setDataset(Boite_Envoi);
     connect(B_Renvoyer, &QPushButton::clicked, this, &TF_Boite_Envoi::B_RenvoyerClick);
     connect(B_Actualiser, &QPushButton::clicked, this, &TF_Boite_Envoi::B_ActualiserClick);
@@ -48,8 +49,19 @@ void TF_Boite_Envoi::FormShow() {
 }
 
 void TF_Boite_Envoi::B_ActualiserClick() {
-    Boite_Envoi->setSQL(Requete(CK_Echecs->isChecked()));
+    preparer();
     Boite_Envoi->OpenAsync();
+}
+
+void TF_Boite_Envoi::preparer() {
+    Boite_Envoi->setSQL(Requete(CK_Echecs->isChecked()));
+    // The states read in the language the screen is shown in.
+    static const char* const etats[][2] = {
+        {"En_File", "En file"}, {"En_Cours", "En cours"}, {"Envoye", "Envoyé"}, {"Echec", "Échec"}};
+    for (const auto& [cle, francais] : etats)
+        Boite_Envoi->ParamByName(QLatin1String(cle))
+            .setValue(ui::Texte(QStringLiteral("TF_Boite_Envoi"),
+                                QStringLiteral("Etat_") + QLatin1String(cle), QString::fromUtf8(francais)));
 }
 
 void TF_Boite_Envoi::B_RenvoyerClick() {
@@ -66,10 +78,16 @@ void TF_Boite_Envoi::B_RenvoyerClick() {
     for (int r : rows)
         if (Boite_Envoi->valueAt(r, etat).toString() == QLatin1String("failed"))
             ids << Boite_Envoi->valueAt(r, id).toLongLong();
-    if (ids.isEmpty()) return ui::ShowMessage(QStringLiteral("Aucun envoi en échec."), this);
+    if (ids.isEmpty())
+        return ui::ShowMessage(ui::Texte(QStringLiteral("TF_Boite_Envoi"), QStringLiteral("Aucun_Echec"),
+                                         QStringLiteral("Aucun envoi en échec.")),
+                               this);
     const int n = data::Renvoyer(data::Data1->C1, ids);
     if (data::TPasserelle_SMS* p = data::passerelleSms()) p->reveiller();
-    ui::ShowMessage(QStringLiteral("%1 envoi(s) remis dans la file.").arg(n), this);
+    ui::ShowMessage(ui::Texte(QStringLiteral("TF_Boite_Envoi"), QStringLiteral("Remis_File"),
+                              QStringLiteral("%1 envoi(s) remis dans la file."))
+                        .arg(n),
+                    this);
     B_ActualiserClick();
 }
 

@@ -32,6 +32,7 @@ protected:
 
 private:
     void construire();
+    void preparer(); // the statement and its state texts in the interface language
 };
 
 } // namespace korvel::partners

@@ -3,12 +3,16 @@
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/BackgroundJob.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridColumn.h"
+#include "platform/ui/GridServerModel.h"
 #include "platform/ui/Translate.h"
 #include "printing/U_DonneesXLSX.h"
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -16,6 +20,9 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QUrl>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace korvel::printing {
 
@@ -60,9 +67,77 @@ TAlignementXLSX alignement(Qt::Alignment a) {
 struct ColonneGrille {
     int section;             // logical column of the view's model
     ui::GridColumn* colonne; // nullptr when the grid declares no columns
-    bool nombre, image;
+    bool nombre, image, coche;
     QMetaType type;
+    int serveur = -1; // its column in the rows read from the server
 };
+
+// A list read a page at a time is read whole for its export, on a connection of its own
+// away from the screen; the screen keeps painting meanwhile.
+db::Result toutesLesLignes(ui::GridServerModel* m) {
+    db::Params params;
+    const QString sql = m->allRowsSql(params);
+    if (!m->connection()) throw std::runtime_error("La liste n'a pas de connexion.");
+    auto lignes = std::make_shared<db::Result>();
+    ui::BackgroundJob job(m->connection()->params(), [sql, params, lignes](ui::JobContext& j) {
+        *lignes = j.connection().exec(sql, params);
+    });
+    QEventLoop boucle;
+    bool ok = false;
+    QString erreur;
+    QObject::connect(&job, &ui::BackgroundJob::finished, &boucle, [&](bool o, const QString& e) {
+        ok = o;
+        erreur = e;
+        boucle.quit();
+    });
+    job.start();
+    boucle.exec();
+    if (!ok) throw std::runtime_error(erreur.toStdString());
+    return std::move(*lignes);
+}
+
+// The columns shown, in their order, with the type of their cells.
+QList<ColonneGrille> colonnesExportees(ui::Grid* grid, const db::Result* lignes) {
+    QTableView* view = grid->view();
+    QHeaderView* h = view->horizontalHeader();
+    db::DatasetModel* source = grid->model();
+    QList<ColonneGrille> cols;
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int section = h->logicalIndex(visual);
+        if (h->isSectionHidden(section) || view->isColumnHidden(section)) continue;
+        db::Field* f = source ? source->fieldAt(section) : nullptr;
+        QString champ = f ? f->FieldName() : QString();
+        QMetaType type = f ? f->type() : QMetaType::fromType<QString>();
+        int serveur = -1;
+        if (lignes && grid->serverModel()) {
+            champ = grid->serverModel()->fieldNameAt(section);
+            serveur = lignes->columnIndex(champ);
+            if (serveur >= 0 && lignes->rowCount() > 0) type = lignes->value(0, serveur).metaType();
+        }
+        ui::GridColumn* c = champ.isEmpty() ? nullptr : grid->columnOfField(champ);
+        if (!grid->columns().isEmpty() && (!c || !c->isVisible())) continue;
+        const bool image = c && c->isImage();
+        const bool coche = c && c->isCheckBox();
+        if (coche) type = QMetaType::fromType<bool>();
+        const bool nombre = !image && (f || serveur >= 0) && !(c && c->hasLookup()) &&
+                            (isNumberType(type) || formatType(type) != TFormatXLSX::fnDecimal);
+        cols.append({section, c, nombre, image, coche, type, serveur});
+    }
+    return cols;
+}
+
+// A cell as the grid shows it: numbers, dates and flags with their own type, the rest
+// as the text shown.
+QVariant valeurCellule(const ColonneGrille& c, const QModelIndex& idx, const db::Result* lignes, int r) {
+    QVariant v;
+    if (c.serveur >= 0)
+        v = lignes->value(r, c.serveur);
+    else
+        v = (c.nombre || c.image) ? idx.data(Qt::EditRole) : idx.data(Qt::DisplayRole);
+    if (v.isNull()) return {};
+    if (c.coche) return v.typeId() == QMetaType::Bool ? v : QVariant(v.toInt() != 0);
+    return c.nombre || c.image ? v : QVariant(v.toString());
+}
 
 // "Open file %s?" with the program's message-box conventions, so that the self-test
 // could find and answer it.
@@ -93,19 +168,10 @@ void Exporter_Grid_XLSX(ui::Grid* grid, const QString& titre, const QString& fic
     QAbstractItemModel* m = view->model();
     QHeaderView* h = view->horizontalHeader();
     db::DatasetModel* source = grid->model();
-
-    QList<ColonneGrille> cols;
-    for (int visual = 0; visual < h->count(); ++visual) {
-        const int section = h->logicalIndex(visual);
-        if (h->isSectionHidden(section) || view->isColumnHidden(section)) continue;
-        db::Field* f = source ? source->fieldAt(section) : nullptr;
-        ui::GridColumn* c = f ? grid->columnOfField(f->FieldName()) : nullptr;
-        if (!grid->columns().isEmpty() && (!c || !c->isVisible())) continue;
-        const bool image = c && c->isImage();
-        const bool nombre = !image && f && !(c && c->hasLookup()) &&
-                            (isNumberType(f->type()) || formatType(f->type()) != TFormatXLSX::fnDecimal);
-        cols.append({section, c, nombre, image, f ? f->type() : QMetaType::fromType<QString>()});
-    }
+    std::optional<db::Result> serveur;
+    if (grid->serverModel()) serveur = toutesLesLignes(grid->serverModel());
+    const db::Result* lignes = serveur ? &*serveur : nullptr;
+    const QList<ColonneGrille> cols = colonnesExportees(grid, lignes);
 
     // The rows as shown go through an in-memory dataset, one field per column.
     db::Dataset ds;
@@ -128,14 +194,13 @@ void Exporter_Grid_XLSX(ui::Grid* grid, const QString& titre, const QString& fic
                                      h->sectionSize(c.section), c.image, alignement(a), format));
     }
     ds.CreateDataSet();
-    for (int r = 0; r < m->rowCount(); ++r) {
+    const int n = lignes ? lignes->rowCount() : m->rowCount();
+    for (int r = 0; r < n; ++r) {
         ds.Append();
         for (int i = 0; i < cols.size(); ++i) {
-            const QModelIndex idx = m->index(r, cols[i].section);
             const QVariant v =
-                (cols[i].nombre || cols[i].image) ? idx.data(Qt::EditRole) : idx.data(Qt::DisplayRole);
-            if (!v.isNull())
-                ds.Fields(i)->setValue(cols[i].nombre || cols[i].image ? v : QVariant(v.toString()));
+                valeurCellule(cols[i], lignes ? QModelIndex() : m->index(r, cols[i].section), lignes, r);
+            if (!v.isNull()) ds.Fields(i)->setValue(v);
         }
         ds.Post();
     }

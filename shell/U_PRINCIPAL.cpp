@@ -695,6 +695,7 @@ bool TF_PRINCIPAL::FormCloseQuery() {
         if (some && ui::isFormClassRegistered(QStringLiteral("TF_Bon_Non_Valide"))) {
             std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_Bon_Non_Valide"), this));
             auto* dlg = qobject_cast<QDialog*>(w.get());
+            if (dlg) ui::FinishForm(dlg);
             if (dlg && dlg->exec() == QDialog::Accepted) {
                 bnv->Close();
                 return false;

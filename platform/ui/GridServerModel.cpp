@@ -622,6 +622,11 @@ QString GridServerModel::pageSql(int page, bool reversed, int rows, db::Params& 
            QStringLiteral(" LIMIT :korvel_n OFFSET :korvel_o");
 }
 
+QString GridServerModel::allRowsSql(db::Params& p) const {
+    p = m_params;
+    return base() + whereClause(p) + orderClause(false);
+}
+
 QString GridServerModel::aggregateSql(db::Params& p) const {
     QStringList cols{QStringLiteral("count(*)")};
     for (const Summary& s : m_summaries) {

@@ -67,6 +67,9 @@ public:
     // A loaded row's value (a null QVariant while its page is on its way).
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& field) const;
+    // Every row the find keeps, in the order shown (an export reads them all at once).
+    QString allRowsSql(db::Params& params) const;
+    db::Connection* connection() const { return m_conn; }
     // The last SQL and parameters sent (what the server was asked).
     const QString& lastSql() const { return m_lastSql; }
     const db::Params& lastParams() const { return m_lastParams; }

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace korvel;
@@ -229,6 +230,69 @@ private slots:
         QTRY_COMPARE(box.count, 1);
         QCOMPARE(box.text, QStringLiteral("1 envoi(s) remis dans la file."));
         QCOMPARE(data::Bilan_Lot(Data1->C1, lot).enAttente, (QStringList{"0551", "0552"}));
+    }
+
+    // The states and the answers of the outbox read in the interface language.
+    void outboxStatesInTheInterfaceLanguage_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QStringList>("etats"); // queued, sending, sent, failed
+        QTest::addColumn<QString>("remis");
+        QTest::addColumn<QString>("aucun");
+        QTest::newRow("FR") << "FR" << QStringList{"En file", "En cours", "Envoyé", "Échec"}
+                            << "1 envoi(s) remis dans la file."
+                            << "Aucun envoi en échec.";
+        QTest::newRow("AR") << "AR" << QStringList{"في الانتظار", "قيد الإرسال", "مرسل", "فشل"}
+                            << "أعيد 1 إرسال إلى قائمة الانتظار."
+                            << "لا يوجد إرسال فاشل.";
+    }
+    void outboxStatesInTheInterfaceLanguage() {
+        QFETCH(QString, langue);
+        QFETCH(QStringList, etats);
+        QFETCH(QString, remis);
+        QFETCH(QString, aucun);
+        ui::ChangeLanguage(langue);
+        data::Ajouter_Lot(Data1->C1, QStringLiteral("SMS"),
+                          {sortant("0551", "envoye"), sortant("0552", "echoue"), sortant("0553", "en cours"),
+                           sortant("0554", "en file")},
+                          QStringLiteral("Admin"));
+        auto a = data::Prendre_Suivant(Data1->C1, QStringLiteral("SMS"));
+        data::Marquer_Envoye(Data1->C1, a->id, QStringLiteral("Message envoye"));
+        auto b = data::Prendre_Suivant(Data1->C1, QStringLiteral("SMS"));
+        data::Marquer_Echec(Data1->C1, *b, QStringLiteral("Error: envoi refuse"));
+        QVERIFY(data::Prendre_Suivant(Data1->C1, QStringLiteral("SMS")));
+        TF_Boite_Envoi f;
+        ui::FinishForm(&f);
+        f.show();
+        QTRY_COMPARE(f.Boite_Envoi->RecordCount(), 4);
+        QMap<QString, QString> parDestinataire;
+        for (int r = 0; r < f.Boite_Envoi->RecordCount(); ++r)
+            parDestinataire[f.Boite_Envoi->valueAt(r, f.Boite_Envoi->FieldByName("Destinataire")->index())
+                                .toString()] =
+                f.Boite_Envoi->valueAt(r, f.Boite_Envoi->FieldByName("Etat_Texte")->index()).toString();
+        QCOMPARE(parDestinataire.value("0554"), etats[0]);
+        QCOMPARE(parDestinataire.value("0553"), etats[1]);
+        QCOMPARE(parDestinataire.value("0551"), etats[2]);
+        QCOMPARE(parDestinataire.value("0552"), etats[3]);
+        // What the grid draws is the translated text.
+        const int colonne = f.G_Boite_Envoi->sourceColumn("Etat_Texte");
+        QStringList vus;
+        for (int r = 0; r < f.G_Boite_Envoi->shownRowCount(); ++r)
+            vus << f.G_Boite_Envoi->view()->model()->index(r, colonne).data().toString();
+        vus.sort();
+        QStringList attendus = etats;
+        attendus.sort();
+        QCOMPARE(vus, attendus);
+        {
+            test::BoxWatcher box;
+            QTest::mouseClick(f.B_Renvoyer, Qt::LeftButton);
+            QTRY_COMPARE(box.count, 1);
+            QCOMPARE(box.text, remis);
+        }
+        QTRY_VERIFY(f.Boite_Envoi->Active() && !f.Boite_Envoi->isExecuting());
+        test::BoxWatcher box;
+        QTest::mouseClick(f.B_Renvoyer, Qt::LeftButton);
+        QTRY_COMPARE(box.count, 1);
+        QCOMPARE(box.text, aucun);
     }
 
     void screenshots_data() {
