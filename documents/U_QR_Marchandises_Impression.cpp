@@ -3,6 +3,7 @@
 #include "documents/U_QR_Marchandises_Impression.h"
 
 #include "documents/U_QR_Marchandises.h"
+#include "platform/db/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
 
