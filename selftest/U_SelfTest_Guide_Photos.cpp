@@ -27,6 +27,7 @@
 #include "shell/U_Parametres.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTabWidget>
 #include <memory>
