@@ -11,6 +11,8 @@
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/SchemaTemplate.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -162,6 +164,58 @@ private slots:
         f.close();
         QVERIFY(TData_Creation_Messages::CHARGER_DATABASE(base.name(), f.fileName()));
         QCOMPARE(base.conn().scalar("SELECT count(*) FROM un").toInt(), 1);
+    }
+
+    // The repair rewrites nothing when its backup cannot be made: the table keeps its
+    // file (VACUUM FULL gives every table a new one) and the report says why.
+    void repairRewritesOnlyBehindABackup() {
+        test::TestDb base(test::schemaTemplate());
+        const auto fichier = [&] {
+            return base.conn()
+                .scalar("SELECT relfilenode FROM pg_class WHERE oid = 'marque'::regclass")
+                .toLongLong();
+        };
+        const qint64 avant = fichier();
+        const QString backups = data::TData1::DefaultBackupPath();
+        QVERIFY(QDir(backups).removeRecursively());
+        {
+            QFile bouchon(backups); // a file where the backups' folder should be
+            QVERIFY(bouchon.open(QIODevice::WriteOnly));
+        }
+        {
+            test::BoxWatcher boxes;
+            QVERIFY(!TData_Creation_Messages::SHRINK_DATABASE(base.name(), true));
+            QTRY_COMPARE(boxes.count, 1);
+            QVERIFY2(boxes.text.startsWith("Réparation de " + base.name() + " impossible :\r\n"),
+                     qPrintable(boxes.text));
+        }
+        QCOMPARE(fichier(), avant);
+        QVERIFY(QFile::remove(backups));
+        {
+            test::BoxWatcher boxes;
+            QVERIFY2(TData_Creation_Messages::SHRINK_DATABASE(base.name(), true), qPrintable(boxes.text));
+            QTRY_COMPARE(boxes.count, 1);
+            QVERIFY(boxes.text.contains("_avant_reparation_"));
+        }
+        QVERIFY(fichier() != avant);
+    }
+
+    // The schema export is the database's definitions, without its rows.
+    void schemaExport() {
+        test::TestDb base(test::schemaTemplate());
+        base.conn().exec("INSERT INTO marque (marque) VALUES ('Marque exportee')");
+        const QString out = QDir(dir.path()).filePath("schema.sql");
+        QVERIFY(TData_Creation_Messages::ExportFullSQLServerStructure(base.name(), {}, {}, out));
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString sql = QString::fromUtf8(f.readAll());
+        QVERIFY(sql.contains("CREATE TABLE public.marque ("));
+        QVERIFY(sql.contains("CREATE FUNCTION public.p_korvel_version()"));
+        QVERIFY(!sql.contains("Marque exportee"));
+        QVERIFY(!sql.contains("COPY public.marque"));
+        test::BoxWatcher boxes;
+        QVERIFY(!TData_Creation_Messages::ExportFullSQLServerStructure("pas une base", {}, {}, out));
+        QCOMPARE(boxes.text, QString("Erreur base : Nom de base refusé : pas une base"));
     }
 
     void silentRepairLeavesItsError() {

@@ -163,6 +163,80 @@ private slots:
         }
     }
 
+    // "DELETE" and "RÉPARER" with a refused password change nothing: the database stays
+    // listed, the program stays connected and no backup is made.
+    void toolsRefuseAWrongPassword_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("DELETE, wrong password") << "DELETE"
+                                                << "Admin"
+                                                << "pas-le-bon";
+        QTest::newRow("DELETE, no such user") << "DELETE"
+                                              << "Personne" << test::schemaTemplateAdminPassword();
+        QTest::newRow("RÉPARER, wrong password") << "RÉPARER"
+                                                 << "Admin"
+                                                 << "pas-le-bon";
+        QTest::newRow("RÉPARER, server login, wrong password")
+            << "RÉPARER" << test::clusterParams().user << "pas-le-bon";
+    }
+    void toolsRefuseAWrongPassword() {
+        QFETCH(QString, tool);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        auto w = openConnected();
+        QTRY_COMPARE_WITH_TIMEOUT(w->connectedTo(), hoteAdmin() + "|" + db->name(), 30000);
+        const QString backups = data::TData1::DefaultBackupPath();
+        const QStringList avant = QDir(backups).entryList({"*_avant_reparation_*"}, QDir::Files);
+        answerAdmin(user, password);
+        test::BoxWatcher boxes(QMessageBox::Yes, true);
+        QTest::keyClick(w.get(), Qt::Key_F1);
+        QTest::mouseClick(tool == "DELETE" ? w->B_DELETE_DATABASE : w->B_SHRINK_DATABASE, Qt::LeftButton);
+        QCOMPARE(asked, 1);
+        QTRY_COMPARE(boxes.count, 1);
+        QVERIFY2(boxes.text.startsWith("Mot de passe refusé"), qPrintable(boxes.texts.join(" | ")));
+        QVERIFY(w->DBList->findText(db->name()) >= 0);
+        QVERIFY(shell::ConnexionConfig(TF_Connecter::ConfigFileName())
+                    .DatabaseList(hoteAdmin())
+                    .contains(db->name()));
+        QVERIFY(data::Data1->C1.isOpen());
+        QCOMPARE(w->connectedTo(), hoteAdmin() + "|" + db->name());
+        QCOMPARE(QDir(backups).entryList({"*_avant_reparation_*"}, QDir::Files), avant);
+    }
+
+    // "CREE" without the box, with the name of a database the server has and that was
+    // hidden, lists it again; a name the server does not have adds nothing.
+    void createByNameShowsAHiddenDatabase() {
+        auto w = openConnected();
+        w->HideDatabase(db->name());
+        QCOMPARE(w->DBList->findText(db->name()), -1);
+        QString typed = db->name();
+        // No database may be left selected to hold an administrator: the server's login.
+        answerAdmin(test::clusterParams().user, test::clusterParams().password);
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto* dlg = qobject_cast<shell::TF_CREE_DATABASE*>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible() || !dlg->DATABASE->text().isEmpty()) return;
+            QTest::keyClicks(dlg->DATABASE, typed);
+            QTest::mouseClick(dlg->OK, Qt::LeftButton);
+        });
+        driver.start();
+        test::BoxWatcher boxes;
+        QTest::keyClick(w.get(), Qt::Key_F1);
+        QTest::mouseClick(w->B_CREE_DATABASE, Qt::LeftButton);
+        QVERIFY2(boxes.count == 0, qPrintable(boxes.texts.join(" | ")));
+        QVERIFY(w->DBList->findText(db->name()) >= 0);
+        QCOMPARE(w->SelectedDatabaseName(), db->name());
+        typed = QStringLiteral("t_absente_%1").arg(::getpid());
+        w->B_CREE_DATABASEClick();
+        QTRY_COMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, "La base " + typed + " n'existe pas sur " + hoteAdmin() +
+                                 " : cochez CREE_NOUVELL_DATABASE (Ctrl+Y) pour la créer.");
+        QCOMPARE(w->DBList->findText(typed), -1);
+        QVERIFY(!existe(typed));
+    }
+
     void deleteOnlyHides() {
         auto w = openConnected();
         answerAdmin("Admin", test::schemaTemplateAdminPassword());
@@ -237,6 +311,15 @@ private slots:
         admin.show();
         QVERIFY(QTest::qWaitForWindowExposed(&admin));
         test::screenshot(&admin, "mdp_admin_" + lang.toLower());
+        admin.hide();
+        // The login window with its tools shown, in the same language.
+        auto w = openConnected();
+        QTest::keyClick(w.get(), Qt::Key_F1);
+        QTest::keyClick(w.get(), Qt::Key_F11);
+        QVERIFY(w->B_SHRINK_DATABASE->isVisible() && w->CONFIG_SQL->isVisible());
+        if (lang == "AR") QCOMPARE(w->B_SHRINK_DATABASE->text(), QString("إصلاح"));
+        QTest::qWait(50); // lets the buttons paint
+        test::screenshot(w.get(), "login_admin_" + lang.toLower());
     }
 };
 
