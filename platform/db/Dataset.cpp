@@ -258,7 +258,9 @@ void Dataset::Open() {
         return;
     }
     if (BeforeOpen) BeforeOpen(*this);
-    const bool superseded = supersedeAsyncOpen();
+    // The caller takes these rows now; the open under way is dropped, and its opened()
+    // with it: its listeners are the ones of a read without waiting.
+    supersedeAsyncOpen();
     m_executing = true;
     Result r;
     try {
@@ -269,8 +271,6 @@ void Dataset::Open() {
     }
     m_executing = false;
     adoptResult(r);
-    // Whoever waits for the open that was under way hears of these newer rows instead.
-    if (superseded) emit opened();
 }
 
 void Dataset::adoptResult(const Result& r) {
@@ -331,7 +331,7 @@ void Dataset::Refresh() {
     if (m_cur >= 0)
         for (const QString& k : keys)
             if (Field* f = FindField(k)) keyVals << f->Value();
-    const bool superseded = supersedeAsyncOpen();
+    supersedeAsyncOpen();
     m_executing = true;
     Result r;
     try {
@@ -364,7 +364,6 @@ void Dataset::Refresh() {
     m_bof = m_cur <= 0;
     m_eof = m_visible.isEmpty();
     emit dataChanged();
-    if (superseded) emit opened();
     if (AfterRefresh) AfterRefresh(*this);
     afterScrollHappened();
 }

@@ -181,7 +181,7 @@ private slots:
         QTRY_VERIFY(!c.isBusy());
         QCOMPARE(refs(ds), after);
         QCOMPARE(ds.Active(), how != QLatin1String("Close"));
-        QCOMPARE(opened.count(), how == QLatin1String("Close") ? 0 : 1);
+        QCOMPARE(opened.count(), 0); // the rows were taken by the waiting read
     }
 
     void aRefusalArrivesAndCancelOpenDropsTheRequest() {
