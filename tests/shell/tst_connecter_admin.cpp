@@ -205,7 +205,8 @@ private slots:
     }
 
     // "CREE" without the box, with the name of a database the server has and that was
-    // hidden, lists it again; a name the server does not have adds nothing.
+    // hidden, lists it again; a name the server does not have is taken for an older
+    // product's database to bring over, which it is not: it adds nothing.
     void createByNameShowsAHiddenDatabase() {
         auto w = openConnected();
         w->HideDatabase(db->name());
@@ -231,8 +232,8 @@ private slots:
         typed = QStringLiteral("t_absente_%1").arg(::getpid());
         w->B_CREE_DATABASEClick();
         QTRY_COMPARE(boxes.count, 1);
-        QCOMPARE(boxes.text, "La base " + typed + " n'existe pas sur " + hoteAdmin() +
-                                 " : cochez CREE_NOUVELL_DATABASE (Ctrl+Y) pour la créer.");
+        QCOMPARE(boxes.text,
+                 "La base " + typed + " n'est pas une base Zoli quibet ou Zoli tolvane de ce serveur.");
         QCOMPARE(w->DBList->findText(typed), -1);
         QVERIFY(!existe(typed));
     }

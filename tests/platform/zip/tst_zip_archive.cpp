@@ -212,8 +212,10 @@ void TestZipArchive::encryptionHeaderIsFreshEachTime() {
     const QByteArray a = readAll(makeArchive("same.bin", "identique", "h1.zip"));
     const QByteArray b = readAll(makeArchive("same.bin", "identique", "h2.zip"));
     QCOMPARE(a.size(), b.size());
-    // Same name, time and data: only the random header (and so the data that follows) differ.
-    QCOMPARE(a.left(38), b.left(38));
+    // Same name and data: only the random header (and so the data that follows) differ, and
+    // the time (bytes 10-13), which moves on when the two fall on each side of a second.
+    QCOMPARE(a.left(10), b.left(10));
+    QCOMPARE(a.mid(14, 24), b.mid(14, 24));
     QVERIFY(a.mid(30 + 8, 11) != b.mid(30 + 8, 11));
 }
 
