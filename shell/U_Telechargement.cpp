@@ -19,6 +19,21 @@ QString dans(const QString& dossier, const QString& nom) {
     return dossier.isEmpty() ? QString() : QDir(dossier).filePath(nom);
 }
 
+bool estAdresse(const QString& lieu) {
+    return lieu.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+           lieu.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
+
+// The server PC's copy over HTTP: its version is the one its manifest announces; the
+// signature is checked when the release is downloaded, before anything is installed.
+QString versionParAdresse(const QString& adresse, const LecteurTexte& lireTexte) {
+    if (!lireTexte) return {};
+    Manifeste m;
+    QString erreur;
+    if (!LireManifeste(lireTexte(adresse + QLatin1Char('/') + NomManifeste()), m, erreur)) return {};
+    return m.Produit == NomProduit ? m.Version : QString();
+}
+
 QString plusHaute(const QStringList& versions) {
     QString best;
     for (const QString& v : versions)
@@ -46,6 +61,9 @@ LieuxMiseAJour LieuxParDefaut() {
     l.Executable = QCoreApplication::applicationFilePath();
     l.DossierUpdates = QDir(QFileInfo(l.Executable).absolutePath()).filePath(QStringLiteral("Updates"));
     l.DossierServeur = s.value(QStringLiteral("MiseAJour/Dossier_Serveur")).toString().trimmed();
+    if (estAdresse(l.DossierServeur))
+        while (l.DossierServeur.endsWith(QLatin1Char('/')))
+            l.DossierServeur.chop(1);
     l.Site = s.value(QStringLiteral("MiseAJour/Serveur_Site")).toString().trimmed();
     while (l.Site.endsWith(QLatin1Char('/')))
         l.Site.chop(1);
@@ -86,7 +104,8 @@ bool ComputeVersions(const LieuxMiseAJour& l, const LecteurTexte& lireTexte, TUp
     p.AppName = NomProduit;
     p.ApplicationVersion = GetFileVersionText(l.Executable);
     p.UpdatesVersion = GetFileVersionText(dans(l.DossierUpdates, NomProduit));
-    p.ServerVersion = GetFileVersionText(dans(l.DossierServeur, NomProduit));
+    p.ServerVersion = estAdresse(l.DossierServeur) ? versionParAdresse(l.DossierServeur, lireTexte)
+                                                   : GetFileVersionText(dans(l.DossierServeur, NomProduit));
     p.SiteDate.clear();
     p.SiteVersion.clear();
     if (!l.Site.isEmpty() && lireTexte) {
@@ -108,6 +127,13 @@ void BuildUpdatePlan(const LieuxMiseAJour& l, const LecteurTexte& lireTexte, TUp
     if (Plan.UpdatesVersion == Plan.ApplyVersion) {
         Plan.Source = TUpdateSource::usUpdatesFolder;
         Plan.InstallSource = l.DossierUpdates;
+    } else if (Plan.ServerVersion == Plan.ApplyVersion && estAdresse(l.DossierServeur)) {
+        // Downloaded and checked like the site's release.
+        Plan.Source = TUpdateSource::usServerFolder;
+        Plan.DownloadURL = l.DossierServeur + QLatin1Char('/') + NomProduit;
+        Plan.InstallSource = dans(l.DossierUpdates, QStringLiteral("Telechargement"));
+        Plan.DownloadSavePath = dans(Plan.InstallSource, NomProduit);
+        Plan.RemoteCopyPath = l.DossierUpdates;
     } else if (Plan.ServerVersion == Plan.ApplyVersion) {
         Plan.Source = TUpdateSource::usServerFolder;
         Plan.InstallSource = l.DossierServeur;

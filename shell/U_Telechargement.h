@@ -27,7 +27,7 @@ struct TUpdatePlan {
 struct LieuxMiseAJour {
     QString Executable;      // the installed program file
     QString DossierUpdates;  // "Updates" beside the executable
-    QString DossierServeur;  // the server PC's update folder (a path), empty when none
+    QString DossierServeur;  // the server PC's update folder: a path, or "http(s)://host[:port]/path"
     QString Site;            // the maker's update server, "http(s)://host[:port]", empty when none
     QByteArray CleePublique; // raw Ed25519 key that signs the releases
 };

@@ -151,7 +151,7 @@ void TF_Telecharger_Mise_a_Jour::Version_Produit_PropertiesEditValueChanged() {
 void TF_Telecharger_Mise_a_Jour::SoftwareUpdaterStart() {
     if (m_busy || FDownloading || m_pret || FPlan.Source == TUpdateSource::usNone) return;
     m_busy = true;
-    if (FPlan.Source == TUpdateSource::usWebsite) {
+    if (!FPlan.DownloadURL.isEmpty()) {
         DemarrerTelechargement();
     } else {
         preparerInstallation(FPlan.InstallSource, FPlan.RemoteCopyPath, false);

@@ -331,6 +331,58 @@ private slots:
         QVERIFY(redemarrages.isEmpty());
     }
 
+    // The server PC's updates given as an HTTP address: its release is chosen when it is
+    // the newest, downloaded and checked like the site's; a tampered one is refused.
+    void serverAddress_data() {
+        QTest::addColumn<bool>("altere");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("newest, installed") << false << "";
+        QTest::newRow("tampered file, refused")
+            << true << "Mise à jour refusée : l'empreinte de ZOLI_KORVEL ne correspond pas.";
+    }
+    void serverAddress() {
+        QFETCH(bool, altere);
+        QFETCH(QString, message);
+        preparer("1.2.0.0", 500000);
+        const QString serveur = nginx->www() + "/SERVEUR/ZOLI_KORVEL_Updates";
+        const QByteArray prog = test::programmeTest("1.3.0.0", true, 2 << 20);
+        const QByteArray m =
+            test::manifesteTest("1.3.0.0", QDateTime::currentDateTimeUtc().addDays(30), prog);
+        test::ecrireRelease(serveur, prog, m, cle.signer(m));
+        if (altere) {
+            QByteArray b = prog;
+            b[b.size() / 2] = char(b[b.size() / 2] ^ 0x20);
+            test::ecrireFichier(serveur + "/ZOLI_KORVEL", b, true);
+        }
+        const QByteArray avant = lire(exe());
+        auto w = fenetre();
+        w->Lieux.DossierServeur = nginx->url() + "/SERVEUR/ZOLI_KORVEL_Updates";
+        w->Verifier();
+        QVERIFY(fini(*w));
+        QCOMPARE(w->plan().Source, TUpdateSource::usServerFolder);
+        QCOMPARE(w->plan().ServerVersion, QString("1.3.0.0"));
+        QCOMPARE(w->plan().SiteVersion, QString("1.2.0.0"));
+        QCOMPARE(w->Version_Produit_Server->text(), QString("1.3.0.0"));
+        QCOMPARE(w->downloadsStarted(), 1);
+        if (altere) {
+            QVERIFY(!w->pret());
+            QVERIFY2(w->lblStatus->text().startsWith(message), qPrintable(w->lblStatus->text()));
+            QVERIFY(!w->B_Installer->isEnabled());
+            QCOMPARE(lire(exe()), avant);
+            QVERIFY(VerifierNouveauProgramme(exe(), "1.1.0.0"));
+            QVERIFY(QDir(poste->filePath("prog/Updates/Telechargement")).entryList(QDir::Files).isEmpty());
+            QVERIFY(!QFile::exists(poste->filePath("prog/Updates/ZOLI_KORVEL")));
+            QVERIFY(redemarrages.isEmpty());
+            return;
+        }
+        QVERIFY2(w->pret(), qPrintable(w->lblStatus->text()));
+        QCOMPARE(GetFileVersionText(exe()), QString("1.1.0.0"));
+        QTest::mouseClick(w->B_Installer, Qt::LeftButton);
+        QVERIFY2(redemarrages == QStringList{exe()}, qPrintable(w->lblStatus->text()));
+        QCOMPARE(lire(exe()), prog);
+        QCOMPARE(GetFileVersionText(poste->filePath("prog/Updates/ZOLI_KORVEL")), QString("1.3.0.0"));
+    }
+
     // A sale being typed in a tab: the update waits, ready, until the tab is closed and the
     // user agrees.
     void noInstallWhileASaleIsTyped() {
