@@ -71,6 +71,27 @@ std::vector<QString> returnArticleOrder() {
                   "Date_Facture", "Num_Facture_Achat", "Num_Fact_Fournisseur", "Classe"});
 }
 
+// Captions for the few columns that do not show their field's name.
+std::vector<GridColumn> withCaptions(std::vector<GridColumn> v,
+                                     std::initializer_list<std::pair<const char*, const char*>> captions) {
+    for (const auto& [field, caption] : captions)
+        for (GridColumn& c : v)
+            if (c.field == QLatin1String(field)) c.caption = QString::fromUtf8(caption);
+    return v;
+}
+
+// Both return kinds list the invoices they come back from alike, but for the price and the number.
+void returnKind(KindConfig& k, const char* deliveredCaption, const char* price, const char* invoice) {
+    k.linesKeyFields = QStringLiteral("Num_Achat_Vente;Ref");
+    k.deliveredBy = QStringLiteral("AAA");
+    k.deliveredByCaption = QString::fromUtf8(deliveredCaption);
+    k.linesFooter = returnFooter();
+    k.articleColumns = cols({"Ref", "Designation", "Marque", "Famille", "Qte", "Qte_Retour", "Qte_Stock",
+                             price, "Date_Facture", invoice, "Num_Fact_Fournisseur", "Classe"});
+    k.articleColumnOrder = returnArticleOrder();
+    k.linkedFooter = {count("Ref"), sum("Qte", Q9)};
+}
+
 // The sale kinds: invoice, return, order, proforma.
 void configVentes(std::vector<KindConfig>& v) {
     const auto designedLinesFooter =
@@ -89,36 +110,16 @@ void configVentes(std::vector<KindConfig>& v) {
     cf.linkedFooter = {count("Ref"), sum("Qte", Q9)};
 
     KindConfig& ca = v[omCA];
-    ca.linesKeyFields = QStringLiteral("Num_Achat_Vente;Ref");
-    ca.deliveredBy = QStringLiteral("AAA");
-    ca.deliveredByCaption = QStringLiteral("Livré Par :");
-    ca.linesColumns = {C{"Ref", ""},
-                       C{"Num_Achat_Vente", "N° Vente"},
-                       C{"Designation", ""},
-                       C{"Qte", ""},
-                       C{"Prix_Vente", "Prix Vente"},
-                       C{"Qte_Stock", ""},
-                       C{"Qte_Vente", ""},
-                       C{"Qte_Retour", ""},
-                       C{"Total_Vente", "Tota Vente"},
-                       C{"Date_Achat", ""}};
+    returnKind(ca, "Livré Par :", "Prix_Vente", "Num_Facture_Vente");
+    ca.linesColumns = withCaptions(
+        cols({"Ref", "Num_Achat_Vente", "Designation", "Qte", "Prix_Vente", "Qte_Stock", "Qte_Vente",
+              "Qte_Retour", "Total_Vente", "Date_Achat"}),
+        {{"Num_Achat_Vente", "N° Vente"}, {"Prix_Vente", "Prix Vente"}, {"Total_Vente", "Tota Vente"}});
     ca.linesColumnOrder = names({"Ref", "Num_Achat", "Designation", "Qte", "Prix_Achat", "Qte_Stock",
                                  "Qte_Vente", "Qte_Retour", "Total", "Date_time", "Stocker", "Date_Achat"});
-    ca.linesFooter = returnFooter();
-    ca.articleColumns = {C{"Ref", ""},
-                         C{"Designation", ""},
-                         C{"Marque", ""},
-                         C{"Famille", ""},
-                         C{"Qte", ""},
-                         C{"Qte_Retour", ""},
-                         C{"Qte_Stock", ""},
-                         C{"Prix_Vente", "Prix Vente"},
-                         C{"Date_Facture", ""},
-                         C{"Num_Facture_Vente", "N° Facture Vente"},
-                         C{"Num_Fact_Fournisseur", "N° Fact Four"},
-                         C{"Classe", ""}};
-    ca.articleColumnOrder = returnArticleOrder();
-    ca.linkedFooter = {count("Ref"), sum("Qte", Q9)};
+    ca.articleColumns = withCaptions(ca.articleColumns, {{"Prix_Vente", "Prix Vente"},
+                                                         {"Num_Facture_Vente", "N° Facture Vente"},
+                                                         {"Num_Fact_Fournisseur", "N° Fact Four"}});
 
     KindConfig& cc = v[omCC];
     cc.linesKeyFields = QStringLiteral("Ref");
@@ -158,37 +159,14 @@ void configAchats(std::vector<KindConfig>& v) {
     ff.headerGroups = names({"P1_FF_G3", "P1_FF_G2", "P1_FF_G8"});
 
     KindConfig& fa = v[omFA];
-    fa.linesKeyFields = QStringLiteral("Num_Achat_Vente;Ref");
-    fa.deliveredBy = QStringLiteral("AAA");
-    fa.deliveredByCaption = QStringLiteral("Vérifier Par :");
-    fa.linesColumns = {C{"Ref", ""},
-                       C{"Num_Achat_Vente", "Num Achat"},
-                       C{"Designation", ""},
-                       C{"Qte", ""},
-                       C{"Prix_Achat", ""},
-                       C{"Qte_Achat", ""},
-                       C{"Qte_Retour", ""},
-                       C{"Qte_Stock", ""},
-                       C{"Total_Achat", "Total Achat"},
-                       C{"Date_time", ""},
-                       C{"Stocker", ""}};
+    returnKind(fa, "Vérifier Par :", "Prix_Achat", "Num_Facture_Achat");
+    fa.linesColumns =
+        withCaptions(cols({"Ref", "Num_Achat_Vente", "Designation", "Qte", "Prix_Achat", "Qte_Achat",
+                           "Qte_Retour", "Qte_Stock", "Total_Achat", "Date_time", "Stocker"}),
+                     {{"Num_Achat_Vente", "Num Achat"}, {"Total_Achat", "Total Achat"}});
     fa.linesColumnOrder = names({"Ref", "Num_Achat", "Designation", "Qte", "Prix_Achat", "Qte_Achat",
                                  "Qte_Retour", "Qte_Stock", "Total", "Date_time", "Stocker"});
-    fa.linesFooter = returnFooter();
-    fa.articleColumns = {C{"Ref", ""},
-                         C{"Designation", ""},
-                         C{"Marque", ""},
-                         C{"Famille", ""},
-                         C{"Qte", ""},
-                         C{"Qte_Retour", ""},
-                         C{"Qte_Stock", ""},
-                         C{"Prix_Achat", ""},
-                         C{"Date_Facture", ""},
-                         C{"Num_Facture_Achat", "N° Facture Achat"},
-                         C{"Num_Fact_Fournisseur", ""},
-                         C{"Classe", ""}};
-    fa.articleColumnOrder = returnArticleOrder();
-    fa.linkedFooter = {count("Ref"), sum("Qte", Q9)};
+    fa.articleColumns = withCaptions(fa.articleColumns, {{"Num_Facture_Achat", "N° Facture Achat"}});
     fa.headerGroups = names({"P1_FA_G1", "P1_FA_G2"});
 
     KindConfig& fc = v[omFC];

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -103,6 +104,8 @@ private:
     bool DemanderColonnes(const QStringList& manquants, const QStringList& entetes,
                           QMap<QString, int>& choix);
     bool VerifierOutil();
+    // OK and Annuler at the foot of a small dialog; Annuler rejects it, OK is the caller's.
+    static QPushButton* OkAnnuler(QDialog& d, QLayout* lay);
     bool TelechargerOutil(const QString& version);
     void Apercu_(const QString& fichier);
     bool DemanderCle(QString& cle, QString& modele);

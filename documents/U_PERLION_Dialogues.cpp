@@ -54,11 +54,7 @@ bool TF_PERLION::DemanderColonnes(const QStringList& manquants, const QStringLis
         lay->addWidget(c);
         listes << c;
     }
-    auto* ok = ui::button(&d, QStringLiteral("OK"), QStringLiteral("OK"));
-    auto* annuler = ui::button(&d, QStringLiteral("Annuler"), QStringLiteral("Annuler"));
-    lay->addWidget(ok);
-    lay->addWidget(annuler);
-    connect(annuler, &QPushButton::clicked, &d, &QDialog::reject);
+    QPushButton* ok = OkAnnuler(d, lay);
     connect(ok, &QPushButton::clicked, &d, [&] {
         for (QComboBox* c : listes)
             if (c->currentIndex() <= 0)
@@ -71,6 +67,15 @@ bool TF_PERLION::DemanderColonnes(const QStringList& manquants, const QStringLis
     for (int i = 0; i < manquants.size(); ++i)
         choix.insert(manquants[i].toLower(), listes[i]->currentIndex() - 1);
     return true;
+}
+
+QPushButton* TF_PERLION::OkAnnuler(QDialog& d, QLayout* lay) {
+    auto* ok = ui::button(&d, QStringLiteral("OK"), QStringLiteral("OK"));
+    auto* annuler = ui::button(&d, QStringLiteral("Annuler"), QStringLiteral("Annuler"));
+    lay->addWidget(ok);
+    lay->addWidget(annuler);
+    connect(annuler, &QPushButton::clicked, &d, &QDialog::reject);
+    return ok;
 }
 
 bool TF_PERLION::VerifierOutil() {

@@ -64,11 +64,7 @@ bool TF_PERLION::DemanderCle(QString& cle, QString& modele) {
     auto* edModele = ui::edit(&d, QStringLiteral("EdModele"));
     edModele->setText(modele);
     lay->addWidget(edModele);
-    auto* ok = ui::button(&d, QStringLiteral("OK"), QStringLiteral("OK"));
-    auto* annuler = ui::button(&d, QStringLiteral("Annuler"), QStringLiteral("Annuler"));
-    lay->addWidget(ok);
-    lay->addWidget(annuler);
-    connect(annuler, &QPushButton::clicked, &d, &QDialog::reject);
+    QPushButton* ok = OkAnnuler(d, lay);
     connect(ok, &QPushButton::clicked, &d, [&] {
         if (edCle->text().trimmed().isEmpty())
             return ui::ShowMessage(QStringLiteral("La clé ne peut pas être vide."), &d);

@@ -464,22 +464,32 @@ void TF_Recherche_Operation::ConsulterClick() {
     Data1->Appel_Tab(true, fc + op, num, entier(Operation, "Code"));
 }
 
+data::IData_Imprission* TF_Recherche_Operation::ModuleImpression() {
+    data::Creer_Module_Impression();
+    data::IData_Imprission* p = data::Data_Imprission_Lien();
+    if (!p) ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TData_Imprission")), this);
+    return p;
+}
+
+data::IData_Imprission* TF_Recherche_Operation::PreparerCourante(QString& fc, QString& op, int& num) {
+    if (!courant(fc, op, num)) return nullptr;
+    data::IData_Imprission* p = ModuleImpression();
+    if (p) p->Preparer_Operation(fc, op, num);
+    return p;
+}
+
 void TF_Recherche_Operation::ImprimerClick() {
     QString fc, op;
     int num = -1;
-    if (!courant(fc, op, num)) return;
-    data::Creer_Module_Impression();
-    data::IData_Imprission* p = data::Data_Imprission_Lien();
-    if (!p) return ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TData_Imprission")), this);
-    p->Preparer_Operation(fc, op, num);
+    data::IData_Imprission* p = PreparerCourante(fc, op, num);
+    if (!p) return;
     if (QMenu* m = p->Popup(fc.toUpper() + op.toUpper())) m->popup(QCursor::pos());
 }
 
 void TF_Recherche_Operation::Imprimer_RapideClick() {
     if (!Operation->Active()) return;
-    data::Creer_Module_Impression();
-    data::IData_Imprission* p = data::Data_Imprission_Lien();
-    if (!p) return ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TData_Imprission")), this);
+    data::IData_Imprission* p = ModuleImpression();
+    if (!p) return;
     const int fc = Operation->FieldByName(QStringLiteral("F_C"))->index();
     const int op = Operation->FieldByName(QStringLiteral("Op"))->index();
     const int num = Operation->FieldByName(QStringLiteral("Num"))->index();
@@ -615,11 +625,8 @@ void TF_Recherche_Operation::Grouper_RouteClick() {
     }
     QString fc, op;
     int num = -1;
-    if (!courant(fc, op, num)) return;
-    data::Creer_Module_Impression();
-    data::IData_Imprission* p = data::Data_Imprission_Lien();
-    if (!p) return ui::ShowMessage(MessageEcranAbsent(QStringLiteral("TData_Imprission")), this);
-    p->Preparer_Operation(fc, op, num);
+    data::IData_Imprission* p = PreparerCourante(fc, op, num);
+    if (!p) return;
     const int iNum = Operation->FieldByName(QStringLiteral("Num"))->index();
     const int iVal = Operation->FieldByName(QStringLiteral("Valide"))->index();
     const int iRemise = Operation->FieldByName(QStringLiteral("Remise"))->index();

@@ -12,6 +12,10 @@
 #include <QWidget>
 #include <memory>
 
+namespace korvel::data {
+class IData_Imprission;
+}
+
 namespace korvel::documents {
 
 class TRecherche_Operation_Actions;
@@ -128,6 +132,9 @@ private:
     void relireListe();
     void remplirNoms();
     bool courant(QString& fc, QString& op, int& num) const;
+    // The print module, or nullptr once the user was told it is missing.
+    data::IData_Imprission* ModuleImpression();
+    data::IData_Imprission* PreparerCourante(QString& fc, QString& op, int& num);
     QString utilisateur() const;
 
     std::unique_ptr<db::Connection> m_lecture;

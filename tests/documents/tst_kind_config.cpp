@@ -145,6 +145,28 @@ private slots:
         QCOMPARE(columnsText(ConfigOf(mode).linesColumns), columns);
     }
 
+    void returnArticleColumns_data() {
+        QTest::addColumn<TOpMode>("mode");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("CA")
+            << omCA
+            << QString::fromUtf8("Ref, Designation, Marque, Famille, Qte, Qte_Retour, Qte_Stock, Prix_Vente "
+                                 "\"Prix Vente\", Date_Facture, Num_Facture_Vente \"N° Facture Vente\", "
+                                 "Num_Fact_Fournisseur \"N° Fact Four\", Classe");
+        QTest::newRow("FA")
+            << omFA
+            << QString::fromUtf8(
+                   "Ref, Designation, Marque, Famille, Qte, Qte_Retour, Qte_Stock, Prix_Achat, "
+                   "Date_Facture, Num_Facture_Achat \"N° Facture Achat\", Num_Fact_Fournisseur, "
+                   "Classe");
+    }
+    void returnArticleColumns() {
+        QFETCH(TOpMode, mode);
+        QFETCH(QString, columns);
+        QCOMPARE(columnsText(ConfigOf(mode).articleColumns), columns);
+        QCOMPARE(ConfigOf(mode).linesKeyFields, QStringLiteral("Num_Achat_Vente;Ref"));
+    }
+
     void returnCaptions() {
         // The return kinds rebind the purchase-price column to the sale price.
         bool caption = false, field = false;
