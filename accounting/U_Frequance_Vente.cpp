@@ -7,6 +7,7 @@
 #include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Translate.h"
 #include "printing/U_T_EXEL.h"
 
 #include <QAction>
@@ -64,7 +65,8 @@ void TF_Frequance_Vente::connecter() {
     });
     connect(m_lecture, &TLecture_Stat::Calcule, this, [this] {
         Graph->dessiner(*Q_Famille, {QStringLiteral("Famille")}, {QStringLiteral("Qte_Vendu")},
-                        {QStringLiteral("Qte Vendu")});
+                        {ui::Texte(QStringLiteral("TF_Frequance_Vente"), QStringLiteral("G1Qte_Vendu"),
+                                   QStringLiteral("Qte Vendu"))});
         emit Calcule();
     });
 }

@@ -24,6 +24,7 @@ public:
     // What is drawn: the category texts and, per set, its values.
     QStringList categories() const { return m_categories; }
     QList<QList<double>> valeurs() const { return m_valeurs; }
+    QStringList titres() const { return m_titres; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

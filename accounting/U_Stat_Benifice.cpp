@@ -2,6 +2,7 @@
 #include "accounting/U_Graphe.h"
 #include "accounting/U_Stat_Benifice_Requetes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Translate.h"
 
 #include <QPushButton>
 
@@ -27,12 +28,17 @@ void TF_Stat_Benifice::dessiner() {
     const auto niveau = [](int n) {
         return [n](db::Dataset& d) { return d.FieldByName(QStringLiteral("Niveau"))->AsInteger() == n; };
     };
+    // The legends say what the grids' columns say, in the screen's language.
+    const auto t = [](const char* cle, const char* fr) {
+        return ui::Texte(QStringLiteral("TF_Stat_Benifice"), QLatin1String(cle), QString::fromUtf8(fr));
+    };
     Graph_Benefice->dessiner(
         *Q, {QStringLiteral("Libelle")},
         {QStringLiteral("Benefice"), QStringLiteral("Frais"), QStringLiteral("Reste_Benefice")},
-        {QString::fromUtf8("Bénéfice"), QStringLiteral("Frais"), QStringLiteral("Reste")}, 0, niveau(2));
+        {t("PV1Benefice", "Bénéfice"), t("PV1Frais", "Frais"), t("PV1Reste_Benefice", "Reste")}, 0,
+        niveau(2));
     Graph_Frais->dessiner(*Frais, {QStringLiteral("Encaissement_Decaissement"), QStringLiteral("Libelle")},
-                          {QStringLiteral("Montant")}, {QStringLiteral("Montant")}, 0, niveau(1));
+                          {QStringLiteral("Montant")}, {t("PV2Montant", "Montant")}, 0, niveau(1));
     Q->First();
     Frais->First();
 }

@@ -71,6 +71,8 @@ private slots:
         QCOMPARE(ar->layoutDirection(), Qt::RightToLeft);
         test::screenshot(ar.get(), "Stat_Benifice_AR");
         ar->PAGE->setCurrentIndex(1);
+        QCOMPARE(f->Graph_Benefice->titres(), (QStringList{"Bénéfice", "Frais", "Reste"}));
+        QCOMPARE(ar->Graph_Benefice->titres(), (QStringList{"الربح", "المصاريف", "باقي الربح"}));
         test::screenshot(ar.get(), "Stat_Benifice_Graphe_AR");
     }
 };
