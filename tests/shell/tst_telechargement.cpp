@@ -351,27 +351,51 @@ private slots:
         QVERIFY(!QFile::exists(p.exe() + ".new"));
     }
 
+    // The release tool takes the installed program files from a build folder, and only
+    // them; without one of them it signs nothing.
+    void theReleaseToolSignsWhatTheEngineAccepts_data() {
+        QTest::addColumn<bool>("avecOutil");
+        QTest::newRow("program and database tool") << true;
+        QTest::newRow("database tool missing") << false;
+    }
     void theReleaseToolSignsWhatTheEngineAccepts() {
+        QFETCH(bool, avecOutil);
         QTemporaryDir d;
         const QString tool = qEnvironmentVariable("KORVEL_SOURCE_DIR") + "/tools/sign-release";
         if (!QFile::exists(tool)) QFAIL("tools/sign-release is missing");
         QProcess gen;
         gen.start("openssl", {"genpkey", "-algorithm", "ed25519", "-out", d.filePath("cle.pem")});
         QVERIFY(gen.waitForFinished(10000) && gen.exitCode() == 0);
-        test::ecrireFichier(d.filePath("in/ZOLI_KORVEL"), test::programmeTest("1.2.0.0", true, 5000), true);
+        const QByteArray prog = test::programmeTest("1.2.0.0", true, 5000);
+        const QByteArray outil = test::programmeTest("1.2.0.0", true, 7000);
+        test::ecrireFichier(d.filePath("in/ZOLI_KORVEL"), prog, true);
+        if (avecOutil) test::ecrireFichier(d.filePath("in/korvel_createdb"), outil, true);
+        test::ecrireFichier(d.filePath("in/CMakeCache.txt"), "not a program file\n");
         QProcess sign;
         sign.start(tool, {"--cle", d.filePath("cle.pem"), "--version", "1.2.0.0", "--jours", "30",
                           "--dossier", d.filePath("in"), "--site", d.filePath("site")});
         QVERIFY(sign.waitForFinished(20000));
+        const QString site = d.filePath("site/LOGICIEL");
+        if (!avecOutil) {
+            QCOMPARE(sign.exitCode(), 1);
+            QVERIFY(sign.readAllStandardError().contains("korvel_createdb is missing"));
+            QVERIFY(!QFile::exists(site + "/ZOLI_KORVEL.manifest"));
+            return;
+        }
         QVERIFY2(sign.exitCode() == 0, sign.readAllStandardError().constData());
         QProcess pub;
         pub.start("openssl", {"pkey", "-in", d.filePath("cle.pem"), "-pubout", "-outform", "DER"});
         QVERIFY(pub.waitForFinished(10000));
         const QByteArray cleTool = pub.readAllStandardOutput().right(32);
         Manifeste m;
-        const QString site = d.filePath("site/LOGICIEL");
         QCOMPARE(VerifierManifeste(site, cleTool, "1.1.0.0", QDateTime::currentDateTimeUtc(), m), QString());
         QCOMPARE(VerifierFichiers(site, m), QString());
+        QStringList noms;
+        for (const FichierManifeste& f : m.Fichiers)
+            noms << f.Nom + " " + QString::number(f.Taille);
+        QCOMPARE(noms, QStringList({"korvel_createdb 7000", "ZOLI_KORVEL 5000"}));
+        QVERIFY(!QFile::exists(site + "/CMakeCache.txt"));
+        QCOMPARE(lire(site + "/korvel_createdb"), outil);
         QVERIFY(m.Expire > QDateTime::currentDateTimeUtc().addDays(29));
         QString n, dt, v, e;
         QVERIFY(ParseVersionEntry(QString::fromUtf8(lire(site + "/Version.txt")), NomProduit, n, dt, v, e));
