@@ -4,6 +4,7 @@
 #include "catalogue/U_Production.h"
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
+#include "documents/U_Choix_Caisse.h"
 #include "documents/U_Operation.h"
 #include "documents/U_QR_Marchandises.h"
 #include "platform/db/Arrays.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <memory>
 
@@ -197,6 +199,10 @@ void ShowPaymentTab(QWidget* editeur) {
         if (auto* tabs =
                 qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
             if (tabs->indexOf(p) >= 0) tabs->setCurrentWidget(p);
+    // The payment page scrolls: its cash account chooser brought into view.
+    if (documents::TChoixCaisse* choix = documents::FindCashAccountChooser(editeur); choix && choix->Liste)
+        for (QWidget* p = choix->Liste->parentWidget(); p && p != editeur; p = p->parentWidget())
+            if (auto* zone = qobject_cast<QScrollArea*>(p)) zone->ensureWidgetVisible(choix->Liste, 8, 8);
     WaitPumping(900); // the picture only: the payment tab paints
 }
 
@@ -341,6 +347,12 @@ void Guide_Neuf() {
                {{"N", num}});
         vente->Operation->Refresh();
         WaitUntil([vente] { return ListsRead(vente); });
+        // The chooser shows the account the sale was just given.
+        if (documents::TChoixCaisse* choix = documents::FindCashAccountChooser(vente);
+            choix && choix->Liste) {
+            choix->Actualiser();
+            WaitUntil([choix] { return choix->Liste->currentText() == QLatin1String("BANQUE"); }, 5000);
+        }
         ShowPaymentTab(vente);
         CaptureGuidePhoto(QStringLiteral("caisse_vente"), MainWindow());
         imprimerFactureGuide(num);

@@ -38,11 +38,11 @@ class TestTelechargement : public QObject {
     void installer(Poste& p, const QByteArray& programme = test::programmeTest("1.1.0.0")) {
         QVERIFY(test::ecrireFichier(p.exe(), programme, true));
     }
-    void publier(Poste& p, const QString& version, bool demarre = true,
-                 const QDateTime& expire = dansUnAn()) {
+    void publier(Poste& p, const QString& version, bool demarre = true, const QDateTime& expire = dansUnAn(),
+                 const test::AutresFichiers& autres = {}) {
         const QByteArray prog = test::programmeTest(version, demarre, 4000);
-        const QByteArray m = test::manifesteTest(version, expire, prog);
-        test::ecrireRelease(p.release(), prog, m, cle.signer(m));
+        const QByteArray m = test::manifesteTest(version, expire, prog, autres);
+        test::ecrireRelease(p.release(), prog, m, cle.signer(m), autres);
     }
 
 private slots:
@@ -335,12 +335,26 @@ private slots:
         QVERIFY(!QFile::exists(p.exe() + ".bak"));
     }
 
-    // A new program that cannot start: the old one is back, byte for byte, and starts.
+    // A new program that cannot start: the old one is back, byte for byte, and starts;
+    // so is every other program file the release swapped with it.
+    void aProgramThatExitsAtOnceIsRolledBack_data() {
+        QTest::addColumn<bool>("avecOutil");
+        QTest::newRow("program alone") << false;
+        QTest::newRow("program and database tool") << true;
+    }
     void aProgramThatExitsAtOnceIsRolledBack() {
+        QFETCH(bool, avecOutil);
         Poste p;
         installer(p);
         const QByteArray avant = lire(p.exe());
-        publier(p, "1.2.0.0", false);
+        const QString outil = p.dir.filePath("prog/korvel_createdb");
+        const QByteArray outilAvant = "ancien outil\n";
+        test::AutresFichiers autres;
+        if (avecOutil) {
+            QVERIFY(test::ecrireFichier(outil, outilAvant, true));
+            autres << qMakePair(QString("korvel_createdb"), QByteArray("nouvel outil\n"));
+        }
+        publier(p, "1.2.0.0", false, dansUnAn(), autres);
         const ResultatInstallation r = InstallUpdate(p.release(), p.exe(), QString(), cle.publique(), false);
         QVERIFY(!r.Installe);
         QCOMPARE(r.Message,
@@ -349,6 +363,10 @@ private slots:
         QCOMPARE(lire(p.exe()), avant);
         QVERIFY(VerifierNouveauProgramme(p.exe(), "1.1.0.0"));
         QVERIFY(!QFile::exists(p.exe() + ".new"));
+        if (avecOutil) {
+            QCOMPARE(lire(outil), outilAvant);
+            QVERIFY(!QFile::exists(outil + ".new"));
+        }
     }
 
     // The release tool takes the installed program files from a build folder, and only
