@@ -394,6 +394,8 @@ void TF_Telecharger_Mise_a_Jour::TerminerTelechargement() {
 void TF_Telecharger_Mise_a_Jour::echec(const QString& message) {
     FDownloading = false;
     arreterParties();
+    // Said in the window only: the work beside it goes on.
+    qWarning().noquote() << message;
     statut(message, kRouge);
     emit etatChange();
 }
