@@ -4,10 +4,12 @@
 #include "catalogue/U_Production.h"
 #include "data/U_Data1.h"
 #include "data/U_Impression_Module.h"
+#include "documents/U_Choix_Caisse.h"
 #include "documents/U_Operation.h"
 #include "documents/U_QR_Marchandises.h"
 #include "platform/db/Arrays.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Paths.h"
 #include "platform/report/Render.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <memory>
 
@@ -57,6 +60,27 @@ void articlesDuGuide() {
         "('LAI-01', 'Lait 1 L', 90), ('JUS-01', 'Jus d''orange 1 L', 160), ('SUC-50', 'Sucre 50 kg', 4200), "
         "('HUI-05', 'Huile 5 L', 980), ('CAF-250', 'Café 250 g', 450)) AS v(r, d, p) "
         "WHERE NOT EXISTS (SELECT 1 FROM Article a WHERE a.Ref = v.r)"));
+}
+
+// The formula the production picture loads: "Biscuit vanille" from the sample articles.
+void formuleDuGuide() {
+    db::Connection& c = data::Data1->C1;
+    db::Transaction t(c);
+    c.exec(QStringLiteral(
+        "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat, Prix_01) "
+        "SELECT v.r, v.d, 0, 0, 0 FROM (VALUES ('BIS-01', 'Biscuit vanille'), ('BIS-DEC', 'Brisures de "
+        "biscuit')) AS v(r, d) WHERE NOT EXISTS (SELECT 1 FROM Article a WHERE a.Ref = v.r)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO Article_Production (Designation_Pro, Ref_Pro, Ref_Dec, Taux_Dec, Qte_Production, "
+        "Valide, "
+        "Frais) SELECT 'Biscuit vanille', 'BIS-01', 'BIS-DEC', 2, 10, 1, 150 WHERE NOT EXISTS (SELECT 1 FROM "
+        "Article_Production WHERE Designation_Pro = 'Biscuit vanille')"));
+    c.exec(QStringLiteral(
+        "INSERT INTO Article_Production_Lig (Designation_Pro, Ref, Qte_Prem, Qte_Acce) "
+        "SELECT 'Biscuit vanille', v.r, v.q, 0 FROM (VALUES ('FAR-50', 2), ('SUC-50', 1), ('LAI-01', 4)) "
+        "AS v(r, q) WHERE NOT EXISTS (SELECT 1 FROM Article_Production_Lig l WHERE l.Designation_Pro = "
+        "'Biscuit vanille' AND l.Ref = v.r)"));
+    t.commit();
 }
 
 documents::TF_Operation* editeurGuide(int num, const QString& fc) {
@@ -167,6 +191,21 @@ void achatParQr() {
         {{"N", num}});
 }
 
+// Brings the payment tab "Versement" of a document editor to front: every tab page
+// between its panel Panel4 and the editor.
+void ShowPaymentTab(QWidget* editeur) {
+    auto* panel4 = editeur->findChild<QWidget*>(QStringLiteral("Panel4"));
+    for (QWidget* p = panel4; p && p != editeur; p = p->parentWidget())
+        if (auto* tabs =
+                qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            if (tabs->indexOf(p) >= 0) tabs->setCurrentWidget(p);
+    // The payment page scrolls: its cash account chooser brought into view.
+    if (documents::TChoixCaisse* choix = documents::FindCashAccountChooser(editeur); choix && choix->Liste)
+        for (QWidget* p = choix->Liste->parentWidget(); p && p != editeur; p = p->parentWidget())
+            if (auto* zone = qobject_cast<QScrollArea*>(p)) zone->ensureWidgetVisible(choix->Liste, 8, 8);
+    WaitPumping(900); // the picture only: the payment tab paints
+}
+
 } // namespace
 
 void GuideDocument(const QString& fc, const QString& photo, bool prixVente) {
@@ -249,6 +288,7 @@ void GuideDocumentsAndProduction() {
     articlesDuGuide();
     GuideDocument(QStringLiteral("F"), QStringLiteral("achat_lignes"), false);
     GuideDocument(QStringLiteral("C"), QStringLiteral("vente_lignes"), true);
+    formuleDuGuide();
     data::Data1->Cree_Production();
     catalogue::TF_Production* pro = nullptr;
     WaitUntil([&] {
@@ -307,7 +347,13 @@ void Guide_Neuf() {
                {{"N", num}});
         vente->Operation->Refresh();
         WaitUntil([vente] { return ListsRead(vente); });
-        WaitPumping(400); // the picture only
+        // The chooser shows the account the sale was just given.
+        if (documents::TChoixCaisse* choix = documents::FindCashAccountChooser(vente);
+            choix && choix->Liste) {
+            choix->Actualiser();
+            WaitUntil([choix] { return choix->Liste->currentText() == QLatin1String("BANQUE"); }, 5000);
+        }
+        ShowPaymentTab(vente);
         CaptureGuidePhoto(QStringLiteral("caisse_vente"), MainWindow());
         imprimerFactureGuide(num);
         c.exec(QStringLiteral("UPDATE Operation SET Valide = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :N"),

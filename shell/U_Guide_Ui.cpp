@@ -2,6 +2,7 @@
 #include "shell/U_Guide.h"
 #include "shell/U_Guide_Sujets.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -11,28 +12,45 @@
 #include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korvel::shell {
 
 namespace {
 
-// Rows of 28 pixels on the list's blue, in bold.
+// Rows of 28 pixels on the list's blue, in bold; a title longer than the list's width
+// wraps onto more lines and its row grows, so that no title is cut.
 class LigneSujetGuide : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit LigneSujetGuide(QListWidget* liste) : QStyledItemDelegate(liste), m_liste(liste) {}
+    static constexpr int Marge = 4;
+    static constexpr int Hauteur = 28;
+    static QFont police(const QFont& f) {
+        QFont g = f;
+        g.setBold(true);
+        return g;
+    }
+    // The text's room in a row of the list's width.
+    QRect zoneTexte(const QRect& ligne) const { return ligne.adjusted(Marge, 0, -Marge, 0); }
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        return {QStyledItemDelegate::sizeHint(o, i).width(), 28};
+        const int largeur = m_liste->viewport()->width();
+        const QRect place = zoneTexte(QRect(0, 0, largeur, Hauteur));
+        const QRect texte = QFontMetrics(police(o.font))
+                                .boundingRect(place.x(), 0, place.width(), 10000, Qt::TextWordWrap,
+                                              i.data(Qt::DisplayRole).toString());
+        return {largeur, std::max(Hauteur, texte.height() + 8)};
     }
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         const bool choisie = o.state & QStyle::State_Selected;
         p->fillRect(o.rect, choisie ? QColor(0x1E, 0x3C, 0x6E) : QColor(0xDD, 0xE9, 0xF3));
-        QFont f = o.font;
-        f.setBold(true);
-        p->setFont(f);
+        p->setFont(police(o.font));
         p->setPen(choisie ? Qt::white : QColor(0x1E, 0x3C, 0x6E));
-        p->drawText(o.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+        p->drawText(zoneTexte(o.rect), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextWordWrap,
                     i.data(Qt::DisplayRole).toString());
     }
+
+private:
+    QListWidget* m_liste;
 };
 
 QTextEdit* texteGuide(QWidget* parent, const QString& name, bool arabe) {
@@ -85,8 +103,13 @@ void TFicheGuide::buildListe() {
     Liste->setFixedWidth(440);
     Liste->setItemDelegate(new LigneSujetGuide(Liste));
     Liste->setStyleSheet(QStringLiteral("QListWidget { background: #DDE9F3; border: none; }"));
-    for (const SujetGuide& s : SujetsGuide())
-        Liste->addItem(QStringLiteral("  ") + s.Titre());
+    // Rows take their height from the list's width: laid out again when it changes.
+    Liste->setResizeMode(QListView::Adjust);
+    Liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (const SujetGuide& s : SujetsGuide()) {
+        auto* item = new QListWidgetItem(QStringLiteral("  ") + s.Titre(), Liste);
+        item->setToolTip(s.Titre());
+    }
 }
 
 QWidget* TFicheGuide::buildDroite() {
@@ -97,6 +120,7 @@ QWidget* TFicheGuide::buildDroite() {
     LTitre = ui::label(droite, QStringLiteral("LTitre"), QString());
     LTitre->setFixedHeight(52);
     LTitre->setAlignment(Qt::AlignCenter);
+    LTitre->setWordWrap(true);
     LTitre->setStyleSheet(QStringLiteral("QLabel { background: #1E3C6E; color: white; font-weight: bold; "
                                          "font-size: 19px; }"));
     v->addWidget(LTitre);

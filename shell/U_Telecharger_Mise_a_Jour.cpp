@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,7 +159,12 @@ void TF_Telecharger_Mise_a_Jour::SoftwareUpdaterStart() {
     }
     m_busy = false;
     // Beside the work, not in front of it: the keys being typed (a scanner's) stay where
-    // they were going.
+    // they were going. A window system that activates it anyway gets the work's window
+    // back active.
+    if (QWidget* actif = QApplication::activeWindow(); !isVisible() && actif && actif != this) {
+        m_fenetreTravail = actif;
+        m_rendreActivation = true;
+    }
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     raise();
@@ -167,6 +173,7 @@ void TF_Telecharger_Mise_a_Jour::SoftwareUpdaterStart() {
 
 void TF_Telecharger_Mise_a_Jour::statut(const QString& texte, const QColor& couleur) {
     lblStatus->setText(texte);
+    lblStatus->setToolTip(texte);
     lblStatus->setStyleSheet(QStringLiteral("color: %1;").arg(couleur.name()));
 }
 
@@ -194,11 +201,10 @@ void TF_Telecharger_Mise_a_Jour::DemarrerTelechargement() {
     const QString installee = FPlan.ApplicationVersion;
     struct Avant {
         QString refus;
-        qint64 taille = -1;
-        bool plages = false;
+        Manifeste m;
     };
     auto* w = new QFutureWatcher<Avant>(this);
-    connect(w, &QFutureWatcher<Avant>::finished, this, [this, w] {
+    connect(w, &QFutureWatcher<Avant>::finished, this, [this, w, base] {
         w->deleteLater();
         const Avant a = w->result();
         if (FAbort) return;
@@ -206,12 +212,26 @@ void TF_Telecharger_Mise_a_Jour::DemarrerTelechargement() {
             viderDossier(FPlan.InstallSource);
             return echec(a.refus);
         }
-        if (a.taille < 0) return echec(QStringLiteral("Erreur: impossible d'obtenir la taille"));
-        lblTotalVal->setText(SizeText(a.taille));
-        demarrerParties(a.taille, a.plages);
+        // Every program file of the release, the program itself last.
+        m_base = base;
+        m_fichiers.clear();
+        m_tailleRelease = 0;
+        for (const FichierManifeste& f : a.m.Fichiers) {
+            if (f.Nom != NomProduit) m_fichiers << f.Nom;
+            m_tailleRelease += f.Taille;
+        }
+        m_fichiers << NomProduit;
+        m_faitAvant = 0;
+        lblTotalVal->setText(SizeText(m_tailleRelease));
+        FStartTick.start();
+        FLastTick = 0;
+        FLastBytes = 0;
+        mProgressBar->setRange(0, 100);
+        mProgressBar->setValue(0);
+        telechargerFichier();
     });
     // The signed manifest first: a refused release is not even downloaded.
-    w->setFuture(QtConcurrent::run([url, base, dossier, cle, installee] {
+    w->setFuture(QtConcurrent::run([base, dossier, cle, installee] {
         Avant a;
         QDir().mkpath(dossier);
         for (const QString& n : {NomManifeste(), NomSignature()}) {
@@ -223,18 +243,38 @@ void TF_Telecharger_Mise_a_Jour::DemarrerTelechargement() {
                 return a;
             }
         }
-        Manifeste m;
-        a.refus = VerifierManifeste(dossier, cle, installee, QDateTime::currentDateTimeUtc(), m);
-        if (!a.refus.isEmpty()) return a;
-        a.taille = HeadSize(url);
-        if (a.taille >= 0) a.plages = RangeSupported(url);
+        a.refus = VerifierManifeste(dossier, cle, installee, QDateTime::currentDateTimeUtc(), a.m);
         return a;
+    }));
+}
+
+void TF_Telecharger_Mise_a_Jour::telechargerFichier() {
+    m_url = m_base + m_fichiers.takeFirst();
+    m_cible = QDir(FPlan.InstallSource).filePath(UrlFileName(m_url));
+    statut(QStringLiteral("Vérification de la taille..."), kGris);
+    struct Taille {
+        qint64 taille = -1;
+        bool plages = false;
+    };
+    auto* w = new QFutureWatcher<Taille>(this);
+    connect(w, &QFutureWatcher<Taille>::finished, this, [this, w] {
+        w->deleteLater();
+        const Taille t = w->result();
+        if (FAbort) return;
+        if (t.taille < 0) return echec(QStringLiteral("Erreur: impossible d'obtenir la taille"));
+        demarrerParties(t.taille, t.plages);
+    });
+    w->setFuture(QtConcurrent::run([url = m_url] {
+        Taille t;
+        t.taille = HeadSize(url);
+        if (t.taille >= 0) t.plages = RangeSupported(url);
+        return t;
     }));
 }
 
 void TF_Telecharger_Mise_a_Jour::demarrerParties(qint64 taille, bool plages) {
     FTotalSize = taille;
-    const QString cible = FPlan.DownloadSavePath;
+    const QString cible = m_cible;
     QDir().mkpath(QFileInfo(cible).absolutePath());
     if (plages) {
         FPartCount = PartCountFor(taille);
@@ -245,25 +285,25 @@ void TF_Telecharger_Mise_a_Jour::demarrerParties(qint64 taille, bool plages) {
         lblThreadsVal->setText(QStringLiteral("1 thread (pas de Range)"));
         statut(QStringLiteral("Téléchargement (1 thread)..."), kVert);
     }
+    // The rows of the file being fetched.
+    qDeleteAll(FPartBars);
+    qDeleteAll(FPartLabels);
+    FPartBars.clear();
+    FPartLabels.clear();
     ajouterLigneParties(FPartCount);
     const QList<Plage> plagesParties = PartRanges(taille, FPartCount);
     for (int i = 0; i < FPartCount; ++i) {
         auto* t = plages ? new TDownloadThread(i, PartFileName(cible, i), plagesParties[i].To,
-                                               plagesParties[i].From, FPlan.DownloadURL, this)
-                         : new TDownloadThread(i, cible, -1, -1, FPlan.DownloadURL, this);
+                                               plagesParties[i].From, m_url, this)
+                         : new TDownloadThread(i, cible, -1, -1, m_url, this);
         FThreads << t;
         t->start();
     }
-    FStartTick.start();
-    FLastTick = 0;
-    FLastBytes = 0;
-    mProgressBar->setRange(0, 100);
-    mProgressBar->setValue(0);
     tmrDownload->start();
 }
 
 void TF_Telecharger_Mise_a_Jour::SurMinuterie() {
-    qint64 total = 0;
+    qint64 total = m_faitAvant;
     bool echoue = false, fini = !FThreads.isEmpty();
     int reessais = 0;
     QString erreur;
@@ -292,18 +332,24 @@ void TF_Telecharger_Mise_a_Jour::SurMinuterie() {
         FLastBytes = total;
     }
     lblDownVal->setText(SizeText(total));
-    if (FTotalSize > 0)
-        mProgressBar->setValue(int(std::min<qint64>(100, std::llround(total * 100.0 / FTotalSize))));
+    if (m_tailleRelease > 0)
+        mProgressBar->setValue(int(std::min<qint64>(100, std::llround(total * 100.0 / m_tailleRelease))));
     if (echoue) {
         tmrDownload->stop();
         arreterParties();
         statut(QStringLiteral("Échec après tentatives"), kRouge);
         FDownloading = false;
+        viderDossier(FPlan.InstallSource); // the files of the release already fetched
+        const QString message = QStringLiteral("Téléchargement échoué après %1 tentatives.\r\n")
+                                    .arg(TDownloadThread::MaxAttempts) +
+                                erreur;
+        // A download runs behind the user's work: its failure is said in a box only to a
+        // user who is looking at this window; otherwise it stays in the window, quietly,
+        // and the next check tries again.
+        lblStatus->setToolTip(message);
+        qWarning().noquote() << message;
         emit etatChange();
-        ui::ShowError(QStringLiteral("Téléchargement échoué après %1 tentatives.\r\n")
-                              .arg(TDownloadThread::MaxAttempts) +
-                          erreur,
-                      this);
+        if (isActiveWindow()) ui::ShowError(message, this);
         return;
     }
     if (fini) {
@@ -327,18 +373,20 @@ void TF_Telecharger_Mise_a_Jour::TerminerTelechargement() {
     for (TDownloadThread* t : FThreads)
         delete t;
     FThreads.clear();
-    FDownloading = false;
     if (plages) {
         statut(QStringLiteral("Fusion des parties..."), kVert);
-        if (!JoinParts(FPlan.DownloadSavePath, PartRanges(FTotalSize, FPartCount)))
+        if (!JoinParts(m_cible, PartRanges(FTotalSize, FPartCount)))
             return echec(
                 QStringLiteral("Mise à jour refusée : les parties téléchargées ne se joignent pas."));
     }
     for (QProgressBar* b : FPartBars)
         b->setValue(100);
+    m_faitAvant += FTotalSize;
+    if (!m_fichiers.isEmpty()) return telechargerFichier();
+    FDownloading = false;
     statut(QStringLiteral("Téléchargé en %1s (%2/s) - Installation...")
                .arg(secondes, 0, 'f', 1)
-               .arg(SizeText(std::llround(FTotalSize / secondes))),
+               .arg(SizeText(std::llround(m_tailleRelease / secondes))),
            kVert);
     preparerInstallation(FPlan.InstallSource, FPlan.RemoteCopyPath, true);
 }
@@ -346,6 +394,8 @@ void TF_Telecharger_Mise_a_Jour::TerminerTelechargement() {
 void TF_Telecharger_Mise_a_Jour::echec(const QString& message) {
     FDownloading = false;
     arreterParties();
+    // Said in the window only: the work beside it goes on.
+    qWarning().noquote() << message;
     statut(message, kRouge);
     emit etatChange();
 }
@@ -395,6 +445,15 @@ void TF_Telecharger_Mise_a_Jour::B_InstallerClick() {
     emit etatChange();
     if (!r.Installe) return ui::ShowError(r.Message, this);
     if (redemarrer()) redemarrer()(FPlan.InstallDest);
+}
+
+void TF_Telecharger_Mise_a_Jour::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || !m_rendreActivation) return;
+    m_rendreActivation = false;
+    // Activated by the user's click: it stays in front.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || !m_fenetreTravail) return;
+    m_fenetreTravail->activateWindow();
 }
 
 void TF_Telecharger_Mise_a_Jour::closeEvent(QCloseEvent* e) {

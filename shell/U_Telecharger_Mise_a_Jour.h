@@ -71,6 +71,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void buildVersions(QVBoxLayout* v);
@@ -78,6 +79,7 @@ private:
     void reinitialiserPanel();
     void ajouterLigneParties(int n);
     void statut(const QString& texte, const QColor& couleur);
+    void telechargerFichier(); // the next file of the release: its size, then its parts
     void demarrerParties(qint64 taille, bool plages);
     void arreterParties();
     void preparerInstallation(const QString& source, const QString& secondDest, bool telechargee);
@@ -100,6 +102,13 @@ private:
     int m_telechargements = 0;
     int m_etats = 0;
     QString m_source, m_secondDest;
+    // The release being fetched: the files still to come, the one in hand, the bytes of
+    // those done and of the whole release.
+    QString m_base, m_url, m_cible;
+    QPointer<QWidget> m_fenetreTravail; // the window the work goes on in, while shown beside it
+    bool m_rendreActivation = false;
+    QStringList m_fichiers;
+    qint64 m_faitAvant = 0, m_tailleRelease = 0;
     bool m_telechargee = false;
 };
 

@@ -311,6 +311,48 @@ private slots:
         F_PRINCIPAL = nullptr;
     }
 
+    // Every title is shown whole, in the list and in the title band, whatever its
+    // length and the screen's language: a long one wraps and its row grows.
+    void longTitlesShowWhole_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void longTitlesShowWhole() {
+        QFETCH(QString, langue);
+        ui::ChangeLanguage(langue);
+        std::unique_ptr<TFicheGuide> g(TFicheGuide::Ouvrir("ACCUEIL"));
+        ui::FinishForm(g.get());
+        g->resize(1366, 740);
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+        // The rows laid out at the list's shown width.
+        const auto dernier = g->Liste->model()->index(g->Liste->count() - 1, 0);
+        QTRY_COMPARE(g->Liste->visualRect(dernier).width(), g->Liste->viewport()->width());
+        QFont gras = g->Liste->font();
+        gras.setBold(true);
+        const QFontMetrics fm(gras);
+        int plusieursLignes = 0;
+        for (int i = 0; i < g->Liste->count(); ++i) {
+            QListWidgetItem* item = g->Liste->item(i);
+            const QString titre = SujetsGuide()[i].Titre();
+            QCOMPARE(item->toolTip(), titre);
+            const QRect ligne = g->Liste->visualRect(g->Liste->model()->index(i, 0));
+            QVERIFY(ligne.height() >= 28);
+            QVERIFY(ligne.right() <= g->Liste->viewport()->width());
+            const QRect zone = ligne.adjusted(4, 0, -4, 0);
+            const QRect texte = fm.boundingRect(zone, Qt::TextWordWrap, item->text());
+            QVERIFY2(texte.height() <= zone.height() && texte.width() <= zone.width(), qPrintable(titre));
+            if (fm.horizontalAdvance(item->text()) > zone.width()) ++plusieursLignes;
+            g->Liste->setCurrentRow(i);
+            QCOMPARE(g->LTitre->text(), titre);
+            QVERIFY2(g->LTitre->heightForWidth(g->LTitre->contentsRect().width()) <= g->LTitre->height(),
+                     qPrintable(titre));
+        }
+        // The titles of this release that are longer than one row.
+        QVERIFY(plusieursLignes > 0);
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("langue");
         QTest::newRow("FR") << "FR";
@@ -319,7 +361,8 @@ private slots:
     void screenshots() {
         QFETCH(QString, langue);
         ui::ChangeLanguage(langue);
-        std::unique_ptr<TFicheGuide> g(TFicheGuide::Ouvrir("CAISSE REGLEMENT"));
+        // A topic whose title is among the longest.
+        std::unique_ptr<TFicheGuide> g(TFicheGuide::Ouvrir("DECIMALES"));
         ui::FinishForm(g.get());
         g->resize(1366, 740);
         g->show();

@@ -38,11 +38,11 @@ class TestTelechargement : public QObject {
     void installer(Poste& p, const QByteArray& programme = test::programmeTest("1.1.0.0")) {
         QVERIFY(test::ecrireFichier(p.exe(), programme, true));
     }
-    void publier(Poste& p, const QString& version, bool demarre = true,
-                 const QDateTime& expire = dansUnAn()) {
+    void publier(Poste& p, const QString& version, bool demarre = true, const QDateTime& expire = dansUnAn(),
+                 const test::AutresFichiers& autres = {}) {
         const QByteArray prog = test::programmeTest(version, demarre, 4000);
-        const QByteArray m = test::manifesteTest(version, expire, prog);
-        test::ecrireRelease(p.release(), prog, m, cle.signer(m));
+        const QByteArray m = test::manifesteTest(version, expire, prog, autres);
+        test::ecrireRelease(p.release(), prog, m, cle.signer(m), autres);
     }
 
 private slots:
@@ -335,12 +335,26 @@ private slots:
         QVERIFY(!QFile::exists(p.exe() + ".bak"));
     }
 
-    // A new program that cannot start: the old one is back, byte for byte, and starts.
+    // A new program that cannot start: the old one is back, byte for byte, and starts;
+    // so is every other program file the release swapped with it.
+    void aProgramThatExitsAtOnceIsRolledBack_data() {
+        QTest::addColumn<bool>("avecOutil");
+        QTest::newRow("program alone") << false;
+        QTest::newRow("program and database tool") << true;
+    }
     void aProgramThatExitsAtOnceIsRolledBack() {
+        QFETCH(bool, avecOutil);
         Poste p;
         installer(p);
         const QByteArray avant = lire(p.exe());
-        publier(p, "1.2.0.0", false);
+        const QString outil = p.dir.filePath("prog/korvel_createdb");
+        const QByteArray outilAvant = "ancien outil\n";
+        test::AutresFichiers autres;
+        if (avecOutil) {
+            QVERIFY(test::ecrireFichier(outil, outilAvant, true));
+            autres << qMakePair(QString("korvel_createdb"), QByteArray("nouvel outil\n"));
+        }
+        publier(p, "1.2.0.0", false, dansUnAn(), autres);
         const ResultatInstallation r = InstallUpdate(p.release(), p.exe(), QString(), cle.publique(), false);
         QVERIFY(!r.Installe);
         QCOMPARE(r.Message,
@@ -349,29 +363,57 @@ private slots:
         QCOMPARE(lire(p.exe()), avant);
         QVERIFY(VerifierNouveauProgramme(p.exe(), "1.1.0.0"));
         QVERIFY(!QFile::exists(p.exe() + ".new"));
+        if (avecOutil) {
+            QCOMPARE(lire(outil), outilAvant);
+            QVERIFY(!QFile::exists(outil + ".new"));
+        }
     }
 
+    // The release tool takes the installed program files from a build folder, and only
+    // them; without one of them it signs nothing.
+    void theReleaseToolSignsWhatTheEngineAccepts_data() {
+        QTest::addColumn<bool>("avecOutil");
+        QTest::newRow("program and database tool") << true;
+        QTest::newRow("database tool missing") << false;
+    }
     void theReleaseToolSignsWhatTheEngineAccepts() {
+        QFETCH(bool, avecOutil);
         QTemporaryDir d;
         const QString tool = qEnvironmentVariable("KORVEL_SOURCE_DIR") + "/tools/sign-release";
         if (!QFile::exists(tool)) QFAIL("tools/sign-release is missing");
         QProcess gen;
         gen.start("openssl", {"genpkey", "-algorithm", "ed25519", "-out", d.filePath("cle.pem")});
         QVERIFY(gen.waitForFinished(10000) && gen.exitCode() == 0);
-        test::ecrireFichier(d.filePath("in/ZOLI_KORVEL"), test::programmeTest("1.2.0.0", true, 5000), true);
+        const QByteArray prog = test::programmeTest("1.2.0.0", true, 5000);
+        const QByteArray outil = test::programmeTest("1.2.0.0", true, 7000);
+        test::ecrireFichier(d.filePath("in/ZOLI_KORVEL"), prog, true);
+        if (avecOutil) test::ecrireFichier(d.filePath("in/korvel_createdb"), outil, true);
+        test::ecrireFichier(d.filePath("in/CMakeCache.txt"), "not a program file\n");
         QProcess sign;
         sign.start(tool, {"--cle", d.filePath("cle.pem"), "--version", "1.2.0.0", "--jours", "30",
                           "--dossier", d.filePath("in"), "--site", d.filePath("site")});
         QVERIFY(sign.waitForFinished(20000));
+        const QString site = d.filePath("site/LOGICIEL");
+        if (!avecOutil) {
+            QCOMPARE(sign.exitCode(), 1);
+            QVERIFY(sign.readAllStandardError().contains("korvel_createdb is missing"));
+            QVERIFY(!QFile::exists(site + "/ZOLI_KORVEL.manifest"));
+            return;
+        }
         QVERIFY2(sign.exitCode() == 0, sign.readAllStandardError().constData());
         QProcess pub;
         pub.start("openssl", {"pkey", "-in", d.filePath("cle.pem"), "-pubout", "-outform", "DER"});
         QVERIFY(pub.waitForFinished(10000));
         const QByteArray cleTool = pub.readAllStandardOutput().right(32);
         Manifeste m;
-        const QString site = d.filePath("site/LOGICIEL");
         QCOMPARE(VerifierManifeste(site, cleTool, "1.1.0.0", QDateTime::currentDateTimeUtc(), m), QString());
         QCOMPARE(VerifierFichiers(site, m), QString());
+        QStringList noms;
+        for (const FichierManifeste& f : m.Fichiers)
+            noms << f.Nom + " " + QString::number(f.Taille);
+        QCOMPARE(noms, QStringList({"korvel_createdb 7000", "ZOLI_KORVEL 5000"}));
+        QVERIFY(!QFile::exists(site + "/CMakeCache.txt"));
+        QCOMPARE(lire(site + "/korvel_createdb"), outil);
         QVERIFY(m.Expire > QDateTime::currentDateTimeUtc().addDays(29));
         QString n, dt, v, e;
         QVERIFY(ParseVersionEntry(QString::fromUtf8(lire(site + "/Version.txt")), NomProduit, n, dt, v, e));

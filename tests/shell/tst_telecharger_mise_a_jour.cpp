@@ -61,13 +61,27 @@ class TestTelechargerMiseAJour : public QObject {
     QString exe() const { return poste->filePath("prog/ZOLI_KORVEL"); }
     QString logiciel() const { return nginx->www() + "/LOGICIEL"; }
 
-    // The installed 1.1.0.0, and on the server a release of `version` (its own size).
-    void preparer(const QString& version, qint64 taille, const QString& annoncee = {}) {
+    QString outil() const { return poste->filePath("prog/korvel_createdb"); }
+    QByteArray outilAvant, outilNeuf;
+
+    // The installed 1.1.0.0, and on the server a release of `version` (its own size);
+    // `avecOutil`: the database tool installed beside it and in the release too.
+    void preparer(const QString& version, qint64 taille, const QString& annoncee = {},
+                  bool avecOutil = false) {
         poste = std::make_unique<QTemporaryDir>();
         QVERIFY(test::ecrireFichier(exe(), test::programmeTest("1.1.0.0"), true));
         const QByteArray prog = test::programmeTest(version, true, taille);
-        const QByteArray m = test::manifesteTest(version, QDateTime::currentDateTimeUtc().addDays(30), prog);
-        test::ecrireRelease(logiciel(), prog, m, cle.signer(m));
+        test::AutresFichiers autres;
+        QFile::remove(logiciel() + "/korvel_createdb");
+        if (avecOutil) {
+            outilAvant = test::programmeTest("1.1.0.0", true, 40000);
+            outilNeuf = test::programmeTest(version, true, 1500000);
+            QVERIFY(test::ecrireFichier(outil(), outilAvant, true));
+            autres << qMakePair(QString("korvel_createdb"), outilNeuf);
+        }
+        const QByteArray m =
+            test::manifesteTest(version, QDateTime::currentDateTimeUtc().addDays(30), prog, autres);
+        test::ecrireRelease(logiciel(), prog, m, cle.signer(m), autres);
         test::ecrireFichier(logiciel() + "/Version.txt",
                             "ZOLI_KORVEL 15/12/2026 " + (annoncee.isEmpty() ? version : annoncee).toLatin1() +
                                 " -;");
@@ -160,15 +174,21 @@ private slots:
         QTest::addColumn<qint64>("taille");
         QTest::addColumn<int>("parties");
         QTest::addColumn<QString>("threads");
-        QTest::newRow("one part") << "" << qint64(500000) << 1 << "1 threads";
-        QTest::newRow("eight parts") << "" << qint64(9 << 20) << 8 << "8 threads";
+        QTest::addColumn<bool>("avecOutil");
+        QTest::newRow("one part") << "" << qint64(500000) << 1 << "1 threads" << false;
+        QTest::newRow("eight parts") << "" << qint64(9 << 20) << 8 << "8 threads" << false;
         QTest::newRow("server ignoring ranges")
-            << "/sans_range" << qint64(3 << 20) << 1 << "1 thread (pas de Range)";
+            << "/sans_range" << qint64(3 << 20) << 1 << "1 thread (pas de Range)" << false;
+        QTest::newRow("eight parts and the database tool")
+            << "" << qint64(9 << 20) << 8 << "8 threads" << true;
+        QTest::newRow("database tool, server ignoring ranges")
+            << "/sans_range" << qint64(500000) << 1 << "1 thread (pas de Range)" << true;
     }
     void fullUpdates() {
         QFETCH(QString, prefixe);
         QFETCH(qint64, taille);
-        preparer("1.2.0.0", taille);
+        QFETCH(bool, avecOutil);
+        preparer("1.2.0.0", taille, {}, avecOutil);
         auto w = fenetre(prefixe);
         w->Verifier();
         QTRY_VERIFY_WITH_TIMEOUT(w->downloading() || w->pret(), 20000);
@@ -190,6 +210,12 @@ private slots:
         QCOMPARE(lire(exe()), lire(logiciel() + "/ZOLI_KORVEL"));
         QCOMPARE(GetFileVersionText(poste->filePath("prog/Updates/ZOLI_KORVEL")), QString("1.2.0.0"));
         QVERIFY(QFile::exists(exe() + ".bak"));
+        if (!avecOutil) return;
+        // The other program file of the release is swapped with the program.
+        QCOMPARE(lire(outil()), outilNeuf);
+        QCOMPARE(lire(outil() + ".bak"), outilAvant);
+        QCOMPARE(lire(poste->filePath("prog/Updates/korvel_createdb")), outilNeuf);
+        QVERIFY(QFileInfo(outil()).isExecutable());
     }
 
     // A transfer cut in the middle (the worker killed, or the server stopped and started
@@ -228,7 +254,7 @@ private slots:
     // A server that says it serves ranges but answers a part with the whole file (200) or
     // with less than its range (206): the part is refused, never joined, and fetched
     // again; when it never comes right, the download ends after its tenth attempt, as the
-    // message says, and leaves no part file.
+    // message says (in a box to the user looking at the window), and leaves no part file.
     void partsOfAnotherLength_data() {
         QTest::addColumn<QString>("prefixe");
         QTest::addColumn<qint64>("taille");
@@ -255,6 +281,9 @@ private slots:
         auto w = fenetre(prefixe);
         w->Verifier();
         QTRY_VERIFY_WITH_TIMEOUT(!w->parts().isEmpty() && w->parts().first()->FRetryCount > 0, 20000);
+        // The user is looking at the window: a failure is said in a box too.
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
         const QString cible = poste->filePath("prog/Updates/Telechargement/ZOLI_KORVEL");
         QVERIFY2(motif.match(w->parts().first()->FErrorMsg).hasMatch(),
                  qPrintable(w->parts().first()->FErrorMsg));
@@ -291,6 +320,9 @@ private slots:
         QTest::newRow("tampered file")
             << "tampered"
             << "Mise à jour refusée : l'empreinte de ZOLI_KORVEL ne correspond pas.";
+        QTest::newRow("tampered database tool")
+            << "outil"
+            << "Mise à jour refusée : l'empreinte de korvel_createdb ne correspond pas.";
         QTest::newRow("wrong signature") << "signature"
                                          << "Mise à jour refusée : la signature ne correspond pas.";
         QTest::newRow("older signed manifest") << "older"
@@ -302,9 +334,13 @@ private slots:
     void refusedReleases() {
         QFETCH(QString, cas);
         QFETCH(QString, message);
-        preparer(cas == "older" ? "1.0.5.0" : "1.2.0.0", 2 << 20, "1.2.0.0");
+        preparer(cas == "older" ? "1.0.5.0" : "1.2.0.0", 2 << 20, "1.2.0.0", cas == "outil");
         const QByteArray prog = lire(logiciel() + "/ZOLI_KORVEL");
-        if (cas == "tampered") {
+        if (cas == "outil") {
+            QByteArray b = outilNeuf;
+            b[b.size() - 7] = char(b[b.size() - 7] ^ 0x01);
+            test::ecrireFichier(logiciel() + "/korvel_createdb", b, true);
+        } else if (cas == "tampered") {
             QByteArray b = prog;
             b[b.size() / 2] = char(b[b.size() / 2] ^ 0x20);
             test::ecrireFichier(logiciel() + "/ZOLI_KORVEL", b, true);
@@ -329,6 +365,10 @@ private slots:
         QVERIFY(QDir(poste->filePath("prog/Updates/Telechargement")).entryList(QDir::Files).isEmpty());
         QVERIFY(!QFile::exists(poste->filePath("prog/Updates/ZOLI_KORVEL")));
         QVERIFY(redemarrages.isEmpty());
+        if (cas == "outil") {
+            QCOMPARE(lire(outil()), outilAvant);
+            QVERIFY(!QFile::exists(outil() + ".new"));
+        }
     }
 
     // The server PC's updates given as an HTTP address: its release is chosen when it is

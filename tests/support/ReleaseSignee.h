@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QString>
 #include <memory>
@@ -74,18 +76,27 @@ inline QByteArray lireFichier(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline QByteArray manifesteTest(const QString& version, const QDateTime& expire,
-                                const QByteArray& programme) {
-    return "ZOLI_KORVEL manifeste 1\nversion " + version.toLatin1() + "\nexpire " +
-           expire.toUTC().toString(Qt::ISODate).toLatin1() + "\nfichier ZOLI_KORVEL " +
-           QByteArray::number(programme.size()) + " " +
+// Other program files of a release, beside the program (name, content).
+using AutresFichiers = QList<QPair<QString, QByteArray>>;
+
+inline QByteArray manifesteTest(const QString& version, const QDateTime& expire, const QByteArray& programme,
+                                const AutresFichiers& autres = {}) {
+    QByteArray m = "ZOLI_KORVEL manifeste 1\nversion " + version.toLatin1() + "\nexpire " +
+                   expire.toUTC().toString(Qt::ISODate).toLatin1() + "\n";
+    for (const auto& [nom, contenu] : autres)
+        m += "fichier " + nom.toLatin1() + " " + QByteArray::number(contenu.size()) + " " +
+             QCryptographicHash::hash(contenu, QCryptographicHash::Sha256).toHex() + "\n";
+    return m + "fichier ZOLI_KORVEL " + QByteArray::number(programme.size()) + " " +
            QCryptographicHash::hash(programme, QCryptographicHash::Sha256).toHex() + "\n";
 }
 
-// A release folder: the program, its manifest and the manifest's signature (base64).
+// A release folder: the program, its other files, its manifest and the manifest's
+// signature (base64).
 inline void ecrireRelease(const QString& dossier, const QByteArray& programme, const QByteArray& manifeste,
-                          const QByteArray& signature) {
+                          const QByteArray& signature, const AutresFichiers& autres = {}) {
     ecrireFichier(QDir(dossier).filePath("ZOLI_KORVEL"), programme, true);
+    for (const auto& [nom, contenu] : autres)
+        ecrireFichier(QDir(dossier).filePath(nom), contenu, true);
     ecrireFichier(QDir(dossier).filePath("ZOLI_KORVEL.manifest"), manifeste);
     ecrireFichier(QDir(dossier).filePath("ZOLI_KORVEL.manifest.sig"), signature.toBase64() + "\n");
 }
