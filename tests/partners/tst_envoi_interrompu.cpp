@@ -125,7 +125,8 @@ private slots:
         job->start();
         QTRY_VERIFY_WITH_TIMEOUT(!job->isRunning(), 120000);
         mesure.pause();
-        QVERIFY(!srv->enVie());
+        // The server ends itself after its 70th mail; its exit is seen once the loop turns.
+        QTRY_VERIFY_WITH_TIMEOUT(!srv->enVie(), 30000);
         const QMap<QString, int> e = etatsLot(db.conn(), lot);
         QCOMPARE(e.value("sent"), 69);
         QCOMPARE(e.value("failed"), 131);
