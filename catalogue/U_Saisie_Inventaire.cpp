@@ -110,9 +110,10 @@ void TF_Saisie_Inventaire::buildPrix(int niveaux) {
     Prix_Achat->setObjectName(QStringLiteral("Prix_Achat"));
     g->addWidget(la, 0, 0);
     g->addWidget(Prix_Achat, 0, 1);
+    const data::TParametres_Societe par = data::Parametres();
     for (int i = 0; i < 10; ++i) {
-        L_Prix[i] = new QLabel(Panel_Prix);
         // Named after the setting that gives its text.
+        L_Prix[i] = new QLabel(par.Lu() ? par.Libelle_Prix(i + 1) : champPrix(i + 1), Panel_Prix);
         L_Prix[i]->setObjectName(QStringLiteral("Libelle_Prix_%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         Prix[i] = new QLineEdit(Panel_Prix);
         Prix[i]->setObjectName(QStringLiteral("Prix_%1").arg(i + 1));
@@ -177,7 +178,6 @@ void TF_Saisie_Inventaire::Preparer() {
     Prix_Achat->setVisible(d && d->Afficher_Prix_Achat);
     findChild<QLabel*>(QStringLiteral("L_Prix_Achat"))->setVisible(d && d->Afficher_Prix_Achat);
     for (int i = 0; i < 10; ++i) {
-        if (d && d->Societe_Parametres->Active()) L_Prix[i]->setText(data::Parametres().Libelle_Prix(i + 1));
         m_prix0[i] = texteMontant(a->FieldByName(champPrix(i + 1)));
         Prix[i]->setText(m_prix0[i]);
         Prix[i]->setReadOnly(!d || !d->Modifier_Les_Prix);

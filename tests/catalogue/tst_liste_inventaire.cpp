@@ -571,6 +571,33 @@ private slots:
         QCOMPARE(valeur(c(), "SELECT Qte FROM Article WHERE Ref = 'ST_L'"), m(13));
     }
 
+    // The count window shows and labels every level in use from the moment it is made,
+    // before any row fills it.
+    void countWindowLabelsTheLevelsInUse_data() {
+        QTest::addColumn<int>("levels");
+        QTest::newRow("four") << 4;
+        QTest::newRow("seven") << 7;
+        QTest::newRow("ten") << 10;
+    }
+    void countWindowLabelsTheLevelsInUse() {
+        QFETCH(int, levels);
+        c().exec("UPDATE Societe_Parametres SET Nombre_Prix = :n, Libelle_Prix_07 = 'Gros 7', "
+                 "Libelle_Prix_10 = 'Détail 10'",
+                 {{"n", levels}});
+        data::Data1->Societe_Parametres->Refresh();
+        TF_Saisie_Inventaire s;
+        ui::FinishForm(&s);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        for (int i = 1; i <= 10; ++i) {
+            const QString name = QString("Libelle_Prix_%1").arg(i, 2, 10, QChar('0'));
+            auto* l = s.findChild<QLabel*>(name);
+            QVERIFY2(l, qPrintable(name));
+            QCOMPARE(l->isVisible(), i <= levels);
+            QCOMPARE(l->text(), i == 7 ? QString("Gros 7") : i == 10 ? QString("Détail 10") : name.mid(8));
+        }
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("lang");
         QTest::newRow("FR") << "FR";
