@@ -12,6 +12,7 @@
 #include "selftest/U_SelfTest_Korvel.h"
 #include "selftest/U_SelfTest_Log.h"
 #include "selftest/U_SelfTest_Outils.h"
+#include "selftest/U_SelfTest_Requetes_Prix.h"
 
 #include <QDate>
 #include <QMetaObject>
@@ -23,12 +24,7 @@ namespace korvel::selftest {
 
 namespace {
 
-struct ComptesRequetes {
-    int ouvertes = 0, erreurs = 0;
-    QString lignes;
-};
-
-void erreurRequete(ComptesRequetes& r, const QString& texte) {
+void erreurRequete(RequetesDesPrix& r, const QString& texte) {
     ++r.erreurs;
     r.lignes += QStringLiteral("\r\n    ") + texte;
 }
@@ -77,7 +73,7 @@ bool ouvrir(db::Dataset& d, bool nommeUnPrix) {
     return prix;
 }
 
-void ouvrirDatasets(QWidget* w, const QString& classe, ComptesRequetes& r) {
+void ouvrirDatasets(QWidget* w, const QString& classe, RequetesDesPrix& r) {
     for (db::Dataset* d : w->findChildren<db::Dataset*>()) {
         const QString sql = d->SQL().trimmed();
         const QString debut = sql.left(6).toLower();
@@ -103,7 +99,7 @@ void ouvrirDatasets(QWidget* w, const QString& classe, ComptesRequetes& r) {
 
 // A paged grid holds no statement until its screen shows: the screen's show-time reading
 // makes it, and the statement of all its rows is opened as the others are.
-void ouvrirGrillesPaginees(QWidget* w, const QString& classe, ComptesRequetes& r) {
+void ouvrirGrillesPaginees(QWidget* w, const QString& classe, RequetesDesPrix& r) {
     QList<ui::Grid*> paginees;
     for (ui::Grid* g : w->findChildren<ui::Grid*>())
         if (!g->dataset()) paginees << g;
@@ -140,7 +136,7 @@ void ouvrirGrillesPaginees(QWidget* w, const QString& classe, ComptesRequetes& r
     }
 }
 
-void ouvrirRequetesDe(const QString& classe, ComptesRequetes& r) {
+void ouvrirRequetesDe(const QString& classe, RequetesDesPrix& r) {
     // Only the screens of this version.
     if (!ui::isFormClassRegistered(classe)) return;
     std::unique_ptr<QWidget> w;
@@ -158,31 +154,35 @@ void ouvrirRequetesDe(const QString& classe, ComptesRequetes& r) {
 
 } // namespace
 
+RequetesDesPrix OuvrirRequetesDesPrix(const QStringList& classes) {
+    RequetesDesPrix r;
+    for (const QString& c : classes)
+        ouvrirRequetesDe(c, r);
+    return r;
+}
+
 void Etape_Requetes_des_prix_ouvertes() {
-    static const char* const classes[] = {"TF_Ajouter_Article",
-                                          "TF_Article",
-                                          "TF_Article_Non_Vendu",
-                                          "TF_Article_Operation",
-                                          "TF_Client_Comptoire",
-                                          "TF_Client_Retard_Credit",
-                                          "TF_Commande_Qte_Min",
-                                          "TF_Facture_de_Routes",
-                                          "TF_Fournisseur_Article",
-                                          "TF_Fournisseur_Client",
-                                          "TF_Historique",
-                                          "TF_Liste_Inventaire",
-                                          "TF_Listing_Arivage",
-                                          "TF_Operation",
-                                          "TF_Qte_Dem_Supp_Qte_Stock",
-                                          "TF_Recherche_Operation",
-                                          "TF_Reglage_Rayon",
-                                          "TF_Rupture",
-                                          "TF_SAISIE_AUTO",
-                                          "TF_Stocks",
-                                          "TF_Vente_Non_Livre"};
-    ComptesRequetes r;
-    for (const char* c : classes)
-        ouvrirRequetesDe(QString::fromLatin1(c), r);
+    const RequetesDesPrix r = OuvrirRequetesDesPrix({QStringLiteral("TF_Ajouter_Article"),
+                                                     QStringLiteral("TF_Article"),
+                                                     QStringLiteral("TF_Article_Non_Vendu"),
+                                                     QStringLiteral("TF_Article_Operation"),
+                                                     QStringLiteral("TF_Client_Comptoire"),
+                                                     QStringLiteral("TF_Client_Retard_Credit"),
+                                                     QStringLiteral("TF_Commande_Qte_Min"),
+                                                     QStringLiteral("TF_Facture_de_Routes"),
+                                                     QStringLiteral("TF_Fournisseur_Article"),
+                                                     QStringLiteral("TF_Fournisseur_Client"),
+                                                     QStringLiteral("TF_Historique"),
+                                                     QStringLiteral("TF_Liste_Inventaire"),
+                                                     QStringLiteral("TF_Listing_Arivage"),
+                                                     QStringLiteral("TF_Operation"),
+                                                     QStringLiteral("TF_Qte_Dem_Supp_Qte_Stock"),
+                                                     QStringLiteral("TF_Recherche_Operation"),
+                                                     QStringLiteral("TF_Reglage_Rayon"),
+                                                     QStringLiteral("TF_Rupture"),
+                                                     QStringLiteral("TF_SAISIE_AUTO"),
+                                                     QStringLiteral("TF_Stocks"),
+                                                     QStringLiteral("TF_Vente_Non_Livre")});
     SelfTestLog(
         QStringLiteral("  requetes des prix ouvertes : %1, en erreur : %2").arg(r.ouvertes).arg(r.erreurs) +
         r.lignes);
