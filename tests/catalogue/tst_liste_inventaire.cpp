@@ -581,9 +581,17 @@ private slots:
     }
     void countWindowLabelsTheLevelsInUse() {
         QFETCH(int, levels);
-        c().exec("UPDATE Societe_Parametres SET Nombre_Prix = :n, Libelle_Prix_07 = 'Gros 7', "
-                 "Libelle_Prix_10 = 'Détail 10'",
-                 {{"n", levels}});
+        // Each level a label of its own, one with an accent.
+        const auto libelle = [](int i) {
+            return i == 10 ? QString("Détail 10") : QString("Niveau %1").arg(i);
+        };
+        QStringList set{"Nombre_Prix = :n"};
+        db::Params p{{"n", levels}};
+        for (int i = 1; i <= 10; ++i) {
+            set << QString("Libelle_Prix_%1 = :l%1").arg(i, 2, 10, QChar('0'));
+            p << qMakePair(QString("l%1").arg(i, 2, 10, QChar('0')), QVariant(libelle(i)));
+        }
+        c().exec("UPDATE Societe_Parametres SET " + set.join(", "), p);
         data::Data1->Societe_Parametres->Refresh();
         TF_Saisie_Inventaire s;
         ui::FinishForm(&s);
@@ -594,7 +602,7 @@ private slots:
             auto* l = s.findChild<QLabel*>(name);
             QVERIFY2(l, qPrintable(name));
             QCOMPARE(l->isVisible(), i <= levels);
-            QCOMPARE(l->text(), i == 7 ? QString("Gros 7") : i == 10 ? QString("Détail 10") : name.mid(8));
+            QCOMPARE(l->text(), libelle(i));
         }
     }
 
