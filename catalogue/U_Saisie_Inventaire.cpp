@@ -9,6 +9,7 @@
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenKit.h"
+#include "platform/ui/Translate.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -89,6 +90,9 @@ void TF_Saisie_Inventaire::buildEntete() {
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     Qte->setFont(f);
+    // What they show is the row's, not a text to translate.
+    for (QLabel* l : {Ref, Designation, Rayon})
+        ui::MarkDataText(l);
     etiquette(0, QStringLiteral("Ref"), Ref);
     etiquette(1, QStringLiteral("Désignation"), Designation);
     etiquette(2, QStringLiteral("Rayon"), Rayon);
@@ -115,6 +119,7 @@ void TF_Saisie_Inventaire::buildPrix(int niveaux) {
         // Named after the setting that gives its text.
         L_Prix[i] = new QLabel(par.Lu() ? par.Libelle_Prix(i + 1) : champPrix(i + 1), Panel_Prix);
         L_Prix[i]->setObjectName(QStringLiteral("Libelle_Prix_%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        ui::MarkDataText(L_Prix[i]);
         Prix[i] = new QLineEdit(Panel_Prix);
         Prix[i]->setObjectName(QStringLiteral("Prix_%1").arg(i + 1));
         const bool utilise = i < niveaux;

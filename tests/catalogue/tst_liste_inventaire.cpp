@@ -4,6 +4,7 @@
 #include "catalogue/U_Liste_Inventaire.h"
 #include "catalogue/U_Liste_Inventaire_Regles.h"
 #include "catalogue/U_Saisie_Inventaire.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FinishForm.h"
@@ -571,6 +572,28 @@ private slots:
         QCOMPARE(valeur(c(), "SELECT Qte FROM Article WHERE Ref = 'ST_L'"), m(13));
     }
 
+    // Each count window shows its own row: the second one keeps nothing of the first.
+    void eachCountShowsItsRow() {
+        nouvel();
+        auto f = open();
+        QVERIFY(f);
+        QTRY_VERIFY_WITH_TIMEOUT(f->B_Saisie->isEnabled(), 10000);
+        QStringList vus;
+        for (const auto& [mot, ref] : {std::pair{"VIS", "A7"}, std::pair{"BOULON", "B3"}}) {
+            QVERIFY(chercher(*f, mot, ref));
+            QTimer::singleShot(0, this, [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    qobject_cast<TF_Saisie_Inventaire*>(QApplication::activeModalWidget()), 10000);
+                auto* s = qobject_cast<TF_Saisie_Inventaire*>(QApplication::activeModalWidget());
+                vus << s->Ref->text() + "|" + s->Designation->text() + "|" + s->Rayon->text();
+                QTest::mouseClick(s->Fermer, Qt::LeftButton);
+            });
+            f->G_Article->view()->setFocus();
+            QTest::keyClick(f->G_Article->view(), Qt::Key_Return);
+        }
+        QCOMPARE(vus, QStringList({"A7|VIS A7|R1", "B3|BOULON B3|R2"}));
+    }
+
     // The count window shows and labels every level in use from the moment it is made,
     // before any row fills it.
     void countWindowLabelsTheLevelsInUse_data() {
@@ -593,6 +616,11 @@ private slots:
         }
         c().exec("UPDATE Societe_Parametres SET " + set.join(", "), p);
         data::Data1->Societe_Parametres->Refresh();
+        // A rereading on an earlier change notice may still be under way.
+        QTRY_VERIFY_WITH_TIMEOUT(!data::Data1->Societe_Parametres->isExecuting() &&
+                                     data::Parametres().Libelle_Prix(1) == libelle(1) &&
+                                     data::Parametres().Nombre_Prix() == levels,
+                                 10000);
         TF_Saisie_Inventaire s;
         ui::FinishForm(&s);
         s.show();
