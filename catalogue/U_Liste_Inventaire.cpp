@@ -402,8 +402,9 @@ void TF_Liste_Inventaire::SaisieClick() {
     if (!InventaireOuvert() || !Article->Active() || Article->IsEmpty()) return;
     std::unique_ptr<TF_Saisie_Inventaire> f(new TF_Saisie_Inventaire(this));
     f->Owner_Liste = this;
-    f->Preparer();
+    // Translated as designed first: the row's texts and the lot in the caption come after.
     ui::FinishForm(f.get());
+    f->Preparer();
     f->exec();
     f.reset();
     MAJ_Stats();

@@ -9,6 +9,7 @@
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenKit.h"
+#include "platform/ui/Translate.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -89,6 +90,9 @@ void TF_Saisie_Inventaire::buildEntete() {
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     Qte->setFont(f);
+    // What they show is the row's, not a text to translate.
+    for (QLabel* l : {Ref, Designation, Rayon})
+        ui::MarkDataText(l);
     etiquette(0, QStringLiteral("Ref"), Ref);
     etiquette(1, QStringLiteral("Désignation"), Designation);
     etiquette(2, QStringLiteral("Rayon"), Rayon);
@@ -110,10 +114,12 @@ void TF_Saisie_Inventaire::buildPrix(int niveaux) {
     Prix_Achat->setObjectName(QStringLiteral("Prix_Achat"));
     g->addWidget(la, 0, 0);
     g->addWidget(Prix_Achat, 0, 1);
+    const data::TParametres_Societe par = data::Parametres();
     for (int i = 0; i < 10; ++i) {
-        L_Prix[i] = new QLabel(Panel_Prix);
         // Named after the setting that gives its text.
+        L_Prix[i] = new QLabel(par.Lu() ? par.Libelle_Prix(i + 1) : champPrix(i + 1), Panel_Prix);
         L_Prix[i]->setObjectName(QStringLiteral("Libelle_Prix_%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        ui::MarkDataText(L_Prix[i]);
         Prix[i] = new QLineEdit(Panel_Prix);
         Prix[i]->setObjectName(QStringLiteral("Prix_%1").arg(i + 1));
         const bool utilise = i < niveaux;
@@ -177,7 +183,6 @@ void TF_Saisie_Inventaire::Preparer() {
     Prix_Achat->setVisible(d && d->Afficher_Prix_Achat);
     findChild<QLabel*>(QStringLiteral("L_Prix_Achat"))->setVisible(d && d->Afficher_Prix_Achat);
     for (int i = 0; i < 10; ++i) {
-        if (d && d->Societe_Parametres->Active()) L_Prix[i]->setText(data::Parametres().Libelle_Prix(i + 1));
         m_prix0[i] = texteMontant(a->FieldByName(champPrix(i + 1)));
         Prix[i]->setText(m_prix0[i]);
         Prix[i]->setReadOnly(!d || !d->Modifier_Les_Prix);

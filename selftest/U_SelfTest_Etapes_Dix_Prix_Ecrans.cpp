@@ -1,6 +1,7 @@
 // Step "Dix prix : tous les ecrans", the screens besides the article editor: the
 // settings' label and margin of every level, the label count, the stock per lot, the
-// counter's article list and the print service's line fields.
+// inventory's count window, the counter's article list and the print service's line fields.
+#include "catalogue/U_Saisie_Inventaire.h"
 #include "catalogue/U_Stocks.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
@@ -22,6 +23,7 @@
 #include "shell/U_PRINCIPAL.h"
 #include "shell/U_Parametres.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <memory>
@@ -52,6 +54,21 @@ QWidget* pageDixPrix(const QString& classe, const QString& titre) {
     return shell::F_PRINCIPAL
                ? data::Data1->Afficher(classe, data::TAffichMode::amPage, shell::F_PRINCIPAL->PAGE_PR, titre)
                : nullptr;
+}
+
+// The inventory's count window, its components found by their names.
+void saisieInventaireDixPrix() {
+    auto s = std::make_unique<catalogue::TF_Saisie_Inventaire>(MainWindow());
+    ui::FinishForm(s.get());
+    s->show();
+    WaitUntil([&s] { return s->isVisible(); });
+    const auto* l = s->findChild<QLabel*>(QStringLiteral("Libelle_Prix_10"));
+    SelfTestResult(QStringLiteral("10 prix ecrans : saisie d'inventaire, prix 10 visible"),
+                   l && l->isVisible() &&
+                       l->text() == data::Libelle_Prix(*data::Data1->Societe_Parametres, 10) &&
+                       s->findChild<QLineEdit*>(QStringLiteral("Prix_10")) &&
+                       s->findChild<QLineEdit*>(QStringLiteral("Prix_10"))->isVisible());
+    s->close();
 }
 
 } // namespace
@@ -107,6 +124,8 @@ void Etape_Dix_prix_autres_ecrans() {
         SelfTestResult(QStringLiteral("10 prix ecrans : code barre, 10 categories Prix_01 .. Prix_10"), dix);
         q->close();
     }
+
+    saisieInventaireDixPrix();
 
     // 9. The stock per lot with the lot prices held.
     db::Dataset* sp = data::Data1->Societe_Parametres;

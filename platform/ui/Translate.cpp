@@ -39,6 +39,7 @@ namespace {
 
 const char* const FormMark = "korvelForm";
 const char* const LargeButtonMark = "korvelLargeButton";
+const char* const DataTextMark = "korvelDataText";
 const QString SettingsKey = QStringLiteral("Software/ZOLI_KORVEL/Langue/LANG");
 
 QString g_language = QStringLiteral("FR");
@@ -103,7 +104,7 @@ void saveOriginals(QWidget* form, const QString& section) {
     QList<QObject*> all;
     collect(form, all);
     for (QObject* o : all) {
-        if (o->objectName().isEmpty()) continue;
+        if (o->objectName().isEmpty() || isDataText(o)) continue;
         QString text;
         if (ReadComponentText(o, &text) && !t.contains(o->objectName())) t.insert(o->objectName(), text);
         if (isLargeButton(o))
@@ -424,7 +425,7 @@ void TranslateForm(QWidget* form, const QString& languageFile) {
         QList<QObject*> all;
         collect(form, all);
         for (QObject* o : all) {
-            if (o->objectName().isEmpty()) continue;
+            if (o->objectName().isEmpty() || isDataText(o)) continue;
             const QString v = ini.value(section, o->objectName());
             if (!v.isEmpty() && HasArabicLetter(v)) SetComponentText(o, v);
         }
@@ -445,6 +446,14 @@ void TranslateForm(QWidget* form, const QString& languageFile) {
     } catch (...) {
         // The screen stays as far as it got.
     }
+}
+
+void MarkDataText(QObject* component) {
+    if (component) component->setProperty(DataTextMark, true);
+}
+
+bool isDataText(const QObject* component) {
+    return component && component->property(DataTextMark).toBool();
 }
 
 void ChangeLanguage(const QString& code) {

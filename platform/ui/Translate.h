@@ -34,6 +34,10 @@ void ChangeLanguage(const QString& code);
 // else its name or class name as the resource holds it.
 QString FormTranslationSection(QWidget* form);
 bool isTranslatedForm(const QObject* o); // went through TranslateForm once
+// A component whose text is what it shows of the data (a reference, a setting's label):
+// the translation neither keeps its French text nor puts one back.
+void MarkDataText(QObject* component);
+bool isDataText(const QObject* component);
 
 // A text the code writes at run time, in the interface language: in "AR" the value
 // of `key` in `section` when it holds Arabic, in "FA" French and Arabic side by side,

@@ -4,6 +4,7 @@
 #include "catalogue/U_Liste_Inventaire.h"
 #include "catalogue/U_Liste_Inventaire_Regles.h"
 #include "catalogue/U_Saisie_Inventaire.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FinishForm.h"
@@ -569,6 +570,68 @@ private slots:
         QCOMPARE(valeur(c(), "SELECT Qte FROM Article_Lot WHERE Ref = 'ST_L' AND N_Lot = 'LL2'"), m(5));
         QCOMPARE(valeur(c(), "SELECT Qte FROM Article_Lot WHERE Ref = 'ST_L' AND N_Lot = 'LL1'"), m(8));
         QCOMPARE(valeur(c(), "SELECT Qte FROM Article WHERE Ref = 'ST_L'"), m(13));
+    }
+
+    // Each count window shows its own row: the second one keeps nothing of the first.
+    void eachCountShowsItsRow() {
+        nouvel();
+        auto f = open();
+        QVERIFY(f);
+        QTRY_VERIFY_WITH_TIMEOUT(f->B_Saisie->isEnabled(), 10000);
+        QStringList vus;
+        for (const auto& [mot, ref] : {std::pair{"VIS", "A7"}, std::pair{"BOULON", "B3"}}) {
+            QVERIFY(chercher(*f, mot, ref));
+            QTimer::singleShot(0, this, [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    qobject_cast<TF_Saisie_Inventaire*>(QApplication::activeModalWidget()), 10000);
+                auto* s = qobject_cast<TF_Saisie_Inventaire*>(QApplication::activeModalWidget());
+                vus << s->Ref->text() + "|" + s->Designation->text() + "|" + s->Rayon->text();
+                QTest::mouseClick(s->Fermer, Qt::LeftButton);
+            });
+            f->G_Article->view()->setFocus();
+            QTest::keyClick(f->G_Article->view(), Qt::Key_Return);
+        }
+        QCOMPARE(vus, QStringList({"A7|VIS A7|R1", "B3|BOULON B3|R2"}));
+    }
+
+    // The count window shows and labels every level in use from the moment it is made,
+    // before any row fills it.
+    void countWindowLabelsTheLevelsInUse_data() {
+        QTest::addColumn<int>("levels");
+        QTest::newRow("four") << 4;
+        QTest::newRow("seven") << 7;
+        QTest::newRow("ten") << 10;
+    }
+    void countWindowLabelsTheLevelsInUse() {
+        QFETCH(int, levels);
+        // Each level a label of its own, one with an accent.
+        const auto libelle = [](int i) {
+            return i == 10 ? QString("Détail 10") : QString("Niveau %1").arg(i);
+        };
+        QStringList set{"Nombre_Prix = :n"};
+        db::Params p{{"n", levels}};
+        for (int i = 1; i <= 10; ++i) {
+            set << QString("Libelle_Prix_%1 = :l%1").arg(i, 2, 10, QChar('0'));
+            p << qMakePair(QString("l%1").arg(i, 2, 10, QChar('0')), QVariant(libelle(i)));
+        }
+        c().exec("UPDATE Societe_Parametres SET " + set.join(", "), p);
+        data::Data1->Societe_Parametres->Refresh();
+        // A rereading on an earlier change notice may still be under way.
+        QTRY_VERIFY_WITH_TIMEOUT(!data::Data1->Societe_Parametres->isExecuting() &&
+                                     data::Parametres().Libelle_Prix(1) == libelle(1) &&
+                                     data::Parametres().Nombre_Prix() == levels,
+                                 10000);
+        TF_Saisie_Inventaire s;
+        ui::FinishForm(&s);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        for (int i = 1; i <= 10; ++i) {
+            const QString name = QString("Libelle_Prix_%1").arg(i, 2, 10, QChar('0'));
+            auto* l = s.findChild<QLabel*>(name);
+            QVERIFY2(l, qPrintable(name));
+            QCOMPARE(l->isVisible(), i <= levels);
+            QCOMPARE(l->text(), libelle(i));
+        }
     }
 
     void screenshots_data() {

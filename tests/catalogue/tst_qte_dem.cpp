@@ -1,22 +1,28 @@
 // "Reg Qte Dem" against the real server: the articles whose client demand exceeds their
 // stock and the others, the demand lines corrected in place, the document's lines, the
-// refresh on change notices that waits for a line being edited, the ribbon's tab.
+// refresh on change notices that waits for a line being edited, the Excel export, the
+// ribbon's tab.
 #include "catalogue/U_Qte_Dem_Supp_Qte_Stock.h"
 #include "catalogue/U_Qte_Dem_Supp_Qte_Stock_Regles.h"
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
+#include "platform/os/Paths.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Translate.h"
+#include "printing/Module.h"
 #include "tests/catalogue/CatalogueScreens.h"
 #include "tests/shell/Screenshot.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -65,7 +71,11 @@ class TestQteDem : public QObject {
     }
 
 private slots:
-    void initTestCase() { test::setUpCatalogueScreens(m_dir); }
+    void initTestCase() {
+        test::setUpCatalogueScreens(m_dir);
+        // The export window the "Excel" button opens by its class name.
+        printing::registerModule();
+    }
     void init() {
         m_db = test::connectCatalogue();
         QVERIFY(m_db);
@@ -167,6 +177,33 @@ private slots:
         QTest::keyClick(f->G_Q1->view(), Qt::Key_Delete, Qt::ControlModifier);
         QTRY_COMPARE(c().scalar("SELECT count(*) FROM Operation_Lig WHERE Ref = 'MANQUE'").toInt(), 1);
         QVERIFY(boxes.text.contains("Confirmez la Suppression ?"));
+    }
+
+    // "Excel" writes the article grid under its own name; openpyxl reads it back.
+    void excelExportsTheArticleGrid() {
+        auto f = open();
+        QVERIFY(f);
+        QTRY_COMPARE_WITH_TIMEOUT(refs(f->Q), QStringList({"MANQUE"}), 10000);
+        const QString fichier = QDir(os::dataFolder("captures")).filePath("QTE_DEM_SUPP_QTE_STOCK.xlsx");
+        QFile::remove(fichier);
+        QTest::mouseClick(f->B_Excel, Qt::LeftButton);
+        QVERIFY(QFile::exists(fichier));
+        QProcess p;
+        p.start("/usr/bin/python3",
+                {"-c",
+                 "import sys, openpyxl\n"
+                 "for row in openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows(values_only=True):\n"
+                 "    print('|'.join('' if v is None else str(v) for v in row))\n",
+                 fichier});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList lignes =
+            QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        // The captions, then the one article short of its demand.
+        QCOMPARE(lignes.size(), 2);
+        QVERIFY2(lignes[1].split('|').contains("MANQUE"), qPrintable(lignes.join(" / ")));
+        QVERIFY2(lignes[1].contains("FILTRE MANQUANT"), qPrintable(lignes[1]));
+        QVERIFY2(!lignes.join('\n').contains("ASSEZ"), qPrintable(lignes.join(" / ")));
     }
 
     void statements() {

@@ -646,6 +646,20 @@ private slots:
         const ZXing::Result res = ZXing::ReadBarcode(view, hints);
         QVERIFY(res.isValid());
         QCOMPARE(QString::fromStdWString(res.text()), QString("613000000001"));
+        // The PDF that is printed, drawn by poppler and read by zbar: readers of their own,
+        // not the library that made the bars.
+        QTemporaryDir tmp;
+        const QString pdf = tmp.filePath("etiquette.pdf");
+        QVERIFY(exportPdf(r, pdf));
+        QProcess ppm;
+        ppm.start("pdftoppm", {"-r", "600", "-gray", "-png", "-singlefile", pdf, tmp.filePath("etiquette")});
+        QVERIFY(ppm.waitForFinished(60000));
+        QCOMPARE(ppm.exitCode(), 0);
+        QProcess zbar;
+        zbar.start("zbarimg",
+                   {"--quiet", "--raw", "-Sdisable", "-Scode128.enable", tmp.filePath("etiquette.png")});
+        QVERIFY2(zbar.waitForFinished(60000), "zbarimg (zbar-tools) is needed");
+        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), QString("613000000001"));
     }
 
     // Tickets are one roll sheet 80 mm wide, as long as their lines.

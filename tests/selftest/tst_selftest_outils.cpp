@@ -1,8 +1,12 @@
 #include "data/U_Data1.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
 #include "selftest/U_SelfTest_Log.h"
 #include "selftest/U_SelfTest_Outils.h"
+#include "selftest/U_SelfTest_Requetes_Prix.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QDialog>
@@ -20,6 +24,37 @@ public:
     explicit TF_Essai(QWidget* parent = nullptr) : QDialog(parent) { resize(160, 90); }
 };
 
+// A screen whose statements read the price levels in each of the ways the screens do,
+// beside statements that do not.
+class TF_Essai_Prix : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_Essai_Prix(QWidget* parent = nullptr) : QWidget(parent) {
+        requete("Nomme", "SELECT Ref, Prix_07 FROM Article WHERE Ref = :Ref1");
+        requete("Etoile", "SELECT A.* FROM Article A WHERE A.Ref = :Ref1 AND current_date >= :D");
+        requete("Facture", "SELECT Prix_01 FROM Operation_Lig WHERE Num = Fac_G");
+        requete("Etoile_Sans_Prix", "SELECT X.* FROM (SELECT 1 AS Un) X");
+        requete("Sans_Prix", "SELECT Ref FROM Pas_De_Table");
+        requete("Ecriture", "UPDATE Pas_De_Table SET Prix_01 = 0");
+        requete("Faux", "SELECT Prix_01 FROM Pas_De_Table");
+        grille = new ui::Grid(this, "G_Prix");
+    }
+    ui::Grid* grille;
+
+public slots:
+    // Its paged grid gets its statement when the screen shows.
+    void FormShow() {
+        grille->setServerQuery(&data::Data1->C1, "SELECT Ref, Prix_10 FROM Article", {}, "Ref");
+    }
+
+private:
+    void requete(const char* nom, const char* sql) {
+        auto* d = new db::Dataset(this, &data::Data1->C1);
+        d->setObjectName(nom);
+        d->setSQL(sql);
+    }
+};
+
 class TestSelfTestOutils : public QObject {
     Q_OBJECT
     QTemporaryDir m_root;
@@ -35,6 +70,8 @@ private slots:
         qputenv("KORVEL_DB_SSLMODE", "disable");
         os::setArgumentsForTest({"-selftest"});
         ui::registerFormClass("TF_Essai", [](QWidget* parent) { return new TF_Essai(parent); });
+        ui::registerFormClass("TF_Essai_Prix", [](QWidget* parent) { return new TF_Essai_Prix(parent); });
+        ui::registerFormClass("TF_Essai_Casse", [](QWidget*) -> QWidget* { throw db::DbError("casse"); });
     }
     void init() { ResetSelfTestLog(); }
 
@@ -79,6 +116,24 @@ private slots:
         QVERIFY(QFile::exists(m_root.filePath("captures/10_essai.bmp")));
         QCOMPARE(FindOpenForm("TF_Essai"), static_cast<QWidget*>(nullptr));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, OpenScreen("TF_Inconnue", "x", false));
+    }
+
+    // The price queries: named levels, every-column lists that bring one back, a document
+    // number left to the screen and a paged grid's statement are opened and counted; the
+    // rest is passed over; a failure or a screen that cannot be made is reported.
+    void priceQueriesOpenedByWhatTheyRead() {
+        test::TestDb db(test::schemaTemplate());
+        data::TData1 d;
+        QVERIFY(d.Params_Connection_MSSQL("127.0.0.1", db.name()));
+        db.conn().exec("INSERT INTO Article (Ref, Designation) VALUES ('ST_Q', 'Essai')");
+        const RequetesDesPrix r = OuvrirRequetesDesPrix({"TF_Essai_Prix", "TF_Absente", "TF_Essai_Casse"});
+        QCOMPARE(r.ouvertes, 4);
+        QCOMPARE(r.erreurs, 2);
+        const QStringList lignes = r.lignes.split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lignes.size(), 2);
+        QVERIFY2(lignes[0].startsWith("    TF_Essai_Prix.Faux : "), qPrintable(lignes[0]));
+        QVERIFY2(lignes[0].contains("pas_de_table"), qPrintable(lignes[0]));
+        QCOMPARE(lignes[1], QString("    TF_Essai_Casse (creation) : casse"));
     }
 
     void keysGoToTheFocusedControl() {

@@ -2,15 +2,16 @@
 #include "platform/ui/Translate.h"
 #include "tests/support/AppTestMain.h"
 
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using namespace korvel::ui;
 
@@ -254,6 +255,50 @@ private slots:
         QCOMPARE(first.layoutDirection(), Qt::LeftToRight);
         // The French texts are those saved from the first screen of the class.
         QCOMPARE(second.text(QStringLiteral("L_Client")), QStringLiteral("Client"));
+        setLanguageIni(IniText());
+    }
+
+    // A label that shows the data keeps what the screen wrote in it, in every language;
+    // its neighbours still come back to the French of the first screen.
+    void dataTextIsLeftAsShown_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+        QTest::newRow("FA") << "FA";
+    }
+    void dataTextIsLeftAsShown() {
+        QFETCH(QString, language);
+        IniText ini;
+        ini.setValue(QStringLiteral("TF_Donnees"), QStringLiteral("L_Ref"), QStringLiteral("المرجع"));
+        ini.setValue(QStringLiteral("TF_Donnees"), QStringLiteral("Ref"), QStringLiteral("مرجع"));
+        setLanguageIni(ini);
+        ChangeLanguage(language);
+        const auto ecran = [](const QString& ref, const QString& designed) {
+            auto w = std::make_unique<QWidget>();
+            w->setProperty("TranslationSection", QStringLiteral("TF_Donnees"));
+            w->resize(500, 300);
+            auto* l = new QLabel(designed, w.get());
+            l->setObjectName(QStringLiteral("L_Ref"));
+            l->setGeometry(10, 10, 300, 24);
+            auto* r = new QLabel(ref, w.get());
+            r->setObjectName(QStringLiteral("Ref"));
+            MarkDataText(r);
+            TranslateForm(w.get(), CurrentLanguage() + QStringLiteral(".ini"));
+            return w;
+        };
+        const QString libelle = language == "FR"   ? QStringLiteral("Référence")
+                                : language == "AR" ? QStringLiteral("المرجع")
+                                                   : QStringLiteral("Référence / المرجع");
+        auto first = ecran(QStringLiteral("A7"), QStringLiteral("Référence"));
+        auto second = ecran(QStringLiteral("B3"), QStringLiteral("Autre"));
+        for (QWidget* w : {first.get(), second.get()}) {
+            QString ref, l;
+            ReadComponentText(w->findChild<QLabel*>(QStringLiteral("Ref")), &ref);
+            ReadComponentText(w->findChild<QLabel*>(QStringLiteral("L_Ref")), &l);
+            QCOMPARE(ref, w == first.get() ? QStringLiteral("A7") : QStringLiteral("B3"));
+            QCOMPARE(l, libelle);
+        }
+        ChangeLanguage(QStringLiteral("FR"));
         setLanguageIni(IniText());
     }
 
