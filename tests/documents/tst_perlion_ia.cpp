@@ -109,8 +109,9 @@ class TestPerlionIA : public QObject {
             fini = true;
         });
         // The answers are served by this thread's events meanwhile.
-        QTest::qWaitFor([&] { return fini.load(); }, 30000);
+        const bool fin = QTest::qWaitFor([&] { return fini.load(); }, 30000);
         t.join();
+        if (!fin) qWarning("the analysis did not end within 30 s");
         return r;
     }
 
