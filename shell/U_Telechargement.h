@@ -71,6 +71,9 @@ QString PartFileName(const QString& target, int index); // target + ".part" + in
 // target removed) when one is missing or of another length. The part files are removed.
 bool JoinParts(const QString& target, const QList<Plage>& ranges);
 
+// A text of the update window (its refusals, its status), in the interface language.
+QString TexteMiseAJour(const char* cle, const char* francais);
+
 // --- The signed manifest.
 struct FichierManifeste {
     QString Nom; // a plain file name, beside the executable
@@ -85,7 +88,7 @@ struct Manifeste {
 // Parses the manifest's text; false with `erreur` when it is malformed.
 bool LireManifeste(const QByteArray& texte, Manifeste& m, QString& erreur);
 // The manifest of a release folder, its signature, version and expiry checked: empty
-// on success, else the French reason. `installee` is the running version.
+// on success, else the reason. `installee` is the running version.
 QString VerifierManifeste(const QString& dossier, const QByteArray& cle, const QString& installee,
                           const QDateTime& maintenant, Manifeste& m);
 // Each file of the manifest in `dossier` has its size and digest: empty, else the reason.

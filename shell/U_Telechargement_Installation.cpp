@@ -19,6 +19,10 @@ namespace korvel::shell {
 
 namespace {
 
+QString texteInstallation(const char* cle, const char* francais, const QString& valeur) {
+    return TexteMiseAJour(cle, francais).arg(valeur);
+}
+
 bool nomDeFichierSimple(const QString& n) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]{0,127}$"));
     return re.match(n).hasMatch() && !n.contains(QStringLiteral(".."));
@@ -60,13 +64,29 @@ ResultatInstallation refus(const QString& message) {
     return {false, message};
 }
 
+// The files swapped in put back from their ".bak"; one that had none is removed.
+void remettreAnciens(const QStringList& echanges) {
+    for (const QString& e : echanges) {
+        const QString bak = e + QStringLiteral(".bak");
+        if (QFileInfo::exists(bak))
+            ::rename(QFile::encodeName(bak).constData(), QFile::encodeName(e).constData());
+        else
+            QFile::remove(e);
+    }
+}
+
 } // namespace
+
+QString TexteMiseAJour(const char* cle, const char* francais) {
+    return ui::Texte(QStringLiteral("TF_Telecharger_Mise_a_Jour"), QLatin1String(cle),
+                     QString::fromUtf8(francais));
+}
 
 bool LireManifeste(const QByteArray& texte, Manifeste& m, QString& erreur) {
     m = Manifeste();
     const QStringList lignes = QString::fromUtf8(texte).split(QLatin1Char('\n'));
     if (lignes.isEmpty() || lignes[0].trimmed() != NomProduit + QStringLiteral(" manifeste 1")) {
-        erreur = QStringLiteral("Manifeste illisible");
+        erreur = TexteMiseAJour("Msg_Manifeste_Illisible", "Manifeste illisible");
         return false;
     }
     m.Produit = NomProduit;
@@ -82,19 +102,19 @@ bool LireManifeste(const QByteArray& texte, Manifeste& m, QString& erreur) {
             bool ok = false;
             const qint64 taille = f[2].toLongLong(&ok);
             if (!ok || taille < 0) {
-                erreur = QStringLiteral("Manifeste illisible : ligne %1").arg(i + 1);
+                erreur = TexteMiseAJour("Msg_Manifeste_Ligne", "Manifeste illisible : ligne %1").arg(i + 1);
                 return false;
             }
             m.Fichiers.append({f[1], taille, f[3].toLower()});
         } else {
-            erreur = QStringLiteral("Manifeste illisible : ligne %1").arg(i + 1);
+            erreur = TexteMiseAJour("Msg_Manifeste_Ligne", "Manifeste illisible : ligne %1").arg(i + 1);
             return false;
         }
     }
     const bool avecProgramme = std::any_of(m.Fichiers.cbegin(), m.Fichiers.cend(),
                                            [](const FichierManifeste& f) { return f.Nom == NomProduit; });
     if (m.Version.isEmpty() || !m.Expire.isValid() || !avecProgramme) {
-        erreur = QStringLiteral("Manifeste incomplet");
+        erreur = TexteMiseAJour("Msg_Manifeste_Incomplet", "Manifeste incomplet");
         return false;
     }
     return true;
@@ -104,20 +124,20 @@ QString VerifierManifeste(const QString& dossier, const QByteArray& cle, const Q
                           const QDateTime& maintenant, Manifeste& m) {
     QFile fm(QDir(dossier).filePath(NomManifeste())), fs(QDir(dossier).filePath(NomSignature()));
     if (!fm.open(QIODevice::ReadOnly) || !fs.open(QIODevice::ReadOnly))
-        return QStringLiteral("Mise à jour refusée : le manifeste signé est absent.");
+        return TexteMiseAJour("Msg_Manifeste_Absent", "Mise à jour refusée : le manifeste signé est absent.");
     const QByteArray texte = fm.readAll();
     const QByteArray signature = QByteArray::fromBase64(fs.readAll().trimmed());
     if (!os::verifyEd25519(cle, texte, signature))
-        return QStringLiteral("Mise à jour refusée : la signature ne correspond pas.");
+        return TexteMiseAJour("Msg_Refus_Signature", "Mise à jour refusée : la signature ne correspond pas.");
     QString erreur;
     if (!LireManifeste(texte, m, erreur))
-        return QStringLiteral("Mise à jour refusée : ") + erreur + QLatin1Char('.');
+        return TexteMiseAJour("Msg_Refus_Manifeste", "Mise à jour refusée : %1.").arg(erreur);
     if (CompareVersions(m.Version, installee) <= 0)
-        return QStringLiteral("Mise à jour refusée : la version %1 n'est pas plus récente que la version "
-                              "installée %2.")
+        return TexteMiseAJour("Msg_Refus_Version", "Mise à jour refusée : la version %1 n'est pas plus "
+                                                   "récente que la version installée %2.")
             .arg(m.Version, installee);
     if (maintenant > m.Expire)
-        return QStringLiteral("Mise à jour refusée : le manifeste a expiré le %1.")
+        return TexteMiseAJour("Msg_Refus_Expire", "Mise à jour refusée : le manifeste a expiré le %1.")
             .arg(m.Expire.toString(QStringLiteral("dd/MM/yyyy")));
     return {};
 }
@@ -126,15 +146,20 @@ QString VerifierFichiers(const QString& dossier, const Manifeste& m) {
     for (const FichierManifeste& f : m.Fichiers) {
         const QString chemin = QDir(dossier).filePath(f.Nom);
         if (QFileInfo(chemin).size() != f.Taille || !QFileInfo::exists(chemin))
-            return QStringLiteral("Mise à jour refusée : la taille de %1 ne correspond pas.").arg(f.Nom);
+            return TexteMiseAJour("Msg_Refus_Taille",
+                                  "Mise à jour refusée : la taille de %1 ne correspond pas.")
+                .arg(f.Nom);
         if (os::sha256OfFile(chemin) != f.Sha256)
-            return QStringLiteral("Mise à jour refusée : l'empreinte de %1 ne correspond pas.").arg(f.Nom);
+            return TexteMiseAJour("Msg_Refus_Empreinte",
+                                  "Mise à jour refusée : l'empreinte de %1 ne correspond pas.")
+                .arg(f.Nom);
     }
     const FichierManifeste* exe = nullptr;
     for (const FichierManifeste& f : m.Fichiers)
         if (f.Nom == NomProduit) exe = &f;
     if (exe && GetFileVersionText(QDir(dossier).filePath(exe->Nom)) != m.Version)
-        return QStringLiteral("Mise à jour refusée : le programme ne porte pas la version %1.")
+        return TexteMiseAJour("Msg_Refus_Version_Programme",
+                              "Mise à jour refusée : le programme ne porte pas la version %1.")
             .arg(m.Version);
     return {};
 }
@@ -185,7 +210,8 @@ ResultatInstallation InstallUpdate(const QString& source, const QString& dest, c
         if (!copierFichier(QDir(source).filePath(f.Nom), nouveau, fait, total, avancement) ||
             os::sha256OfFile(nouveau) != f.Sha256) {
             retirerNew();
-            return refus(QStringLiteral("Mise à jour non installée : la copie de %1 a échoué.").arg(f.Nom));
+            return refus(texteInstallation("Msg_Copie_Echouee",
+                                           "Mise à jour non installée : la copie de %1 a échoué.", f.Nom));
         }
         // A download carries no modes: the new file takes those of the file it replaces.
         const QString cible = cote(dest, f.Nom);
@@ -208,8 +234,9 @@ ResultatInstallation InstallUpdate(const QString& source, const QString& dest, c
                 ::rename(QFile::encodeName(e + QStringLiteral(".bak")).constData(),
                          QFile::encodeName(e).constData());
             retirerNew();
-            return refus(
-                QStringLiteral("Mise à jour non installée : %1 ne peut pas être sauvegardé.").arg(f.Nom));
+            return refus(texteInstallation("Msg_Sauvegarde_Impossible",
+                                           "Mise à jour non installée : %1 ne peut pas être sauvegardé.",
+                                           f.Nom));
         }
         ::rename(QFile::encodeName(cible + QStringLiteral(".new")).constData(),
                  QFile::encodeName(cible).constData());
@@ -217,16 +244,11 @@ ResultatInstallation InstallUpdate(const QString& source, const QString& dest, c
     }
     // 3. The new program checks itself; when it cannot start, the old one is put back.
     if (!VerifierNouveauProgramme(dest, m.Version)) {
-        for (const QString& e : echanges) {
-            const QString bak = e + QStringLiteral(".bak");
-            if (QFileInfo::exists(bak))
-                ::rename(QFile::encodeName(bak).constData(), QFile::encodeName(e).constData());
-            else
-                QFile::remove(e);
-        }
-        return refus(QStringLiteral("La version %1 ne démarre pas sur ce poste : l'ancienne version est "
-                                    "remise en place.")
-                         .arg(m.Version));
+        remettreAnciens(echanges);
+        return refus(texteInstallation("Msg_Ne_Demarre_Pas",
+                                       "La version %1 ne démarre pas sur ce poste : l'ancienne version est "
+                                       "remise en place.",
+                                       m.Version));
     }
     // 4. The release for the other workstations (the updates folder the server PC shares),
     // once it has shown that it starts.
@@ -239,7 +261,7 @@ ResultatInstallation InstallUpdate(const QString& source, const QString& dest, c
             copierFichier(QDir(source).filePath(f.Nom), QDir(secondDest).filePath(f.Nom), fait, total,
                           avancement);
     }
-    return {true, QStringLiteral("Version %1 installée.").arg(m.Version)};
+    return {true, TexteMiseAJour("Msg_Installee", "Version %1 installée.").arg(m.Version)};
 }
 
 int VerifierInstallation() {

@@ -3,7 +3,6 @@
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TabArea.h"
-#include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
 #include "shell/U_Telechargement_Http.h"
 
@@ -35,13 +34,15 @@ const QColor kVert(0x1E, 0x8E, 0x3E), kRouge(Qt::red), kGris(Qt::darkGray), kOra
 
 QString travailOuvert() {
     if (F_PRINCIPAL && F_PRINCIPAL->PAGE_PR && F_PRINCIPAL->PAGE_PR->count() > 0)
-        return QStringLiteral(
+        return TexteMiseAJour(
+                   "Msg_Onglets_Ouverts",
                    "Fermez d'abord les onglets ouverts (%1) : la mise à jour redémarre le programme.")
             .arg(F_PRINCIPAL->PAGE_PR->captions().join(QStringLiteral(", ")));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w != F_PRINCIPAL && !qobject_cast<TF_Telecharger_Mise_a_Jour*>(w) &&
             (w->isModal() || qobject_cast<QDialog*>(w)))
-            return QStringLiteral("Fermez d'abord la fenêtre « %1 » : la mise à jour redémarre le programme.")
+            return TexteMiseAJour("Msg_Fenetre_Ouverte",
+                                  "Fermez d'abord la fenêtre « %1 » : la mise à jour redémarre le programme.")
                 .arg(w->windowTitle());
     return {};
 }
@@ -194,11 +195,13 @@ void TF_Telecharger_Mise_a_Jour::DemarrerTelechargement() {
     FDownloading = true;
     FAbort = false;
     ++m_telechargements;
-    statut(QStringLiteral("Vérification de la taille..."), kGris);
+    statut(TexteMiseAJour("Msg_Verification_Taille", "Vérification de la taille..."), kGris);
     const QString url = FPlan.DownloadURL, dossier = FPlan.InstallSource;
     const QString base = url.left(url.lastIndexOf(QLatin1Char('/')) + 1);
     const QByteArray cle = Lieux.CleePublique;
     const QString installee = FPlan.ApplicationVersion;
+    const QString absent =
+        TexteMiseAJour("Msg_Manifeste_Absent", "Mise à jour refusée : le manifeste signé est absent.");
     struct Avant {
         QString refus;
         Manifeste m;
@@ -231,7 +234,7 @@ void TF_Telecharger_Mise_a_Jour::DemarrerTelechargement() {
         telechargerFichier();
     });
     // The signed manifest first: a refused release is not even downloaded.
-    w->setFuture(QtConcurrent::run([base, dossier, cle, installee] {
+    w->setFuture(QtConcurrent::run([base, dossier, cle, installee, absent] {
         Avant a;
         QDir().mkpath(dossier);
         for (const QString& n : {NomManifeste(), NomSignature()}) {
@@ -239,7 +242,7 @@ void TF_Telecharger_Mise_a_Jour::DemarrerTelechargement() {
             const QByteArray corps = GetUrlText(base + n);
             if (corps.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
                 f.write(corps) != corps.size()) {
-                a.refus = QStringLiteral("Mise à jour refusée : le manifeste signé est absent.");
+                a.refus = absent;
                 return a;
             }
         }
@@ -251,7 +254,7 @@ void TF_Telecharger_Mise_a_Jour::DemarrerTelechargement() {
 void TF_Telecharger_Mise_a_Jour::telechargerFichier() {
     m_url = m_base + m_fichiers.takeFirst();
     m_cible = QDir(FPlan.InstallSource).filePath(UrlFileName(m_url));
-    statut(QStringLiteral("Vérification de la taille..."), kGris);
+    statut(TexteMiseAJour("Msg_Verification_Taille", "Vérification de la taille..."), kGris);
     struct Taille {
         qint64 taille = -1;
         bool plages = false;
@@ -261,7 +264,8 @@ void TF_Telecharger_Mise_a_Jour::telechargerFichier() {
         w->deleteLater();
         const Taille t = w->result();
         if (FAbort) return;
-        if (t.taille < 0) return echec(QStringLiteral("Erreur: impossible d'obtenir la taille"));
+        if (t.taille < 0)
+            return echec(TexteMiseAJour("Msg_Taille_Inconnue", "Erreur: impossible d'obtenir la taille"));
         demarrerParties(t.taille, t.plages);
     });
     w->setFuture(QtConcurrent::run([url = m_url] {
@@ -278,12 +282,12 @@ void TF_Telecharger_Mise_a_Jour::demarrerParties(qint64 taille, bool plages) {
     QDir().mkpath(QFileInfo(cible).absolutePath());
     if (plages) {
         FPartCount = PartCountFor(taille);
-        lblThreadsVal->setText(QStringLiteral("%1 threads").arg(FPartCount));
-        statut(QStringLiteral("Téléchargement (%1 threads)...").arg(FPartCount), kVert);
+        lblThreadsVal->setText(TexteMiseAJour("Msg_Threads", "%1 threads").arg(FPartCount));
+        statut(TexteMiseAJour("Msg_Telechargement", "Téléchargement (%1 threads)...").arg(FPartCount), kVert);
     } else {
         FPartCount = 1;
-        lblThreadsVal->setText(QStringLiteral("1 thread (pas de Range)"));
-        statut(QStringLiteral("Téléchargement (1 thread)..."), kVert);
+        lblThreadsVal->setText(TexteMiseAJour("Msg_Un_Thread", "1 thread (pas de Range)"));
+        statut(TexteMiseAJour("Msg_Telechargement_Un", "Téléchargement (1 thread)..."), kVert);
     }
     // The rows of the file being fetched.
     qDeleteAll(FPartBars);
@@ -322,7 +326,8 @@ void TF_Telecharger_Mise_a_Jour::SurMinuterie() {
         if (!t->FDone) fini = false;
     }
     if (reessais > 0 && !fini && !echoue)
-        statut(QStringLiteral("Téléchargement... (%1 thread(s) en réessai)").arg(reessais), kOrange);
+        statut(TexteMiseAJour("Msg_Reessai", "Téléchargement... (%1 thread(s) en réessai)").arg(reessais),
+               kOrange);
     const qint64 maintenant = FStartTick.elapsed();
     if (maintenant - FLastTick >= 300) {
         const double kos = (total - FLastBytes) / 1024.0 / ((maintenant - FLastTick) / 1000.0);
@@ -337,12 +342,13 @@ void TF_Telecharger_Mise_a_Jour::SurMinuterie() {
     if (echoue) {
         tmrDownload->stop();
         arreterParties();
-        statut(QStringLiteral("Échec après tentatives"), kRouge);
+        statut(TexteMiseAJour("Msg_Echec", "Échec après tentatives"), kRouge);
         FDownloading = false;
         viderDossier(FPlan.InstallSource); // the files of the release already fetched
-        const QString message = QStringLiteral("Téléchargement échoué après %1 tentatives.\r\n")
-                                    .arg(TDownloadThread::MaxAttempts) +
-                                erreur;
+        const QString message =
+            TexteMiseAJour("Msg_Echec_Tentatives", "Téléchargement échoué après %1 tentatives.")
+                .arg(TDownloadThread::MaxAttempts) +
+            QStringLiteral("\r\n") + erreur;
         // A download runs behind the user's work: its failure is said in a box only to a
         // user who is looking at this window; otherwise it stays in the window, quietly,
         // and the next check tries again.
@@ -374,17 +380,18 @@ void TF_Telecharger_Mise_a_Jour::TerminerTelechargement() {
         delete t;
     FThreads.clear();
     if (plages) {
-        statut(QStringLiteral("Fusion des parties..."), kVert);
+        statut(TexteMiseAJour("Msg_Fusion", "Fusion des parties..."), kVert);
         if (!JoinParts(m_cible, PartRanges(FTotalSize, FPartCount)))
             return echec(
-                QStringLiteral("Mise à jour refusée : les parties téléchargées ne se joignent pas."));
+                TexteMiseAJour("Msg_Parties_Disjointes",
+                               "Mise à jour refusée : les parties téléchargées ne se joignent pas."));
     }
     for (QProgressBar* b : FPartBars)
         b->setValue(100);
     m_faitAvant += FTotalSize;
     if (!m_fichiers.isEmpty()) return telechargerFichier();
     FDownloading = false;
-    statut(QStringLiteral("Téléchargé en %1s (%2/s) - Installation...")
+    statut(TexteMiseAJour("Msg_Telecharge_En", "Téléchargé en %1s (%2/s) - Installation...")
                .arg(secondes, 0, 'f', 1)
                .arg(SizeText(std::llround(m_tailleRelease / secondes))),
            kVert);
@@ -417,9 +424,8 @@ void TF_Telecharger_Mise_a_Jour::preparerInstallation(const QString& source, con
     m_telechargee = telechargee;
     m_pret = true;
     B_Installer->setEnabled(true);
-    statut(ui::Texte(QStringLiteral("TF_Telecharger_Mise_a_Jour"), QStringLiteral("Pret"),
-                     QStringLiteral("La version %1 est prête. Elle sera installée quand vous cliquerez sur « "
-                                    "Installer maintenant », documents et fenêtres fermés."))
+    statut(TexteMiseAJour("Pret", "La version %1 est prête. Elle sera installée quand vous cliquerez sur « "
+                                  "Installer maintenant », documents et fenêtres fermés.")
                .arg(m.Version),
            kVert);
     emit etatChange();

@@ -121,6 +121,7 @@ private slots:
         redemarrages.clear();
         boites.clear();
     }
+    void cleanup() { ui::ChangeLanguage("FR"); }
 
     // A version box is black while no version applies, green at or above the applicable
     // one, red below it.
@@ -460,6 +461,97 @@ private slots:
         QCOMPARE(GetFileVersionText(exe()), QString("1.2.0.0"));
         delete w.data();
         F_PRINCIPAL = nullptr;
+    }
+
+    // The status line, the parts counter and the failure box in the interface language:
+    // Arabic on the Arabic screen, both side by side on the bilingual one, French else.
+    void runTimeTextsInTheLanguage_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("prefixe");
+        QTest::addColumn<qint64>("taille");
+        QTest::addColumn<bool>("panne");
+        QTest::addColumn<bool>("altere");
+        QTest::addColumn<QString>("enCours");
+        QTest::addColumn<QString>("threads");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QString>("boite");
+        const QString pretFr = "La version 1.2.0.0 est prête. Elle sera installée quand vous cliquerez sur « "
+                               "Installer maintenant », documents et fenêtres fermés.";
+        const QString pretAr =
+            "الإصدار 1.2.0.0 جاهز. سيثبت عند النقر على « ثبت الآن » بعد غلق الوثائق والنوافذ.";
+        const auto deux = [](const QString& fr, const QString& ar) { return fr + " / " + ar; };
+        QTest::newRow("FR, six parts")
+            << "FR"
+            << "/lent" << qint64(6 << 20) << false << false << "Téléchargement (6 threads)..."
+            << "6 threads" << pretFr << "";
+        QTest::newRow("AR, six parts")
+            << "AR"
+            << "/lent" << qint64(6 << 20) << false << false << "جار التحميل (الأجزاء : 6)..."
+            << "الأجزاء : 6" << pretAr << "";
+        QTest::newRow("FA, six parts")
+            << "FA"
+            << "/lent" << qint64(6 << 20) << false << false
+            << deux("Téléchargement (6 threads)...", "جار التحميل (الأجزاء : 6)...")
+            << deux("6 threads", "الأجزاء : 6") << deux(pretFr, pretAr) << "";
+        QTest::newRow("AR, server ignoring ranges") << "AR"
+                                                    << "/sans_range" << qint64(500000) << false << false << ""
+                                                    << "جزء واحد (دون نطاقات)" << pretAr << "";
+        QTest::newRow("FR, server ignoring ranges") << "FR"
+                                                    << "/sans_range" << qint64(500000) << false << false << ""
+                                                    << "1 thread (pas de Range)" << pretFr << "";
+        QTest::newRow("AR, failed after its attempts")
+            << "AR"
+            << "/court" << qint64(500000) << true << false << "جار التحميل... (أجزاء تعاد محاولتها : 1)"
+            << "الأجزاء : 1"
+            << "فشل بعد المحاولات"
+            << "فشل التحميل بعد 10 محاولات.\r\n";
+        QTest::newRow("FR, failed after its attempts")
+            << "FR"
+            << "/court" << qint64(500000) << true << false << "Téléchargement... (1 thread(s) en réessai)"
+            << "1 threads"
+            << "Échec après tentatives"
+            << "Téléchargement échoué après 10 tentatives.\r\n";
+        QTest::newRow("AR, tampered release refused") << "AR"
+                                                      << "" << qint64(2 << 20) << false << true << ""
+                                                      << "الأجزاء : 2"
+                                                      << "رفض التحديث : بصمة ZOLI_KORVEL غير مطابقة."
+                                                      << "";
+    }
+    void runTimeTextsInTheLanguage() {
+        QFETCH(QString, langue);
+        QFETCH(QString, prefixe);
+        QFETCH(qint64, taille);
+        QFETCH(bool, panne);
+        QFETCH(bool, altere);
+        QFETCH(QString, enCours);
+        QFETCH(QString, boite);
+        ui::ChangeLanguage(langue);
+        preparer("1.2.0.0", taille);
+        if (altere) {
+            QByteArray b = lire(logiciel() + "/ZOLI_KORVEL");
+            b[b.size() / 2] = char(b[b.size() / 2] ^ 0x20);
+            test::ecrireFichier(logiciel() + "/ZOLI_KORVEL", b, true);
+        }
+        nginx->panne(panne);
+        auto w = fenetre(prefixe);
+        w->Verifier();
+        if (panne) {
+            // The user is looking at the window: the failure is said in a box too.
+            QTRY_VERIFY_WITH_TIMEOUT(!w->parts().isEmpty(), 20000);
+            w->activateWindow();
+            QTRY_VERIFY(w->isActiveWindow());
+        }
+        if (!enCours.isEmpty()) QTRY_COMPARE_WITH_TIMEOUT(w->lblStatus->text(), enCours, 20000);
+        QVERIFY(fini(*w));
+        QTEST(w->lblThreadsVal->text(), "threads");
+        QTEST(w->lblStatus->text(), "fin");
+        QCOMPARE(w->pret(), !panne && !altere);
+        if (boite.isEmpty()) {
+            QVERIFY(boites.isEmpty());
+        } else {
+            QTRY_VERIFY(!boites.isEmpty());
+            QVERIFY2(boites.first().startsWith(boite), qPrintable(boites.first()));
+        }
     }
 
     void screenshots_data() {
