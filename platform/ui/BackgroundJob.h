@@ -62,6 +62,7 @@ signals:
 
 private:
     struct State;
+    void finir(bool ok, const QString& error);
     std::optional<db::ConnectionParams> m_params;
     Work m_work;
     std::shared_ptr<std::atomic<bool>> m_cancel;

@@ -125,7 +125,9 @@ private slots:
         job->start();
         QTRY_VERIFY_WITH_TIMEOUT(!job->isRunning(), 120000);
         mesure.pause();
-        QVERIFY(!srv->enVie());
+        // The server's end reaches this process as an event: the job may see the closed
+        // connection first.
+        QTRY_VERIFY_WITH_TIMEOUT(!srv->enVie(), 10000);
         const QMap<QString, int> e = etatsLot(db.conn(), lot);
         QCOMPARE(e.value("sent"), 69);
         QCOMPARE(e.value("failed"), 131);
