@@ -58,6 +58,7 @@ public:
 signals:
     void progress(int done, int total, const QString& text);
     // ok: the work returned; otherwise `error` is the text of what it threw (empty on a cancel).
+    // Comes once the worker thread has ended: the job may be deleted here without a wait.
     void finished(bool ok, const QString& error);
 
 private:
