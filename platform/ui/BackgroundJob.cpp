@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -123,15 +124,21 @@ void BackgroundJob::start() {
         // A statement cut by the cancel is not an error to show.
         if (cancelFlag->load()) ok = false, error.clear();
         QMetaObject::invokeMethod(
-            this,
-            [this, ok, error] {
-                wait();
-                jobsEnCours().remove(this);
-                emit finished(ok, error);
-            },
-            Qt::QueuedConnection);
+            this, [this, ok, error] { finir(ok, error); }, Qt::QueuedConnection);
     });
     m_state->thread->start();
+}
+
+// The thread still has its own end to go through (its storage freed) after the work
+// returned: `finished` waits for it by looking again shortly, never by blocking the UI
+// thread on it, so that a job deleted on `finished` does not block either.
+void BackgroundJob::finir(bool ok, const QString& error) {
+    if (!m_state->thread->wait(QDeadlineTimer(0))) {
+        QTimer::singleShot(1, this, [this, ok, error] { finir(ok, error); });
+        return;
+    }
+    jobsEnCours().remove(this);
+    emit finished(ok, error);
 }
 
 void BackgroundJob::cancel() {

@@ -58,10 +58,12 @@ public:
 signals:
     void progress(int done, int total, const QString& text);
     // ok: the work returned; otherwise `error` is the text of what it threw (empty on a cancel).
+    // Comes once the worker thread has ended: the job may be deleted here without a wait.
     void finished(bool ok, const QString& error);
 
 private:
     struct State;
+    void finir(bool ok, const QString& error);
     std::optional<db::ConnectionParams> m_params;
     Work m_work;
     std::shared_ptr<std::atomic<bool>> m_cancel;

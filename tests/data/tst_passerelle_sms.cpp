@@ -160,12 +160,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!g.enVie(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!p->connecte(), 10000);
         // The test's own restart of the gateway blocks this thread: it is not measured.
+        QSignalSpy fin(p.get(), &data::TPasserelle_SMS::lotTermine);
         g.demarrer();
         QVERIFY(g.pret());
         mesure.restart();
-        QSignalSpy fin(p.get(), &data::TPasserelle_SMS::lotTermine);
-        QTRY_VERIFY_WITH_TIMEOUT(data::Bilan_Lot(db.conn(), lot).termine(), 60000);
+        // Waited on the worker's signal: a look at the outbox from here would be this
+        // thread waiting on the server, and counted as a stall.
+        QTRY_VERIFY_WITH_TIMEOUT(!fin.isEmpty() && fin.last().at(0).toLongLong() == lot, 60000);
+        mesure.pause();
         QVERIFY2(mesure.worst < 100, qPrintable(QString::number(mesure.worst)));
+        QVERIFY(data::Bilan_Lot(db.conn(), lot).termine());
         const QMap<QString, int> e = etats(db.conn(), lot);
         QCOMPARE(e.value("sent") + e.value("failed"), 200);
         QCOMPARE(e.value("failed"), 1); // the one written as the gateway fell: not written again

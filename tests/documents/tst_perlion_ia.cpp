@@ -108,10 +108,11 @@ class TestPerlionIA : public QObject {
             r = AnalyserParIA(m_fichier, s, true);
             fini = true;
         });
-        // The answers are served by this thread's events meanwhile.
-        const bool fin = QTest::qWaitFor([&] { return fini.load(); }, 30000);
+        // The answers are served by this thread's events meanwhile, until the call ends on its
+        // own (its time-outs bound it): the join below then never waits with no event turning.
+        while (!QTest::qWaitFor([&] { return fini.load(); }, 1000)) {
+        }
         t.join();
-        if (!fin) qWarning("the analysis did not end within 30 s");
         return r;
     }
 

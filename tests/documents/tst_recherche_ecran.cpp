@@ -513,7 +513,7 @@ private slots:
         db::Connection& c = m_db->conn();
         c.exec("INSERT INTO Operation_Modification (F_C, Op, Num, Date_Modification, Modification, "
                "Observation, utilisateur) VALUES "
-               "('C', 'F', 1, now(), 'Prix', 'aujourd''hui', 'Admin'), "
+               "('C', 'F', 1, current_date + time '00:00:01', 'Prix', 'aujourd''hui', 'Admin'), "
                "('C', 'A', 1, current_date - 3 + time '10:00', 'Qte', 'il y a trois jours', 'Admin'), "
                "('F', 'F', 1, current_date - 40 + time '10:00', 'Remise', 'le mois dernier', 'Admin')");
         auto col = [](const db::Dataset* d, const char* f) {
@@ -534,8 +534,9 @@ private slots:
         QTest::mouseClick(h.OK, Qt::LeftButton);
         QTRY_COMPARE(col(h.Operation_Modification, "observation"),
                      (QStringList{"aujourd'hui", "il y a trois jours"})); // latest first
+        // Later than today's first, still today at any hour of the run.
         c.exec("INSERT INTO Operation_Modification (F_C, Op, Num, Date_Modification, Modification, "
-               "utilisateur) VALUES ('C', 'P', 1, now() + interval '1 second', 'Ajout', 'Admin')");
+               "utilisateur) VALUES ('C', 'P', 1, current_date + time '00:00:02', 'Ajout', 'Admin')");
         h.RefreshFor("Operation_Modification");
         QTRY_COMPARE(col(h.Operation_Modification, "modification").size(), 3);
         QCOMPARE(col(h.Operation_Modification, "modification").first(), QString("Ajout"));

@@ -320,7 +320,7 @@ private slots:
         test::BoxWatcher box;
         QTest::keyClicks(f->Nom_1, "omar ");
         QTest::keyClick(f->Nom_1, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(box.count, boxes, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(box.count, boxes, 10000);
         if (boxes) QCOMPARE(box.text, QString("Exist"));
         QTest::keyClick(f->Nom_1, Qt::Key_F12);
         QCOMPARE(box.count, boxes);

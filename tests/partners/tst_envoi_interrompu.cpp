@@ -125,8 +125,9 @@ private slots:
         job->start();
         QTRY_VERIFY_WITH_TIMEOUT(!job->isRunning(), 120000);
         mesure.pause();
-        // The server ends itself after its 70th mail; its exit is seen once the loop turns.
-        QTRY_VERIFY_WITH_TIMEOUT(!srv->enVie(), 30000);
+        // The server's end reaches this process as an event: the job may see the closed
+        // connection first.
+        QTRY_VERIFY_WITH_TIMEOUT(!srv->enVie(), 10000);
         const QMap<QString, int> e = etatsLot(db.conn(), lot);
         QCOMPARE(e.value("sent"), 69);
         QCOMPARE(e.value("failed"), 131);

@@ -734,7 +734,7 @@ private slots:
         QTest::qWait(30); // lets the screen paint before the shot; nothing is checked
         test::screenshot(&s, "societe_" + langue);
         s.PageControl1->setCurrentIndex(1);
-        QTest::qWait(30);
+        QTest::qWait(30); // lets the second page paint before its shot; nothing is checked
         test::screenshot(&s, "societe_info_fiscal_" + langue);
         ui::ChangeLanguage("FR");
     }

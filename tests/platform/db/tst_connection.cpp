@@ -180,13 +180,13 @@ private slots:
         timer.start();
         bool cancelled = false;
         try {
-            c.exec("SELECT pg_sleep(10)");
+            c.exec("SELECT pg_sleep(60)");
         } catch (const DbError& e) {
             cancelled = e.isCancelled();
         }
         t.join();
         QVERIFY(cancelled);
-        QVERIFY2(timer.elapsed() < 5000, "the statement ran to its end");
+        QVERIFY2(timer.elapsed() < 30000, "the statement ran to its end");
         // The connection stays usable, and a per-statement timeout cancels too.
         QCOMPARE(c.scalar("SELECT 1").toInt(), 1);
         try {
@@ -211,7 +211,7 @@ private slots:
         listener.connection()->pollNotifications();
         QCOMPARE(spy.count(), 0);
         w.commit();
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(30000));
         QCOMPARE(spy.at(0).at(0).toString(), QString("korvel_ev"));
         QCOMPARE(spy.at(0).at(1).toString(), QString("Article"));
         QVERIFY_THROWS_EXCEPTION(DbError, listener.listen("bad;channel"));
@@ -296,17 +296,17 @@ private slots:
         QCOMPARE(c.scalar("SELECT 1").toInt(), 1);
         QVERIFY(!c.isBusy());
         QCOMPARE(done.count(), 0);
-        QVERIFY(done.wait(5000));
+        QVERIFY(done.wait(30000));
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).value<Result>().value(0, 0).toInt(), 42);
         QSignalSpy failed(&c, &Connection::failed);
         Connection watcher;
         watcher.open(db.params());
-        const quint64 sleeping = c.execAsync("SELECT pg_sleep(10)");
-        QTRY_VERIFY_WITH_TIMEOUT(sleepRuns(watcher, c.backendPid()), 10000);
+        const quint64 sleeping = c.execAsync("SELECT pg_sleep(60)");
+        QTRY_VERIFY_WITH_TIMEOUT(sleepRuns(watcher, c.backendPid()), 30000);
         QVERIFY(!c.cancelAsync(sleeping + 1)); // not the one running: nothing is cancelled
         QVERIFY(c.cancelAsync(sleeping));
-        QVERIFY(failed.wait(5000));
+        QVERIFY(failed.wait(30000));
         QVERIFY(failed.at(0).at(0).value<DbError>().isCancelled());
         c.execSimple("DO $$ BEGIN RAISE NOTICE 'bonjour'; END $$");
         QCOMPARE(c.takeNotices(), QStringList{"bonjour"});

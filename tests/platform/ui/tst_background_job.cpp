@@ -4,8 +4,10 @@
 #include "platform/ui/BackgroundJob.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/UiStall.h"
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadStorage>
 #include <QTimer>
 #include <QtTest>
 
@@ -110,6 +112,32 @@ private slots:
         QTRY_COMPARE(done.count(), 1);
         QVERIFY(done.at(0).at(0).toBool());
         QVERIFY(!had);
+    }
+
+    // The worker's own end (its thread storage freed) takes 300 ms after the work returned:
+    // `finished` comes once it is over, and the UI thread keeps turning meanwhile.
+    void finishedWaitsForTheThreadWithoutBlockingTheUi() {
+        struct Lent {
+            std::atomic<bool>* fini;
+            ~Lent() {
+                QThread::msleep(300); // a slow end of thread, not a wait for something
+                *fini = true;
+            }
+        };
+        static QThreadStorage<Lent*> stockage;
+        std::atomic<bool> finDuFil{false};
+        ui::BackgroundJob job(std::nullopt,
+                              [&finDuFil](ui::JobContext&) { stockage.setLocalData(new Lent{&finDuFil}); });
+        bool finiAvant = false;
+        connect(&job, &ui::BackgroundJob::finished, this, [&] { finiAvant = finDuFil.load(); });
+        QSignalSpy done(&job, &ui::BackgroundJob::finished);
+        test::UiStall mesure;
+        job.start();
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
+        QVERIFY2(mesure.worst < 150, qPrintable(QString::number(mesure.worst)));
+        QVERIFY(finiAvant);
+        QVERIFY(!job.isRunning());
+        QVERIFY(job.wait(0));
     }
 
     // At exit every job still running is cancelled and waited for.
