@@ -40,11 +40,7 @@ const QStringList& TSatat_Mouvement_Article_Requetes::Regroupements() {
     return l;
 }
 
-db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ventes(const QDate& d1, const QDate& d2, bool retours,
-                                                               bool resume) {
-    const QString ops = retours ? QStringLiteral("IN ('F', 'A')") : QStringLiteral("= 'F'");
-    db::Params p = periode(d1, d2);
-    if (!resume) return {lignesBrutes(ops, "D1", "D2"), p};
+void TSatat_Mouvement_Article_Requetes::Bornes_Resume(const QDate& d1, const QDate& d2, db::Params& p) {
     // [D1, M1) and [M2, D2) from the lines, [M1, A1) and [A2, M2) from the months'
     // sums, [A1, A2) from the years': each an empty range when the period has none.
     const QDate fin = d2.addDays(1);
@@ -61,6 +57,14 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ventes(const QDate& d1, 
     borne("M2", m2);
     borne("A1", a1);
     borne("A2", a2);
+}
+
+db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ventes(const QDate& d1, const QDate& d2, bool retours,
+                                                               bool resume) {
+    const QString ops = retours ? QStringLiteral("IN ('F', 'A')") : QStringLiteral("= 'F'");
+    db::Params p = periode(d1, d2);
+    if (!resume) return {lignesBrutes(ops, "D1", "D2"), p};
+    Bornes_Resume(d1, d2, p);
     const auto sommes = [&ops](const char* table, const char* col, const char* de, const char* a) {
         return QStringLiteral(
                    "SELECT s.Ref, s.Op, s.N, s.Qte, s.Total_Achat, s.Total_Vente, s.Benefice FROM %1 s "
