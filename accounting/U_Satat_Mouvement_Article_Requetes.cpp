@@ -17,15 +17,17 @@ QString lignesBrutes(const QString& ops, const char* de, const char* a) {
         .arg(ops, QLatin1String(de), QLatin1String(a));
 }
 
-// Per article, the accepted sales of the period less its accepted returns; summed per
-// article first, so that the groupings join the articles once each.
+// Per article, the accepted sales of the period less its accepted returns (a return
+// negated, not multiplied: the cheaper numeric operation); summed per article first,
+// so that the groupings join the articles once each.
 QString mouvementsPeriode(const QString& lignes) {
     return QStringLiteral(
-               "WITH m AS (SELECT v.Ref, sum(s.k * v.Qte) AS Qte, sum(s.k * v.Benefice) AS Benefice, "
-               "sum(s.k * v.Total_Achat) AS Total_Achat, sum(s.k * v.Total_Vente) AS Total_Vente FROM (") +
-           lignes +
-           QStringLiteral(") v CROSS JOIN LATERAL (SELECT CASE WHEN v.Op = 'A' THEN -1 ELSE 1 END AS k) s "
-                          "GROUP BY v.Ref) ");
+               "WITH m AS (SELECT v.Ref, sum(CASE WHEN v.Op = 'A' THEN -v.Qte ELSE v.Qte END) AS Qte, "
+               "sum(CASE WHEN v.Op = 'A' THEN -v.Benefice ELSE v.Benefice END) AS Benefice, "
+               "sum(CASE WHEN v.Op = 'A' THEN -v.Total_Achat ELSE v.Total_Achat END) AS Total_Achat, "
+               "sum(CASE WHEN v.Op = 'A' THEN -v.Total_Vente ELSE v.Total_Vente END) AS Total_Vente "
+               "FROM (") +
+           lignes + QStringLiteral(") v GROUP BY v.Ref) ");
 }
 
 const QString SommesMouvements =
@@ -82,11 +84,15 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
                                                             const QDate& d2, bool resume) {
     QString sql;
     if (regroupement == QLatin1String("Ref")) {
-        sql = QStringLiteral("SELECT a.Ref, a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, "
-                             "a.Qte AS Qte_Stock, ") +
-              SommesMouvements +
-              QStringLiteral(
-                  "FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref ORDER BY Qte_Vendu DESC, a.Ref");
+        // One row of m per article already. The case-insensitive order of the
+        // references is that of their lower case: computed once per row, not at every
+        // comparison of the sort.
+        sql = QStringLiteral(
+            "SELECT a.Ref, a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, "
+            "a.Qte AS Qte_Stock, m.Qte::numeric(19,4) AS Qte_Vendu, "
+            "m.Benefice::numeric(19,4) AS Benefice, m.Total_Achat::numeric(19,4) AS Total_Achat, "
+            "m.Total_Vente::numeric(19,4) AS Total_Vente FROM m JOIN Article a ON a.Ref = m.Ref "
+            "ORDER BY Qte_Vendu DESC, lower(a.Ref::text)");
     } else if (regroupement == QLatin1String("Ref_OR")) {
         // Described by the article whose reference is that OEM reference, when there is one.
         // The empty OEM reference is a group of its own; the groups meet on a key that a
@@ -101,7 +107,7 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
                            "sum(a.Qte)::numeric(19,4) AS Qte_Stock FROM Article a "
                            "WHERE a.Ref IN (SELECT Ref FROM m) GROUP BY a.Ref_OR) s "
                            "ON s.Sans_OR = g.Sans_OR AND s.Cle_OR = g.Cle_OR "
-                           "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY g.Ref_OR");
+                           "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY lower(g.Ref_OR::text)");
     } else {
         // Only the fixed groupings come here.
         const QString col = regroupement == QLatin1String("Marque")    ? QStringLiteral("Marque")

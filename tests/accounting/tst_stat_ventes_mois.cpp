@@ -61,8 +61,10 @@ const char* kVdTenuAnnee =
 int svEcarts(db::Connection& c) {
     const QString sql = QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) d");
     int ecarts = 0;
-    for (const auto& [tenu, recalcul] : {std::pair{kSvTenu, kSvRecalcul}, {kSvTenuAnnee, kSvRecalculAnnee},
-                                         {kVdTenu, kVdRecalcul}, {kVdTenuAnnee, kVdRecalculAnnee}})
+    for (const auto& [tenu, recalcul] : {std::pair{kSvTenu, kSvRecalcul},
+                                         {kSvTenuAnnee, kSvRecalculAnnee},
+                                         {kVdTenu, kVdRecalcul},
+                                         {kVdTenuAnnee, kVdRecalculAnnee}})
         ecarts += c.scalar(sql.arg(QLatin1String(tenu), QLatin1String(recalcul))).toInt();
     return ecarts;
 }
@@ -197,8 +199,8 @@ private slots:
                        "AND num = 2")
             << false << false;
         QTest::newRow("document renumerote")
-            << QString("UPDATE operation SET num = 20 WHERE f_c = 'C' AND op = 'F' AND num = 2")
-            << false << false;
+            << QString("UPDATE operation SET num = 20 WHERE f_c = 'C' AND op = 'F' AND num = 2") << false
+            << false;
         QTest::newRow("document change de type")
             << QString("UPDATE operation SET op = 'A', num = 30 WHERE f_c = 'C' AND op = 'F' AND num = 2")
             << true << true;
@@ -206,8 +208,7 @@ private slots:
             << QString("UPDATE operation SET op = 'C', num = 40 WHERE f_c = 'C' AND op = 'F' AND num = 2")
             << true << true;
         QTest::newRow("document sans ligne acceptee supprime")
-            << QString("DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND num = 4")
-            << false << false;
+            << QString("DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND num = 4") << false << false;
         QTest::newRow("document supprime avec ses lignes")
             << QString("SET LOCAL korvel.can_delete = 'on'; ALTER TABLE operation DISABLE TRIGGER "
                        "operation_stock_non_supprime; DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND "
@@ -283,8 +284,8 @@ private slots:
                     for (int tour = 0; tour < 3; ++tour)
                         for (int k = 0; k < kDocs; ++k) {
                             const int i = 1 + (k + p * 7 + tour * 5) % kDocs;
-                            db::runTransaction(w, [&] { svValider(w, genre(i), i); },
-                                               db::RetryPolicy{20, 5, 200});
+                            db::runTransaction(
+                                w, [&] { svValider(w, genre(i), i); }, db::RetryPolicy{20, 5, 200});
                         }
                 } catch (const std::exception& e) {
                     qWarning("%s", e.what());
@@ -308,7 +309,8 @@ private slots:
                     w.open(params);
                     for (int k = p; k < kDocs; k += 3) {
                         const int i = 1 + k;
-                        db::runTransaction(w, [&] { svValider(w, genre(i), i); }, db::RetryPolicy{20, 5, 200});
+                        db::runTransaction(
+                            w, [&] { svValider(w, genre(i), i); }, db::RetryPolicy{20, 5, 200});
                     }
                 } catch (const std::exception& e) {
                     qWarning("%s", e.what());
