@@ -94,20 +94,14 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
             "m.Total_Vente::numeric(19,4) AS Total_Vente FROM m JOIN Article a ON a.Ref = m.Ref "
             "ORDER BY Qte_Vendu DESC, lower(a.Ref::text)");
     } else if (regroupement == QLatin1String("Ref_OR")) {
-        // Described by the article whose reference is that OEM reference, when there is one.
-        // The empty OEM reference is a group of its own; the groups meet on a key that a
-        // hash join takes (IS NOT DISTINCT FROM would compare every pair).
-        sql =
-            QStringLiteral("SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, s.Qte_Stock, g.Qte_Vendu, "
-                           "g.Total_Achat, g.Total_Vente FROM (SELECT a.Ref_OR, a.Ref_OR IS NULL AS Sans_OR, "
-                           "coalesce(a.Ref_OR, '') AS Cle_OR, ") +
-            SommesMouvements +
-            QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref_OR) g "
-                           "LEFT JOIN (SELECT a.Ref_OR IS NULL AS Sans_OR, coalesce(a.Ref_OR, '') AS Cle_OR, "
-                           "sum(a.Qte)::numeric(19,4) AS Qte_Stock FROM Article a "
-                           "WHERE a.Ref IN (SELECT Ref FROM m) GROUP BY a.Ref_OR) s "
-                           "ON s.Sans_OR = g.Sans_OR AND s.Cle_OR = g.Cle_OR "
-                           "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY lower(g.Ref_OR::text)");
+        // Described by the article whose reference is that OEM reference, when there is one;
+        // the stock is that of the group's articles, each once (m has one row per article).
+        sql = QStringLiteral("SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, g.Qte_Stock, g.Qte_Vendu, "
+                             "g.Total_Achat, g.Total_Vente FROM (SELECT a.Ref_OR, "
+                             "sum(a.Qte)::numeric(19,4) AS Qte_Stock, ") +
+              SommesMouvements +
+              QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref_OR) g "
+                             "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY lower(g.Ref_OR::text)");
     } else {
         // Only the fixed groupings come here.
         const QString col = regroupement == QLatin1String("Marque")    ? QStringLiteral("Marque")
