@@ -1,19 +1,52 @@
 #include "accounting/U_Articles_Vendu_Requetes.h"
+#include "accounting/U_Satat_Mouvement_Article_Requetes.h"
 #include "accounting/U_Stat_Base.h"
 
 namespace korvel::accounting {
 
-db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d2) {
-    return {QStringLiteral(
-                "SELECT l.Op, l.Ref, l.Prix_Vente, sum(l.Qte)::numeric(19,4) AS Qte_, a.Designation, "
-                "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min "
-                "FROM Operation o JOIN Operation_Lig l ON l.F_C = o.F_C AND l.Op = o.Op AND l.Num = o.Num "
-                "JOIN Article a ON a.Ref = l.Ref "
-                "WHERE o.F_C = 'C' AND o.Op IN ('F', 'C') AND o.Valide = 1 AND o.Date_Op >= :D1 "
-                "AND o.Date_Op < :D2 "
-                "GROUP BY l.Op, l.Ref, l.Prix_Vente, a.Designation, a.Qte, a.Prix_Achat, a.Qte_Min "
-                "ORDER BY l.Op, l.Ref, l.Prix_Vente"),
-            periode(d1, d2)};
+namespace {
+
+// The lines of validated client invoices and orders of [from, to), one row each, as
+// the sums hold them.
+QString lignesVendues(const char* de, const char* a) {
+    return QStringLiteral("SELECT upper(l.Op) AS Op, l.Ref, l.Prix_Vente, 1 AS N, "
+                          "CASE WHEN l.Qte IS NULL THEN 0 ELSE 1 END AS NQ, coalesce(l.Qte, 0) AS Qte "
+                          "FROM Operation o JOIN Operation_Lig l ON l.F_C = o.F_C AND l.Op = o.Op "
+                          "AND l.Num = o.Num WHERE o.F_C = 'C' AND o.Op IN ('F', 'C') AND o.Valide = 1 "
+                          "AND o.Date_Op >= :%1 AND o.Date_Op < :%2")
+        .arg(QLatin1String(de), QLatin1String(a));
+}
+
+QString sommesVendues(const char* table, const char* col, const char* de, const char* a) {
+    return QStringLiteral("SELECT s.Op, s.Ref, s.Prix_Vente, s.N, s.NQ, s.Qte FROM %1 s "
+                          "WHERE s.N > 0 AND s.%2 >= :%3 AND s.%2 < :%4 UNION ALL ")
+        .arg(QLatin1String(table), QLatin1String(col), QLatin1String(de), QLatin1String(a));
+}
+
+} // namespace
+
+db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d2, bool resume) {
+    db::Params p = periode(d1, d2);
+    QString v;
+    if (resume) {
+        // Whole years and months from their sums, the days at either end from the lines.
+        TSatat_Mouvement_Article_Requetes::Bornes_Resume(d1, d2, p);
+        v = sommesVendues("Stat_Vendus_Annee", "Annee", "A1", "A2") +
+            sommesVendues("Stat_Vendus_Mois", "Mois", "M1", "A1") +
+            sommesVendues("Stat_Vendus_Mois", "Mois", "A2", "M2") + lignesVendues("D1", "M1") +
+            QStringLiteral(" UNION ALL ") + lignesVendues("M2", "D2");
+    } else {
+        v = lignesVendues("D1", "D2");
+    }
+    // Summed per kind, article and price before the articles are joined: once each.
+    return {
+        QStringLiteral("SELECT v.Op::citext AS Op, v.Ref, v.Prix_Vente, v.Qte_, a.Designation, "
+                       "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, v.Ref, v.Prix_Vente, "
+                       "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
+            v +
+            QStringLiteral(") v GROUP BY v.Op, v.Ref, v.Prix_Vente) v "
+                           "JOIN Article a ON a.Ref = v.Ref ORDER BY v.Op, lower(v.Ref::text), v.Prix_Vente"),
+        p};
 }
 
 } // namespace korvel::accounting

@@ -8,8 +8,10 @@ namespace korvel::accounting {
 
 class TArticles_Vendu_Requetes {
 public:
-    // [D1 at midnight, the day after D2 at midnight).
-    static db::QueryPart Articles(const QDate& d1, const QDate& d2);
+    // [D1 at midnight, the day after D2 at midnight): whole years and months from the
+    // sums of the validated lines, the days at either end from the lines. `resume`
+    // false reads every line instead (to compare them).
+    static db::QueryPart Articles(const QDate& d1, const QDate& d2, bool resume = true);
 };
 
 } // namespace korvel::accounting

@@ -18,7 +18,11 @@ db::QueryPart TEtat_Achats_Requetes::Etat_Achats(TModeEtat mode, const QDate& d1
                                  "AND C.Date_F >= :D1 AND C.Date_F < :D2 ")
             : colonnes + QStringLiteral("WHERE B.F_C = 'F' AND B.Op = 'F' AND A.Stocker = 1 AND B.Valide = 1 "
                                         "AND B.Date_Op >= :D1 AND B.Date_Op < :D2 ");
-    return {sql + QStringLiteral("ORDER BY Produit, A.Ref, A.Num, A.Num_Achat_Vente"), periode(d1, d2)};
+    // The case-insensitive order of the names and references is that of their lower
+    // case, computed once per line rather than at every comparison of the sort.
+    return {sql + QStringLiteral("ORDER BY lower(C1.Designation::text), lower(A.Ref::text), A.Num, "
+                                 "A.Num_Achat_Vente"),
+            periode(d1, d2)};
 }
 
 } // namespace korvel::accounting

@@ -115,7 +115,7 @@ db::QueryPart TFrequance_Vente_Requetes::Benefice_Ref(const QDate& d1, const QDa
                        "sum(v.Benefice)::numeric(19,4) AS Benefice FROM (") +
             v.sql +
             QStringLiteral(") v GROUP BY v.Ref) b JOIN Article a ON a.Ref = b.Ref) b "
-                           "WHERE b.Benefice <> 0 ORDER BY b.Benefice DESC, b.Ref"),
+                           "WHERE b.Benefice <> 0 ORDER BY b.Benefice DESC, lower(b.Ref::text)"),
         v.params};
 }
 

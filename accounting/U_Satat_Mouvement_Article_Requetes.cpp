@@ -17,15 +17,17 @@ QString lignesBrutes(const QString& ops, const char* de, const char* a) {
         .arg(ops, QLatin1String(de), QLatin1String(a));
 }
 
-// Per article, the accepted sales of the period less its accepted returns; summed per
-// article first, so that the groupings join the articles once each.
+// Per article, the accepted sales of the period less its accepted returns (a return
+// negated, not multiplied: the cheaper numeric operation); summed per article first,
+// so that the groupings join the articles once each.
 QString mouvementsPeriode(const QString& lignes) {
     return QStringLiteral(
-               "WITH m AS (SELECT v.Ref, sum(s.k * v.Qte) AS Qte, sum(s.k * v.Benefice) AS Benefice, "
-               "sum(s.k * v.Total_Achat) AS Total_Achat, sum(s.k * v.Total_Vente) AS Total_Vente FROM (") +
-           lignes +
-           QStringLiteral(") v CROSS JOIN LATERAL (SELECT CASE WHEN v.Op = 'A' THEN -1 ELSE 1 END AS k) s "
-                          "GROUP BY v.Ref) ");
+               "WITH m AS (SELECT v.Ref, sum(CASE WHEN v.Op = 'A' THEN -v.Qte ELSE v.Qte END) AS Qte, "
+               "sum(CASE WHEN v.Op = 'A' THEN -v.Benefice ELSE v.Benefice END) AS Benefice, "
+               "sum(CASE WHEN v.Op = 'A' THEN -v.Total_Achat ELSE v.Total_Achat END) AS Total_Achat, "
+               "sum(CASE WHEN v.Op = 'A' THEN -v.Total_Vente ELSE v.Total_Vente END) AS Total_Vente "
+               "FROM (") +
+           lignes + QStringLiteral(") v GROUP BY v.Ref) ");
 }
 
 const QString SommesMouvements =
@@ -40,11 +42,7 @@ const QStringList& TSatat_Mouvement_Article_Requetes::Regroupements() {
     return l;
 }
 
-db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ventes(const QDate& d1, const QDate& d2, bool retours,
-                                                               bool resume) {
-    const QString ops = retours ? QStringLiteral("IN ('F', 'A')") : QStringLiteral("= 'F'");
-    db::Params p = periode(d1, d2);
-    if (!resume) return {lignesBrutes(ops, "D1", "D2"), p};
+void TSatat_Mouvement_Article_Requetes::Bornes_Resume(const QDate& d1, const QDate& d2, db::Params& p) {
     // [D1, M1) and [M2, D2) from the lines, [M1, A1) and [A2, M2) from the months'
     // sums, [A1, A2) from the years': each an empty range when the period has none.
     const QDate fin = d2.addDays(1);
@@ -61,6 +59,14 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ventes(const QDate& d1, 
     borne("M2", m2);
     borne("A1", a1);
     borne("A2", a2);
+}
+
+db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ventes(const QDate& d1, const QDate& d2, bool retours,
+                                                               bool resume) {
+    const QString ops = retours ? QStringLiteral("IN ('F', 'A')") : QStringLiteral("= 'F'");
+    db::Params p = periode(d1, d2);
+    if (!resume) return {lignesBrutes(ops, "D1", "D2"), p};
+    Bornes_Resume(d1, d2, p);
     const auto sommes = [&ops](const char* table, const char* col, const char* de, const char* a) {
         return QStringLiteral(
                    "SELECT s.Ref, s.Op, s.N, s.Qte, s.Total_Achat, s.Total_Vente, s.Benefice FROM %1 s "
@@ -78,26 +84,24 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
                                                             const QDate& d2, bool resume) {
     QString sql;
     if (regroupement == QLatin1String("Ref")) {
-        sql = QStringLiteral("SELECT a.Ref, a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, "
-                             "a.Qte AS Qte_Stock, ") +
-              SommesMouvements +
-              QStringLiteral(
-                  "FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref ORDER BY Qte_Vendu DESC, a.Ref");
+        // One row of m per article already. The case-insensitive order of the
+        // references is that of their lower case: computed once per row, not at every
+        // comparison of the sort.
+        sql = QStringLiteral(
+            "SELECT a.Ref, a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, "
+            "a.Qte AS Qte_Stock, m.Qte::numeric(19,4) AS Qte_Vendu, "
+            "m.Benefice::numeric(19,4) AS Benefice, m.Total_Achat::numeric(19,4) AS Total_Achat, "
+            "m.Total_Vente::numeric(19,4) AS Total_Vente FROM m JOIN Article a ON a.Ref = m.Ref "
+            "ORDER BY Qte_Vendu DESC, lower(a.Ref::text)");
     } else if (regroupement == QLatin1String("Ref_OR")) {
-        // Described by the article whose reference is that OEM reference, when there is one.
-        // The empty OEM reference is a group of its own; the groups meet on a key that a
-        // hash join takes (IS NOT DISTINCT FROM would compare every pair).
-        sql =
-            QStringLiteral("SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, s.Qte_Stock, g.Qte_Vendu, "
-                           "g.Total_Achat, g.Total_Vente FROM (SELECT a.Ref_OR, a.Ref_OR IS NULL AS Sans_OR, "
-                           "coalesce(a.Ref_OR, '') AS Cle_OR, ") +
-            SommesMouvements +
-            QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref_OR) g "
-                           "LEFT JOIN (SELECT a.Ref_OR IS NULL AS Sans_OR, coalesce(a.Ref_OR, '') AS Cle_OR, "
-                           "sum(a.Qte)::numeric(19,4) AS Qte_Stock FROM Article a "
-                           "WHERE a.Ref IN (SELECT Ref FROM m) GROUP BY a.Ref_OR) s "
-                           "ON s.Sans_OR = g.Sans_OR AND s.Cle_OR = g.Cle_OR "
-                           "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY g.Ref_OR");
+        // Described by the article whose reference is that OEM reference, when there is one;
+        // the stock is that of the group's articles, each once (m has one row per article).
+        sql = QStringLiteral("SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, g.Qte_Stock, g.Qte_Vendu, "
+                             "g.Total_Achat, g.Total_Vente FROM (SELECT a.Ref_OR, "
+                             "sum(a.Qte)::numeric(19,4) AS Qte_Stock, ") +
+              SommesMouvements +
+              QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref_OR) g "
+                             "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY lower(g.Ref_OR::text)");
     } else {
         // Only the fixed groupings come here.
         const QString col = regroupement == QLatin1String("Marque")    ? QStringLiteral("Marque")

@@ -21,6 +21,10 @@ public:
     // monthly sums of the whole months, the lines of the days before and after them.
     // Parameters D1, D2, M1, M2.
     static db::QueryPart Lignes_Ventes(const QDate& d1, const QDate& d2, bool retours, bool resume = true);
+    // The edges of [D1, D2 + 1 day) that the yearly and monthly sums serve: M1, M2, A1
+    // and A2 appended to `p` (the whole years [A1, A2), the whole months [M1, A1) and
+    // [A2, M2), the days [D1, M1) and [M2, D2 + 1 day)).
+    static void Bornes_Resume(const QDate& d1, const QDate& d2, db::Params& p);
 };
 
 } // namespace korvel::accounting

@@ -76,6 +76,13 @@ QString scriptResume() {
     return QString::fromUtf8(f.readAll());
 }
 
+QString scriptVendus() {
+    initSqlResources();
+    QFile f(QStringLiteral(":/sql/schema_31_stat_vendus.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
 QStringList indexAjoutes() {
     static const QRegularExpression re(QStringLiteral("CREATE INDEX IF NOT EXISTS (\\w+)"));
     QStringList out;
@@ -90,6 +97,10 @@ void appliquerIndex(db::Connection& c) {
     // The monthly sums: a history made before them gets them once.
     if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_ventes_mois'").toInt() == 0)
         for (const QString& b : db::ScriptRunner::split(scriptResume()))
+            if (!b.trimmed().isEmpty()) c.execSimple(b);
+    // The sums of the articles sold likewise.
+    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_vendus_mois'").toInt() == 0)
+        for (const QString& b : db::ScriptRunner::split(scriptVendus()))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
 }
 
@@ -156,6 +167,7 @@ void generer(db::Connection& c) {
         "ALTER TABLE Operation ENABLE TRIGGER USER; ALTER TABLE Operation_Lig ENABLE TRIGGER USER; "
         "ALTER TABLE Article ENABLE TRIGGER USER; ALTER TABLE Fournisseur_Client ENABLE TRIGGER USER");
     etape("sommes par mois et par an", "SELECT stat_ventes_recalculer()");
+    etape("sommes des articles vendus", "SELECT stat_vendus_recalculer()");
     etape("analyse", "VACUUM ANALYZE");
 }
 
@@ -260,7 +272,7 @@ std::vector<Etat> etats() {
         {"Vente_Verifier", true, sansResume([](const QDate& a, const QDate& b) {
              return TStat_Vente_Utulisateur_Requetes::Ventes(true, a, b, 2);
          })},
-        {"Articles_Vendu", true, sansResume(&TArticles_Vendu_Requetes::Articles)},
+        {"Articles_Vendu", true, &TArticles_Vendu_Requetes::Articles},
         {"Client_Marque", true, sansResume([](const QDate& a, const QDate& b) {
              return TClient_Marque_Famille_Requetes::Lignes(7, QStringLiteral("MARQUE 37"), a, b);
          })},

@@ -2,6 +2,7 @@
 // server: every kind of write keeps them equal to a recomputation from the lines, also
 // with several workstations validating and taking back at once; the statements read
 // from them give what the lines give, whatever the period's edges.
+#include "accounting/U_Articles_Vendu_Requetes.h"
 #include "accounting/U_Frequance_Vente_Requetes.h"
 #include "accounting/U_Satat_Mouvement_Article_Requetes.h"
 #include "platform/db/Retry.h"
@@ -39,11 +40,37 @@ const char* kSvRecalculAnnee =
 const char* kSvTenuAnnee = "SELECT annee, op, ref, n, qte, total_achat, total_vente, benefice "
                            "FROM stat_ventes_annee WHERE n <> 0";
 
-// Rows on one side only, either way, in the months' sums and the years'.
+// The lines of validated client invoices and orders per month and per year, kind,
+// article and price, from the lines; and as the triggers keep them.
+const char* kVdRecalcul =
+    "SELECT date_trunc('month', o.date_op)::date AS mois, upper(o.op) AS op, l.ref, l.prix_vente, "
+    "count(*)::int AS n, count(l.qte)::int AS nq, coalesce(sum(l.qte), 0) AS qte "
+    "FROM operation o JOIN operation_lig l ON l.f_c = o.f_c AND l.op = o.op AND l.num = o.num "
+    "WHERE o.f_c = 'C' AND o.op IN ('F', 'C') AND o.valide = 1 GROUP BY 1, 2, 3, 4";
+const char* kVdTenu = "SELECT mois, op, ref, prix_vente, n, nq, qte FROM stat_vendus_mois WHERE n <> 0";
+const char* kVdRecalculAnnee =
+    "SELECT date_trunc('year', o.date_op)::date AS annee, upper(o.op) AS op, l.ref, l.prix_vente, "
+    "count(*)::int AS n, count(l.qte)::int AS nq, coalesce(sum(l.qte), 0) AS qte "
+    "FROM operation o JOIN operation_lig l ON l.f_c = o.f_c AND l.op = o.op AND l.num = o.num "
+    "WHERE o.f_c = 'C' AND o.op IN ('F', 'C') AND o.valide = 1 GROUP BY 1, 2, 3, 4";
+const char* kVdTenuAnnee =
+    "SELECT annee, op, ref, prix_vente, n, nq, qte FROM stat_vendus_annee WHERE n <> 0";
+
+// Rows on one side only, either way, in the months' sums and the years', of both
+// kinds of sums.
 int svEcarts(db::Connection& c) {
     const QString sql = QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) d");
-    return c.scalar(sql.arg(QLatin1String(kSvTenu), QLatin1String(kSvRecalcul))).toInt() +
-           c.scalar(sql.arg(QLatin1String(kSvTenuAnnee), QLatin1String(kSvRecalculAnnee))).toInt();
+    int ecarts = 0;
+    for (const auto& [tenu, recalcul] : {std::pair{kSvTenu, kSvRecalcul},
+                                         {kSvTenuAnnee, kSvRecalculAnnee},
+                                         {kVdTenu, kVdRecalcul},
+                                         {kVdTenuAnnee, kVdRecalculAnnee}})
+        ecarts += c.scalar(sql.arg(QLatin1String(tenu), QLatin1String(recalcul))).toInt();
+    return ecarts;
+}
+
+int svVendusTenus(db::Connection& c) {
+    return c.scalar("SELECT coalesce(sum(n), 0) FROM stat_vendus_mois").toInt();
 }
 
 int svLignesTenues(db::Connection& c) {
@@ -117,57 +144,81 @@ private slots:
     void chaqueEcritureSuit_data() {
         QTest::addColumn<QString>("ecriture");
         QTest::addColumn<bool>("change");
-        QTest::newRow("validation") << QString("SELECT Validation('C', 'F', 1)") << true;
-        QTest::newRow("reprise") << QString("SELECT Validation('C', 'F', 2)") << true;
-        QTest::newRow("retour valide") << QString("SELECT Validation('C', 'A', 1)") << true;
+        QTest::addColumn<bool>("changeVendus");
+        QTest::newRow("validation") << QString("SELECT Validation('C', 'F', 1)") << true << true;
+        QTest::newRow("reprise") << QString("SELECT Validation('C', 'F', 2)") << true << true;
+        QTest::newRow("retour valide") << QString("SELECT Validation('C', 'A', 1)") << true << false;
+        QTest::newRow("commande validee") << QString("SELECT Validation('C', 'C', 6)") << false << true;
+        QTest::newRow("commande reprise") << QString("SELECT Validation('C', 'C', 5)") << false << true;
+        QTest::newRow("prix nul sur une commande validee")
+            << QString("UPDATE operation_lig SET prix_vente = NULL WHERE f_c = 'C' AND op = 'C' AND num = 5 "
+                       "AND num_achat_vente = 1")
+            << false << true;
+        QTest::newRow("ligne d'une commande en attente")
+            << QString("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, "
+                       "prix_vente, stocker) VALUES ('C', 'C', 6, 9, 'S1', 4, 2, 5, 0)")
+            << false << false;
+        QTest::newRow("ligne d'une commande validee")
+            << QString("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, "
+                       "prix_vente, stocker) VALUES ('C', 'C', 5, 9, 'S1', 4, 2, 5, 1)")
+            << false << true;
+        QTest::newRow("commande au mois precedent")
+            << QString("UPDATE operation SET date_op = '2026-02-28 23:59:59.5' WHERE f_c = 'C' AND op = 'C' "
+                       "AND num = 5")
+            << false << true;
         QTest::newRow("quantite d'une ligne acceptee")
             << QString("UPDATE operation_lig SET qte = qte + 2 WHERE f_c = 'C' AND op = 'F' AND num = 2 "
                        "AND num_achat_vente = 1")
-            << true;
+            << true << true;
         QTest::newRow("prix d'une ligne acceptee")
             << QString(
                    "UPDATE operation_lig SET prix_vente = prix_vente * 3, prix_achat = 1.5 WHERE f_c = 'C' "
                    "AND op = 'F' AND num = 2")
-            << true;
+            << true << true;
         QTest::newRow("article d'une ligne")
             << QString("UPDATE operation_lig SET ref = 'S6' WHERE f_c = 'C' AND op = 'F' AND num = 2 "
                        "AND num_achat_vente = 2")
-            << true;
+            << true << true;
         QTest::newRow("ligne acceptee ajoutee")
             << QString("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, "
                        "prix_vente, stocker) VALUES ('C', 'F', 2, 9, 'S1', 4, 2, 5, 1)")
-            << true;
+            << true << true;
         QTest::newRow("ligne acceptee supprimee") << QString("DELETE FROM operation_lig WHERE f_c = 'C' AND "
                                                              "op = 'F' AND num = 2 AND num_achat_vente = 3")
-                                                  << true;
+                                                  << true << true;
         QTest::newRow("ligne changee de document")
             << QString("UPDATE operation_lig SET num = 3 WHERE f_c = 'C' AND op = 'F' AND num = 2 "
                        "AND num_achat_vente = 1")
-            << true;
+            << true << true;
         QTest::newRow("document au mois suivant")
             << QString("UPDATE operation SET date_op = '2026-04-01 00:00' WHERE f_c = 'C' AND op = 'F' AND "
                        "num = 2")
-            << true;
+            << true << true;
         QTest::newRow("document dans son mois")
             << QString("UPDATE operation SET date_op = '2026-03-31 23:59:59.5' WHERE f_c = 'C' AND op = 'F' "
                        "AND num = 2")
-            << false;
+            << false << false;
         QTest::newRow("document renumerote")
-            << QString("UPDATE operation SET num = 20 WHERE f_c = 'C' AND op = 'F' AND num = 2") << false;
+            << QString("UPDATE operation SET num = 20 WHERE f_c = 'C' AND op = 'F' AND num = 2") << false
+            << false;
         QTest::newRow("document change de type")
             << QString("UPDATE operation SET op = 'A', num = 30 WHERE f_c = 'C' AND op = 'F' AND num = 2")
-            << true;
+            << true << true;
+        QTest::newRow("facture changee en commande")
+            << QString("UPDATE operation SET op = 'C', num = 40 WHERE f_c = 'C' AND op = 'F' AND num = 2")
+            << true << true;
         QTest::newRow("document sans ligne acceptee supprime")
-            << QString("DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND num = 4") << false;
+            << QString("DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND num = 4") << false << false;
         QTest::newRow("document supprime avec ses lignes")
             << QString("SET LOCAL korvel.can_delete = 'on'; ALTER TABLE operation DISABLE TRIGGER "
                        "operation_stock_non_supprime; DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND "
                        "num = 2")
-            << true;
+            << true << true;
     }
     void chaqueEcritureSuit() {
         QFETCH(QString, ecriture);
         QFETCH(bool, change);
+        QFETCH(bool, changeVendus);
         test::TestDb db(test::schemaTemplate());
         db::Connection& c = db.conn();
         svRemplir(c);
@@ -176,17 +227,25 @@ private slots:
         svDocument(c, "F", 3, "2026-02-10 10:00");
         svDocument(c, "F", 4, "2026-03-21 10:00");
         svRetour(c, 1, "2026-03-20 10:00", 2, "S2");
+        svDocument(c, "C", 5, "2026-03-01 00:00");
+        svDocument(c, "C", 6, "2026-03-31 23:59:59.5");
         svValider(c, "F", 2);
         svValider(c, "F", 3);
+        svValider(c, "C", 5);
         QCOMPARE(svLignesTenues(c), 6);
+        QCOMPARE(svVendusTenus(c), 9);
         QCOMPARE(svEcarts(c), 0);
         const QStringList avant = svLignes(c, {QString::fromLatin1(kSvTenu) + " ORDER BY 1, 2, 3", {}});
+        const QStringList avantVendus =
+            svLignes(c, {QString::fromLatin1(kVdTenu) + " ORDER BY 1, 2, 3, 4", {}});
         c.begin();
         c.execSimple(ecriture);
         c.commit();
         QCOMPARE(svEcarts(c), 0);
         // The cases that move sums are seen to move them.
         QCOMPARE(svLignes(c, {QString::fromLatin1(kSvTenu) + " ORDER BY 1, 2, 3", {}}) != avant, change);
+        QCOMPARE(svLignes(c, {QString::fromLatin1(kVdTenu) + " ORDER BY 1, 2, 3, 4", {}}) != avantVendus,
+                 changeVendus);
     }
 
     // Four workstations validate and take back the same documents, sharing articles,
@@ -197,18 +256,21 @@ private slots:
         svRemplir(c);
         constexpr int kDocs = 24;
         // Every fourth document a return from one of four invoices that stay accepted,
-        // so that each return may be accepted or taken back at any time.
+        // so that each return may be accepted or taken back at any time; every fourth
+        // an order.
         for (int f = 1; f <= 4; ++f)
             svFactureDeBase(c, 100 + f, "2026-05-02 09:00");
+        const auto genre = [](int i) { return i % 4 == 0 ? "A" : i % 4 == 2 ? "C" : "F"; };
         for (int i = 1; i <= kDocs; ++i) {
             const QString quand = i % 3 == 0 ? "2026-05-31 23:59" : "2026-06-01 08:00";
             if (i % 4 == 0)
                 svRetour(c, i, quand, 101 + i / 4 % 4, "S1,S4");
             else
-                svDocument(c, "F", i, quand, 4);
+                svDocument(c, genre(i), i, quand, 4);
         }
-        constexpr int kBase = 4 * 6, kLignes = kDocs / 4 * 2 + kDocs * 3 / 4 * 4;
+        constexpr int kBase = 4 * 6, kLignes = kDocs / 4 * 2 + kDocs / 2 * 4, kVendus = kDocs * 3 / 4 * 4;
         QCOMPARE(svLignesTenues(c), kBase);
+        QCOMPARE(svVendusTenus(c), kBase);
         const auto params = db.params();
         std::atomic<int> echecs{0};
         std::vector<std::thread> postes;
@@ -223,8 +285,7 @@ private slots:
                         for (int k = 0; k < kDocs; ++k) {
                             const int i = 1 + (k + p * 7 + tour * 5) % kDocs;
                             db::runTransaction(
-                                w, [&] { svValider(w, i % 4 == 0 ? "A" : "F", i); },
-                                db::RetryPolicy{20, 5, 200});
+                                w, [&] { svValider(w, genre(i), i); }, db::RetryPolicy{20, 5, 200});
                         }
                 } catch (const std::exception& e) {
                     qWarning("%s", e.what());
@@ -237,6 +298,7 @@ private slots:
         // Twelve flips of each document: every one is back where it started.
         QCOMPARE(c.scalar("SELECT count(*) FROM operation WHERE valide = 1 AND num < 100").toInt(), 0);
         QCOMPARE(svLignesTenues(c), kBase);
+        QCOMPARE(svVendusTenus(c), kBase);
         QCOMPARE(svEcarts(c), 0);
         // Once more, an odd number of flips: each document validated.
         std::vector<std::thread> encore;
@@ -248,7 +310,7 @@ private slots:
                     for (int k = p; k < kDocs; k += 3) {
                         const int i = 1 + k;
                         db::runTransaction(
-                            w, [&] { svValider(w, i % 4 == 0 ? "A" : "F", i); }, db::RetryPolicy{20, 5, 200});
+                            w, [&] { svValider(w, genre(i), i); }, db::RetryPolicy{20, 5, 200});
                     }
                 } catch (const std::exception& e) {
                     qWarning("%s", e.what());
@@ -260,15 +322,23 @@ private slots:
         QCOMPARE(echecs.load(), 0);
         QCOMPARE(c.scalar("SELECT count(*) FROM operation WHERE valide = 1 AND num < 100").toInt(), kDocs);
         QCOMPARE(svLignesTenues(c), kBase + kLignes);
+        QCOMPARE(svVendusTenus(c), kBase + kVendus);
         QCOMPARE(svEcarts(c), 0);
         // The recomputation gives back what the triggers kept.
         const QStringList tenu = svLignes(c, {QString::fromLatin1(kSvTenu) + " ORDER BY 1, 2, 3", {}});
         const QStringList tenuAnnee =
             svLignes(c, {QString::fromLatin1(kSvTenuAnnee) + " ORDER BY 1, 2, 3", {}});
         QVERIFY(!tenuAnnee.isEmpty());
+        const QStringList vendus = svLignes(c, {QString::fromLatin1(kVdTenu) + " ORDER BY 1, 2, 3, 4", {}});
+        const QStringList vendusAnnee =
+            svLignes(c, {QString::fromLatin1(kVdTenuAnnee) + " ORDER BY 1, 2, 3, 4", {}});
+        QVERIFY(!vendusAnnee.isEmpty());
         c.execSimple("SELECT stat_ventes_recalculer()");
+        c.execSimple("SELECT stat_vendus_recalculer()");
         QCOMPARE(svLignes(c, {QString::fromLatin1(kSvTenu) + " ORDER BY 1, 2, 3", {}}), tenu);
         QCOMPARE(svLignes(c, {QString::fromLatin1(kSvTenuAnnee) + " ORDER BY 1, 2, 3", {}}), tenuAnnee);
+        QCOMPARE(svLignes(c, {QString::fromLatin1(kVdTenu) + " ORDER BY 1, 2, 3, 4", {}}), vendus);
+        QCOMPARE(svLignes(c, {QString::fromLatin1(kVdTenuAnnee) + " ORDER BY 1, 2, 3, 4", {}}), vendusAnnee);
     }
 
     // The statements read from the sums give what they give from the lines, for
@@ -302,6 +372,12 @@ private slots:
             if (num % 3 == 0) {
                 svRetour(c, num, QString::fromLatin1(quand), 100, "S1,S2,S3");
                 svValider(c, "A", num);
+            } else if (num % 4 == 1) {
+                // An order beside each invoice, and one left waiting.
+                svDocument(c, "C", num, QString::fromLatin1(quand));
+                if (num != 5) svValider(c, "C", num);
+                svDocument(c, "F", num, QString::fromLatin1(quand));
+                svValider(c, "F", num);
             } else {
                 svDocument(c, "F", num, QString::fromLatin1(quand));
                 svValider(c, "F", num);
@@ -321,6 +397,10 @@ private slots:
         for (int mois : {0, 3, 4})
             QCOMPARE(svLignes(c, FV::Frequence(mois, QString(), 100)),
                      svLignes(c, FV::Frequence(mois, QString(), 100, false)));
+        using AV = accounting::TArticles_Vendu_Requetes;
+        const QStringList vendus = svLignes(c, AV::Articles(d1, d2, false));
+        QVERIFY(!vendus.isEmpty());
+        QCOMPARE(svLignes(c, AV::Articles(d1, d2)), vendus);
     }
 
     // By hand: the last instant of the last day counts, midnight after it does not.
