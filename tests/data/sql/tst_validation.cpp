@@ -856,8 +856,8 @@ private slots:
             "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) "
             "SELECT 'W' || lpad(i::text, 3, '0'), 'W', 0, 10 FROM generate_series(1, 300) i; "
             "INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte) "
-            "SELECT a.Ref, 'L' || k, make_date(2026, k, 28), 9 + k, 0, 10 FROM Article a, generate_series(1, "
-            "2) k; "
+            "SELECT a.Ref, 'L' || k, make_date(2026, k, 28), 9 + k, 0, 10 "
+            "FROM Article a, generate_series(1, 2) k; "
             "UPDATE Article SET Qte = 20; ANALYZE Article; ANALYZE Article_Lot");
         QList<Line> lines;
         for (int i = 1; i <= 5; ++i)
