@@ -150,9 +150,14 @@ GO
 -- validation never holds some articles while it waits for another, so that the
 -- workstations sharing articles do not queue behind each other's queue. A busy
 -- article is waited for alone, then every article is tried again.
+-- This function, Validation and Valider_Document (with everything they call and the
+-- triggers they fire) read through the keys' indexes only: on a table of a few hundred
+-- rows the planner would read it whole, comparing every citext key (each a lower-casing)
+-- with the ones looked up, and that while the articles and the number are held.
 CREATE OR REPLACE FUNCTION korvel_verrou_articles(p_refs citext[])
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET enable_seqscan = off AS $$
 DECLARE
     v_refs citext[];
     v_pris citext[];
@@ -196,7 +201,8 @@ GO
 CREATE OR REPLACE FUNCTION Validation(p_f_c text, p_op text, p_num integer,
                                       p_methode text DEFAULT NULL, p_attendu integer DEFAULT NULL)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET enable_seqscan = off AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));
@@ -554,7 +560,8 @@ CREATE OR REPLACE FUNCTION Valider_Document(p_f_c text, p_op text, p_num integer
                                             p_attendu integer DEFAULT NULL, p_modification text DEFAULT NULL,
                                             p_utilisateur text DEFAULT NULL, p_observation text DEFAULT NULL)
 RETURNS TABLE (num_document integer, valide_document integer)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET enable_seqscan = off AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));

@@ -832,6 +832,55 @@ private slots:
         QCOMPARE(after.value(1).toInt() - before.value(1).toInt(), 20 * writes);
     }
 
+    void articlesAndLotsReadByKey_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::addColumn<QString>("fc");
+        QTest::newRow("sale, Lot") << "Lot"
+                                   << "C";
+        QTest::newRow("purchase, Lot") << "Lot"
+                                       << "F";
+        QTest::newRow("sale, Prix Moyen") << "Prix Moyen"
+                                          << "C";
+        QTest::newRow("purchase, Dernier Prix") << "Dernier Prix"
+                                                << "F";
+    }
+    void articlesAndLotsReadByKey() {
+        // A shop of a few hundred articles: the planner would read the article and lot
+        // tables whole for the five articles of a document, while it holds them.
+        QFETCH(QString, methode);
+        QFETCH(QString, fc);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode(methode);
+        db.conn().execSimple(
+            "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) "
+            "SELECT 'W' || lpad(i::text, 3, '0'), 'W', 0, 10 FROM generate_series(1, 300) i; "
+            "INSERT INTO Article_Lot (Ref, N_Lot, Peremp, Prix_Achat, Taxe_tva, Qte) "
+            "SELECT a.Ref, 'L' || k, make_date(2026, k, 28), 9 + k, 0, 10 "
+            "FROM Article a, generate_series(1, 2) k; "
+            "UPDATE Article SET Qte = 20; ANALYZE Article; ANALYZE Article_Lot");
+        QList<Line> lines;
+        for (int i = 1; i <= 5; ++i)
+            lines.append(
+                Line(QString("W%1").arg(i * 37, 3, 10, QChar('0')), "3", fc == "F" ? "12" : "0", "20"));
+        const QString scans = "SELECT string_agg(relname || '=' || seq_scan, ' ' ORDER BY relname) "
+                              "FROM pg_stat_xact_user_tables WHERE relname IN ('article', 'article_lot')";
+        db.conn().begin();
+        const int prov = f.provisoire(fc, "F", lines);
+        const QString before = f.text(scans);
+        const int num = f.validate(fc, "F", prov);
+        const QString after = f.text(scans);
+        db.conn().commit();
+        QVERIFY(num > 0);
+        QCOMPARE(f.valide(fc, "F", num), 1);
+        QCOMPARE(
+            f.text(
+                "SELECT count(*) FROM Operation_Lig WHERE F_C = :f AND Op = 'F' AND Num = :n AND Stocker = 1",
+                {{"f", fc}, {"n", num}}),
+            QString("5"));
+        QCOMPARE(after, before);
+    }
+
     void numberTakenLast_data() {
         QTest::addColumn<QString>("methode");
         QTest::addColumn<QString>("prix");
