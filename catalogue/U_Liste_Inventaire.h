@@ -97,6 +97,9 @@ protected:
 private:
     void buildListe();
     void buildInventaire();
+    QWidget* buildBarre(QWidget* parent);
+    void buildGrilleArticles(QWidget* parent);
+    QWidget* buildLignes(QWidget* parent);
     void buildMenus();
     void ouvrirLignes();
     void rechercher();
