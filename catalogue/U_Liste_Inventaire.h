@@ -100,6 +100,8 @@ private:
     QWidget* buildBarre(QWidget* parent);
     void buildGrilleArticles(QWidget* parent);
     QWidget* buildLignes(QWidget* parent);
+    void ajouterColonnesLots();
+    void connecter();
     void buildMenus();
     void ouvrirLignes();
     void rechercher();
