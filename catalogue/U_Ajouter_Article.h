@@ -142,6 +142,8 @@ private:
     // One build function per panel (U_Ajouter_Article_Ui.cpp).
     void buildTitre(QVBoxLayout* lay);
     void buildCorps(QVBoxLayout* lay);
+    void creerChamps(QWidget* p);
+    QWidget* buildPrixInfo(QWidget* p);
     void buildPrix(QGridLayout* g, int row);
     void buildPhoto(QGridLayout* g);
     void buildBas(QVBoxLayout* lay);

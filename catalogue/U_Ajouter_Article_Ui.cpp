@@ -59,33 +59,7 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     g->setVerticalSpacing(6);
     QWidget* p = m_corps;
 
-    Ref1 = ui::edit(p, QStringLiteral("Ref1"), 50);
-    Designation1 = ui::typedCombo(p, QStringLiteral("Designation1"), 150);
-    Unite11 = ui::typedCombo(p, QStringLiteral("Unite11"), 10);
-    Marque1 = ui::typedCombo(p, QStringLiteral("Marque1"), 50);
-    Famille1 = ui::typedCombo(p, QStringLiteral("Famille1"), 50);
-    Classe1 = ui::typedCombo(p, QStringLiteral("Classe1"), 50);
-    Ref_OR1 = ui::edit(p, QStringLiteral("Ref_OR1"), 50);
-    Ref_OX1 = ui::edit(p, QStringLiteral("Ref_OX1"), 150);
-    Ref_OB1 = ui::edit(p, QStringLiteral("Ref_OB1"), 50);
-    Code_Barre1 = ui::edit(p, QStringLiteral("Code_Barre1"), 20);
-    cxButton1 = ui::button(p, QStringLiteral("cxButton1"), QStringLiteral("Générer"));
-    cxDBTextEdit1 = nombre(p, QStringLiteral("cxDBTextEdit1"));
-    cxDBTextEdit1->setEnabled(false);
-    Qte1 = nombre(p, QStringLiteral("Qte1"));
-    Qte_Min1 = nombre(p, QStringLiteral("Qte_Min1"));
-    Qte_Vente_Max1 = nombre(p, QStringLiteral("Qte_Vente_Max1"));
-    Prix_Achat1 = nombre(p, QStringLiteral("Prix_Achat1"));
-    Taxe_Tva1 = nombre(p, QStringLiteral("Taxe_Tva1"));
-    Prix_Fixe1 = caseACocher(p, QStringLiteral("Prix_Fixe1"), QStringLiteral("Prix Fixe"));
-    Bloque1 = caseACocher(p, QStringLiteral("Bloque1"), QStringLiteral("Bloque"));
-    Bloque1->setEnabled(false);
-    Rayon1 = ui::edit(p, QStringLiteral("Rayon1"), 50);
-    Poid1 = nombre(p, QStringLiteral("Poid1"));
-    Observation1 = new QPlainTextEdit(p);
-    Observation1->setObjectName(QStringLiteral("Observation1"));
-    Observation1->setTabChangesFocus(true);
-    Observation1->setFixedHeight(54);
+    creerChamps(p);
 
     auto put = [&](int row, int col, const QString& lname, const QString& text, QWidget* w, int span = 1) {
         QLabel* l = ui::label(p, lname, text);
@@ -111,27 +85,7 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     g->addWidget(ui::label(p, QStringLiteral("L_Obligatoire"), QStringLiteral("O B L I G A T O I R")), 5, 4,
                  1, 2);
 
-    // The purchase-price information, between the references and the barcode.
-    auto* info = new QWidget(p);
-    info->setObjectName(QStringLiteral("P_Prix_Info"));
-    auto* ih = new QHBoxLayout(info);
-    ih->setContentsMargins(0, 0, 0, 0);
-    ih->setSpacing(10);
-    const QString noms[2] = {QStringLiteral("L_Prix_Dernier"), QStringLiteral("L_Prix_CMUP")};
-    const QString textes[2] = {QStringLiteral("Dernier prix : -"), QStringLiteral("Prix moyen : -")};
-    for (int i = 0; i < 2; ++i) {
-        FPrixInfo[i] = ui::label(info, noms[i], textes[i]);
-        QFont f(QStringLiteral("Arial"));
-        f.setBold(true);
-        f.setPixelSize(12 * logicalDpiY() / 96);
-        FPrixInfo[i]->setFont(f);
-        FPrixInfo[i]->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
-        FPrixInfo[i]->setAutoFillBackground(true);
-        FPrixInfo[i]->setContentsMargins(4, 1, 4, 1);
-        ih->addWidget(FPrixInfo[i]);
-    }
-    ih->addStretch(1);
-    g->addWidget(info, 6, 1, 1, 5);
+    g->addWidget(buildPrixInfo(p), 6, 1, 1, 5);
 
     auto* cb = new QWidget(p);
     auto* cbh = new QHBoxLayout(cb);
@@ -168,6 +122,60 @@ void TF_Ajouter_Article::buildCorps(QVBoxLayout* lay) {
     g->setColumnStretch(5, 2);
     g->setRowStretch(12, 1);
     lay->addWidget(m_corps, 1);
+}
+
+void TF_Ajouter_Article::creerChamps(QWidget* p) {
+    Ref1 = ui::edit(p, QStringLiteral("Ref1"), 50);
+    Designation1 = ui::typedCombo(p, QStringLiteral("Designation1"), 150);
+    Unite11 = ui::typedCombo(p, QStringLiteral("Unite11"), 10);
+    Marque1 = ui::typedCombo(p, QStringLiteral("Marque1"), 50);
+    Famille1 = ui::typedCombo(p, QStringLiteral("Famille1"), 50);
+    Classe1 = ui::typedCombo(p, QStringLiteral("Classe1"), 50);
+    Ref_OR1 = ui::edit(p, QStringLiteral("Ref_OR1"), 50);
+    Ref_OX1 = ui::edit(p, QStringLiteral("Ref_OX1"), 150);
+    Ref_OB1 = ui::edit(p, QStringLiteral("Ref_OB1"), 50);
+    Code_Barre1 = ui::edit(p, QStringLiteral("Code_Barre1"), 20);
+    cxButton1 = ui::button(p, QStringLiteral("cxButton1"), QStringLiteral("Générer"));
+    cxDBTextEdit1 = nombre(p, QStringLiteral("cxDBTextEdit1"));
+    cxDBTextEdit1->setEnabled(false);
+    Qte1 = nombre(p, QStringLiteral("Qte1"));
+    Qte_Min1 = nombre(p, QStringLiteral("Qte_Min1"));
+    Qte_Vente_Max1 = nombre(p, QStringLiteral("Qte_Vente_Max1"));
+    Prix_Achat1 = nombre(p, QStringLiteral("Prix_Achat1"));
+    Taxe_Tva1 = nombre(p, QStringLiteral("Taxe_Tva1"));
+    Prix_Fixe1 = caseACocher(p, QStringLiteral("Prix_Fixe1"), QStringLiteral("Prix Fixe"));
+    Bloque1 = caseACocher(p, QStringLiteral("Bloque1"), QStringLiteral("Bloque"));
+    Bloque1->setEnabled(false);
+    Rayon1 = ui::edit(p, QStringLiteral("Rayon1"), 50);
+    Poid1 = nombre(p, QStringLiteral("Poid1"));
+    Observation1 = new QPlainTextEdit(p);
+    Observation1->setObjectName(QStringLiteral("Observation1"));
+    Observation1->setTabChangesFocus(true);
+    Observation1->setFixedHeight(54);
+}
+
+// The purchase-price information, between the references and the barcode.
+QWidget* TF_Ajouter_Article::buildPrixInfo(QWidget* p) {
+    auto* info = new QWidget(p);
+    info->setObjectName(QStringLiteral("P_Prix_Info"));
+    auto* ih = new QHBoxLayout(info);
+    ih->setContentsMargins(0, 0, 0, 0);
+    ih->setSpacing(10);
+    const QString noms[2] = {QStringLiteral("L_Prix_Dernier"), QStringLiteral("L_Prix_CMUP")};
+    const QString textes[2] = {QStringLiteral("Dernier prix : -"), QStringLiteral("Prix moyen : -")};
+    for (int i = 0; i < 2; ++i) {
+        FPrixInfo[i] = ui::label(info, noms[i], textes[i]);
+        QFont f(QStringLiteral("Arial"));
+        f.setBold(true);
+        f.setPixelSize(12 * logicalDpiY() / 96);
+        FPrixInfo[i]->setFont(f);
+        FPrixInfo[i]->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+        FPrixInfo[i]->setAutoFillBackground(true);
+        FPrixInfo[i]->setContentsMargins(4, 1, 4, 1);
+        ih->addWidget(FPrixInfo[i]);
+    }
+    ih->addStretch(1);
+    return info;
 }
 
 void TF_Ajouter_Article::buildPrix(QGridLayout* g, int row) {

@@ -125,6 +125,9 @@ private:
     // One build function per panel (U_Article_Ui.cpp).
     void buildRecherche();
     void buildGrilles();
+    void buildGrilleArticles(QWidget* parent);
+    void buildGrillesLiees(QWidget* parent);
+    QWidget* buildPrixQte();
     void buildBoutons();
     void buildMenu();
 

@@ -113,27 +113,7 @@ TF_Article_Operation::TF_Article_Operation(QWidget* parent) : QDialog(parent) {
     ArticleQte_Ini = champ(QStringLiteral("ArticleQte_Ini"), QStringLiteral("Qte ini"));
     v->addLayout(entete);
 
-    secPC_ = new QTabWidget(this);
-    secPC_->setObjectName(QStringLiteral("secPC"));
-    auto* historiques = new QWidget(secPC_);
-    historiques->setObjectName(QStringLiteral("Historiques"));
-    auto* g = new QGridLayout(historiques);
-    g->addWidget(grille(historiques, QStringLiteral("FF"), QStringLiteral("Facture Fournisseur")), 0, 0);
-    g->addWidget(grille(historiques, QStringLiteral("FA"), QStringLiteral("Avoir Fournisseur")), 0, 1);
-    g->addWidget(grille(historiques, QStringLiteral("CF"), QStringLiteral("Facture Client")), 1, 0);
-    g->addWidget(grille(historiques, QStringLiteral("CA"), QStringLiteral("Avoir Client")), 1, 1);
-    secPC_->addTab(historiques, QStringLiteral("Historiques"));
-    auto* commandes = new QWidget(secPC_);
-    commandes->setObjectName(QStringLiteral("Commandes"));
-    auto* hc = new QHBoxLayout(commandes);
-    hc->addWidget(grille(commandes, QStringLiteral("CC"), QStringLiteral("Bon de Commande Clients")));
-    hc->addWidget(grille(commandes, QStringLiteral("FC"), QStringLiteral("Bon de Commande Fournisseurs")));
-    secPC_->addTab(commandes, QStringLiteral("Commandes"));
-    auto* dephasage = new QWidget(secPC_);
-    dephasage->setObjectName(QStringLiteral("Dephasage"));
-    auto* hd = new QHBoxLayout(dephasage);
-    hd->addWidget(grille(dephasage, QStringLiteral("Dephasage"), QStringLiteral("Déphasage")));
-    secPC_->addTab(dephasage, QStringLiteral("Déphasage"));
+    buildPages();
     v->addWidget(secPC_, 1);
 
     // Invoice rows by the state of their document (the later rule wins).
@@ -157,6 +137,31 @@ TF_Article_Operation::TF_Article_Operation(QWidget* parent) : QDialog(parent) {
             Tab5_ = d->FieldByName(QStringLiteral("F_C"))->AsString() +
                     d->FieldByName(QStringLiteral("Op"))->AsString();
     });
+}
+
+// The histories, the orders and the mismatches, one tab each.
+void TF_Article_Operation::buildPages() {
+    secPC_ = new QTabWidget(this);
+    secPC_->setObjectName(QStringLiteral("secPC"));
+    auto* historiques = new QWidget(secPC_);
+    historiques->setObjectName(QStringLiteral("Historiques"));
+    auto* g = new QGridLayout(historiques);
+    g->addWidget(grille(historiques, QStringLiteral("FF"), QStringLiteral("Facture Fournisseur")), 0, 0);
+    g->addWidget(grille(historiques, QStringLiteral("FA"), QStringLiteral("Avoir Fournisseur")), 0, 1);
+    g->addWidget(grille(historiques, QStringLiteral("CF"), QStringLiteral("Facture Client")), 1, 0);
+    g->addWidget(grille(historiques, QStringLiteral("CA"), QStringLiteral("Avoir Client")), 1, 1);
+    secPC_->addTab(historiques, QStringLiteral("Historiques"));
+    auto* commandes = new QWidget(secPC_);
+    commandes->setObjectName(QStringLiteral("Commandes"));
+    auto* hc = new QHBoxLayout(commandes);
+    hc->addWidget(grille(commandes, QStringLiteral("CC"), QStringLiteral("Bon de Commande Clients")));
+    hc->addWidget(grille(commandes, QStringLiteral("FC"), QStringLiteral("Bon de Commande Fournisseurs")));
+    secPC_->addTab(commandes, QStringLiteral("Commandes"));
+    auto* dephasage = new QWidget(secPC_);
+    dephasage->setObjectName(QStringLiteral("Dephasage"));
+    auto* hd = new QHBoxLayout(dephasage);
+    hd->addWidget(grille(dephasage, QStringLiteral("Dephasage"), QStringLiteral("Déphasage")));
+    secPC_->addTab(dephasage, QStringLiteral("Déphasage"));
 }
 
 void TF_Article_Operation::afficherArticle() {

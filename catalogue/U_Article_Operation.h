@@ -48,6 +48,7 @@ protected:
 private:
     // The list's grid under its title.
     QWidget* grille(QWidget* parent, const QString& liste, const QString& titre);
+    void buildPages();
     // The header from the article read.
     void afficherArticle();
     bool m_shown = false;

@@ -66,7 +66,24 @@ void TF_Article::buildGrilles() {
     auto* haut = new QSplitter(Qt::Horizontal, this);
     haut->setObjectName(QStringLiteral("Split_Article"));
 
-    G_Article = new ui::Grid(haut, QStringLiteral("G_Article"));
+    buildGrilleArticles(haut);
+
+    auto* droite = new QSplitter(Qt::Vertical, haut);
+    droite->setObjectName(QStringLiteral("Split_Droite"));
+    buildGrillesLiees(droite);
+
+    haut->setStretchFactor(0, 4);
+    haut->setStretchFactor(1, 1);
+
+    QWidget* bas = buildPrixQte();
+
+    layout()->addWidget(haut);
+    static_cast<QVBoxLayout*>(layout())->setStretchFactor(haut, 1);
+    layout()->addWidget(bas);
+}
+
+void TF_Article::buildGrilleArticles(QWidget* parent) {
+    G_Article = new ui::Grid(parent, QStringLiteral("G_Article"));
     const QString p = QStringLiteral("G_Article");
     colonne(G_Article, p, QStringLiteral("Ref"), QStringLiteral("Ref"), 130, ui::SummaryKind::Count);
     colonne(G_Article, p, QStringLiteral("Designation"), QStringLiteral("Désignation"), 280);
@@ -104,10 +121,11 @@ void TF_Article::buildGrilles() {
     G_Article->setFindPanelVisible(true);
     G_Article->findEdit()->setPlaceholderText(QStringLiteral("Filtrer..."));
     G_Article->view()->installEventFilter(this);
+}
 
-    auto* droite = new QSplitter(Qt::Vertical, haut);
-    droite->setObjectName(QStringLiteral("Split_Droite"));
-    G2 = new ui::Grid(droite, QStringLiteral("G_Article_OR"));
+// The equivalents and the lots of the article shown.
+void TF_Article::buildGrillesLiees(QWidget* parent) {
+    G2 = new ui::Grid(parent, QStringLiteral("G_Article_OR"));
     G2->setObjectName(QStringLiteral("G2"));
     const QString o = QStringLiteral("G_Article_OR");
     colonne(G2, o, QStringLiteral("Ref"), QStringLiteral("Ref"), 110, ui::SummaryKind::Count);
@@ -117,7 +135,7 @@ void TF_Article::buildGrilles() {
     G2->setRowSelect(true);
     G2->view()->installEventFilter(this);
 
-    G_Lot = new ui::Grid(droite, QStringLiteral("G_Article_Lot"));
+    G_Lot = new ui::Grid(parent, QStringLiteral("G_Article_Lot"));
     G_Lot->setObjectName(QStringLiteral("G_Lot"));
     const QString l = QStringLiteral("G_Article_Lot");
     colonne(G_Lot, l, QStringLiteral("N_Lot"), QStringLiteral("N° Lot"), 90);
@@ -127,10 +145,10 @@ void TF_Article::buildGrilles() {
     colonne(G_Lot, l, QStringLiteral("Qte"), QStringLiteral("Qte"), 60, ui::SummaryKind::Sum);
     G_Lot->setFooterVisible(true);
     G_Lot->setRowSelect(true);
+}
 
-    haut->setStretchFactor(0, 4);
-    haut->setStretchFactor(1, 1);
-
+// The quantity prices of the article, with their buttons.
+QWidget* TF_Article::buildPrixQte() {
     auto* bas = new QWidget(this);
     bas->setObjectName(QStringLiteral("P_Prix_Qte"));
     auto* hb = new QHBoxLayout(bas);
@@ -156,10 +174,7 @@ void TF_Article::buildGrilles() {
     vb->addStretch(1);
     hb->addWidget(GG2, 1);
     hb->addLayout(vb);
-
-    layout()->addWidget(haut);
-    static_cast<QVBoxLayout*>(layout())->setStretchFactor(haut, 1);
-    layout()->addWidget(bas);
+    return bas;
 }
 
 void TF_Article::buildBoutons() {

@@ -2,6 +2,7 @@
 #include "catalogue/U_Changer_Article_Global_Regles.h"
 #include "data/U_Data1.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Splash.h"
@@ -76,7 +77,14 @@ TF_Changer_Article_Global::TF_Changer_Article_Global(QWidget* parent) : QDialog(
     Marque_Existe_Designation = dataset(QStringLiteral("Marque_Existe_Designation"));
     Marque_Existe_Designation->setSQL(TChanger_Article_Global::SqlMarque_Existe_Designation());
 
-    // Page 1: replace a brand, family or class.
+    construirePageRemplacer();
+    construirePageMarques();
+    construirePageReglage();
+    connecter();
+}
+
+// Page 1: replace a brand, family or class.
+void TF_Changer_Article_Global::construirePageRemplacer() {
     auto* p1 = new QWidget(PageControl);
     p1->setObjectName(QStringLiteral("TabSheet1"));
     auto* v1 = new QVBoxLayout(p1);
@@ -95,8 +103,10 @@ TF_Changer_Article_Global::TF_Changer_Article_Global(QWidget* parent) : QDialog(
     G_Q = grille(p1, QStringLiteral("G_Q"), Q, false);
     v1->addWidget(G_Q, 1);
     PageControl->addTab(p1, QStringLiteral("Desig. Marque, Famille"));
+}
 
-    // Page 2: brands inside designations.
+// Page 2: brands inside designations.
+void TF_Changer_Article_Global::construirePageMarques() {
     auto* p2 = new QWidget(PageControl);
     p2->setObjectName(QStringLiteral("TabSheet2"));
     auto* v2 = new QVBoxLayout(p2);
@@ -113,8 +123,10 @@ TF_Changer_Article_Global::TF_Changer_Article_Global(QWidget* parent) : QDialog(
     h2->addWidget(B_Reglage_Designation);
     v2->addLayout(h2);
     PageControl->addTab(p2, QStringLiteral("Supprimer Marque En Desig."));
+}
 
-    // Page 3: set a column of the articles whose designation holds a text.
+// Page 3: set a column of the articles whose designation holds a text.
+void TF_Changer_Article_Global::construirePageReglage() {
     auto* p3 = new QWidget(PageControl);
     p3->setObjectName(QStringLiteral("TabSheet3"));
     auto* v3 = new QVBoxLayout(p3);
@@ -136,7 +148,9 @@ TF_Changer_Article_Global::TF_Changer_Article_Global(QWidget* parent) : QDialog(
     G_Q1 = grille(p3, QStringLiteral("G_Q1"), Q1, true);
     v3->addWidget(G_Q1, 1);
     PageControl->addTab(p3, QStringLiteral("Réglage Marque, Famille"));
+}
 
+void TF_Changer_Article_Global::connecter() {
     for (QPushButton* b : {B_Remplacer, B_Supprimer, B_Reglage_Designation, B_Changer})
         b->setAutoDefault(false);
     connect(Radion, &QButtonGroup::idClicked, this, &TF_Changer_Article_Global::RadionClick);
@@ -148,6 +162,9 @@ TF_Changer_Article_Global::TF_Changer_Article_Global(QWidget* parent) : QDialog(
     connect(Radion2, &QButtonGroup::idClicked, this, &TF_Changer_Article_Global::Radion2Click);
     connect(Des, &QLineEdit::textChanged, this, &TF_Changer_Article_Global::DesChange);
     connect(B_Changer, &QPushButton::clicked, this, &TF_Changer_Article_Global::ChangerClick);
+    for (db::Dataset* d : {Q, Q1, Marque_Existe_Designation})
+        connect(d, &db::Dataset::openFailed, this,
+                [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
 }
 
 ui::Grid* TF_Changer_Article_Global::grille(QWidget* parent, const QString& name, db::Dataset* d,
@@ -178,8 +195,9 @@ void TF_Changer_Article_Global::showEvent(QShowEvent* e) {
 }
 
 void TF_Changer_Article_Global::ouvrir(db::Dataset* d) {
+    // The lists read every article: the window answers while another session holds them.
     d->Close();
-    d->Open();
+    d->OpenAsync();
 }
 
 void TF_Changer_Article_Global::FormShow() {
@@ -201,7 +219,7 @@ void TF_Changer_Article_Global::OldChange() {
     Q->setSQL(part.sql);
     for (const auto& [n, val] : part.params)
         Q->ParamByName(n).setValue(val);
-    Q->Open();
+    ouvrir(Q);
 }
 
 void TF_Changer_Article_Global::RemplacerClick() {
@@ -223,7 +241,7 @@ void TF_Changer_Article_Global::SupprimerClick() {
         return;
     avecChargement([&] { return TChanger_Article_Global::Supprimer_Marque(*c1()); });
     ouvrir(Marque_Existe_Designation);
-    if (Q->Active()) OldChange();
+    if (Q->Active() || Q->isExecuting()) OldChange();
     ui::ShowMessage(QStringLiteral(" T E R M I N É "), this);
 }
 
@@ -263,7 +281,7 @@ void TF_Changer_Article_Global::DesChange() {
     Q1->setSQL(part.sql);
     for (const auto& [n, val] : part.params)
         Q1->ParamByName(n).setValue(val);
-    Q1->Open();
+    ouvrir(Q1);
 }
 
 void TF_Changer_Article_Global::ChangerClick() {

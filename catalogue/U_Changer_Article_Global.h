@@ -49,6 +49,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void construirePageRemplacer();
+    void construirePageMarques();
+    void construirePageReglage();
+    void connecter();
     ui::Grid* grille(QWidget* parent, const QString& name, db::Dataset* d, bool unite);
     void ouvrir(db::Dataset* d);
 };

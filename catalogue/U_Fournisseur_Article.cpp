@@ -79,6 +79,30 @@ TF_Fournisseur_Article::TF_Fournisseur_Article(QWidget* parent) : QWidget(parent
         };
     }
 
+    creerDetails();
+
+    PC = new QTabWidget(this);
+    PC->setObjectName(QStringLiteral("PC"));
+    lay->addWidget(PC);
+    buildTous();
+    buildCharger();
+    buildMenu();
+    PC->addTab(TS_Tous, QStringLiteral("Tous"));
+    PC->addTab(TS_Charger, QStringLiteral("Charger Arrivage"));
+    PC->setCurrentWidget(TS_Charger);
+    G_Tous->setDataset(Tous);
+    G_Facture->setDataset(Facture_1);
+    G_Article_OR->setDataset(Article_OR);
+    G_FF->setDataset(FF);
+    G_CF->setDataset(CF);
+    G_Tous->view()->installEventFilter(this);
+    G_Article_OR->view()->installEventFilter(this);
+
+    connecter();
+}
+
+// The lists beside the chosen row, opened a moment after the row stops moving.
+void TF_Fournisseur_Article::creerDetails() {
     auto detail = [this](const char* nom, const QString& sql) {
         auto* d = new db::Dataset(this, c1());
         d->setObjectName(QString::fromLatin1(nom));
@@ -99,24 +123,9 @@ TF_Fournisseur_Article::TF_Fournisseur_Article(QWidget* parent) : QWidget(parent
         connect(d, &db::Dataset::opened, this, [this] {
             if (m_detailsAttendus > 0 && --m_detailsAttendus == 0) emit detailsOuverts();
         });
+}
 
-    PC = new QTabWidget(this);
-    PC->setObjectName(QStringLiteral("PC"));
-    lay->addWidget(PC);
-    buildTous();
-    buildCharger();
-    buildMenu();
-    PC->addTab(TS_Tous, QStringLiteral("Tous"));
-    PC->addTab(TS_Charger, QStringLiteral("Charger Arrivage"));
-    PC->setCurrentWidget(TS_Charger);
-    G_Tous->setDataset(Tous);
-    G_Facture->setDataset(Facture_1);
-    G_Article_OR->setDataset(Article_OR);
-    G_FF->setDataset(FF);
-    G_CF->setDataset(CF);
-    G_Tous->view()->installEventFilter(this);
-    G_Article_OR->view()->installEventFilter(this);
-
+void TF_Fournisseur_Article::connecter() {
     connect(Fournisseur_Client, &db::Dataset::opened, this, [this] {
         const QSignalBlocker b(Nom1);
         Nom1->clear();

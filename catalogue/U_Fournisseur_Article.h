@@ -94,6 +94,8 @@ protected:
 
 private:
     void buildCharger();
+    void creerDetails();
+    void connecter();
     void buildTous();
     void buildMenu();
     void buildCotes(QWidget* parent, QBoxLayout* lay);

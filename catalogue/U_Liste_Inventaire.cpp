@@ -88,24 +88,7 @@ TF_Liste_Inventaire::TF_Liste_Inventaire(QWidget* parent) : QWidget(parent) {
     buildMenus();
     ui::ApplyFormTabTheme(secPC);
 
-    if (FLots) {
-        // One row per lot: its number, expiry and VAT beside the reference.
-        for (ui::Grid* g : {G_Article, G_Liste_Inventaire_Lig}) {
-            const QString v = g->objectName();
-            int pos = 1;
-            for (const auto& [champ, titre, largeur] :
-                 {std::tuple{QStringLiteral("N_Lot"), QStringLiteral("N° Lot"), 90},
-                  std::tuple{QStringLiteral("Peremp"), QStringLiteral("Péremption"), 100},
-                  std::tuple{QStringLiteral("Taxe_tva"), QStringLiteral("TVA"), 55}}) {
-                ui::GridColumn* c = g->addColumn(v + champ, champ, titre);
-                c->setReadOnly(true);
-                c->setWidth(largeur);
-                c->setAlignment(Qt::AlignCenter);
-                g->setColumnIndex(c, pos++);
-            }
-        }
-        G_Liste_Inventaire_Lig->column(QStringLiteral("G_Liste_Inventaire_LigRayon"))->setVisible(false);
-    }
+    if (FLots) ajouterColonnesLots();
 
     G_Liste_Inventaire->setDataset(Liste_Inventaire);
     G_Liste_Inventaire_Lig->setDataset(Liste_Inventaire_Lig);
@@ -118,6 +101,40 @@ TF_Liste_Inventaire::TF_Liste_Inventaire(QWidget* parent) : QWidget(parent) {
                                                 : ui::sharedGridStyle(QStringLiteral("Style_Etat_Valider"));
     };
 
+    connecter();
+    connect(secPC, &QTabWidget::currentChanged, this, [this] { appliquerEtat(); });
+    connect(G_Liste_Inventaire->view(), &QAbstractItemView::doubleClicked, this,
+            &TF_Liste_Inventaire::OuvrirClick);
+    connect(G_Article->view(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (B_Saisie->isEnabled()) SaisieClick();
+    });
+    Recherche1->installEventFilter(this);
+    G_Article->view()->installEventFilter(this);
+    G_Liste_Inventaire_Lig->view()->installEventFilter(this);
+    appliquerEtat();
+}
+
+// One row per lot: its number, expiry and VAT beside the reference.
+void TF_Liste_Inventaire::ajouterColonnesLots() {
+    for (ui::Grid* g : {G_Article, G_Liste_Inventaire_Lig}) {
+        const QString v = g->objectName();
+        int pos = 1;
+        for (const auto& [champ, titre, largeur] :
+             {std::tuple{QStringLiteral("N_Lot"), QStringLiteral("N° Lot"), 90},
+              std::tuple{QStringLiteral("Peremp"), QStringLiteral("Péremption"), 100},
+              std::tuple{QStringLiteral("Taxe_tva"), QStringLiteral("TVA"), 55}}) {
+            ui::GridColumn* c = g->addColumn(v + champ, champ, titre);
+            c->setReadOnly(true);
+            c->setWidth(largeur);
+            c->setAlignment(Qt::AlignCenter);
+            g->setColumnIndex(c, pos++);
+        }
+    }
+    G_Liste_Inventaire_Lig->column(QStringLiteral("G_Liste_Inventaire_LigRayon"))->setVisible(false);
+}
+
+// The search, the buttons and the lists' arrivals.
+void TF_Liste_Inventaire::connecter() {
     saisieRecherche = new ui::SearchBinding(
         nullptr, DelaiRechercheMs, [this] { FSearchTimerTimer(); }, this);
     connect(Recherche1, &QLineEdit::textChanged, this, &TF_Liste_Inventaire::Recherche1Change);
@@ -165,16 +182,6 @@ TF_Liste_Inventaire::TF_Liste_Inventaire(QWidget* parent) : QWidget(parent) {
         ui::ShowError(e.message(), this);
     });
     connect(Liste_Inventaire_Lig, &db::Dataset::opened, this, &TF_Liste_Inventaire::placerLigne);
-    connect(secPC, &QTabWidget::currentChanged, this, [this] { appliquerEtat(); });
-    connect(G_Liste_Inventaire->view(), &QAbstractItemView::doubleClicked, this,
-            &TF_Liste_Inventaire::OuvrirClick);
-    connect(G_Article->view(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (B_Saisie->isEnabled()) SaisieClick();
-    });
-    Recherche1->installEventFilter(this);
-    G_Article->view()->installEventFilter(this);
-    G_Liste_Inventaire_Lig->view()->installEventFilter(this);
-    appliquerEtat();
 }
 
 TF_Liste_Inventaire::~TF_Liste_Inventaire() {

@@ -97,6 +97,11 @@ protected:
 private:
     void buildListe();
     void buildInventaire();
+    QWidget* buildBarre(QWidget* parent);
+    void buildGrilleArticles(QWidget* parent);
+    QWidget* buildLignes(QWidget* parent);
+    void ajouterColonnesLots();
+    void connecter();
     void buildMenus();
     void ouvrirLignes();
     void rechercher();

@@ -60,7 +60,24 @@ void TF_Liste_Inventaire::buildInventaire() {
     Inventaire->setObjectName(QStringLiteral("Inventaire"));
     auto* v = new QVBoxLayout(Inventaire);
 
-    auto* barre = new QWidget(Inventaire);
+    v->addWidget(buildBarre(Inventaire));
+
+    auto* split = new QSplitter(Qt::Vertical, Inventaire);
+    split->setObjectName(QStringLiteral("Split_Inventaire"));
+    buildGrilleArticles(split);
+
+    QWidget* bas = buildLignes(split);
+    split->addWidget(G_Article);
+    split->addWidget(bas);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    v->addWidget(split, 1);
+    secPC->addTab(Inventaire, QStringLiteral("Inventaire"));
+}
+
+// The search, the inventory's buttons and its date.
+QWidget* TF_Liste_Inventaire::buildBarre(QWidget* parent) {
+    auto* barre = new QWidget(parent);
     barre->setObjectName(QStringLiteral("P_Outils"));
     auto* h = new QHBoxLayout(barre);
     h->setContentsMargins(0, 0, 0, 0);
@@ -98,11 +115,11 @@ void TF_Liste_Inventaire::buildInventaire() {
         h->addWidget(w);
     h->addStretch(1);
     h->addWidget(invDate);
-    v->addWidget(barre);
+    return barre;
+}
 
-    auto* split = new QSplitter(Qt::Vertical, Inventaire);
-    split->setObjectName(QStringLiteral("Split_Inventaire"));
-    G_Article = new ui::Grid(split, QStringLiteral("G_Article"));
+void TF_Liste_Inventaire::buildGrilleArticles(QWidget* parent) {
+    G_Article = new ui::Grid(parent, QStringLiteral("G_Article"));
     const QString a = QStringLiteral("G_Article");
     colonnes(G_Article, a,
              {{QStringLiteral("Ref"), QStringLiteral("Ref")},
@@ -134,8 +151,11 @@ void TF_Liste_Inventaire::buildInventaire() {
     G_Article->column(a + QStringLiteral("Ref_1"))->setWidth(60);
     G_Article->setFooterVisible(true);
     G_Article->setRowSelect(true);
+}
 
-    auto* bas = new QWidget(split);
+// The counted lines of the inventory, with their figures.
+QWidget* TF_Liste_Inventaire::buildLignes(QWidget* parent) {
+    auto* bas = new QWidget(parent);
     auto* vb = new QVBoxLayout(bas);
     vb->setContentsMargins(0, 0, 0, 0);
     auto* hs = new QHBoxLayout;
@@ -165,12 +185,7 @@ void TF_Liste_Inventaire::buildInventaire() {
     G_Liste_Inventaire_Lig->setFooterVisible(true);
     G_Liste_Inventaire_Lig->setRowSelect(true);
     vb->addWidget(G_Liste_Inventaire_Lig, 1);
-    split->addWidget(G_Article);
-    split->addWidget(bas);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    v->addWidget(split, 1);
-    secPC->addTab(Inventaire, QStringLiteral("Inventaire"));
+    return bas;
 }
 
 void TF_Liste_Inventaire::buildMenus() {

@@ -29,118 +29,128 @@ IMainWindowLink* mainWindowLink() {
     return g_link;
 }
 
+namespace {
+// The rights a user can be given, one per button or command.
+const char* const kTaches[] = {"Affiche_Benefice",
+                               "Afficher_Prix_Achat",
+                               "Afficher_Totaux",
+                               "Ajouter_Modifier_Article",
+                               "Ajouter_Modifier_Client_Fournisseur",
+                               "B_Actionnaire",
+                               "B_Ajouter_Article",
+                               "B_Ajouter_Client",
+                               "B_Ajouter_Fournisseur",
+                               "B_Article_Non_Vendu",
+                               "B_Articles",
+                               "B_Articles_Vendu",
+                               "B_BALANCE_DES_STOCKS",
+                               "B_Benefice",
+                               "B_Changer_Global",
+                               "B_Changer_Mot_De_Passe",
+                               "B_Changer_Utulisateur",
+                               "B_Client_Actinnaire",
+                               "B_Client_Retard_Credit",
+                               "B_Clients",
+                               "B_Cloture_Inventaire",
+                               "B_Consulter_Par_Date",
+                               "B_Consulter_Par_Nom",
+                               "B_Consulter_Par_Numero",
+                               "B_Credit",
+                               "B_Encaisse_Decaisse",
+                               "B_Envoi_SMS",
+                               "B_Etat_104",
+                               "B_Etat_Achats",
+                               "B_Etat_Consomation",
+                               "B_Etat_Periodique",
+                               "B_Etat_stock",
+                               "B_Etat_vente",
+                               "B_Facture_Achat",
+                               "B_Facture_de_Routes",
+                               "B_Fournisseur_Article",
+                               "B_Fournisseurs",
+                               "B_Frequance_Vente",
+                               "B_G29",
+                               "B_Historique",
+                               "B_Historique_Modification_Article",
+                               "B_Interface",
+                               "B_Inventaire",
+                               "B_Jounales",
+                               "B_JOURNAL_AVOIR_ACHATS",
+                               "B_JOURNAL_AVOIR_VENTES",
+                               "B_JOURNAL_FACTURES_ACHATS",
+                               "B_JOURNAL_FACTURES_VENTES",
+                               "B_Les_Comptes",
+                               "B_Liste_stocks",
+                               "B_Listing_Arivages",
+                               "B_Marque",
+                               "B_Message_SMS",
+                               "B_Messagerie",
+                               "B_N_Client_A",
+                               "B_N_Client_C",
+                               "B_N_Client_F",
+                               "B_N_Client_P",
+                               "B_N_Client_V",
+                               "B_N_Fournisseur_A",
+                               "B_N_Fournisseur_C",
+                               "B_N_Fournisseur_F",
+                               "B_N_Fournisseur_V",
+                               "B_Parametres",
+                               "B_Recherche_Historique",
+                               "B_Reg_Qte_Dem",
+                               "B_Reglage_Rayon",
+                               "B_Repare_Base",
+                               "B_Restore_base",
+                               "B_Restore_base_Flash_Disk",
+                               "B_Restore_Imprission",
+                               "B_Restore_Style",
+                               "B_Rupture",
+                               "B_Satat_Mouvement_Article",
+                               "B_Sauvgarger_Base",
+                               "B_Sauvgarger_Base_Flash_Disk",
+                               "B_Send_Mail",
+                               "B_ZOLI_DESKTOP",
+                               "B_Sites_Recherche",
+                               "B_Societe",
+                               "B_Stat_Benefice",
+                               "B_Stat_Vente_Jour",
+                               "B_Stat_Vente_Utulisateur",
+                               "B_Supprimer_Inventaire",
+                               "B_Telecharger_Mise_a_Jour",
+                               "B_TOP_TAUX_CLIENT",
+                               "B_Utilisateur",
+                               "B_Vente_Comptoire",
+                               "B_Vente_Non_Livre",
+                               "Coche_Livre_Operation",
+                               "Columns_Quick",
+                               "Decoche_Livre_Operation",
+                               "Dernire_Entree",
+                               "Export_XLS",
+                               "Facture_Manquant",
+                               "Imprimer_Designer",
+                               "Imprimer_Restor",
+                               "Modifier_Bloque",
+                               "Modifier_Date_Operation",
+                               "Modifier_Les_Prix",
+                               "Modifier_Operation",
+                               "Modifier_Operation_hore_limite",
+                               "Modifier_Prix_Achat",
+                               "Modifier_Prix_Fixe",
+                               "Modifier_Qte",
+                               "Modifier_Solde_Initial",
+                               "Rechercher_FA",
+                               "Regroupement_Tous",
+                               "Responsable_Cons",
+                               "Vente_Supp_Qte_Max",
+                               "B_Dephasage"};
+} // namespace
+
 const QStringList& TData1::tacheNames() {
-    static const QStringList names = {"Affiche_Benefice",
-                                      "Afficher_Prix_Achat",
-                                      "Afficher_Totaux",
-                                      "Ajouter_Modifier_Article",
-                                      "Ajouter_Modifier_Client_Fournisseur",
-                                      "B_Actionnaire",
-                                      "B_Ajouter_Article",
-                                      "B_Ajouter_Client",
-                                      "B_Ajouter_Fournisseur",
-                                      "B_Article_Non_Vendu",
-                                      "B_Articles",
-                                      "B_Articles_Vendu",
-                                      "B_BALANCE_DES_STOCKS",
-                                      "B_Benefice",
-                                      "B_Changer_Global",
-                                      "B_Changer_Mot_De_Passe",
-                                      "B_Changer_Utulisateur",
-                                      "B_Client_Actinnaire",
-                                      "B_Client_Retard_Credit",
-                                      "B_Clients",
-                                      "B_Cloture_Inventaire",
-                                      "B_Consulter_Par_Date",
-                                      "B_Consulter_Par_Nom",
-                                      "B_Consulter_Par_Numero",
-                                      "B_Credit",
-                                      "B_Encaisse_Decaisse",
-                                      "B_Envoi_SMS",
-                                      "B_Etat_104",
-                                      "B_Etat_Achats",
-                                      "B_Etat_Consomation",
-                                      "B_Etat_Periodique",
-                                      "B_Etat_stock",
-                                      "B_Etat_vente",
-                                      "B_Facture_Achat",
-                                      "B_Facture_de_Routes",
-                                      "B_Fournisseur_Article",
-                                      "B_Fournisseurs",
-                                      "B_Frequance_Vente",
-                                      "B_G29",
-                                      "B_Historique",
-                                      "B_Historique_Modification_Article",
-                                      "B_Interface",
-                                      "B_Inventaire",
-                                      "B_Jounales",
-                                      "B_JOURNAL_AVOIR_ACHATS",
-                                      "B_JOURNAL_AVOIR_VENTES",
-                                      "B_JOURNAL_FACTURES_ACHATS",
-                                      "B_JOURNAL_FACTURES_VENTES",
-                                      "B_Les_Comptes",
-                                      "B_Liste_stocks",
-                                      "B_Listing_Arivages",
-                                      "B_Marque",
-                                      "B_Message_SMS",
-                                      "B_Messagerie",
-                                      "B_N_Client_A",
-                                      "B_N_Client_C",
-                                      "B_N_Client_F",
-                                      "B_N_Client_P",
-                                      "B_N_Client_V",
-                                      "B_N_Fournisseur_A",
-                                      "B_N_Fournisseur_C",
-                                      "B_N_Fournisseur_F",
-                                      "B_N_Fournisseur_V",
-                                      "B_Parametres",
-                                      "B_Recherche_Historique",
-                                      "B_Reg_Qte_Dem",
-                                      "B_Reglage_Rayon",
-                                      "B_Repare_Base",
-                                      "B_Restore_base",
-                                      "B_Restore_base_Flash_Disk",
-                                      "B_Restore_Imprission",
-                                      "B_Restore_Style",
-                                      "B_Rupture",
-                                      "B_Satat_Mouvement_Article",
-                                      "B_Sauvgarger_Base",
-                                      "B_Sauvgarger_Base_Flash_Disk",
-                                      "B_Send_Mail",
-                                      "B_ZOLI_DESKTOP",
-                                      "B_Sites_Recherche",
-                                      "B_Societe",
-                                      "B_Stat_Benefice",
-                                      "B_Stat_Vente_Jour",
-                                      "B_Stat_Vente_Utulisateur",
-                                      "B_Supprimer_Inventaire",
-                                      "B_Telecharger_Mise_a_Jour",
-                                      "B_TOP_TAUX_CLIENT",
-                                      "B_Utilisateur",
-                                      "B_Vente_Comptoire",
-                                      "B_Vente_Non_Livre",
-                                      "Coche_Livre_Operation",
-                                      "Columns_Quick",
-                                      "Decoche_Livre_Operation",
-                                      "Dernire_Entree",
-                                      "Export_XLS",
-                                      "Facture_Manquant",
-                                      "Imprimer_Designer",
-                                      "Imprimer_Restor",
-                                      "Modifier_Bloque",
-                                      "Modifier_Date_Operation",
-                                      "Modifier_Les_Prix",
-                                      "Modifier_Operation",
-                                      "Modifier_Operation_hore_limite",
-                                      "Modifier_Prix_Achat",
-                                      "Modifier_Prix_Fixe",
-                                      "Modifier_Qte",
-                                      "Modifier_Solde_Initial",
-                                      "Rechercher_FA",
-                                      "Regroupement_Tous",
-                                      "Responsable_Cons",
-                                      "Vente_Supp_Qte_Max",
-                                      "B_Dephasage"};
+    static const QStringList names = [] {
+        QStringList l;
+        for (const char* t : kTaches)
+            l << QString::fromLatin1(t);
+        return l;
+    }();
     return names;
 }
 
@@ -178,145 +188,172 @@ TData1::~TData1() {
     if (Data1 == this) Data1 = nullptr;
 }
 
-void TData1::createDatasets() {
-    auto make = [this](const char* name, const QString& sql) {
-        auto* d = new db::Dataset(this, &C1);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setSQL(sql);
-        return d;
-    };
+namespace {
+
+db::Dataset* makeDataset(TData1& data, const char* name, const QString& sql) {
+    auto* d = new db::Dataset(&data, &data.C1);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setSQL(sql);
+    return d;
+}
+
+// The settings row, the users, their rights and families.
+void createUserDatasets(TData1& data) {
     // The column list is filled at opening, without the secrets.
-    Societe_Parametres = make("Societe_Parametres", QStringLiteral("select * from Societe_Parametres"));
-    Societe_Parametres->setUpdateTable(QStringLiteral("Societe_Parametres"));
-    utilisateur =
-        make("utilisateur",
-             QStringLiteral("select utilisateur, style, admin from utilisateur order by utilisateur"));
-    utilisateur->setUpdateTable(QStringLiteral("utilisateur"));
-    utilisateur_tache =
-        make("utilisateur_tache",
-             QStringLiteral("select utilisateur, tache, button_AR, valide from utilisateur_tache "
-                            "where utilisateur = :utilisateur"));
-    utilisateur_tache->setUpdateTable(QStringLiteral("utilisateur_tache"));
-    utilisateur_tache->setMaster(utilisateur, QStringLiteral("utilisateur"));
-    utilisateur_Famille =
-        make("utilisateur_Famille",
-             QStringLiteral("select A.* from utilisateur_Famille as A where A.utilisateur = :utilisateur"));
-    utilisateur_Famille->setUpdateTable(QStringLiteral("utilisateur_Famille"));
-    utilisateur_Famille->setMaster(utilisateur, QStringLiteral("utilisateur"));
+    data.Societe_Parametres =
+        makeDataset(data, "Societe_Parametres", QStringLiteral("select * from Societe_Parametres"));
+    data.Societe_Parametres->setUpdateTable(QStringLiteral("Societe_Parametres"));
+    data.utilisateur =
+        makeDataset(data, "utilisateur",
+                    QStringLiteral("select utilisateur, style, admin from utilisateur order by utilisateur"));
+    data.utilisateur->setUpdateTable(QStringLiteral("utilisateur"));
+    data.utilisateur_tache =
+        makeDataset(data, "utilisateur_tache",
+                    QStringLiteral("select utilisateur, tache, button_AR, valide from utilisateur_tache "
+                                   "where utilisateur = :utilisateur"));
+    data.utilisateur_tache->setUpdateTable(QStringLiteral("utilisateur_tache"));
+    data.utilisateur_tache->setMaster(data.utilisateur, QStringLiteral("utilisateur"));
+    data.utilisateur_Famille = makeDataset(
+        data, "utilisateur_Famille",
+        QStringLiteral("select A.* from utilisateur_Famille as A where A.utilisateur = :utilisateur"));
+    data.utilisateur_Famille->setUpdateTable(QStringLiteral("utilisateur_Famille"));
+    data.utilisateur_Famille->setMaster(data.utilisateur, QStringLiteral("utilisateur"));
 
-    tache = new db::Dataset(this);
-    tache->setObjectName(QStringLiteral("tache"));
-    tache->addField(QStringLiteral("tache"), QMetaType::fromType<QString>());
-    tache->CreateDataSet();
-    for (const QString& t : tacheNames()) {
-        tache->Append();
-        tache->FieldByName(QStringLiteral("tache"))->setValue(t);
-        tache->Post();
+    data.tache = new db::Dataset(&data);
+    data.tache->setObjectName(QStringLiteral("tache"));
+    data.tache->addField(QStringLiteral("tache"), QMetaType::fromType<QString>());
+    data.tache->CreateDataSet();
+    for (const QString& t : TData1::tacheNames()) {
+        data.tache->Append();
+        data.tache->FieldByName(QStringLiteral("tache"))->setValue(t);
+        data.tache->Post();
     }
-    tache->First();
+    data.tache->First();
+}
 
-    date_now_MSSQL = make("date_now_MSSQL", QStringLiteral("select localtimestamp as date_now"));
-    Sauvgarde_Grid = make("Sauvgarde_Grid", QStringLiteral("select * from Sauvgarde_Grid"));
-    Sauvgarde_Grid->setUpdateTable(QStringLiteral("Sauvgarde_Grid"));
-    Code_Zoli = make("Code_Zoli", QStringLiteral("select * from Sauvgarde_Grid where Forme = 'Code_Zoli'"));
-    Code_Zoli->setUpdateTable(QStringLiteral("Sauvgarde_Grid"));
-    Imprimante =
-        make("Imprimante", QStringLiteral("select * from Imprimante where Forme = :Forme and Name_Grid = "
-                                          ":Name_Grid order by Model_Imprimante"));
-    Imprimante->setUpdateTable(QStringLiteral("Imprimante"));
-    Message_SMS =
-        make("Message_SMS",
-             QStringLiteral(
-                 "SELECT Forme, Name_Grid as Message1, Configuration as Message_FR, "
-                 "Configuration_Dorigine as Message_AR FROM Sauvgarde_Grid where Forme = 'Message_SMS'"));
-    Message_SMS->setUpdateTable(QStringLiteral("Sauvgarde_Grid"));
-    Message_SMS->setKeyFields(QStringLiteral("Forme;Message1"));
-    Message_SMS->addCalcField(QStringLiteral("Nombre_FR"), QMetaType::fromType<int>());
-    Message_SMS->addCalcField(QStringLiteral("Nombre_AR"), QMetaType::fromType<int>());
-    Message_SMS->OnCalcFields = [](db::Dataset& d) {
+// The saved grids, printers, messages, search sites and accounts.
+void createSharedDatasets(TData1& data) {
+    data.date_now_MSSQL =
+        makeDataset(data, "date_now_MSSQL", QStringLiteral("select localtimestamp as date_now"));
+    data.Sauvgarde_Grid = makeDataset(data, "Sauvgarde_Grid", QStringLiteral("select * from Sauvgarde_Grid"));
+    data.Sauvgarde_Grid->setUpdateTable(QStringLiteral("Sauvgarde_Grid"));
+    data.Code_Zoli = makeDataset(data, "Code_Zoli",
+                                 QStringLiteral("select * from Sauvgarde_Grid where Forme = 'Code_Zoli'"));
+    data.Code_Zoli->setUpdateTable(QStringLiteral("Sauvgarde_Grid"));
+    data.Imprimante =
+        makeDataset(data, "Imprimante",
+                    QStringLiteral("select * from Imprimante where Forme = :Forme and Name_Grid = "
+                                   ":Name_Grid order by Model_Imprimante"));
+    data.Imprimante->setUpdateTable(QStringLiteral("Imprimante"));
+    data.Message_SMS = makeDataset(
+        data, "Message_SMS",
+        QStringLiteral(
+            "SELECT Forme, Name_Grid as Message1, Configuration as Message_FR, "
+            "Configuration_Dorigine as Message_AR FROM Sauvgarde_Grid where Forme = 'Message_SMS'"));
+    data.Message_SMS->setUpdateTable(QStringLiteral("Sauvgarde_Grid"));
+    data.Message_SMS->setKeyFields(QStringLiteral("Forme;Message1"));
+    data.Message_SMS->addCalcField(QStringLiteral("Nombre_FR"), QMetaType::fromType<int>());
+    data.Message_SMS->addCalcField(QStringLiteral("Nombre_AR"), QMetaType::fromType<int>());
+    data.Message_SMS->OnCalcFields = [](db::Dataset& d) {
         d.FieldByName(QStringLiteral("Nombre_FR"))
             ->setValue(int(d.FieldByName(QStringLiteral("Message_FR"))->AsString().size()));
         d.FieldByName(QStringLiteral("Nombre_AR"))
             ->setValue(int(d.FieldByName(QStringLiteral("Message_AR"))->AsString().size()));
     };
-    Message_SMS->OnNewRecord = [](db::Dataset& d) {
+    data.Message_SMS->OnNewRecord = [](db::Dataset& d) {
         d.FieldByName(QStringLiteral("Forme"))->setValue(QStringLiteral("Message_SMS"));
     };
-    Sites_Recherche =
-        make("Sites_Recherche",
-             QStringLiteral("select Name_Grid, Configuration from Sauvgarde_Grid where Forme = 'Site'"));
-    Comptes = make("Comptes", QStringLiteral("select * from Comptes"));
-    Comptes->setUpdateTable(QStringLiteral("Comptes"));
+    data.Sites_Recherche = makeDataset(
+        data, "Sites_Recherche",
+        QStringLiteral("select Name_Grid, Configuration from Sauvgarde_Grid where Forme = 'Site'"));
+    data.Comptes = makeDataset(data, "Comptes", QStringLiteral("select * from Comptes"));
+    data.Comptes->setUpdateTable(QStringLiteral("Comptes"));
+}
 
-    mode_reglement = new db::Dataset(this);
-    mode_reglement->setObjectName(QStringLiteral("mode_reglement"));
-    mode_reglement->addField(QStringLiteral("mode_reglement"), QMetaType::fromType<QString>());
-    mode_reglement->CreateDataSet();
-    for (const QString& m : modesReglement()) {
-        mode_reglement->Append();
-        mode_reglement->Fields(0)->setValue(m);
-        mode_reglement->Post();
+// The payment modes, the next invoice number and the sales left unvalidated.
+void createDocumentDatasets(TData1& data) {
+    data.mode_reglement = new db::Dataset(&data);
+    data.mode_reglement->setObjectName(QStringLiteral("mode_reglement"));
+    data.mode_reglement->addField(QStringLiteral("mode_reglement"), QMetaType::fromType<QString>());
+    data.mode_reglement->CreateDataSet();
+    for (const QString& m : TData1::modesReglement()) {
+        data.mode_reglement->Append();
+        data.mode_reglement->Fields(0)->setValue(m);
+        data.mode_reglement->Post();
     }
-    mode_reglement->First();
+    data.mode_reglement->First();
 
-    Max_CF =
-        make("Max_CF", QStringLiteral("select COALESCE(Max(O.Num),0) as Max_Num from Operation as O where "
-                                      "O.F_C = :F_C and O.Op = 'F'"));
-    Bon_Non_Valide = make(
-        "Bon_Non_Valide",
+    data.Max_CF =
+        makeDataset(data, "Max_CF",
+                    QStringLiteral("select COALESCE(Max(O.Num),0) as Max_Num from Operation as O where "
+                                   "O.F_C = :F_C and O.Op = 'F'"));
+    data.Bon_Non_Valide = makeDataset(
+        data, "Bon_Non_Valide",
         QStringLiteral(
             "select B1.F_C, B1.Op, B1.Num, B1.Num_Fact, B1.Code, Date_Op, (select Nom from "
             "Fournisseur_Client "
             "as B where B.Code = B1.Code and B.F_C = B1.F_C) as Nom From Operation as B1 where B1.F_C = 'C' "
             "and (B1.Op = 'F' or B1.Op = 'A') and utilisateur = :utilisateur and Net_a_payer > 0 and "
             "Valide = 0"));
-    Bon_Non_Valide->setMaster(utilisateur, QStringLiteral("utilisateur"));
+    data.Bon_Non_Valide->setMaster(data.utilisateur, QStringLiteral("utilisateur"));
+}
 
-    Jour_Consultation = new db::Dataset(this);
-    Jour_Consultation->setObjectName(QStringLiteral("Jour_Consultation"));
-    Jour_Consultation->addField(QStringLiteral("Jour_Consultation"), QMetaType::fromType<QString>());
-    Jour_Consultation->addField(QStringLiteral("Nember1"), QMetaType::fromType<int>());
-    Jour_Consultation->CreateDataSet();
-    for (const auto& d : joursConsultation()) {
-        Jour_Consultation->Append();
-        Jour_Consultation->Fields(0)->setValue(d.first);
-        Jour_Consultation->Fields(1)->setValue(d.second);
-        Jour_Consultation->Post();
+// The consultation days and their clients, today's name and the sayings.
+void createConsultationDatasets(TData1& data) {
+    data.Jour_Consultation = new db::Dataset(&data);
+    data.Jour_Consultation->setObjectName(QStringLiteral("Jour_Consultation"));
+    data.Jour_Consultation->addField(QStringLiteral("Jour_Consultation"), QMetaType::fromType<QString>());
+    data.Jour_Consultation->addField(QStringLiteral("Nember1"), QMetaType::fromType<int>());
+    data.Jour_Consultation->CreateDataSet();
+    for (const auto& d : TData1::joursConsultation()) {
+        data.Jour_Consultation->Append();
+        data.Jour_Consultation->Fields(0)->setValue(d.first);
+        data.Jour_Consultation->Fields(1)->setValue(d.second);
+        data.Jour_Consultation->Post();
     }
-    Jour_Consultation->First();
+    data.Jour_Consultation->First();
 
-    Client_Consultation =
-        make("Client_Consultation",
-             QStringLiteral(
-                 "select C.Code, C.Contact, C.Observetion, C.user_cons, F.Nom as Client, F.Mobile, "
-                 "F.Jour_Consultation, F.Ville, (select current_date - max(O.Date_Op)::date from Operation O "
-                 "where O.F_C = 'C' and O.Code = C.Code and O.Valide = 1) as Dernier_Visite "
-                 "from Client_Consultation C join Fournisseur_Client F on F.F_C = 'C' and F.Code = C.Code "
-                 "where F.Jour_Consultation = :Jour_Consultation and (C.user_cons = :utilisateur1 or "
-                 "C.user_cons is null or C.user_cons = '') order by C.Contact"));
-    Client_Consultation->setUpdateTable(QStringLiteral("Client_Consultation"));
-    Client_Consultation->setMaster(Jour_Consultation, QStringLiteral("Jour_Consultation"));
-    Client_Consultation->ParamByName(QStringLiteral("utilisateur1")).Value = QString();
+    data.Client_Consultation = makeDataset(
+        data, "Client_Consultation",
+        QStringLiteral(
+            "select C.Code, C.Contact, C.Observetion, C.user_cons, F.Nom as Client, F.Mobile, "
+            "F.Jour_Consultation, F.Ville, (select current_date - max(O.Date_Op)::date from Operation O "
+            "where O.F_C = 'C' and O.Code = C.Code and O.Valide = 1) as Dernier_Visite "
+            "from Client_Consultation C join Fournisseur_Client F on F.F_C = 'C' and F.Code = C.Code "
+            "where F.Jour_Consultation = :Jour_Consultation and (C.user_cons = :utilisateur1 or "
+            "C.user_cons is null or C.user_cons = '') order by C.Contact"));
+    data.Client_Consultation->setUpdateTable(QStringLiteral("Client_Consultation"));
+    data.Client_Consultation->setMaster(data.Jour_Consultation, QStringLiteral("Jour_Consultation"));
+    data.Client_Consultation->ParamByName(QStringLiteral("utilisateur1")).Value = QString();
 
-    Day_Consultation =
-        make("Day_Consultation",
-             QStringLiteral("select current_date as \"Date\", (ARRAY['Dimanche','Lundi','Mardi','Mercredi',"
-                            "'Jeudi','Vendredi','Samedi'])[extract(dow from current_date)::int + 1] as "
-                            "\"Day Name\""));
+    data.Day_Consultation = makeDataset(
+        data, "Day_Consultation",
+        QStringLiteral("select current_date as \"Date\", (ARRAY['Dimanche','Lundi','Mardi','Mercredi',"
+                       "'Jeudi','Vendredi','Samedi'])[extract(dow from current_date)::int + 1] as "
+                       "\"Day Name\""));
 
-    Proverbes = new db::Dataset(this);
-    Proverbes->setObjectName(QStringLiteral("Proverbes"));
-    Proverbes->addField(QStringLiteral("Proverbe"), QMetaType::fromType<QString>());
-    Proverbes->CreateDataSet();
+    data.Proverbes = new db::Dataset(&data);
+    data.Proverbes->setObjectName(QStringLiteral("Proverbes"));
+    data.Proverbes->addField(QStringLiteral("Proverbe"), QMetaType::fromType<QString>());
+    data.Proverbes->CreateDataSet();
     const QStringList sayings = {QStringLiteral("الصبر مفتاح الفرج"), QStringLiteral("من جد وجد ومن زرع حصد"),
                                  QStringLiteral("العلم في الصغر كالنقش على الحجر"),
                                  QStringLiteral("خير الكلام ما قل ودل"),
                                  QStringLiteral("الوقت كالسيف إن لم تقطعه قطعك")};
     for (const QString& s : sayings) {
-        Proverbes->Append();
-        Proverbes->Fields(0)->setValue(s);
-        Proverbes->Post();
+        data.Proverbes->Append();
+        data.Proverbes->Fields(0)->setValue(s);
+        data.Proverbes->Post();
     }
+}
+
+} // namespace
+
+void TData1::createDatasets() {
+    createUserDatasets(*this);
+    createSharedDatasets(*this);
+    createDocumentDatasets(*this);
+    createConsultationDatasets(*this);
 }
 
 db::ConnectionParams TData1::paramsFor(const QString& server, const QString& database) const {

@@ -289,6 +289,45 @@ void TF_Serveur_Deconnecte::paintProgress(QPainter& p, const QRect& box) const {
     p.drawRoundedRect(QRectF(box.left(), box.top(), w, box.height()), r, r);
 }
 
+namespace {
+
+// The centre circle: a turning arc while trying, then a tick or a cross.
+void paintCentre(QPainter& p, const QColor& c, bool trying, bool back, qreal t) {
+    const QPointF centre(200, 60);
+    if (trying) {
+        p.setPen(QPen(kLight, 4));
+        p.setBrush(Qt::white);
+        p.drawEllipse(centre, 19, 19);
+        const qreal wave = std::fmod(t, 1.4) / 1.4;
+        QColor ring = c;
+        ring.setAlphaF(1.0 - wave);
+        p.setPen(QPen(ring, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(centre, 19 + 14 * wave, 19 + 14 * wave);
+        p.setPen(QPen(c, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(centre.x() - 13, centre.y() - 13, 26, 26), int(-t * 360 * 16) % (360 * 16),
+                  100 * 16);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(centre, 19, 19);
+        p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (back) {
+            QPainterPath tick;
+            tick.moveTo(191, 60);
+            tick.lineTo(197.5, 66.5);
+            tick.lineTo(209, 54);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tick);
+        } else {
+            p.drawLine(QPointF(193, 53), QPointF(207, 67));
+            p.drawLine(QPointF(207, 53), QPointF(193, 67));
+        }
+    }
+}
+
+} // namespace
+
 void TF_Serveur_Deconnecte::paintAnim(QPainter& p, const QRect& box) const {
     p.save();
     p.scale(box.width() / 400.0, box.height() / 120.0);
@@ -337,38 +376,7 @@ void TF_Serveur_Deconnecte::paintAnim(QPainter& p, const QRect& box) const {
         }
     }
 
-    // The centre circle.
-    const QPointF centre(200, 60);
-    if (trying) {
-        p.setPen(QPen(kLight, 4));
-        p.setBrush(Qt::white);
-        p.drawEllipse(centre, 19, 19);
-        const qreal wave = std::fmod(t, 1.4) / 1.4;
-        QColor ring = c;
-        ring.setAlphaF(1.0 - wave);
-        p.setPen(QPen(ring, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(centre, 19 + 14 * wave, 19 + 14 * wave);
-        p.setPen(QPen(c, 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(centre.x() - 13, centre.y() - 13, 26, 26), int(-t * 360 * 16) % (360 * 16),
-                  100 * 16);
-    } else {
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawEllipse(centre, 19, 19);
-        p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        if (FState == TReconnectState::rsBack) {
-            QPainterPath tick;
-            tick.moveTo(191, 60);
-            tick.lineTo(197.5, 66.5);
-            tick.lineTo(209, 54);
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(tick);
-        } else {
-            p.drawLine(QPointF(193, 53), QPointF(207, 67));
-            p.drawLine(QPointF(207, 53), QPointF(193, 67));
-        }
-    }
+    paintCentre(p, c, trying, FState == TReconnectState::rsBack, t);
     p.restore();
 }
 

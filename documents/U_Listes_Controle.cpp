@@ -149,6 +149,12 @@ TF_Vente_Non_Livre::TF_Vente_Non_Livre(db::Connection& c, QWidget* parent) : QDi
     h->addWidget(Envoi_SMS);
     h->addStretch();
     lay->addLayout(h);
+    connecter();
+    resize(1100, 600);
+}
+
+// A click on the delivered or checked box marks it; elsewhere a double click opens the document.
+void TF_Vente_Non_Livre::connecter() {
     connect(Consulter, &QPushButton::clicked, this, &TF_Vente_Non_Livre::ConsulterClick);
     connect(Imprimer, &QPushButton::clicked, this, &TF_Vente_Non_Livre::ImprimerClick);
     connect(Envoi_SMS, &QPushButton::clicked, this, &TF_Vente_Non_Livre::Envoi_SMSClick);
@@ -183,7 +189,6 @@ TF_Vente_Non_Livre::TF_Vente_Non_Livre(db::Connection& c, QWidget* parent) : QDi
             s = ui::sharedGridStyle(QStringLiteral("Style_Etat_Non_Valider"));
         return s;
     };
-    resize(1100, 600);
 }
 
 void TF_Vente_Non_Livre::showEvent(QShowEvent* e) {

@@ -42,6 +42,7 @@ protected:
 
 private:
     void ligneCourante();
+    void connecter();
     void relire();
     db::Connection& m_c;
     bool m_shown = false;

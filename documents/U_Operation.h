@@ -273,8 +273,15 @@ private:
     void buildEntete();
     void buildLignes();
     void buildBas();
+    void placerEntete();
     void buildVersement(QWidget* page);
+    void buildVersementBL();
+    void buildFacturation();
     void buildArticles(QWidget* page);
+    void buildSaisie(QWidget* page);
+    QWidget* buildPhotos(QWidget* page);
+    void buildGrilleArticles(QWidget* page);
+    void buildGrillesLiees();
     void buildMenus();
     void buildDatasets();
     void registerComponent(QObject* o);
@@ -429,6 +436,8 @@ private:
     void ajouterDepuis(int source);
     std::vector<DocLine> lignesDocument() const;
     void connecterCommandes();
+    void connecterTouches();
+    void connecterFocus();
     void imprimerMenu(const QString& procedure);
     void ticket(const QString& modele, bool direct, const QString& imprimante);
     void etiquettes(bool grand, bool depuisLigne, bool parLigne);

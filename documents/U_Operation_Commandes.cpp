@@ -105,8 +105,22 @@ void TF_Operation::connecterCommandes() {
     brancher("Grouper1", &TF_Operation::Grouper1Click);
     brancher("GrouperAvecPhoto1", &TF_Operation::GrouperAvecPhoto1Click);
     brancher("Bnfice1", &TF_Operation::Bnfice1Click);
-    // The keys of the shortcut list, on the grid whose article the command takes; the
-    // calculator anywhere in the editor. A command the kind hides keeps its key silent.
+    connecterTouches();
+    connect(B_SAISIE_AUTO, &QPushButton::clicked, this, &TF_Operation::B_SAISIE_AUTOClick);
+    // The saved sites hang under the image search of the article menu.
+    if (auto* a = findChild<QAction*>(QStringLiteral("RechrcheSites1"))) {
+        m_sites = new QMenu(this);
+        m_sites->setObjectName(QStringLiteral("RechrcheSites1_Sites"));
+        a->setMenu(m_sites);
+    }
+    connect(G1_Menu, &QMenu::aboutToShow, this, &TF_Operation::G1_MenuPopup);
+    connect(GG_Menu, &QMenu::aboutToShow, this, &TF_Operation::GG_MenuPopup);
+    connecterFocus();
+}
+
+// The keys of the shortcut list, on the grid whose article the command takes; the
+// calculator anywhere in the editor. A command the kind hides keeps its key silent.
+void TF_Operation::connecterTouches() {
     auto touche = [this](const char* name, QKeySequence keys, QWidget* on) {
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name))) {
             a->setShortcut(keys);
@@ -124,15 +138,10 @@ void TF_Operation::connecterCommandes() {
     }
     touche("GOG21", QKeySequence(Qt::CTRL | Qt::Key_Return), GG->view());
     touche("Caluculateur1", QKeySequence(Qt::CTRL | Qt::Key_K), this);
-    connect(B_SAISIE_AUTO, &QPushButton::clicked, this, &TF_Operation::B_SAISIE_AUTOClick);
-    // The saved sites hang under the image search of the article menu.
-    if (auto* a = findChild<QAction*>(QStringLiteral("RechrcheSites1"))) {
-        m_sites = new QMenu(this);
-        m_sites->setObjectName(QStringLiteral("RechrcheSites1_Sites"));
-        a->setMenu(m_sites);
-    }
-    connect(G1_Menu, &QMenu::aboutToShow, this, &TF_Operation::G1_MenuPopup);
-    connect(GG_Menu, &QMenu::aboutToShow, this, &TF_Operation::GG_MenuPopup);
+}
+
+// Entering a grid shows its article's panel; leaving the lines by the keyboard goes on.
+void TF_Operation::connecterFocus() {
     const bool fournisseur = FOpMode == omFF || FOpMode == omFC;
     G1->view()->installEventFilter(new FocusGrille(
         this,

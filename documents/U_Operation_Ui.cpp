@@ -3,6 +3,7 @@
 #include "documents/U_Operation.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/NamedLabel.h"
 #include "platform/ui/ScreenKit.h"
 
 #include <QAction>
@@ -76,6 +77,148 @@ void montants(ui::Grid* g) {
     }
 }
 
+struct Colonne {
+    const char* name;
+    const char* field;
+    const char* caption;
+    int width;
+};
+
+const Colonne colonnesLignes[] = {
+    {"Ref", "Ref", "Réf", 110},
+    {"Num_Achat", "Num_Achat_Vente", "N° Vente", 70},
+    {"Designation", "Designation", "Désignation", 260},
+    {"Marque", "Marque", "Marque", 90},
+    {"Qte", "Qte", "Qte", 70},
+    {"Prix_Achat_AV_R", "Prix_Achat_AV_R", "Prix Achat AV R", 90},
+    {"Remise_Achat", "Remise_Achat", "Remise Achat", 70},
+    {"Prix_Vente", "Prix_Vente", "Prix Vente", 90},
+    {"Remise_Vente", "Remise_Vente", "Remise %", 60},
+    {"Prix_Vente_R", "Prix_Vente_R", "Prix Vente R", 90},
+    {"Prix_Achat", "Prix_Achat", "Prix Achat", 90},
+    {"Qte_Stock", "Qte_Stock", "Stock", 70},
+    {"Qte_Vente", "Qte_Vente", "Qte Vente", 70},
+    {"Qte_Achat", "Qte_Achat", "Qte Achat", 70},
+    {"Qte_Retour", "Qte_Retour", "Qte Retour", 70},
+    {"Total", "Total_Vente", "Total", 100},
+    {"Total_Achat", "Total_Achat", "Total Achat", 100},
+    {"Prix_Fixe", "Prix_Fixe", "Prix Fixe", 50},
+    {"Date_Achat", "Date_Achat", "Date Achat", 100},
+    {"Date_time", "Date_CR", "Date", 120},
+    {"Stocker", "Stocker", "Stocker", 50},
+    {"Rayon", "Rayon", "Rayon", 70},
+    {"Qte_Min", "Qte_Min", "Qte Min", 60},
+    {"Qte_Vente_Max", "Qte_Vente_Max", "Qte Vente Max", 60},
+    {"Qte_Non_Valide11", "Qte_Non_Valide", "Qte Non Validé", 70},
+    {"Stock_AV", "Stock_AV", "Stock AV", 50},
+    {"Benefice", "Benefice", "Bénéfice", 80},
+    {"Poid", "Poid", "Poids", 60},
+    {"Date_CR", "Date_CR", "Date CR", 120},
+    {"Ref_OR", "Ref_OR", "Réf OR", 90},
+    {"Bloque", "Bloque", "Bloqué", 50},
+    {"N_Lot", "N_Lot", "N° Lot", 90},
+    {"Peremp", "Peremp", "Péremption", 100},
+    {"Taxe_tva", "Taxe_tva", "TVA", 50},
+};
+
+const Colonne colonnesArticles[] = {
+    {"Ref", "Ref", "Réf", 110},
+    {"Designation", "Designation", "Désignation", 260},
+    {"Marque", "Marque", "Marque", 90},
+    {"Famille", "Famille", "Famille", 90},
+    {"Qte", "Qte", "Qte", 70},
+    {"Qte_Retour", "Qte_Retour", "Qte Retour", 70},
+    {"Qte_Stock", "Qte_Stock", "Stock", 70},
+    {"Prix_Achat", "Prix_Achat", "Prix Achat", 90},
+    {"Date_Facture", "Date_Facture", "Date Facture", 100},
+    {"Num_Facture_Vente", "Num_Facture_Vente", "N° Facture Vente", 90},
+    {"Num_Facture_Achat", "Num_Facture_Achat", "N° Facture Achat", 90},
+    {"Num_Fact_Fournisseur", "Num_Fact", "N° Fact Four", 90},
+    {"Classe", "Classe", "Classe", 70},
+    {"Rayon", "Rayon", "Rayon", 70},
+    {"Bloque", "Bloque", "Bloqué", 50},
+    {"Prix_Fixe", "Prix_Fixe", "Prix Fixe", 50},
+    {"Ref_OR", "Ref_OR", "Réf OR", 90},
+    {"Ref_OX", "Ref_OX", "Réf OX", 90},
+    {"Ref_OB", "Ref_OB", "Réf OB", 90},
+    {"Code_Barre", "Code_Barre", "Code Barre", 110},
+    {"Qte_Min", "Qte_Min", "Qte Min", 60},
+    {"Qte_Vente_Max", "Qte_Vente_Max", "Qte Vente Max", 60},
+    {"Poid", "Poid", "Poids", 60},
+    {"Qte_C_FC", "Qte_C_FC", "Qte C", 60},
+    {"Qte_F_FC", "Qte_F_FC", "Qte F", 60},
+    {"N_Lot", "N_Lot", "N° Lot", 110},
+    {"Peremp", "Peremp", "Péremption", 130},
+    {"Taxe_tva", "Taxe_tva", "TVA", 60},
+};
+
+const std::initializer_list<std::pair<const char*, const char*>> menuPopupMenu1 = {
+    {"Imprimer", "Imprimer"},
+    {"Imprimer_Facture", "Imprimer Facture"},
+    {"Imprimer_BL", "Imprimer BL"},
+    {"Imprimer_BL_CF_NS", "Imprimer BL Son Solde"},
+    {"Imprimer_BL_Son_Ref", "Imprimer BL Son Ref"},
+    {"Imprimer_Facture_Son_Ref", "Imprimer Facture Son Ref"},
+    {"Imprimer_Destockage", "Imprimer Déstockage"},
+    {"Imprimer_Facture_Route", "Imprimer Facture Route"},
+    {"Ticket_Command", "Ticket command"},
+    {"Imprimer_Ticket", "Imprimer Ticket"},
+    {"Imprimer_Ticket_Avec_Solde", "Imprimer Ticket Avec Solde"},
+    {"Imprimer_Ticket_Sans_Solde", "Imprimer Ticket Sans Solde"},
+    {"Imprimer_roul_CodeBarre1", "Imprimer roul Code Barre"},
+    {"ImprimerCodeBarreG", "Imprimer roul Code Barre G"},
+    {"Facture1", "Facturé"},
+    {"AficherCredit1", "Afficher Crédit"},
+    {"PrixACHAT1", "Prix Achat"},
+    {"Facture_Manquant", "N° Facture Manquant"},
+    {"Bnfice1", "Bénéfice"},
+    {"Caluculateur1", "Calculateur"},
+    {"TransfertAchat1", "Transfert Vert Achat"},
+    {"TransfertVertVente1", "Transfert Vert Vente"},
+    {"TransfertVertProforma1", "Transfert Vert Proforma"},
+    {"SupprimerBon1", "Supprimer Bon"},
+    {"Refresh1", "Rafraîchir"}};
+
+const std::initializer_list<std::pair<const char*, const char*>> menuG1Menu = {
+    {"PrixVente1", "Charger Prix Vente"},
+    {"ModifierQtePrix1", "Modifier_Qte_Prix"},
+    {"SupprimerArticle1", "Supprimer Article"},
+    {"HistoriqueArticle1", "Historique Article"},
+    {"Historique1", "Historique"},
+    {"DernireEntree1", "Dernière Entrée"},
+    {"Photo1", "Photo"},
+    {"Photo11", "Photo"},
+    {"ClientComonder1", "Client Commander"},
+    {"Commander2", "Commander"},
+    {"AjouterArticle1", "Ajouter Article"},
+    {"ModifierArticle1", "Modifier Article"},
+    {"ExportExcel1", "Export Excel"},
+    {"SauvgarderGrid2", "Sauvegarder Grid"},
+    {"RestorGrid2", "Restaurer Grid"},
+    {"SauvgarderGrid1", "Sauvegarder Grid"}};
+
+const std::initializer_list<std::pair<const char*, const char*>> menuGGMenu = {
+    {"HistoriqueArticle2", "Historique Article"},
+    {"Historique2", "Historique"},
+    {"DernireEntree2", "Dernière Entrée"},
+    {"Photo2", "Photo"},
+    {"Commander1", "Commander"},
+    {"AjouterArticle2", "Ajouter Article"},
+    {"ModifierArticle2", "Modifier Article"},
+    {"RechrcheSites1", "Rechercher sur Google"},
+    {"ImprimerCodeBarre1", "Imprimer Code Barre"},
+    {"ImprimerCodeBarreG1", "Imprimer Code Barre G"},
+    {"ImprimerCodeBarre2", "Imprimer Code Barre"},
+    {"ImprimerCodeBarreG2", "Imprimer Code Barre G"},
+    {"GoupageRefOR1", "Goupage_Ref_OR"},
+    {"GOG21", "Google"},
+    {"Grouper1", "Grouper"},
+    {"GrouperAvecPhoto1", "Grouper Avec Photo"},
+    {"ExportExcel2", "Export Excel"},
+    {"SauvgarderGrid3", "Sauvegarder Grid"},
+    {"RestorGrid1", "Restaurer Grid"},
+    {"SauvgarderGrid4", "Sauvegarder Grid"}};
+
 } // namespace
 
 void TF_Operation::buildUpperPanel() {
@@ -141,7 +284,20 @@ void TF_Operation::buildEntete() {
     for (QPushButton* b : {B_Calcul_F, B_Calcul_C, Button1})
         b->setAutoDefault(false);
 
-    // The designed arrangement (the client invoice's).
+    placerEntete();
+    h->addWidget(P_1, 1);
+
+    somme = ui::named(new QLabel(P_Operation), "somme");
+    ui::setBoldFont(somme, 28);
+    somme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    somme->setMinimumWidth(220);
+    h->addWidget(somme);
+    layout()->addWidget(P_Operation);
+}
+
+// The designed arrangement (the client invoice's).
+void TF_Operation::placerEntete() {
+    auto* root = static_cast<QHBoxLayout*>(P_1->layout());
     QWidget* g1 = groupe(P_1, "dxLayoutAutoCreatedGroup1", true);
     g1->layout()->addWidget(
         item(g1, "dxLayoutItem3", ui::named(new QLabel(QStringLiteral("Date")), "L_Date"), Date_Op1));
@@ -183,14 +339,6 @@ void TF_Operation::buildEntete() {
         g->hide();
         p->layout()->addWidget(g);
     }
-    h->addWidget(P_1, 1);
-
-    somme = ui::named(new QLabel(P_Operation), "somme");
-    ui::setBoldFont(somme, 28);
-    somme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    somme->setMinimumWidth(220);
-    h->addWidget(somme);
-    layout()->addWidget(P_Operation);
 }
 
 void TF_Operation::buildLignes() {
@@ -198,49 +346,7 @@ void TF_Operation::buildLignes() {
     G1 = new ui::Grid(P_Lignes, QStringLiteral("G1"));
     G1->view()->setObjectName(QStringLiteral("Operation_Lig1"));
     const QString L = QStringLiteral("Operation_Lig1");
-    struct C {
-        const char* name;
-        const char* field;
-        const char* caption;
-        int width;
-    };
-    static const C lignes[] = {
-        {"Ref", "Ref", "Réf", 110},
-        {"Num_Achat", "Num_Achat_Vente", "N° Vente", 70},
-        {"Designation", "Designation", "Désignation", 260},
-        {"Marque", "Marque", "Marque", 90},
-        {"Qte", "Qte", "Qte", 70},
-        {"Prix_Achat_AV_R", "Prix_Achat_AV_R", "Prix Achat AV R", 90},
-        {"Remise_Achat", "Remise_Achat", "Remise Achat", 70},
-        {"Prix_Vente", "Prix_Vente", "Prix Vente", 90},
-        {"Remise_Vente", "Remise_Vente", "Remise %", 60},
-        {"Prix_Vente_R", "Prix_Vente_R", "Prix Vente R", 90},
-        {"Prix_Achat", "Prix_Achat", "Prix Achat", 90},
-        {"Qte_Stock", "Qte_Stock", "Stock", 70},
-        {"Qte_Vente", "Qte_Vente", "Qte Vente", 70},
-        {"Qte_Achat", "Qte_Achat", "Qte Achat", 70},
-        {"Qte_Retour", "Qte_Retour", "Qte Retour", 70},
-        {"Total", "Total_Vente", "Total", 100},
-        {"Total_Achat", "Total_Achat", "Total Achat", 100},
-        {"Prix_Fixe", "Prix_Fixe", "Prix Fixe", 50},
-        {"Date_Achat", "Date_Achat", "Date Achat", 100},
-        {"Date_time", "Date_CR", "Date", 120},
-        {"Stocker", "Stocker", "Stocker", 50},
-        {"Rayon", "Rayon", "Rayon", 70},
-        {"Qte_Min", "Qte_Min", "Qte Min", 60},
-        {"Qte_Vente_Max", "Qte_Vente_Max", "Qte Vente Max", 60},
-        {"Qte_Non_Valide11", "Qte_Non_Valide", "Qte Non Validé", 70},
-        {"Stock_AV", "Stock_AV", "Stock AV", 50},
-        {"Benefice", "Benefice", "Bénéfice", 80},
-        {"Poid", "Poid", "Poids", 60},
-        {"Date_CR", "Date_CR", "Date CR", 120},
-        {"Ref_OR", "Ref_OR", "Réf OR", 90},
-        {"Bloque", "Bloque", "Bloqué", 50},
-        {"N_Lot", "N_Lot", "N° Lot", 90},
-        {"Peremp", "Peremp", "Péremption", 100},
-        {"Taxe_tva", "Taxe_tva", "TVA", 50},
-    };
-    for (const C& c : lignes) {
+    for (const Colonne& c : colonnesLignes) {
         ui::column(G1, L + QLatin1String(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
                    c.width);
         if (QLatin1String(c.name) == QLatin1String("Prix_Achat"))
@@ -313,6 +419,26 @@ void TF_Operation::buildVersement(QWidget* page) {
     auto* ph = new QHBoxLayout(Panel2);
     ph->setContentsMargins(0, 0, 0, 0);
     PPP2 = ui::named(new QTabWidget(Panel2), "PPP2");
+    buildVersementBL();
+    buildFacturation();
+    ph->addWidget(PPP2, 1);
+
+    auto* boutons = new QVBoxLayout;
+    B_Sauvgarder = ui::named(new QPushButton(QStringLiteral("Sauvegarder"), Panel2), "B_Sauvgarder");
+    Imprimer2 = ui::named(new QPushButton(QStringLiteral("Imprimer"), Panel2), "Imprimer2");
+    B_Ticket = ui::named(new QPushButton(QStringLiteral("Ticket"), Panel2), "B_Ticket");
+    for (QPushButton* b : {B_Sauvgarder, Imprimer2, B_Ticket}) {
+        b->setAutoDefault(false);
+        b->setMinimumHeight(36);
+        boutons->addWidget(b);
+    }
+    boutons->addStretch(1);
+    ph->addLayout(boutons);
+    h->addWidget(Panel2, 1);
+}
+
+// The payment page of the delivery note: amounts, payment mode, discount, cheque, carrier.
+void TF_Operation::buildVersementBL() {
     P_V = ui::named(new QWidget(PPP2), "P_V");
     auto* form = new QFormLayout(P_V);
     form->setLabelAlignment(Qt::AlignRight);
@@ -339,16 +465,13 @@ void TF_Operation::buildVersement(QWidget* page) {
     auto* lAncien = ui::named(new QLabel(QStringLiteral("Ancien Solde"), P_V), "Ancien_Solde");
     auto* lTotal = ui::named(new QLabel(QStringLiteral("Total"), P_V), "Total_G");
     auto* lNouveau = ui::named(new QLabel(QStringLiteral("Nouveau Solde"), P_V), "Nouveau_Solde");
-    auto etiquette = [](QWidget* parent, const char* name, const char* text) {
-        return ui::named(new QLabel(QString::fromUtf8(text), parent), name);
-    };
-    form->addRow(etiquette(P_V, "L_Net_a_payer", "Net à Payer"), E_Net_a_payer);
+    form->addRow(ui::NamedLabel(P_V, "L_Net_a_payer", QStringLiteral("Net à Payer")), E_Net_a_payer);
     form->addRow(dxLayoutItem11, E_Versement);
-    form->addRow(etiquette(P_V, "L_Remise", "Remise"), E_Remise);
+    form->addRow(ui::NamedLabel(P_V, "L_Remise", QStringLiteral("Remise")), E_Remise);
     form->addRow(lAncien, E_Ancien_Solde);
     form->addRow(lTotal, E_Total_G);
     form->addRow(lNouveau, C_Nouveau_Solde1);
-    form->addRow(etiquette(P_V, "L_Mode_Reglement", "Mode Réglement"), Mode_Reglement_);
+    form->addRow(ui::NamedLabel(P_V, "L_Mode_Reglement", QStringLiteral("Mode Réglement")), Mode_Reglement_);
     auto* taux = new QWidget(P_V);
     auto* th = new QHBoxLayout(taux);
     th->setContentsMargins(0, 0, 0, 0);
@@ -368,7 +491,9 @@ void TF_Operation::buildVersement(QWidget* page) {
     for (QLineEdit* e : {E_Versement, E_Remise, Taux_Remise, N_Cheque, Observation, AAA, AAAA})
         e->installEventFilter(this);
     PPP2->addTab(P_V, QStringLiteral("BL"));
+}
 
+void TF_Operation::buildFacturation() {
     auto* fact = ui::named(new QWidget(PPP2), "P_Facturation");
     auto* ff = new QFormLayout(fact);
     C_HT = montant(fact, "C_HT", true);
@@ -376,32 +501,32 @@ void TF_Operation::buildVersement(QWidget* page) {
     C_TVA = montant(fact, "C_TVA", true);
     C_Timbre = montant(fact, "C_Timbre", true);
     C_TTC = montant(fact, "C_TTC", true);
-    ff->addRow(etiquette(fact, "L_HT", "HT"), C_HT);
-    ff->addRow(etiquette(fact, "L_C_Remise", "Remise"), C_Remise);
-    ff->addRow(etiquette(fact, "L_TVA", "TVA"), C_TVA);
-    ff->addRow(etiquette(fact, "L_Timbre", "Timbre"), C_Timbre);
-    ff->addRow(etiquette(fact, "L_TTC", "TTC"), C_TTC);
+    ff->addRow(ui::NamedLabel(fact, "L_HT", QStringLiteral("HT")), C_HT);
+    ff->addRow(ui::NamedLabel(fact, "L_C_Remise", QStringLiteral("Remise")), C_Remise);
+    ff->addRow(ui::NamedLabel(fact, "L_TVA", QStringLiteral("TVA")), C_TVA);
+    ff->addRow(ui::NamedLabel(fact, "L_Timbre", QStringLiteral("Timbre")), C_Timbre);
+    ff->addRow(ui::NamedLabel(fact, "L_TTC", QStringLiteral("TTC")), C_TTC);
     PPP2->addTab(fact, QStringLiteral("Facturation"));
-    ph->addWidget(PPP2, 1);
-
-    auto* boutons = new QVBoxLayout;
-    B_Sauvgarder = ui::named(new QPushButton(QStringLiteral("Sauvegarder"), Panel2), "B_Sauvgarder");
-    Imprimer2 = ui::named(new QPushButton(QStringLiteral("Imprimer"), Panel2), "Imprimer2");
-    B_Ticket = ui::named(new QPushButton(QStringLiteral("Ticket"), Panel2), "B_Ticket");
-    for (QPushButton* b : {B_Sauvgarder, Imprimer2, B_Ticket}) {
-        b->setAutoDefault(false);
-        b->setMinimumHeight(36);
-        boutons->addWidget(b);
-    }
-    boutons->addStretch(1);
-    ph->addLayout(boutons);
-    h->addWidget(Panel2, 1);
 }
 
 void TF_Operation::buildArticles(QWidget* page) {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
+    buildSaisie(page);
+    v->addWidget(P_Saisie);
+
+    v->addWidget(buildPhotos(page));
+
+    buildGrilleArticles(page);
+    buildGrillesLiees();
+    P_Articles->setStretchFactor(0, 3);
+    P_Articles->setStretchFactor(1, 1);
+    v->addWidget(P_Articles, 1);
+}
+
+// The search band over the articles: top, search, stock and bar-code choices, last and average price.
+void TF_Operation::buildSaisie(QWidget* page) {
     P_Saisie = ui::named(new QWidget(page), "P_Saisie");
     auto* h = new QHBoxLayout(P_Saisie);
     h->setContentsMargins(4, 4, 4, 4);
@@ -441,9 +566,10 @@ void TF_Operation::buildArticles(QWidget* page) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{p7, p8, p9, sep, Label3, cxDBCurrencyEdit1, CH_Prix, p10})
         h->addWidget(w);
-    v->addWidget(P_Saisie);
+}
 
-    // The article's photos, shown by the purchase invoice.
+// The article's photos, shown by the purchase invoice.
+QWidget* TF_Operation::buildPhotos(QWidget* page) {
     auto* photos = ui::named(new QWidget(page), "P_Photos");
     auto* ph = new QHBoxLayout(photos);
     ph->setContentsMargins(0, 0, 0, 0);
@@ -454,49 +580,15 @@ void TF_Operation::buildArticles(QWidget* page) {
         ph->addWidget(l);
     }
     ph->addStretch(1);
-    v->addWidget(photos);
+    return photos;
+}
 
+void TF_Operation::buildGrilleArticles(QWidget* page) {
     P_Articles = ui::named(new QSplitter(Qt::Horizontal, page), "P_Article");
     GG = new ui::Grid(P_Articles, QStringLiteral("GG"));
     GG->view()->setObjectName(QStringLiteral("G_Article"));
     const QString A = QStringLiteral("G_Article");
-    struct C {
-        const char* name;
-        const char* field;
-        const char* caption;
-        int width;
-    };
-    static const C articles[] = {
-        {"Ref", "Ref", "Réf", 110},
-        {"Designation", "Designation", "Désignation", 260},
-        {"Marque", "Marque", "Marque", 90},
-        {"Famille", "Famille", "Famille", 90},
-        {"Qte", "Qte", "Qte", 70},
-        {"Qte_Retour", "Qte_Retour", "Qte Retour", 70},
-        {"Qte_Stock", "Qte_Stock", "Stock", 70},
-        {"Prix_Achat", "Prix_Achat", "Prix Achat", 90},
-        {"Date_Facture", "Date_Facture", "Date Facture", 100},
-        {"Num_Facture_Vente", "Num_Facture_Vente", "N° Facture Vente", 90},
-        {"Num_Facture_Achat", "Num_Facture_Achat", "N° Facture Achat", 90},
-        {"Num_Fact_Fournisseur", "Num_Fact", "N° Fact Four", 90},
-        {"Classe", "Classe", "Classe", 70},
-        {"Rayon", "Rayon", "Rayon", 70},
-        {"Bloque", "Bloque", "Bloqué", 50},
-        {"Prix_Fixe", "Prix_Fixe", "Prix Fixe", 50},
-        {"Ref_OR", "Ref_OR", "Réf OR", 90},
-        {"Ref_OX", "Ref_OX", "Réf OX", 90},
-        {"Ref_OB", "Ref_OB", "Réf OB", 90},
-        {"Code_Barre", "Code_Barre", "Code Barre", 110},
-        {"Qte_Min", "Qte_Min", "Qte Min", 60},
-        {"Qte_Vente_Max", "Qte_Vente_Max", "Qte Vente Max", 60},
-        {"Poid", "Poid", "Poids", 60},
-        {"Qte_C_FC", "Qte_C_FC", "Qte C", 60},
-        {"Qte_F_FC", "Qte_F_FC", "Qte F", 60},
-        {"N_Lot", "N_Lot", "N° Lot", 110},
-        {"Peremp", "Peremp", "Péremption", 130},
-        {"Taxe_tva", "Taxe_tva", "TVA", 60},
-    };
-    for (const C& c : articles)
+    for (const Colonne& c : colonnesArticles)
         ui::readOnlyColumn(GG, A + QLatin1String(c.name), QString::fromLatin1(c.field),
                            QString::fromUtf8(c.caption), c.width);
     for (int i = 1; i <= 10; ++i)
@@ -512,7 +604,10 @@ void TF_Operation::buildArticles(QWidget* page) {
     GG->setRowSelect(true);
     GG->view()->installEventFilter(this);
     P_Articles->addWidget(GG);
+}
 
+// The equivalents and the lots of the article shown.
+void TF_Operation::buildGrillesLiees() {
     G2 = new ui::Grid(P_Articles, QStringLiteral("G2"));
     G2->view()->setObjectName(QStringLiteral("G_Article_OR"));
     for (const char* f : {"Ref", "Marque", "Qte", "Prix_Achat"})
@@ -536,13 +631,10 @@ void TF_Operation::buildArticles(QWidget* page) {
     G_Lot->view()->installEventFilter(this);
     G_Lot->hide();
     P_Articles->addWidget(G_Lot);
-    P_Articles->setStretchFactor(0, 3);
-    P_Articles->setStretchFactor(1, 1);
-    v->addWidget(P_Articles, 1);
 }
 
 void TF_Operation::buildMenus() {
-    auto entries = [this](QMenu* m, std::initializer_list<std::pair<const char*, const char*>> l) {
+    auto entries = [](QMenu* m, std::initializer_list<std::pair<const char*, const char*>> l) {
         for (const auto& [name, text] : l) {
             auto* a = new QAction(QString::fromUtf8(text), m);
             a->setObjectName(QString::fromLatin1(name));
@@ -550,69 +642,11 @@ void TF_Operation::buildMenus() {
         }
     };
     PopupMenu1 = ui::named(new QMenu(this), "PopupMenu1");
-    entries(PopupMenu1, {{"Imprimer", "Imprimer"},
-                         {"Imprimer_Facture", "Imprimer Facture"},
-                         {"Imprimer_BL", "Imprimer BL"},
-                         {"Imprimer_BL_CF_NS", "Imprimer BL Son Solde"},
-                         {"Imprimer_BL_Son_Ref", "Imprimer BL Son Ref"},
-                         {"Imprimer_Facture_Son_Ref", "Imprimer Facture Son Ref"},
-                         {"Imprimer_Destockage", "Imprimer Déstockage"},
-                         {"Imprimer_Facture_Route", "Imprimer Facture Route"},
-                         {"Ticket_Command", "Ticket command"},
-                         {"Imprimer_Ticket", "Imprimer Ticket"},
-                         {"Imprimer_Ticket_Avec_Solde", "Imprimer Ticket Avec Solde"},
-                         {"Imprimer_Ticket_Sans_Solde", "Imprimer Ticket Sans Solde"},
-                         {"Imprimer_roul_CodeBarre1", "Imprimer roul Code Barre"},
-                         {"ImprimerCodeBarreG", "Imprimer roul Code Barre G"},
-                         {"Facture1", "Facturé"},
-                         {"AficherCredit1", "Afficher Crédit"},
-                         {"PrixACHAT1", "Prix Achat"},
-                         {"Facture_Manquant", "N° Facture Manquant"},
-                         {"Bnfice1", "Bénéfice"},
-                         {"Caluculateur1", "Calculateur"},
-                         {"TransfertAchat1", "Transfert Vert Achat"},
-                         {"TransfertVertVente1", "Transfert Vert Vente"},
-                         {"TransfertVertProforma1", "Transfert Vert Proforma"},
-                         {"SupprimerBon1", "Supprimer Bon"},
-                         {"Refresh1", "Rafraîchir"}});
+    entries(PopupMenu1, menuPopupMenu1);
     G1_Menu = ui::named(new QMenu(this), "G1_Menu");
-    entries(G1_Menu, {{"PrixVente1", "Charger Prix Vente"},
-                      {"ModifierQtePrix1", "Modifier_Qte_Prix"},
-                      {"SupprimerArticle1", "Supprimer Article"},
-                      {"HistoriqueArticle1", "Historique Article"},
-                      {"Historique1", "Historique"},
-                      {"DernireEntree1", "Dernière Entrée"},
-                      {"Photo1", "Photo"},
-                      {"Photo11", "Photo"},
-                      {"ClientComonder1", "Client Commander"},
-                      {"Commander2", "Commander"},
-                      {"AjouterArticle1", "Ajouter Article"},
-                      {"ModifierArticle1", "Modifier Article"},
-                      {"ExportExcel1", "Export Excel"},
-                      {"SauvgarderGrid2", "Sauvegarder Grid"},
-                      {"RestorGrid2", "Restaurer Grid"},
-                      {"SauvgarderGrid1", "Sauvegarder Grid"}});
+    entries(G1_Menu, menuG1Menu);
     GG_Menu = ui::named(new QMenu(this), "GG_Menu");
-    entries(GG_Menu, {{"HistoriqueArticle2", "Historique Article"},
-                      {"Historique2", "Historique"},
-                      {"DernireEntree2", "Dernière Entrée"},
-                      {"Photo2", "Photo"},
-                      {"Commander1", "Commander"},
-                      {"AjouterArticle2", "Ajouter Article"},
-                      {"ModifierArticle2", "Modifier Article"},
-                      {"RechrcheSites1", "Rechercher sur Google"},
-                      {"ImprimerCodeBarre1", "Imprimer Code Barre"},
-                      {"ImprimerCodeBarreG1", "Imprimer Code Barre G"},
-                      {"ImprimerCodeBarre2", "Imprimer Code Barre"},
-                      {"ImprimerCodeBarreG2", "Imprimer Code Barre G"},
-                      {"GoupageRefOR1", "Goupage_Ref_OR"},
-                      {"GOG21", "Google"},
-                      {"Grouper1", "Grouper"},
-                      {"GrouperAvecPhoto1", "Grouper Avec Photo"},
-                      {"ExportExcel2", "Export Excel"},
-                      {"SauvgarderGrid3", "Sauvegarder Grid"},
-                      {"RestorGrid1", "Restaurer Grid"},
-                      {"SauvgarderGrid4", "Sauvegarder Grid"}});
+    entries(GG_Menu, menuGGMenu);
     GX_Menu_OM = ui::named(new QMenu(this), "GX_Menu_OM");
     entries(GX_Menu_OM, {{"SauvgarderGrid_OM", "Sauvegarder Grid"}, {"RestorGrid_OM", "Restaurer Grid"}});
     GX_Menu_OR = ui::named(new QMenu(this), "GX_Menu_OR");

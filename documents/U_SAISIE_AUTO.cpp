@@ -86,6 +86,8 @@ void TF_SAISIE_AUTO::connecter() {
     connect(NET_A_PAYER, &QDoubleSpinBox::valueChanged, this, &TF_SAISIE_AUTO::NET_A_PAYERPropertiesChange);
     connect(Remise, &QDoubleSpinBox::valueChanged, this, &TF_SAISIE_AUTO::NET_A_PAYERPropertiesChange);
     connect(Facture_1, &db::Dataset::opened, this, &TF_SAISIE_AUTO::NET_A_PAYERPropertiesChange);
+    connect(Operation, &db::Dataset::openFailed, this,
+            [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     G_Facture->RowStyle = [this](int row) -> const ui::GridStyle* {
         const auto v = [&](const char* f) {
             return Facture_1->valueAt(row, Facture_1->FieldByName(QString::fromLatin1(f))->index());
@@ -144,7 +146,8 @@ void TF_SAISIE_AUTO::FormShow() {
     G_Facture->column(QStringLiteral("G_FactureN_Lot"))->setVisible(lots());
     G_Facture->column(QStringLiteral("G_FactureTaxe_tva"))->setVisible(lots());
     if (c1saisie() && c1saisie()->isOpen()) {
-        Operation->Open();
+        // The header waits behind a document another workstation is saving: not the screen.
+        Operation->OpenAsync();
         REch();
         if (db::Dataset* sites = data::Data1->Sites_Recherche; sites && !sites->Active())
             sites->OpenAsync();

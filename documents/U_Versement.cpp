@@ -76,6 +76,13 @@ TF_Versement::TF_Versement(QWidget* parent) : QDialog(parent) {
     Mode_Reglement->addItems(kModes);
     B_Sauvgarder->setEnabled(false);
 
+    connecterListes();
+    connecterSaisie();
+    Nom1->installEventFilter(this);
+}
+
+// The buttons, and the lists: the document, then its partner and history.
+void TF_Versement::connecterListes() {
     connect(B_Sauvgarder, &QPushButton::clicked, this, &TF_Versement::B_SauvgarderClick);
     connect(Supprimer, &QPushButton::clicked, this, &TF_Versement::B_SupprimerClick);
     connect(Fermer, &QPushButton::clicked, this, &TF_Versement::FermerClick);
@@ -114,7 +121,10 @@ TF_Versement::TF_Versement(QWidget* parent) : QDialog(parent) {
     for (db::Dataset* ds : {Operation, Fournisseur_Client, Operation_Modification})
         connect(ds, &db::Dataset::openFailed, this,
                 [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
+}
 
+// Each box typed in writes its field of the document.
+void TF_Versement::connecterSaisie() {
     connect(Versement1, &QLineEdit::textEdited, this, [this](const QString& t) {
         saisir(QStringLiteral("Versement"), QVariant::fromValue(texteMontant(t)));
     });
@@ -137,7 +147,6 @@ TF_Versement::TF_Versement(QWidget* parent) : QDialog(parent) {
         Nom1Exit();
         Versement1->setFocus();
     });
-    Nom1->installEventFilter(this);
 }
 
 TF_Versement::~TF_Versement() = default;

@@ -75,6 +75,8 @@ private:
     void buildP1();
     void buildP2();
     void buildBoutons();
+    void connecterListes();
+    void connecterSaisie();
     void afficher();
     void commencer();
     void saisir(const QString& champ, const QVariant& v);

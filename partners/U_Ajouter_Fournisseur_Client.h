@@ -101,6 +101,8 @@ private:
     // One build function per panel (U_Ajouter_Fournisseur_Client_Ui.cpp).
     void buildTitre(QVBoxLayout* lay);
     void buildCorps(QVBoxLayout* lay);
+    void creerChamps(QWidget* corps);
+    void placerColonnes(QWidget* corps, QGridLayout* g);
     void buildBas(QVBoxLayout* lay);
     void appliquer(const TPartenaire_Valeurs& v);
     void ouvrirVilles();

@@ -51,72 +51,9 @@ void TF_Ajouter_Fournisseur_Client::buildCorps(QVBoxLayout* lay) {
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(5);
 
-    Code1 = ui::edit(corps, QStringLiteral("Code1"), 10);
-    Code1->setReadOnly(true);
-    Nom_1 = ui::edit(corps, QStringLiteral("Nom_1"), 150);
-    Nom_Registre1 = ui::edit(corps, QStringLiteral("Nom_Registre1"), 150);
-    Activite1 = ui::edit(corps, QStringLiteral("Activite1"), 150);
-    Adresse1 = ui::edit(corps, QStringLiteral("Adresse1"), 255);
-    Ville1 = ui::typedCombo(corps, QStringLiteral("Ville1"), 50);
-    Tel1 = ui::edit(corps, QStringLiteral("Tel1"), 20);
-    Mobile1 = ui::edit(corps, QStringLiteral("Mobile1"), 20);
-    NIF1 = ui::edit(corps, QStringLiteral("NIF1"), 50);
-    Fax1 = ui::edit(corps, QStringLiteral("Fax1"), 20);
-    Code_Fiscal1 = ui::edit(corps, QStringLiteral("Code_Fiscal1"), 50);
-    N_RC1 = ui::edit(corps, QStringLiteral("N_RC1"), 50);
-    N_Article1 = ui::edit(corps, QStringLiteral("N_Article1"), 50);
-    NIN1 = ui::edit(corps, QStringLiteral("NIN1"), 50);
-    Inspection1 = ui::edit(corps, QStringLiteral("Inspection1"), 255);
-    N_Compte1 = ui::edit(corps, QStringLiteral("N_Compte1"), 50);
-    NIS1 = ui::edit(corps, QStringLiteral("NIS1"), 50);
-    E_mail1 = ui::edit(corps, QStringLiteral("E_mail1"), 150);
-    Famille1 = ui::typedCombo(corps, QStringLiteral("Famille1"), 50);
-    Categorie1 = liste(corps, QStringLiteral("Categorie1"));
-    Solde_Max1 = ui::edit(corps, QStringLiteral("Solde_Max1"), 24);
-    Solde_Initial1 = ui::edit(corps, QStringLiteral("Solde_Initial1"), 24);
-    for (QLineEdit* e : {Solde_Max1, Solde_Initial1})
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Jour_Consultation1 = liste(corps, QStringLiteral("Jour_Consultation1"));
-    Jour_Consultation1->addItems(TPartenaire_Fiche::Jours());
-    Style_Impression1 = liste(corps, QStringLiteral("Style_Impression1"));
+    creerChamps(corps);
 
-    // Left column: identity and address; right column: registers and credit.
-    const std::pair<QWidget*, const char*> gauche[] = {
-        {Code1, "Code"},         {Nom_1, "Nom "},       {Nom_Registre1, "Nom Registre"},
-        {Activite1, "Activité"}, {Adresse1, "Adresse"}, {Ville1, "Ville"},
-        {Tel1, "Tel"},           {Mobile1, "Mobile 1"}, {NIF1, "Mobile 2"},
-        {Fax1, "Fax"},           {E_mail1, "E-mail"},   {Famille1, "Famille"}};
-    const std::pair<QWidget*, const char*> droite[] = {{Code_Fiscal1, "N.I.F"},
-                                                       {N_RC1, "N° RC"},
-                                                       {N_Article1, "N° Article"},
-                                                       {NIN1, "N.I.N"},
-                                                       {Inspection1, "Inspection"},
-                                                       {N_Compte1, "N° Compte"},
-                                                       {NIS1, "NIS"},
-                                                       {Categorie1, "Catégorie"},
-                                                       {Solde_Max1, "Solde Max"},
-                                                       {Solde_Initial1, "Solde Initial HT"},
-                                                       {Jour_Consultation1, "Consultation"},
-                                                       {Style_Impression1, "Style Impression"}};
-    int row = 0;
-    for (const auto& [w, texte] : gauche) {
-        auto* l = ui::label(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
-        l->setBuddy(w);
-        g->addWidget(l, row, 0);
-        g->addWidget(w, row, 1);
-        ++row;
-    }
-    row = 0;
-    for (const auto& [w, texte] : droite) {
-        auto* l = ui::label(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
-        l->setBuddy(w);
-        g->addWidget(l, row, 2);
-        g->addWidget(w, row, 3);
-        ++row;
-    }
-    L_Categorie = corps->findChild<QLabel*>(QStringLiteral("L_Categorie1"));
-    L_Solde_Max = corps->findChild<QLabel*>(QStringLiteral("L_Solde_Max1"));
-    L_Solde_Initial = corps->findChild<QLabel*>(QStringLiteral("L_Solde_Initial1"));
+    placerColonnes(corps, g);
 
     auto* cases = new QHBoxLayout;
     Bloque1 = new QCheckBox(QStringLiteral("Bloque"), corps);
@@ -158,6 +95,77 @@ void TF_Ajouter_Fournisseur_Client::buildCorps(QVBoxLayout* lay) {
          std::initializer_list<QWidget*>{Nom_1, Nom_Registre1, Activite1, Adresse1, E_mail1, Inspection1})
         w->setMinimumWidth(texte);
     lay->addWidget(corps, 1);
+}
+
+void TF_Ajouter_Fournisseur_Client::creerChamps(QWidget* corps) {
+    Code1 = ui::edit(corps, QStringLiteral("Code1"), 10);
+    Code1->setReadOnly(true);
+    Nom_1 = ui::edit(corps, QStringLiteral("Nom_1"), 150);
+    Nom_Registre1 = ui::edit(corps, QStringLiteral("Nom_Registre1"), 150);
+    Activite1 = ui::edit(corps, QStringLiteral("Activite1"), 150);
+    Adresse1 = ui::edit(corps, QStringLiteral("Adresse1"), 255);
+    Ville1 = ui::typedCombo(corps, QStringLiteral("Ville1"), 50);
+    Tel1 = ui::edit(corps, QStringLiteral("Tel1"), 20);
+    Mobile1 = ui::edit(corps, QStringLiteral("Mobile1"), 20);
+    NIF1 = ui::edit(corps, QStringLiteral("NIF1"), 50);
+    Fax1 = ui::edit(corps, QStringLiteral("Fax1"), 20);
+    Code_Fiscal1 = ui::edit(corps, QStringLiteral("Code_Fiscal1"), 50);
+    N_RC1 = ui::edit(corps, QStringLiteral("N_RC1"), 50);
+    N_Article1 = ui::edit(corps, QStringLiteral("N_Article1"), 50);
+    NIN1 = ui::edit(corps, QStringLiteral("NIN1"), 50);
+    Inspection1 = ui::edit(corps, QStringLiteral("Inspection1"), 255);
+    N_Compte1 = ui::edit(corps, QStringLiteral("N_Compte1"), 50);
+    NIS1 = ui::edit(corps, QStringLiteral("NIS1"), 50);
+    E_mail1 = ui::edit(corps, QStringLiteral("E_mail1"), 150);
+    Famille1 = ui::typedCombo(corps, QStringLiteral("Famille1"), 50);
+    Categorie1 = liste(corps, QStringLiteral("Categorie1"));
+    Solde_Max1 = ui::edit(corps, QStringLiteral("Solde_Max1"), 24);
+    Solde_Initial1 = ui::edit(corps, QStringLiteral("Solde_Initial1"), 24);
+    for (QLineEdit* e : {Solde_Max1, Solde_Initial1})
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Jour_Consultation1 = liste(corps, QStringLiteral("Jour_Consultation1"));
+    Jour_Consultation1->addItems(TPartenaire_Fiche::Jours());
+    Style_Impression1 = liste(corps, QStringLiteral("Style_Impression1"));
+}
+
+// Left column: identity and address; right column: registers and credit.
+void TF_Ajouter_Fournisseur_Client::placerColonnes(QWidget* corps, QGridLayout* g) {
+    const std::pair<QWidget*, const char*> gauche[] = {
+        {Code1, "Code"},         {Nom_1, "Nom "},       {Nom_Registre1, "Nom Registre"},
+        {Activite1, "Activité"}, {Adresse1, "Adresse"}, {Ville1, "Ville"},
+        {Tel1, "Tel"},           {Mobile1, "Mobile 1"}, {NIF1, "Mobile 2"},
+        {Fax1, "Fax"},           {E_mail1, "E-mail"},   {Famille1, "Famille"}};
+    const std::pair<QWidget*, const char*> droite[] = {{Code_Fiscal1, "N.I.F"},
+                                                       {N_RC1, "N° RC"},
+                                                       {N_Article1, "N° Article"},
+                                                       {NIN1, "N.I.N"},
+                                                       {Inspection1, "Inspection"},
+                                                       {N_Compte1, "N° Compte"},
+                                                       {NIS1, "NIS"},
+                                                       {Categorie1, "Catégorie"},
+                                                       {Solde_Max1, "Solde Max"},
+                                                       {Solde_Initial1, "Solde Initial HT"},
+                                                       {Jour_Consultation1, "Consultation"},
+                                                       {Style_Impression1, "Style Impression"}};
+    int row = 0;
+    for (const auto& [w, texte] : gauche) {
+        auto* l = ui::label(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
+        l->setBuddy(w);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row, 1);
+        ++row;
+    }
+    row = 0;
+    for (const auto& [w, texte] : droite) {
+        auto* l = ui::label(corps, QStringLiteral("L_") + w->objectName(), QString::fromUtf8(texte));
+        l->setBuddy(w);
+        g->addWidget(l, row, 2);
+        g->addWidget(w, row, 3);
+        ++row;
+    }
+    L_Categorie = corps->findChild<QLabel*>(QStringLiteral("L_Categorie1"));
+    L_Solde_Max = corps->findChild<QLabel*>(QStringLiteral("L_Solde_Max1"));
+    L_Solde_Initial = corps->findChild<QLabel*>(QStringLiteral("L_Solde_Initial1"));
 }
 
 void TF_Ajouter_Fournisseur_Client::buildBas(QVBoxLayout* lay) {

@@ -44,6 +44,15 @@ TF_Consultation::TF_Consultation(QWidget* parent) : QWidget(parent) {
     haut->addStretch(1);
     lay->addLayout(haut);
 
+    buildGrille();
+    lay->addWidget(G_Consultation, 1);
+
+    buildListes();
+    connect(Jour, &QComboBox::currentIndexChanged, this, &TF_Consultation::JourChange);
+    connect(Responsable, &QComboBox::currentIndexChanged, this, &TF_Consultation::JourChange);
+}
+
+void TF_Consultation::buildGrille() {
     G_Consultation = new ui::Grid(this, QStringLiteral("G_Consultation"));
     const std::pair<const char*, const char*> cols[] = {{"Client", "Client"},
                                                         {"Mobile", "Mobile"},
@@ -64,8 +73,10 @@ TF_Consultation::TF_Consultation(QWidget* parent) : QWidget(parent) {
     G_Consultation->column(QStringLiteral("G_ConsultationContact"))->setReadOnly(false);
     G_Consultation->column(QStringLiteral("G_ConsultationObservetion"))->setReadOnly(false);
     G_Consultation->column(QStringLiteral("G_ConsultationClient"))->setWidth(220);
-    lay->addWidget(G_Consultation, 1);
+}
 
+// The users and the count of clients not yet contacted; the day's list is Data1's.
+void TF_Consultation::buildListes() {
     db::Connection* c1 = Data1 ? &Data1->C1 : nullptr;
     Utilisateurs = new db::Dataset(this, c1);
     Utilisateurs->setObjectName(QStringLiteral("Utilisateurs"));
@@ -105,8 +116,6 @@ TF_Consultation::TF_Consultation(QWidget* parent) : QWidget(parent) {
         });
         connect(cc, &db::Dataset::opened, this, &TF_Consultation::Actualiser_Legende);
     }
-    connect(Jour, &QComboBox::currentIndexChanged, this, &TF_Consultation::JourChange);
-    connect(Responsable, &QComboBox::currentIndexChanged, this, &TF_Consultation::JourChange);
 }
 
 void TF_Consultation::showEvent(QShowEvent* e) {

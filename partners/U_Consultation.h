@@ -32,6 +32,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void buildGrille();
+    void buildListes();
     void enregistrerLigne();
     bool m_shown = false;
 };

@@ -113,6 +113,10 @@ TF_Historique::TF_Historique(QWidget* parent) : QDialog(parent) {
     layout()->addWidget(PC);
     buildBas();
 
+    connecter();
+}
+
+void TF_Historique::connecter() {
     connect(OK, &QPushButton::clicked, this, &TF_Historique::OKClick);
     connect(Excel, &QPushButton::clicked, this, &TF_Historique::ExcelClick);
     connect(Modifier_Versement, &QPushButton::clicked, this, &TF_Historique::Modifier_VersementClick);

@@ -98,6 +98,7 @@ private:
     void buildNonValide(QWidget* page);
     void buildDetail(QWidget* page);
     void buildBas();
+    void connecter();
     void choisirCote(const QString& code);
     void ouvrirPartenaires();
     // The history's query and parameters from the partner and the period; false when

@@ -211,6 +211,13 @@ private:
     void Ouvrir_Mail(bool premier, const QString& to, const QStringList& fichiers);
     void createDatasets();
     void createMenus();
+    void createMenusClient();
+    void createMenusFournisseur();
+    static QMenu* nouveauMenu(const QString& name);
+    QAction* ajouterItem(QMenu* m, const QString& name, const QString& caption, bool visible,
+                         std::function<void()> run);
+    void ajouterCache(QMenu* m, const QString& name, const QString& caption, const QString& proc,
+                      std::function<void()> run);
     void OperationAfterOpen();
     void OperationClosed();
     void Charger(const QString& name);

@@ -78,103 +78,118 @@ QMenu* TData_Imprission::Popup(const QString& code) const {
     return nullptr;
 }
 
-void TData_Imprission::createMenus() {
-    const auto menu = [](const QString& name) {
-        auto* m = new QMenu;
-        m->setObjectName(name);
-        return m;
-    };
-    const auto item = [this](QMenu* m, const QString& name, const QString& caption, bool visible,
-                             std::function<void()> run) {
-        auto* a = m->addAction(caption);
-        a->setObjectName(name);
-        a->setVisible(visible);
-        connect(a, &QAction::triggered, this, run);
-        return a;
-    };
-    // Hidden items run their layout at once on the datasets as the caller opened them.
-    const auto cache = [this, item](QMenu* m, const QString& name, const QString& caption,
+QMenu* TData_Imprission::nouveauMenu(const QString& name) {
+    auto* m = new QMenu;
+    m->setObjectName(name);
+    return m;
+}
+
+QAction* TData_Imprission::ajouterItem(QMenu* m, const QString& name, const QString& caption, bool visible,
+                                       std::function<void()> run) {
+    auto* a = m->addAction(caption);
+    a->setObjectName(name);
+    a->setVisible(visible);
+    connect(a, &QAction::triggered, this, run);
+    return a;
+}
+
+// Hidden items run their layout at once on the datasets as the caller opened them.
+void TData_Imprission::ajouterCache(QMenu* m, const QString& name, const QString& caption,
                                     const QString& proc, std::function<void()> run) {
-        item(m, name, caption, false, run);
-        if (!m_procedures.contains(proc)) m_procedures.insert(proc, run);
-    };
+    ajouterItem(m, name, caption, false, run);
+    if (!m_procedures.contains(proc)) m_procedures.insert(proc, run);
+}
 
-    Popup_CF = menu(QStringLiteral("Popup_CF"));
-    item(Popup_CF, QStringLiteral("Imprimer_CF"), QStringLiteral("Imprimer"), true,
-         [this] { Imprimer_CFClick(); });
-    item(Popup_CF, QStringLiteral("icket1"), QStringLiteral("Ticket"), true, [this] { icket1Click(); });
-    cache(Popup_CF, QStringLiteral("Imprimer_BL_CF"), QStringLiteral("Imprimer BL"),
-          QStringLiteral("Imprimer_BL_CF_proc"), [this] { Imprimer_BL_CF_proc(); });
-    cache(Popup_CF, QStringLiteral("Imprimer_BL_CF_NS"), QStringLiteral("Imprimer BL Son Solde"),
-          QStringLiteral("Imprimer_BL_CF_NS_proc"), [this] { Imprimer_BL_CF_NS_proc(); });
-    cache(Popup_CF, QStringLiteral("Imprimer_Facture_Son_Ref_CF"), QStringLiteral("Imprimer Facture Son Ref"),
-          QStringLiteral("Imprimer_BL_Son_Ref_CF_proc"), [this] { Imprimer_BL_Son_Ref_CF_proc(); });
-    cache(Popup_CF, QStringLiteral("Imprimer_Destockage_CF"), QStringLiteral("Imprimer Déstockage"),
-          QStringLiteral("Imprimer_Destockage_CF_proc"), [this] { Imprimer_Destockage_CF_proc(); });
-    cache(Popup_CF, QStringLiteral("Imprimer_Facture_Route_CF"), QStringLiteral("Imprimer Facture Route"),
-          QStringLiteral("Imprimer_fact_route_proc"), [this] { Imprimer_fact_route_proc(); });
-    cache(Popup_CF, QStringLiteral("ImprimerCommande1"), QStringLiteral("Imprimer Commande"),
-          QStringLiteral("Imprimer_Commande"), [this] { Imprimer_Commande(); });
-    cache(Popup_CF, QStringLiteral("Imprimer_Facture"), QStringLiteral("Imprimer Facture"),
-          QStringLiteral("Imprimer_facture_proc"), [this] { Imprimer_facture_proc(false); });
-
-    Popup_CA = menu(QStringLiteral("Popup_CA"));
-    item(Popup_CA, QStringLiteral("Imprimer_CA"), QStringLiteral("Imprimer"), true,
-         [this] { Imprimer_CAClick(); });
-    cache(Popup_CA, QStringLiteral("Imprimer_Facture_CA"), QStringLiteral("Imprimer Facture"),
-          QStringLiteral("Imprimer_Facture_CA_proc"), [this] { Imprimer_Facture_CA_proc(); });
-    cache(Popup_CA, QStringLiteral("Imprimer_Destockage_CA"), QStringLiteral("Imprimer Déstockage"),
-          QStringLiteral("Imprimer_Destockage_CA_proc"), [this] { Imprimer_Destockage_CA_proc(); });
-
-    Popup_CC = menu(QStringLiteral("Popup_CC"));
-    item(Popup_CC, QStringLiteral("Imprimer_CC"), QStringLiteral("Imprimer"), true,
-         [this] { Imprimer_CCClick(); });
-    cache(Popup_CC, QStringLiteral("Imprimer_Facture_CC"), QStringLiteral("Imprimer Facture"),
-          QStringLiteral("Imprimer_Facture_CC_proc"), [this] { Imprimer_Facture_CC_proc(); });
-
-    Popup_CP = menu(QStringLiteral("Popup_CP"));
-    item(Popup_CP, QStringLiteral("Imprimer_CP"), QStringLiteral("Imprimer"), true,
-         [this] { Imprimer_CPClick(); });
-    cache(Popup_CP, QStringLiteral("Imprimer_Facture_CP"), QStringLiteral("Imprimer Facture"),
-          QStringLiteral("Imprimer_fact_route_proc"), [this] { Imprimer_fact_route_proc(); });
-
-    Popup_CV = menu(QStringLiteral("Popup_CV"));
-    item(Popup_CV, QStringLiteral("Imprimer_Facture_CV"), QStringLiteral("Imprimer"), true,
-         [this] { Imprimer_Facture_CVClick(); });
-    Popup_FV = menu(QStringLiteral("Popup_FV"));
-    item(Popup_FV, QStringLiteral("Imprimer_Facture_FV"), QStringLiteral("Imprimer"), true,
-         [this] { Imprimer_Facture_FVClick(); });
-
-    Popup_FF = menu(QStringLiteral("Popup_FF"));
-    item(Popup_FF, QStringLiteral("Imprimer_FF"), QStringLiteral("Imprimer"), true,
-         [this] { Imprimer_FFClick(); });
-    cache(Popup_FF, QStringLiteral("Imprimer_Facture_FF"), QStringLiteral("Imprimer Facture"),
-          QStringLiteral("Imprimer_Facture_FF_proc"), [this] { Imprimer_Facture_FF_proc(); });
-    cache(Popup_FF, QStringLiteral("Imprimer_Facture_Son_Ref_FF"), QStringLiteral("Imprimer Facture Son Ref"),
-          QStringLiteral("Imprimer_Facture_Son_Ref_FF_proc"), [this] { Imprimer_Facture_Son_Ref_FF_proc(); });
-    cache(Popup_FF, QStringLiteral("Imprimer_Destockage_FF"), QStringLiteral("Imprimer Déstockage"),
-          QStringLiteral("Imprimer_Destockage_FF_proc"), [this] { Imprimer_Destockage_FF_proc(); });
-    cache(Popup_FF, QStringLiteral("Imprimer_Facture_Route_FF"), QStringLiteral("Imprimer Facture Route"),
-          QStringLiteral("Imprimer_fact_route_proc"), [this] { Imprimer_fact_route_proc(); });
-
-    Popup_FA = menu(QStringLiteral("Popup_FA"));
-    item(Popup_FA, QStringLiteral("Imprimer_FA"), QStringLiteral("Imprimer"), true,
-         [this] { Imprimer_FAClick(); });
-    cache(Popup_FA, QStringLiteral("Imprimer_Facture_FA"), QStringLiteral("Imprimer Facture"),
-          QStringLiteral("Imprimer_Facture_FA_proc"), [this] { Imprimer_Facture_FA_proc(); });
-
-    Popup_FC = menu(QStringLiteral("Popup_FC"));
-    item(Popup_FC, QStringLiteral("Imprimer_FC"), QStringLiteral("Imprimer"), true,
-         [this] { Imprimer_FCClick(); });
-    cache(Popup_FC, QStringLiteral("Imprimer_Facture_FC"), QStringLiteral("Imprimer Facture"),
-          QStringLiteral("Imprimer_Facture_FC_proc"), [this] { Imprimer_Facture_FC_proc(); });
-
+void TData_Imprission::createMenus() {
+    createMenusClient();
+    createMenusFournisseur();
     // Procedures that no hidden item carries.
     m_procedures.insert(QStringLiteral("Imprimer_Bon_de_Commande_CF_proc"),
                         [this] { Imprimer_Bon_de_Commande_CF_proc(); });
     m_procedures.insert(QStringLiteral("Imprimer_Facture_CV_proc"), [this] { Imprimer_Facture_CV_proc(); });
     m_procedures.insert(QStringLiteral("Imprimer_facture_speciale_proc"),
                         [this] { Imprimer_facture_speciale_proc(); });
+}
+
+// The client documents' menus: invoice, credit note, order, proforma.
+void TData_Imprission::createMenusClient() {
+    Popup_CF = nouveauMenu(QStringLiteral("Popup_CF"));
+    ajouterItem(Popup_CF, QStringLiteral("Imprimer_CF"), QStringLiteral("Imprimer"), true,
+                [this] { Imprimer_CFClick(); });
+    ajouterItem(Popup_CF, QStringLiteral("icket1"), QStringLiteral("Ticket"), true,
+                [this] { icket1Click(); });
+    ajouterCache(Popup_CF, QStringLiteral("Imprimer_BL_CF"), QStringLiteral("Imprimer BL"),
+                 QStringLiteral("Imprimer_BL_CF_proc"), [this] { Imprimer_BL_CF_proc(); });
+    ajouterCache(Popup_CF, QStringLiteral("Imprimer_BL_CF_NS"), QStringLiteral("Imprimer BL Son Solde"),
+                 QStringLiteral("Imprimer_BL_CF_NS_proc"), [this] { Imprimer_BL_CF_NS_proc(); });
+    ajouterCache(Popup_CF, QStringLiteral("Imprimer_Facture_Son_Ref_CF"),
+                 QStringLiteral("Imprimer Facture Son Ref"), QStringLiteral("Imprimer_BL_Son_Ref_CF_proc"),
+                 [this] { Imprimer_BL_Son_Ref_CF_proc(); });
+    ajouterCache(Popup_CF, QStringLiteral("Imprimer_Destockage_CF"), QStringLiteral("Imprimer Déstockage"),
+                 QStringLiteral("Imprimer_Destockage_CF_proc"), [this] { Imprimer_Destockage_CF_proc(); });
+    ajouterCache(Popup_CF, QStringLiteral("Imprimer_Facture_Route_CF"),
+                 QStringLiteral("Imprimer Facture Route"), QStringLiteral("Imprimer_fact_route_proc"),
+                 [this] { Imprimer_fact_route_proc(); });
+    ajouterCache(Popup_CF, QStringLiteral("ImprimerCommande1"), QStringLiteral("Imprimer Commande"),
+                 QStringLiteral("Imprimer_Commande"), [this] { Imprimer_Commande(); });
+    ajouterCache(Popup_CF, QStringLiteral("Imprimer_Facture"), QStringLiteral("Imprimer Facture"),
+                 QStringLiteral("Imprimer_facture_proc"), [this] { Imprimer_facture_proc(false); });
+
+    Popup_CA = nouveauMenu(QStringLiteral("Popup_CA"));
+    ajouterItem(Popup_CA, QStringLiteral("Imprimer_CA"), QStringLiteral("Imprimer"), true,
+                [this] { Imprimer_CAClick(); });
+    ajouterCache(Popup_CA, QStringLiteral("Imprimer_Facture_CA"), QStringLiteral("Imprimer Facture"),
+                 QStringLiteral("Imprimer_Facture_CA_proc"), [this] { Imprimer_Facture_CA_proc(); });
+    ajouterCache(Popup_CA, QStringLiteral("Imprimer_Destockage_CA"), QStringLiteral("Imprimer Déstockage"),
+                 QStringLiteral("Imprimer_Destockage_CA_proc"), [this] { Imprimer_Destockage_CA_proc(); });
+
+    Popup_CC = nouveauMenu(QStringLiteral("Popup_CC"));
+    ajouterItem(Popup_CC, QStringLiteral("Imprimer_CC"), QStringLiteral("Imprimer"), true,
+                [this] { Imprimer_CCClick(); });
+    ajouterCache(Popup_CC, QStringLiteral("Imprimer_Facture_CC"), QStringLiteral("Imprimer Facture"),
+                 QStringLiteral("Imprimer_Facture_CC_proc"), [this] { Imprimer_Facture_CC_proc(); });
+
+    Popup_CP = nouveauMenu(QStringLiteral("Popup_CP"));
+    ajouterItem(Popup_CP, QStringLiteral("Imprimer_CP"), QStringLiteral("Imprimer"), true,
+                [this] { Imprimer_CPClick(); });
+    ajouterCache(Popup_CP, QStringLiteral("Imprimer_Facture_CP"), QStringLiteral("Imprimer Facture"),
+                 QStringLiteral("Imprimer_fact_route_proc"), [this] { Imprimer_fact_route_proc(); });
+}
+
+// The counter and supplier documents' menus.
+void TData_Imprission::createMenusFournisseur() {
+    Popup_CV = nouveauMenu(QStringLiteral("Popup_CV"));
+    ajouterItem(Popup_CV, QStringLiteral("Imprimer_Facture_CV"), QStringLiteral("Imprimer"), true,
+                [this] { Imprimer_Facture_CVClick(); });
+    Popup_FV = nouveauMenu(QStringLiteral("Popup_FV"));
+    ajouterItem(Popup_FV, QStringLiteral("Imprimer_Facture_FV"), QStringLiteral("Imprimer"), true,
+                [this] { Imprimer_Facture_FVClick(); });
+
+    Popup_FF = nouveauMenu(QStringLiteral("Popup_FF"));
+    ajouterItem(Popup_FF, QStringLiteral("Imprimer_FF"), QStringLiteral("Imprimer"), true,
+                [this] { Imprimer_FFClick(); });
+    ajouterCache(Popup_FF, QStringLiteral("Imprimer_Facture_FF"), QStringLiteral("Imprimer Facture"),
+                 QStringLiteral("Imprimer_Facture_FF_proc"), [this] { Imprimer_Facture_FF_proc(); });
+    ajouterCache(
+        Popup_FF, QStringLiteral("Imprimer_Facture_Son_Ref_FF"), QStringLiteral("Imprimer Facture Son Ref"),
+        QStringLiteral("Imprimer_Facture_Son_Ref_FF_proc"), [this] { Imprimer_Facture_Son_Ref_FF_proc(); });
+    ajouterCache(Popup_FF, QStringLiteral("Imprimer_Destockage_FF"), QStringLiteral("Imprimer Déstockage"),
+                 QStringLiteral("Imprimer_Destockage_FF_proc"), [this] { Imprimer_Destockage_FF_proc(); });
+    ajouterCache(Popup_FF, QStringLiteral("Imprimer_Facture_Route_FF"),
+                 QStringLiteral("Imprimer Facture Route"), QStringLiteral("Imprimer_fact_route_proc"),
+                 [this] { Imprimer_fact_route_proc(); });
+
+    Popup_FA = nouveauMenu(QStringLiteral("Popup_FA"));
+    ajouterItem(Popup_FA, QStringLiteral("Imprimer_FA"), QStringLiteral("Imprimer"), true,
+                [this] { Imprimer_FAClick(); });
+    ajouterCache(Popup_FA, QStringLiteral("Imprimer_Facture_FA"), QStringLiteral("Imprimer Facture"),
+                 QStringLiteral("Imprimer_Facture_FA_proc"), [this] { Imprimer_Facture_FA_proc(); });
+
+    Popup_FC = nouveauMenu(QStringLiteral("Popup_FC"));
+    ajouterItem(Popup_FC, QStringLiteral("Imprimer_FC"), QStringLiteral("Imprimer"), true,
+                [this] { Imprimer_FCClick(); });
+    ajouterCache(Popup_FC, QStringLiteral("Imprimer_Facture_FC"), QStringLiteral("Imprimer Facture"),
+                 QStringLiteral("Imprimer_Facture_FC_proc"), [this] { Imprimer_Facture_FC_proc(); });
 }
 
 void TData_Imprission::Imprimer_Dialogue(const QString& code) {

@@ -241,6 +241,20 @@ void TF_Imprimer::ssClick(int index) {
     }
 }
 
+db::Dataset* TF_Imprimer::lecture(db::Dataset*& d, const char* nom, const QString& sql,
+                                  void (TF_Imprimer::*lu)()) {
+    if (!d) {
+        d = new db::Dataset(this, connexion());
+        d->setObjectName(QString::fromLatin1(nom));
+        d->setSQL(sql);
+        connect(d, &db::Dataset::opened, this, lu);
+        connect(d, &db::Dataset::openFailed, this, &TF_Imprimer::numeroRefuse);
+    }
+    d->Close();
+    d->setConnection(connexion());
+    return d;
+}
+
 void TF_Imprimer::Date_FactureValidate() {
     const QDate d = dateFacture();
     db::Connection* c = connexion();
@@ -248,9 +262,27 @@ void TF_Imprimer::Date_FactureValidate() {
         Document.F_C.compare(QLatin1String("C"), Qt::CaseInsensitive))
         return;
     if (Document.Op.compare(QLatin1String("F"), Qt::CaseInsensitive)) return;
-    Num_Facture->setText(ProposedInvoiceNumber(*c, d.year()));
-    m_numValide = Num_Facture->text();
+    // The number comes without holding the dialog; what is typed over it meanwhile stays.
+    db::Dataset* p =
+        lecture(m_propose, "Numero_Propose", SqlProposedInvoiceNumber(), &TF_Imprimer::numeroPropose);
+    p->ParamByName(QStringLiteral("a")).setValue(d.year());
+    m_numAvantProposition = Num_Facture->text();
     mode_reglement1->setFocus();
+    p->OpenAsync();
+}
+
+void TF_Imprimer::numeroPropose() {
+    if (!isVisible()) return;
+    if (Num_Facture->text() == m_numAvantProposition) {
+        Num_Facture->setText(FormatInvoiceNumber(m_propose->ParamByName(QStringLiteral("a")).Value.toInt(),
+                                                 m_propose->FieldValues(QStringLiteral("Suivant")).toInt()));
+        m_numValide = Num_Facture->text();
+    }
+    if (std::exchange(m_validerApresLecture, false)) ValiderClick();
+}
+
+bool TF_Imprimer::numeroEnLecture() const {
+    return (m_propose && m_propose->isExecuting()) || (m_verif && m_verif->isExecuting());
 }
 
 bool TF_Imprimer::Num_FactureValidate() {
@@ -262,27 +294,61 @@ bool TF_Imprimer::Num_FactureValidate() {
     if (t.isEmpty()) return true;
     Num_Facture->setText(t);
     int year = 0, number = 0;
-    QString refus;
     if (!ReadInvoiceNumber(year, number)) {
-        refus = kMsgNumInvalide;
-    } else if (db::Connection* c = connexion()) {
-        try {
-            if (InvoiceNumberTaken(*c, Document.F_C, Document.Num, year, number)) refus = kMsgNumExiste;
-        } catch (const db::DbError& e) {
-            // A number that could not be checked is not taken.
-            refus = e.message();
-        }
+        refuserNumero(kMsgNumInvalide);
+        return false;
     }
-    if (refus.isEmpty()) {
+    if (!connexion()) {
         m_numValide = t;
         return true;
     }
+    // Checked on the server under the number lock, which another workstation may hold:
+    // the answer comes through numeroVerifie().
+    db::Dataset* v = lecture(m_verif, "Numero_Libre", SqlInvoiceNumberFree(), &TF_Imprimer::numeroVerifie);
+    const QVariantList valeurs = {Document.F_C, Document.Num, year, number};
+    const char* noms[] = {"f", "n", "a", "nf"};
+    for (int i = 0; i < 4; ++i)
+        v->ParamByName(QString::fromLatin1(noms[i])).setValue(valeurs[i]);
+    m_numVerifie = t;
+    try {
+        v->OpenAsync();
+    } catch (const db::DbError& e) {
+        numeroRefuse(e);
+    }
+    return false;
+}
+
+void TF_Imprimer::numeroVerifie() {
+    const bool valider = std::exchange(m_validerApresVerif, false);
+    if (!isVisible()) return;
+    if (Num_Facture->text().trimmed() != m_numVerifie) {
+        // Typed over while it was checked: the answer is not about the number shown.
+        if (valider) ValiderClick();
+        return;
+    }
+    if (!m_verif->FieldValues(QStringLiteral("Libre")).toBool()) return refuserNumero(kMsgNumExiste);
+    m_numValide = m_numVerifie;
+    if (!valider) return;
+    if (lecturesEnCours()) {
+        m_validerApresLecture = true;
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void TF_Imprimer::numeroRefuse(const db::DbError& e) {
+    // A number that could not be checked, or proposed, is not taken.
+    m_validerApresVerif = false;
+    m_validerApresLecture = false;
+    if (isVisible()) refuserNumero(e.message());
+}
+
+void TF_Imprimer::refuserNumero(const QString& refus) {
     m_checking = true;
     ui::ShowError(refus, this);
     m_checking = false;
     Num_Facture->setFocus();
     Num_Facture->selectAll();
-    return false;
 }
 
 void TF_Imprimer::Imprimer_DirectChange() {
@@ -298,14 +364,23 @@ void TF_Imprimer::lignesRefusees(const db::DbError& e) {
     ui::ShowError(e.message(), this);
 }
 
+bool TF_Imprimer::lecturesEnCours() const {
+    return (Lignes && Lignes->isExecuting()) || champsEnLecture() || (m_propose && m_propose->isExecuting());
+}
+
 void TF_Imprimer::ValiderClick() {
     // What is printed is read from the lines and the invoice fields: the choice waits for them.
-    if ((Lignes && Lignes->isExecuting()) || champsEnLecture()) {
+    if (lecturesEnCours()) {
         m_validerApresLecture = true;
         return;
     }
-    if (!PP->isHidden() && !Num_FactureValidate()) return;
-    done(QDialog::Accepted);
+    if (m_verif && m_verif->isExecuting()) {
+        // The number's check under way decides.
+        m_validerApresVerif = true;
+        return;
+    }
+    if (PP->isHidden() || Num_FactureValidate()) return done(QDialog::Accepted);
+    if (m_verif && m_verif->isExecuting()) m_validerApresVerif = true;
 }
 
 void TF_Imprimer::FermerClick() {

@@ -59,6 +59,8 @@ public:
     bool estFacture() const { return m_facture; }
     // The invoice fields are still being read.
     bool champsEnLecture() const;
+    // The proposed number is being read, or the typed one checked.
+    bool numeroEnLecture() const;
 
 public slots:
     void FormShow();
@@ -67,7 +69,8 @@ public slots:
     void ssChange();
     void ssClick(int index);
     void Date_FactureValidate();
-    // False when the number was refused (the message was shown).
+    // True when the number is accepted at once; false when it was refused (the message
+    // was shown) or its check on the server is under way (see numeroEnLecture()).
     bool Num_FactureValidate();
     void Imprimer_DirectChange();
     void Format_DirectChange();
@@ -91,7 +94,18 @@ private:
     void champsLus();
     void champsRefuses(const db::DbError& e);
     void montrerChamps(const TChampsFacture& f);
-    db::Dataset* m_champs = nullptr; // the invoice fields, read when shown
+    bool lecturesEnCours() const;
+    db::Dataset* lecture(db::Dataset*& d, const char* nom, const QString& sql, void (TF_Imprimer::*lu)());
+    void numeroPropose();
+    void numeroVerifie();
+    void numeroRefuse(const db::DbError& e);
+    void refuserNumero(const QString& refus);
+    db::Dataset* m_champs = nullptr;  // the invoice fields, read when shown
+    db::Dataset* m_propose = nullptr; // the year's next number, read when a date is confirmed
+    db::Dataset* m_verif = nullptr;   // whether the typed number is free
+    QString m_numAvantProposition;    // the number shown when the proposal was asked
+    QString m_numVerifie;             // the number m_verif checks
+    bool m_validerApresVerif = false; // OK pressed while the number was checked
     bool m_shown = false;
     bool m_validerApresLecture = false; // OK pressed while the lines were still being read
     bool m_facture = false;

@@ -35,12 +35,9 @@ QString FormatInvoiceNumber(int year, int number) {
            QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
 }
 
-QString ProposedInvoiceNumber(db::Connection& c, int year) {
-    const int max = c.scalar(QStringLiteral("SELECT coalesce(max(Num_Fact_Route), 0) FROM Facture_Route "
-                                            "WHERE Annee = :a"),
-                             {{QStringLiteral("a"), year}})
-                        .toInt();
-    return FormatInvoiceNumber(year, max + 1);
+QString SqlProposedInvoiceNumber() {
+    return QStringLiteral("SELECT coalesce(max(Num_Fact_Route), 0) + 1 AS Suivant FROM Facture_Route "
+                          "WHERE Annee = :a");
 }
 
 TChampsFacture ChampsFacture(const TDocumentImprime& doc, bool& lecture) {
@@ -98,13 +95,16 @@ void ChampsFactureLus(TChampsFacture& r, const TDocumentImprime& doc, const QVar
     r.Num_Facture = FormatInvoiceNumber(year, client ? suivant : 1);
 }
 
+QString SqlInvoiceNumberFree() {
+    return QStringLiteral("SELECT facture_route_numero_libre(:f, :n, :a, :nf) AS Libre");
+}
+
 bool InvoiceNumberTaken(db::Connection& c, const QString& f_c, int num, int year, int number) {
     // The server function waits for the road-invoice number lock, then looks.
-    return !c.scalar(QStringLiteral("SELECT facture_route_numero_libre(:f, :n, :a, :nf)"),
-                     {{QStringLiteral("f"), f_c},
-                      {QStringLiteral("n"), num},
-                      {QStringLiteral("a"), year},
-                      {QStringLiteral("nf"), number}})
+    return !c.scalar(SqlInvoiceNumberFree(), {{QStringLiteral("f"), f_c},
+                                              {QStringLiteral("n"), num},
+                                              {QStringLiteral("a"), year},
+                                              {QStringLiteral("nf"), number}})
                 .toBool();
 }
 

@@ -20,9 +20,9 @@ bool ReadInvoiceNumber(const QString& text, const QDate& date, int& year, int& n
 // "2025/00001": the year, a slash and at least five digits.
 QString FormatInvoiceNumber(int year, int number);
 
-// The number proposed for a client road invoice dated in `year`: the largest client
-// number of that year + 1.
-QString ProposedInvoiceNumber(db::Connection& c, int year);
+// The number proposed for a client road invoice dated in the year :a: one row, Suivant,
+// the largest client number of that year + 1.
+QString SqlProposedInvoiceNumber();
 
 // The key of the document being printed.
 struct TDocumentImprime {
@@ -59,5 +59,7 @@ void ChampsFactureLus(TChampsFacture& r, const TDocumentImprime& doc, const QVar
 // table's key is the year and the number). Checked under the road-invoice number
 // lock, so that it waits for a number another workstation is taking.
 bool InvoiceNumberTaken(db::Connection& c, const QString& f_c, int num, int year, int number);
+// Its statement: one row, Libre, for the side :f, document :n, year :a and number :nf.
+QString SqlInvoiceNumberFree();
 
 } // namespace korvel::printing

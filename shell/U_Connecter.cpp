@@ -99,6 +99,20 @@ void TF_Connecter::buildUi() {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
 
+    h->addWidget(buildCote());
+    h->addWidget(buildFormulaire(), 1);
+
+    connect(Login, &QToolButton::clicked, this, &TF_Connecter::LoginClick);
+    connect(Anuller, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PASS, &QLineEdit::textEdited, this, &TF_Connecter::PASSPropertiesEditValueChanged);
+    connect(PASS, &QLineEdit::returnPressed, this, &TF_Connecter::LoginClick);
+    CH->installEventFilter(this);
+    connect(ip_List->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { ChangeServer(ip_List->currentText()); });
+}
+
+// The blue side: logo, application name, version and footer.
+QWidget* TF_Connecter::buildCote() {
     auto* side = new QWidget(this);
     side->setObjectName(QStringLiteral("P_Gauche"));
     side->setFixedWidth(260);
@@ -141,8 +155,10 @@ void TF_Connecter::buildUi() {
     small.setPixelSize(11);
     Pied->setFont(small);
     sv->addWidget(Pied);
-    h->addWidget(side);
+    return side;
+}
 
+QWidget* TF_Connecter::buildFormulaire() {
     auto* form = new QWidget(this);
     form->setObjectName(QStringLiteral("P_Droite"));
     form->setStyleSheet(QStringLiteral(
@@ -168,6 +184,16 @@ void TF_Connecter::buildUi() {
     Spinner->setObjectName(QStringLiteral("Spinner"));
     g->addWidget(Spinner, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
 
+    buildChamps(form, g);
+
+    buildBoutons(form, g);
+    buildAdmin(form, g);
+    g->setRowStretch(8, 1);
+    return form;
+}
+
+// Server, database, user and password.
+void TF_Connecter::buildChamps(QWidget* form, QGridLayout* g) {
     auto label = [form](const char* name, const QString& text) {
         auto* l = new QLabel(text, form);
         l->setObjectName(QString::fromLatin1(name));
@@ -202,7 +228,9 @@ void TF_Connecter::buildUi() {
     g->addWidget(B_PASS, 4, 2);
     g->setColumnStretch(1, 1);
     g->setRowMinimumHeight(5, 10);
+}
 
+void TF_Connecter::buildBoutons(QWidget* form, QGridLayout* g) {
     Login = new QToolButton(form);
     Login->setObjectName(QStringLiteral("Login"));
     Login->setText(QStringLiteral("Se connecter"));
@@ -224,17 +252,6 @@ void TF_Connecter::buildUi() {
     buttons->addStretch(1);
     buttons->addWidget(Anuller);
     g->addLayout(buttons, 6, 0, 1, 3);
-    buildAdmin(form, g);
-    g->setRowStretch(8, 1);
-    h->addWidget(form, 1);
-
-    connect(Login, &QToolButton::clicked, this, &TF_Connecter::LoginClick);
-    connect(Anuller, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PASS, &QLineEdit::textEdited, this, &TF_Connecter::PASSPropertiesEditValueChanged);
-    connect(PASS, &QLineEdit::returnPressed, this, &TF_Connecter::LoginClick);
-    CH->installEventFilter(this);
-    connect(ip_List->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { ChangeServer(ip_List->currentText()); });
 }
 
 void TF_Connecter::paintEvent(QPaintEvent* e) {

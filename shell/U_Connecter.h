@@ -115,6 +115,10 @@ protected:
 
 private:
     void buildUi();
+    QWidget* buildCote();
+    QWidget* buildFormulaire();
+    void buildChamps(QWidget* form, QGridLayout* g);
+    void buildBoutons(QWidget* form, QGridLayout* g);
     void buildAdmin(QWidget* form, QGridLayout* g);
     bool DemanderAdmin();
     void ScanFinished(const QStringList& found);

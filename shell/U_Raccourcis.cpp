@@ -45,32 +45,7 @@ TF_Raccourcis::TF_Raccourcis(QWidget* parent) : QDialog(parent) {
     new ColonneRaccourci(QStringLiteral("Col_Action"), 1, m_model, this);
     new ColonneRaccourci(QStringLiteral("Col_Explication"), 2, m_model, this);
 
-    // Rows grouped by screen ("Écran"), groups in the order of their names.
-    QMap<QString, QStandardItem*> groups;
-    for (const RaccourciLigne& l : RaccourcisLignes()) {
-        QStandardItem*& g = groups[l.Ecran];
-        if (!g) {
-            g = new QStandardItem(l.Ecran);
-            QFont f = g->font();
-            f.setBold(true);
-            g->setFont(f);
-        }
-        auto* key = new QStandardItem(l.Touche);
-        key->setTextAlignment(Qt::AlignCenter);
-        auto* action = new QStandardItem(l.Action);
-        auto* ar = new QStandardItem(l.Explication);
-        ar->setTextAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-        g->appendRow({key, action, ar});
-    }
-    for (QStandardItem* g : groups)
-        m_model->appendRow({g, new QStandardItem, new QStandardItem});
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        for (int c = 0; c < 3; ++c)
-            if (QStandardItem* it = m_model->item(r, c)) it->setEditable(false);
-    for (QStandardItem* g : groups)
-        for (int r = 0; r < g->rowCount(); ++r)
-            for (int c = 0; c < 3; ++c)
-                g->child(r, c)->setEditable(false);
+    remplirModele();
 
     m_proxy = new QSortFilterProxyModel(this);
     m_proxy->setSourceModel(m_model);
@@ -113,6 +88,35 @@ TF_Raccourcis::TF_Raccourcis(QWidget* parent) : QDialog(parent) {
     lay->addLayout(top);
     lay->addWidget(Grid, 1);
     fitColumns();
+}
+
+// Rows grouped by screen ("Écran"), groups in the order of their names.
+void TF_Raccourcis::remplirModele() {
+    QMap<QString, QStandardItem*> groups;
+    for (const RaccourciLigne& l : RaccourcisLignes()) {
+        QStandardItem*& g = groups[l.Ecran];
+        if (!g) {
+            g = new QStandardItem(l.Ecran);
+            QFont f = g->font();
+            f.setBold(true);
+            g->setFont(f);
+        }
+        auto* key = new QStandardItem(l.Touche);
+        key->setTextAlignment(Qt::AlignCenter);
+        auto* action = new QStandardItem(l.Action);
+        auto* ar = new QStandardItem(l.Explication);
+        ar->setTextAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+        g->appendRow({key, action, ar});
+    }
+    for (QStandardItem* g : groups)
+        m_model->appendRow({g, new QStandardItem, new QStandardItem});
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        for (int c = 0; c < 3; ++c)
+            if (QStandardItem* it = m_model->item(r, c)) it->setEditable(false);
+    for (QStandardItem* g : groups)
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < 3; ++c)
+                g->child(r, c)->setEditable(false);
 }
 
 bool TF_Raccourcis::eventFilter(QObject* o, QEvent* e) {

@@ -43,6 +43,7 @@ protected:
 
 private:
     void fitColumns();
+    void remplirModele();
     QStandardItemModel* m_model;
     QSortFilterProxyModel* m_proxy;
 };

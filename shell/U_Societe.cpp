@@ -35,111 +35,9 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     v->addWidget(PageControl1, 1);
-    auto form = [this](const char* name, const QString& caption, QWidget* into = nullptr) {
-        QWidget* w = into;
-        if (!w) {
-            w = new QWidget(PageControl1);
-            w->setObjectName(QString::fromLatin1(name));
-            PageControl1->addTab(w, caption);
-        }
-        return new QFormLayout(w);
-    };
-    auto label = [](QWidget* p, const QString& column, const QString& caption) {
-        auto* l = new QLabel(caption, p);
-        l->setObjectName(QStringLiteral("L_") + column);
-        return l;
-    };
-    auto rows = [this, label](QFormLayout* f, QWidget* p,
-                              std::initializer_list<std::pair<const char*, const char*>> list) {
-        for (const auto& [column, caption] : list) {
-            m_libelles.insert(QString::fromLatin1(column).toLower(), QString::fromUtf8(caption));
-            f->addRow(label(p, QString::fromLatin1(column), QString::fromUtf8(caption)),
-                      edit(p, QString::fromLatin1(column)));
-        }
-    };
-    QFormLayout* g = form("TS_General", QStringLiteral("Général"));
-    QWidget* pg = PageControl1->widget(0);
-    rows(g, pg,
-         {{"societe", "Société"},
-          {"societe_AR", "Société (Arabe)"},
-          {"adresse", "Adresse"},
-          {"wilaya", "Wilaya"},
-          {"region", "Région"},
-          {"activite", "Activité"},
-          {"tel1", "Tél 1"},
-          {"tel2", "Tél 2"},
-          {"fax", "Fax"},
-          {"email", "Email"},
-          {"mobile", "Mobile"},
-          {"site_web", "Site Web"}});
-    logo = new QLabel(pg);
-    logo->setObjectName(QStringLiteral("logo"));
-    logo->setFixedSize(160, 80);
-    logo->setScaledContents(true);
-    logo->setFrameShape(QFrame::Box);
-    B_Logo = ui::button(pg, QStringLiteral("B_Logo"), QStringLiteral("Logo..."));
-    auto* lh = new QHBoxLayout;
-    lh->addWidget(logo);
-    lh->addWidget(B_Logo);
-    lh->addStretch(1);
-    g->addRow(label(pg, QStringLiteral("logo"), QStringLiteral("Logo")), lh);
-
-    auto* plus = new QWidget(PageControl1);
-    plus->setObjectName(QStringLiteral("TS_Plus"));
-    PageControl1->addTab(plus, QStringLiteral("Plus d'info"));
-    auto* pv = new QVBoxLayout(plus);
-    auto* fisc = new QGroupBox(QStringLiteral("Info Fiscal"), plus);
-    fisc->setObjectName(QStringLiteral("GB_Info_Fiscal"));
-    pv->addWidget(fisc);
-    rows(form("", QString(), fisc), fisc,
-         {{"n_rc", "N° RC"},
-          {"Id_fiscal", "N.I.F"},
-          {"nis", "NIS"},
-          {"rib", "RIB"},
-          {"article_a_imposition", "Article d'imposition"},
-          {"n_compte_ccp", "N° Compte CCP"},
-          {"cle_ccp", "Clé CCP"},
-          {"capital", "Capital"},
-          {"NIF", "N.I.F (états comptables)"},
-          {"NIN", "NIN"},
-          {"Inspection", "Inspection"}});
-    pv->addStretch(1);
-
-    QFormLayout* m = form("TS_Gmail", QStringLiteral("Gmail Envoi "));
-    QWidget* pm = PageControl1->widget(2);
-    auto secret = [this, pm](const char* column) {
-        auto* e = new QLineEdit(pm);
-        e->setObjectName(QString::fromLatin1(column));
-        e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(data::SecretLongueurMax);
-        connect(e, &QLineEdit::textEdited, this, [this, e, column](const QString& t) {
-            m_secrets.insert(QString::fromLatin1(column), t);
-            if (D_Societe_Parametres && D_Societe_Parametres->Active() && !D_Societe_Parametres->isEditing())
-                D_Societe_Parametres->Edit();
-            majValider();
-            Q_UNUSED(e);
-        });
-        return e;
-    };
-    m->addRow(label(pm, QStringLiteral("gmail_user"), QStringLiteral("Compte (clients)")),
-              edit(pm, QStringLiteral("gmail_user")));
-    gmail_password = secret("gmail_password");
-    m->addRow(label(pm, QStringLiteral("gmail_password"), QStringLiteral("Mot de passe")), gmail_password);
-    m->addRow(label(pm, QStringLiteral("Port_Email"), QStringLiteral("Port")),
-              edit(pm, QStringLiteral("Port_Email")));
-    m->addRow(label(pm, QStringLiteral("gmail_user_2"), QStringLiteral("Compte (fournisseurs)")),
-              edit(pm, QStringLiteral("gmail_user_2")));
-    gmail_password_2 = secret("gmail_password_2");
-    m->addRow(label(pm, QStringLiteral("gmail_password_2"), QStringLiteral("Mot de passe")),
-              gmail_password_2);
-    m->addRow(label(pm, QStringLiteral("Port_Email_2"), QStringLiteral("Port ")),
-              edit(pm, QStringLiteral("Port_Email_2")));
-    GMAIL_BODY = new QPlainTextEdit(pm);
-    GMAIL_BODY->setObjectName(QStringLiteral("GMAIL_BODY"));
-    champs.insert(QStringLiteral("gmail_body"), GMAIL_BODY);
-    connect(GMAIL_BODY, &QPlainTextEdit::textChanged, this,
-            [this] { ecrire(QStringLiteral("gmail_body"), GMAIL_BODY->toPlainText()); });
-    m->addRow(label(pm, QStringLiteral("GMAIL_BODY"), QStringLiteral("BODY")), GMAIL_BODY);
+    pageGeneral();
+    pagePlus();
+    pageGmail();
 
     B_Valider = ui::button(this, QStringLiteral("B_Valider"), QStringLiteral("Valider"));
     B_Valider->setEnabled(false);
@@ -150,6 +48,120 @@ TF_Societe::TF_Societe(QWidget* parent) : QDialog(parent) {
     connect(B_Logo, &QPushButton::clicked, this, &TF_Societe::B_LogoClick);
     if (D_Societe_Parametres)
         connect(D_Societe_Parametres, &db::Dataset::stateChanged, this, &TF_Societe::majValider);
+}
+
+QFormLayout* TF_Societe::nouvellePage(const char* name, const QString& caption) {
+    auto* w = new QWidget(PageControl1);
+    w->setObjectName(QString::fromLatin1(name));
+    PageControl1->addTab(w, caption);
+    return new QFormLayout(w);
+}
+
+QLabel* TF_Societe::libelle(QWidget* p, const QString& column, const QString& caption) {
+    auto* l = new QLabel(caption, p);
+    l->setObjectName(QStringLiteral("L_") + column);
+    return l;
+}
+
+void TF_Societe::lignes(QFormLayout* f, QWidget* p,
+                        std::initializer_list<std::pair<const char*, const char*>> list) {
+    for (const auto& [column, caption] : list) {
+        m_libelles.insert(QString::fromLatin1(column).toLower(), QString::fromUtf8(caption));
+        f->addRow(libelle(p, QString::fromLatin1(column), QString::fromUtf8(caption)),
+                  edit(p, QString::fromLatin1(column)));
+    }
+}
+
+// A password box; what is typed is kept in m_secrets.
+QLineEdit* TF_Societe::secret(QWidget* pm, const char* column) {
+    auto* e = new QLineEdit(pm);
+    e->setObjectName(QString::fromLatin1(column));
+    e->setEchoMode(QLineEdit::Password);
+    e->setMaxLength(data::SecretLongueurMax);
+    connect(e, &QLineEdit::textEdited, this, [this, e, column](const QString& t) {
+        m_secrets.insert(QString::fromLatin1(column), t);
+        if (D_Societe_Parametres && D_Societe_Parametres->Active() && !D_Societe_Parametres->isEditing())
+            D_Societe_Parametres->Edit();
+        majValider();
+        Q_UNUSED(e);
+    });
+    return e;
+}
+
+void TF_Societe::pageGeneral() {
+    QFormLayout* g = nouvellePage("TS_General", QStringLiteral("Général"));
+    QWidget* pg = PageControl1->widget(0);
+    lignes(g, pg,
+           {{"societe", "Société"},
+            {"societe_AR", "Société (Arabe)"},
+            {"adresse", "Adresse"},
+            {"wilaya", "Wilaya"},
+            {"region", "Région"},
+            {"activite", "Activité"},
+            {"tel1", "Tél 1"},
+            {"tel2", "Tél 2"},
+            {"fax", "Fax"},
+            {"email", "Email"},
+            {"mobile", "Mobile"},
+            {"site_web", "Site Web"}});
+    logo = new QLabel(pg);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setFixedSize(160, 80);
+    logo->setScaledContents(true);
+    logo->setFrameShape(QFrame::Box);
+    B_Logo = ui::button(pg, QStringLiteral("B_Logo"), QStringLiteral("Logo..."));
+    auto* lh = new QHBoxLayout;
+    lh->addWidget(logo);
+    lh->addWidget(B_Logo);
+    lh->addStretch(1);
+    g->addRow(libelle(pg, QStringLiteral("logo"), QStringLiteral("Logo")), lh);
+}
+
+void TF_Societe::pagePlus() {
+    auto* plus = new QWidget(PageControl1);
+    plus->setObjectName(QStringLiteral("TS_Plus"));
+    PageControl1->addTab(plus, QStringLiteral("Plus d'info"));
+    auto* pv = new QVBoxLayout(plus);
+    auto* fisc = new QGroupBox(QStringLiteral("Info Fiscal"), plus);
+    fisc->setObjectName(QStringLiteral("GB_Info_Fiscal"));
+    pv->addWidget(fisc);
+    lignes(new QFormLayout(fisc), fisc,
+           {{"n_rc", "N° RC"},
+            {"Id_fiscal", "N.I.F"},
+            {"nis", "NIS"},
+            {"rib", "RIB"},
+            {"article_a_imposition", "Article d'imposition"},
+            {"n_compte_ccp", "N° Compte CCP"},
+            {"cle_ccp", "Clé CCP"},
+            {"capital", "Capital"},
+            {"NIF", "N.I.F (états comptables)"},
+            {"NIN", "NIN"},
+            {"Inspection", "Inspection"}});
+    pv->addStretch(1);
+}
+
+void TF_Societe::pageGmail() {
+    QFormLayout* m = nouvellePage("TS_Gmail", QStringLiteral("Gmail Envoi "));
+    QWidget* pm = PageControl1->widget(2);
+    m->addRow(libelle(pm, QStringLiteral("gmail_user"), QStringLiteral("Compte (clients)")),
+              edit(pm, QStringLiteral("gmail_user")));
+    gmail_password = secret(pm, "gmail_password");
+    m->addRow(libelle(pm, QStringLiteral("gmail_password"), QStringLiteral("Mot de passe")), gmail_password);
+    m->addRow(libelle(pm, QStringLiteral("Port_Email"), QStringLiteral("Port")),
+              edit(pm, QStringLiteral("Port_Email")));
+    m->addRow(libelle(pm, QStringLiteral("gmail_user_2"), QStringLiteral("Compte (fournisseurs)")),
+              edit(pm, QStringLiteral("gmail_user_2")));
+    gmail_password_2 = secret(pm, "gmail_password_2");
+    m->addRow(libelle(pm, QStringLiteral("gmail_password_2"), QStringLiteral("Mot de passe")),
+              gmail_password_2);
+    m->addRow(libelle(pm, QStringLiteral("Port_Email_2"), QStringLiteral("Port ")),
+              edit(pm, QStringLiteral("Port_Email_2")));
+    GMAIL_BODY = new QPlainTextEdit(pm);
+    GMAIL_BODY->setObjectName(QStringLiteral("GMAIL_BODY"));
+    champs.insert(QStringLiteral("gmail_body"), GMAIL_BODY);
+    connect(GMAIL_BODY, &QPlainTextEdit::textChanged, this,
+            [this] { ecrire(QStringLiteral("gmail_body"), GMAIL_BODY->toPlainText()); });
+    m->addRow(libelle(pm, QStringLiteral("GMAIL_BODY"), QStringLiteral("BODY")), GMAIL_BODY);
 }
 
 QLineEdit* TF_Societe::edit(QWidget* parent, const QString& column) {

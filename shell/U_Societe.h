@@ -7,6 +7,10 @@
 #include "platform/ui/ScreenTypes.h"
 #include <QDialog>
 #include <QHash>
+#include <initializer_list>
+#include <utility>
+
+class QFormLayout;
 
 namespace korvel::shell {
 
@@ -43,6 +47,13 @@ protected:
 
 private:
     QLineEdit* edit(QWidget* parent, const QString& column);
+    QFormLayout* nouvellePage(const char* name, const QString& caption);
+    static QLabel* libelle(QWidget* p, const QString& column, const QString& caption);
+    void lignes(QFormLayout* f, QWidget* p, std::initializer_list<std::pair<const char*, const char*>> list);
+    QLineEdit* secret(QWidget* pm, const char* column);
+    void pageGeneral();
+    void pagePlus();
+    void pageGmail();
     void charger();
     void ecrire(const QString& column, const QVariant& v);
     void majValider();

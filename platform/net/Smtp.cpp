@@ -115,15 +115,14 @@ QList<QByteArray> headerLines(const SmtpMessage& m) {
 
 } // namespace
 
-void SmtpSession::send(const SmtpMessage& m) {
-    CURL* c = d->curl;
-    const SmtpAccount& a = d->account;
-    curl_easy_reset(c);
-    d->errbuf[0] = 0;
+namespace {
+
+// The server, its security and the account; `cancel` set stops the transfer.
+void setConnectionOptions(CURL* c, const SmtpAccount& a, char* errbuf, const std::atomic<bool>* cancel) {
     const QByteArray url = (a.security == SmtpSecurity::Implicit ? "smtps://" : "smtp://") + a.host.toUtf8() +
                            ":" + QByteArray::number(a.port);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, d->errbuf);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(a.connectTimeoutMs));
     // No answer for the read time limit ends the transfer.
@@ -132,6 +131,7 @@ void SmtpSession::send(const SmtpMessage& m) {
     curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    // libcurl copies the strings it is given.
     const QByteArray ca = a.caFile.toLocal8Bit();
     if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     // A password never crosses the network in the clear: with one, TLS is required.
@@ -144,30 +144,16 @@ void SmtpSession::send(const SmtpMessage& m) {
     }
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, smtpProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(d->cancel));
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+}
 
-    const QByteArray from = bareAddress(m.from);
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
-    std::vector<QByteArray> rcptText;
-    if (m.envelopeTo)
-        for (const QString& t : m.to)
-            if (!t.trimmed().isEmpty()) rcptText.push_back(bareAddress(t));
-    for (const QString& b : m.bcc)
-        if (!b.trimmed().isEmpty()) rcptText.push_back(bareAddress(b));
-    if (rcptText.empty()) throw NetError(NetError::Envoi, QStringLiteral("Aucun destinataire."));
-    curl_slist* rcpt = nullptr;
-    for (const QByteArray& r : rcptText)
-        rcpt = curl_slist_append(rcpt, r.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
-
-    curl_slist* headers = nullptr;
-    for (const QByteArray& l : headerLines(m))
-        headers = curl_slist_append(headers, l.constData());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-
+// The text, the HTML and the attachments; the bytes it reads stay alive in `keep`.
+curl_mime* messageBody(CURL* c, const SmtpMessage& m, std::vector<QByteArray>& keep) {
     curl_mime* mime = curl_mime_init(c);
     curl_mime* alt = curl_mime_init(c);
     const QByteArray text = m.text.toUtf8(), html = m.html.toUtf8();
+    keep.push_back(text);
+    keep.push_back(html);
     curl_mimepart* p = curl_mime_addpart(alt);
     curl_mime_data(p, text.constData(), size_t(text.size()));
     curl_mime_type(p, "text/plain; charset=utf-8");
@@ -183,13 +169,10 @@ void SmtpSession::send(const SmtpMessage& m) {
     curl_mime_type(p, "multipart/alternative");
     curl_slist* inline_ = curl_slist_append(nullptr, "Content-Disposition: inline");
     curl_mime_headers(p, inline_, 1);
-    std::vector<QByteArray> keep;
     for (const QString& f : m.attachments) {
         if (f.isEmpty()) continue;
         if (!QFileInfo(f).isReadable()) {
             curl_mime_free(mime);
-            curl_slist_free_all(rcpt);
-            curl_slist_free_all(headers);
             throw NetError(NetError::Envoi, QStringLiteral("Pièce jointe illisible : ") + f);
         }
         p = curl_mime_addpart(mime);
@@ -201,17 +184,11 @@ void SmtpSession::send(const SmtpMessage& m) {
         curl_mime_type(p, keep.back().constData());
         curl_mime_encoder(p, "base64");
     }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    return mime;
+}
 
-    const CURLcode rc = curl_easy_perform(c);
-    curl_mime_free(mime);
-    curl_slist_free_all(rcpt);
-    curl_slist_free_all(headers);
-    if (rc == CURLE_OK) return;
-
-    const QString detail =
-        d->errbuf[0] ? QString::fromUtf8(d->errbuf) : QString::fromUtf8(curl_easy_strerror(rc));
+[[noreturn]] void throwSendError(CURLcode rc, const char* errbuf, const SmtpAccount& a) {
+    const QString detail = errbuf[0] ? QString::fromUtf8(errbuf) : QString::fromUtf8(curl_easy_strerror(rc));
     switch (rc) {
     case CURLE_ABORTED_BY_CALLBACK:
         throw NetError(NetError::Annule, QStringLiteral("Envoi annulé."));
@@ -235,6 +212,54 @@ void SmtpSession::send(const SmtpMessage& m) {
     default:
         throw NetError(NetError::Envoi, detail);
     }
+}
+
+} // namespace
+
+void SmtpSession::send(const SmtpMessage& m) {
+    CURL* c = d->curl;
+    curl_easy_reset(c);
+    d->errbuf[0] = 0;
+    setConnectionOptions(c, d->account, d->errbuf, d->cancel);
+
+    const QByteArray from = bareAddress(m.from);
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    std::vector<QByteArray> rcptText;
+    if (m.envelopeTo)
+        for (const QString& t : m.to)
+            if (!t.trimmed().isEmpty()) rcptText.push_back(bareAddress(t));
+    for (const QString& b : m.bcc)
+        if (!b.trimmed().isEmpty()) rcptText.push_back(bareAddress(b));
+    if (rcptText.empty()) throw NetError(NetError::Envoi, QStringLiteral("Aucun destinataire."));
+    curl_slist* rcpt = nullptr;
+    for (const QByteArray& r : rcptText)
+        rcpt = curl_slist_append(rcpt, r.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+
+    curl_slist* headers = nullptr;
+    for (const QByteArray& l : headerLines(m))
+        headers = curl_slist_append(headers, l.constData());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+
+    std::vector<QByteArray> keep;
+    curl_mime* mime = nullptr;
+    try {
+        mime = messageBody(c, m, keep);
+    } catch (...) {
+        curl_slist_free_all(rcpt);
+        curl_slist_free_all(headers);
+        throw;
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+
+    const CURLcode rc = curl_easy_perform(c);
+    curl_mime_free(mime);
+    curl_slist_free_all(rcpt);
+    curl_slist_free_all(headers);
+    if (rc == CURLE_OK) return;
+
+    throwSendError(rc, d->errbuf, d->account);
 }
 
 } // namespace korvel::net

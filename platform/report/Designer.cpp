@@ -48,26 +48,7 @@ Designer::Designer(Report* report, const QString& templateName, SaveFn save, QWi
     m_tree->setObjectName("objectTree");
     m_tree->setHeaderHidden(true);
 
-    m_tabs = new QTabWidget(split);
-    m_tabs->setObjectName("tabs");
-    auto* scroll = new QScrollArea(m_tabs);
-    scroll->setObjectName("canvasScroll");
-    scroll->setBackgroundRole(QPalette::Dark);
-    m_canvas = new DesignerCanvas(m_doc);
-    scroll->setWidget(m_canvas);
-    scroll->setLayoutDirection(Qt::LeftToRight);
-    m_tabs->addTab(scroll, QStringLiteral("Conception"));
-    auto* sourcePage = new QWidget(m_tabs);
-    sourcePage->setObjectName("sourcePage");
-    auto* sourceLay = new QVBoxLayout(sourcePage);
-    sourceLay->setContentsMargins(0, 0, 0, 0);
-    m_source = new QPlainTextEdit(sourcePage);
-    m_source->setObjectName("source");
-    m_source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_source->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_source->setLayoutDirection(Qt::LeftToRight);
-    sourceLay->addWidget(m_source);
-    m_tabs->addTab(sourcePage, QStringLiteral("Source"));
+    buildTabs(split);
 
     auto* propScroll = new QScrollArea(split);
     propScroll->setObjectName("propertiesScroll");
@@ -99,6 +80,38 @@ Designer::Designer(Report* report, const QString& templateName, SaveFn save, QWi
         m_props->setDatasets(names);
     }
 
+    connectSignals();
+
+    rebuildTree();
+    refreshSource(true);
+    m_canvas->setFocus();
+}
+
+// The design canvas and the template's source, one tab each.
+void Designer::buildTabs(QWidget* parent) {
+    m_tabs = new QTabWidget(parent);
+    m_tabs->setObjectName("tabs");
+    auto* scroll = new QScrollArea(m_tabs);
+    scroll->setObjectName("canvasScroll");
+    scroll->setBackgroundRole(QPalette::Dark);
+    m_canvas = new DesignerCanvas(m_doc);
+    scroll->setWidget(m_canvas);
+    scroll->setLayoutDirection(Qt::LeftToRight);
+    m_tabs->addTab(scroll, QStringLiteral("Conception"));
+    auto* sourcePage = new QWidget(m_tabs);
+    sourcePage->setObjectName("sourcePage");
+    auto* sourceLay = new QVBoxLayout(sourcePage);
+    sourceLay->setContentsMargins(0, 0, 0, 0);
+    m_source = new QPlainTextEdit(sourcePage);
+    m_source->setObjectName("source");
+    m_source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_source->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_source->setLayoutDirection(Qt::LeftToRight);
+    sourceLay->addWidget(m_source);
+    m_tabs->addTab(sourcePage, QStringLiteral("Source"));
+}
+
+void Designer::connectSignals() {
     connect(m_doc, &DesignerDocument::changed, this, [this] {
         rebuildTree();
         refreshSource(false);
@@ -114,10 +127,6 @@ Designer::Designer(Report* report, const QString& templateName, SaveFn save, QWi
     connect(m_doc->undoStack(), &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
     connect(m_doc->undoStack(), &QUndoStack::indexChanged, this, [this] { say({}, false); });
-
-    rebuildTree();
-    refreshSource(true);
-    m_canvas->setFocus();
 }
 
 Designer::~Designer() {

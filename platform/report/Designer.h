@@ -59,6 +59,8 @@ public slots:
 private:
     void say(const QString& m, bool error);
     void buildToolBar();
+    void buildTabs(QWidget* parent);
+    void connectSignals();
     void rebuildTree();
     void selectInTree();
     // The design into the source tab; `force` also replaces text the user typed.

@@ -48,6 +48,20 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent) :
     m_form = new QFormLayout(this);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
+    addPlaceRows();
+    addTextRows();
+    addFontRows();
+    addAlignRows();
+    addFrameRows();
+    addFillRows();
+
+    connect(doc, &DesignerDocument::changed, this, &DesignerProperties::refresh);
+    connect(doc, &DesignerDocument::selectionChanged, this, &DesignerProperties::refresh);
+    refresh();
+}
+
+// The object's kind, name and place on the page.
+void DesignerProperties::addPlaceRows() {
     m_kind = new QLabel(this);
     m_kind->setObjectName("kind");
     m_form->addRow(label("kindLabel", QStringLiteral("Objet")), m_kind);
@@ -65,7 +79,10 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent) :
     m_form->addRow(label("widthLabel", QStringLiteral("Largeur (mm)")), m_width);
     m_height = mmBox("height");
     m_form->addRow(label("heightLabel", QStringLiteral("Hauteur (mm)")), m_height);
+}
 
+// Its text or expression, the field inserted in it, its format and the band's data.
+void DesignerProperties::addTextRows() {
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName("text");
     m_text->setTabChangesFocus(true);
@@ -104,7 +121,10 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent) :
         const QString d = m_dataset->currentText().trimmed();
         applyBand(QStringLiteral("Données"), [&](Band& b) { b.datasetName = d; });
     });
+}
 
+// Its font, style and colour.
+void DesignerProperties::addFontRows() {
     m_fontName = new QFontComboBox(this);
     m_fontName->setObjectName("fontName");
     m_form->addRow(label("fontNameLabel", QStringLiteral("Police")), m_fontName);
@@ -145,7 +165,10 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent) :
         applyView(QStringLiteral("Souligné"), [&](View& v) { v.font.underline = on; });
     });
     connect(m_fontColor, &QPushButton::clicked, this, [this] { chooseColor(false); });
+}
 
+// The text's alignment and the shape drawn.
+void DesignerProperties::addAlignRows() {
     m_hAlign = new QComboBox(this);
     m_hAlign->setObjectName("hAlign");
     m_hAlign->addItems({QStringLiteral("Gauche"), QStringLiteral("Centre"), QStringLiteral("Droite"),
@@ -169,7 +192,10 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent) :
     m_form->addRow(label("shapeLabel", QStringLiteral("Forme")), m_shape);
     connect(m_shape, &QComboBox::activated, this,
             [this](int i) { applyView(QStringLiteral("Forme"), [&](View& v) { v.shape = ShapeKind(i); }); });
+}
 
+// The frame's sides and width.
+void DesignerProperties::addFrameRows() {
     m_frameBox = new QWidget(this);
     auto* frameGrid = new QGridLayout(m_frameBox);
     frameGrid->setContentsMargins(0, 0, 0, 0);
@@ -201,7 +227,10 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent) :
         const double w = m_frameWidth->value();
         applyView(QStringLiteral("Cadre"), [&](View& v) { v.frame.width = w; });
     });
+}
 
+// The background, the visibility and the picture.
+void DesignerProperties::addFillRows() {
     auto* fillBox = new QWidget(this);
     auto* fillRow = new QHBoxLayout(fillBox);
     fillRow->setContentsMargins(0, 0, 0, 0);
@@ -245,10 +274,6 @@ DesignerProperties::DesignerProperties(DesignerDocument* doc, QWidget* parent) :
         const QByteArray data = f.readAll();
         applyView(QStringLiteral("Image"), [&](View& v) { v.pictureData = data; });
     });
-
-    connect(doc, &DesignerDocument::changed, this, &DesignerProperties::refresh);
-    connect(doc, &DesignerDocument::selectionChanged, this, &DesignerProperties::refresh);
-    refresh();
 }
 
 QLabel* DesignerProperties::label(const char* name, const QString& text) {
@@ -323,61 +348,70 @@ void DesignerProperties::refresh() {
     rows(all, false);
     rows({m_name}, any);
     if (v) {
-        m_kind->setText(viewKindName(v->kind));
-        m_name->setText(v->Name);
-        m_left->setValue(toMm(v->Left));
-        m_top->setValue(toMm(v->Top));
-        m_width->setValue(toMm(v->Width));
-        m_height->setValue(toMm(v->Height));
-        rows({m_left, m_top, m_width, m_height, m_frameBox, m_frameWidth, m_fill->parentWidget(), m_visible},
-             true);
-        if (hasText(v->kind)) {
-            if (m_text->toPlainText() != v->Text) m_text->setPlainText(v->Text);
-            rows({m_text, m_field}, true);
-        }
-        if (v->kind == ViewKind::Memo) rows({m_format, m_vAlign}, true);
-        if (hasFont(v->kind)) {
-            QFont f(v->font.name);
-            m_fontName->setCurrentFont(f);
-            m_fontSize->setValue(v->font.size);
-            m_bold->setChecked(v->font.bold);
-            m_italic->setChecked(v->font.italic);
-            m_underline->setChecked(v->font.underline);
-            setButtonColor(m_fontColor, v->font.color);
-            rows({m_fontName, m_fontSize, m_bold->parentWidget(), m_fontColor, m_hAlign}, true);
-            m_hAlign->setCurrentIndex(int(v->hAlign));
-            m_vAlign->setCurrentIndex(int(v->vAlign));
-        }
-        if (v->kind == ViewKind::Shape) {
-            m_shape->setCurrentIndex(int(v->shape));
-            rows({m_shape}, true);
-        }
-        if (v->kind == ViewKind::Picture) rows({m_picture}, true);
-        m_format->setText(v->displayFormat);
-        m_frameLeft->setChecked(v->frame.left);
-        m_frameTop->setChecked(v->frame.top);
-        m_frameRight->setChecked(v->frame.right);
-        m_frameBottom->setChecked(v->frame.bottom);
-        m_frameWidth->setValue(v->frame.width);
-        m_fill->setChecked(!v->fill.isNone());
-        setButtonColor(m_fillColor, v->fill.color);
-        m_visible->setChecked(v->Visible);
+        showView(*v);
     } else if (b) {
-        m_kind->setText(bandKindName(b->kind));
-        m_name->setText(b->Name);
-        m_height->setValue(toMm(b->Height));
-        m_dataset->setCurrentText(b->datasetName);
-        m_fill->setChecked(!b->fill.isNone());
-        setButtonColor(m_fillColor, b->fill.color);
-        m_visible->setChecked(b->Visible);
-        rows({m_height, m_fill->parentWidget(), m_visible}, true);
-        if (b->kind == BandKind::MasterData || b->kind == BandKind::DetailData) rows({m_dataset}, true);
+        showBand(*b);
     } else {
         m_kind->setText(QString());
         m_name->clear();
         m_text->clear();
     }
     m_refreshing = false;
+}
+
+// The rows of a view's kind, with its values.
+void DesignerProperties::showView(const View& v) {
+    m_kind->setText(viewKindName(v.kind));
+    m_name->setText(v.Name);
+    m_left->setValue(toMm(v.Left));
+    m_top->setValue(toMm(v.Top));
+    m_width->setValue(toMm(v.Width));
+    m_height->setValue(toMm(v.Height));
+    rows({m_left, m_top, m_width, m_height, m_frameBox, m_frameWidth, m_fill->parentWidget(), m_visible},
+         true);
+    if (hasText(v.kind)) {
+        if (m_text->toPlainText() != v.Text) m_text->setPlainText(v.Text);
+        rows({m_text, m_field}, true);
+    }
+    if (v.kind == ViewKind::Memo) rows({m_format, m_vAlign}, true);
+    if (hasFont(v.kind)) {
+        QFont f(v.font.name);
+        m_fontName->setCurrentFont(f);
+        m_fontSize->setValue(v.font.size);
+        m_bold->setChecked(v.font.bold);
+        m_italic->setChecked(v.font.italic);
+        m_underline->setChecked(v.font.underline);
+        setButtonColor(m_fontColor, v.font.color);
+        rows({m_fontName, m_fontSize, m_bold->parentWidget(), m_fontColor, m_hAlign}, true);
+        m_hAlign->setCurrentIndex(int(v.hAlign));
+        m_vAlign->setCurrentIndex(int(v.vAlign));
+    }
+    if (v.kind == ViewKind::Shape) {
+        m_shape->setCurrentIndex(int(v.shape));
+        rows({m_shape}, true);
+    }
+    if (v.kind == ViewKind::Picture) rows({m_picture}, true);
+    m_format->setText(v.displayFormat);
+    m_frameLeft->setChecked(v.frame.left);
+    m_frameTop->setChecked(v.frame.top);
+    m_frameRight->setChecked(v.frame.right);
+    m_frameBottom->setChecked(v.frame.bottom);
+    m_frameWidth->setValue(v.frame.width);
+    m_fill->setChecked(!v.fill.isNone());
+    setButtonColor(m_fillColor, v.fill.color);
+    m_visible->setChecked(v.Visible);
+}
+
+void DesignerProperties::showBand(const Band& b) {
+    m_kind->setText(bandKindName(b.kind));
+    m_name->setText(b.Name);
+    m_height->setValue(toMm(b.Height));
+    m_dataset->setCurrentText(b.datasetName);
+    m_fill->setChecked(!b.fill.isNone());
+    setButtonColor(m_fillColor, b.fill.color);
+    m_visible->setChecked(b.Visible);
+    rows({m_height, m_fill->parentWidget(), m_visible}, true);
+    if (b.kind == BandKind::MasterData || b.kind == BandKind::DetailData) rows({m_dataset}, true);
 }
 
 bool DesignerProperties::applyView(const QString& what, const std::function<void(View&)>& change) {

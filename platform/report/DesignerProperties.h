@@ -38,6 +38,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void showView(const View& v);
+    void showBand(const Band& b);
+    void addPlaceRows();
+    void addTextRows();
+    void addFontRows();
+    void addAlignRows();
+    void addFrameRows();
+    void addFillRows();
     QLabel* label(const char* name, const QString& text);
     QDoubleSpinBox* mmBox(const char* name);
     QCheckBox* check(const char* name, const QString& text);

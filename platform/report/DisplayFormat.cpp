@@ -44,6 +44,47 @@ QString groupDigits(const QString& d, QChar sep) {
     }
     return out;
 }
+
+// Where the mask's integer and decimal places are and how many there are.
+struct MaskShape {
+    int point = -1; // the decimal point's place, -1 without one
+    int intEnd = 0;
+    int nInt = 0, minInt = 0, maxFrac = 0, minFrac = 0;
+    bool grouping = false;
+    int firstIntPh = -1, lastIntPh = -1;
+};
+
+MaskShape shapeOf(const QVector<MaskChar>& mc) {
+    MaskShape f;
+    int& point = f.point;
+    for (int i = 0; i < mc.size(); ++i)
+        if (!mc[i].literal && mc[i].c == '.') {
+            point = i;
+            break;
+        }
+    f.intEnd = point < 0 ? int(mc.size()) : point;
+    bool seenZero = false;
+    for (int i = 0; i < f.intEnd; ++i) {
+        if (mc[i].literal) continue;
+        if (mc[i].c == ',') {
+            f.grouping = true;
+            continue;
+        }
+        if (mc[i].c == '0') seenZero = true;
+        if (f.firstIntPh < 0) f.firstIntPh = i;
+        f.lastIntPh = i;
+        ++f.nInt;
+        if (seenZero) ++f.minInt;
+    }
+    for (int i = point + 1; point >= 0 && i < mc.size(); ++i) {
+        if (mc[i].literal) continue;
+        if (mc[i].c == '0')
+            f.minFrac = ++f.maxFrac;
+        else if (mc[i].c == '#')
+            ++f.maxFrac;
+    }
+    return f;
+}
 } // namespace
 
 QString formatFloat(const QString& mask, double value, const NumberSeparators& sep) {
@@ -55,35 +96,7 @@ QString formatFloat(const QString& mask, double value, const NumberSeparators& s
         sign = false;
     }
     const QVector<MaskChar> mc = splitMask(m);
-    int point = -1;
-    for (int i = 0; i < mc.size(); ++i)
-        if (!mc[i].literal && mc[i].c == '.') {
-            point = i;
-            break;
-        }
-    const int intEnd = point < 0 ? int(mc.size()) : point;
-    int nInt = 0, minInt = 0, maxFrac = 0, minFrac = 0;
-    bool grouping = false, seenZero = false;
-    int lastIntPh = -1, firstIntPh = -1;
-    for (int i = 0; i < intEnd; ++i) {
-        if (mc[i].literal) continue;
-        if (mc[i].c == ',') {
-            grouping = true;
-            continue;
-        }
-        if (mc[i].c == '0') seenZero = true;
-        if (firstIntPh < 0) firstIntPh = i;
-        lastIntPh = i;
-        ++nInt;
-        if (seenZero) ++minInt;
-    }
-    for (int i = point + 1; point >= 0 && i < mc.size(); ++i) {
-        if (mc[i].literal) continue;
-        if (mc[i].c == '0')
-            minFrac = ++maxFrac;
-        else if (mc[i].c == '#')
-            ++maxFrac;
-    }
+    const auto [point, intEnd, nInt, minInt, maxFrac, minFrac, grouping, firstIntPh, lastIntPh] = shapeOf(mc);
 
     const double scale = std::pow(10.0, maxFrac);
     const double rounded = std::round(std::fabs(value) * scale); // halves away from zero

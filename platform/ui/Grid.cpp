@@ -37,23 +37,7 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    m_findPanel = new QWidget(this);
-    m_findPanel->setObjectName(name + QStringLiteral("_FindPanel"));
-    m_findPanel->setAutoFillBackground(true);
-    QPalette fp = m_findPanel->palette();
-    fp.setColor(QPalette::Window, QColor(0xEA, 0xEE, 0xF3));
-    m_findPanel->setPalette(fp);
-    auto* fl = new QHBoxLayout(m_findPanel);
-    fl->setContentsMargins(6, 4, 6, 4);
-    auto* findLabel = m_findLabel = new QLabel(QStringLiteral("Rechercher :"), m_findPanel);
-    findLabel->setObjectName(name + QStringLiteral("_FindLabel"));
-    m_findEdit = new QLineEdit(m_findPanel);
-    m_findEdit->setObjectName(name + QStringLiteral("_FindText"));
-    m_findEdit->setClearButtonEnabled(true);
-    m_findEdit->installEventFilter(this);
-    fl->addWidget(findLabel);
-    fl->addWidget(m_findEdit, 1);
-    m_findPanel->hide();
+    buildFindPanel();
     lay->addWidget(m_findPanel);
 
     m_view = new QTableView(this);
@@ -79,6 +63,33 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
     m_footer->hide();
     lay->addWidget(m_footer);
 
+    connectSignals();
+    translateOwnTexts();
+}
+
+// The find box over the rows, hidden until asked for.
+void Grid::buildFindPanel() {
+    m_findPanel = new QWidget(this);
+    m_findPanel->setObjectName(objectName() + QStringLiteral("_FindPanel"));
+    m_findPanel->setAutoFillBackground(true);
+    QPalette fp = m_findPanel->palette();
+    fp.setColor(QPalette::Window, QColor(0xEA, 0xEE, 0xF3));
+    m_findPanel->setPalette(fp);
+    auto* fl = new QHBoxLayout(m_findPanel);
+    fl->setContentsMargins(6, 4, 6, 4);
+    auto* findLabel = m_findLabel = new QLabel(QStringLiteral("Rechercher :"), m_findPanel);
+    findLabel->setObjectName(objectName() + QStringLiteral("_FindLabel"));
+    m_findEdit = new QLineEdit(m_findPanel);
+    m_findEdit->setObjectName(objectName() + QStringLiteral("_FindText"));
+    m_findEdit->setClearButtonEnabled(true);
+    m_findEdit->installEventFilter(this);
+    fl->addWidget(findLabel);
+    fl->addWidget(m_findEdit, 1);
+    m_findPanel->hide();
+}
+
+// The find box, the current row, the columns' widths and order, the footer's sums.
+void Grid::connectSignals() {
     m_findTimer = new QTimer(this);
     m_findTimer->setSingleShot(true);
     m_findTimer->setInterval(kFindPauseMs);
@@ -119,7 +130,6 @@ Grid::Grid(QWidget* parent, const QString& name) : QWidget(parent) {
         if (m_ds && m_ds->Active() && m_ds->RecNo() > 0) syncCurrentFromDataset(m_ds->RecNo() - 1);
     });
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateSummaries(); });
-    translateOwnTexts();
 }
 
 // The grid's own words follow the interface language, as the screens' texts do.

@@ -156,6 +156,8 @@ private:
     void translateOwnTexts();
     int sourceColumnOf(const GridColumn* c) const;
     void buildQuickCustomization();
+    void buildFindPanel();
+    void connectSignals();
     void placeQuickButton();
     void dropQuickMenu();
 

@@ -10,14 +10,19 @@
 #include "platform/os/CommandLine.h"
 #include "platform/ui/FinishForm.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/Grid.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/TableLock.h"
 
+#include <QAbstractItemModel>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace korvel;
@@ -111,10 +116,10 @@ private slots:
     void replacingABrand() {
         auto f = open();
         QVERIFY(f);
-        QCOMPARE(f->Q->RecordCount(), 7); // no kind chosen: every article
+        QTRY_COMPARE(f->Q->RecordCount(), 7); // no kind chosen: every article
         clickRadio(f->Radion->button(1));
         QTest::keyClicks(f->Old, "BOSCH");
-        QCOMPARE(f->Q->RecordCount(), 3); // the list shows those that hold it
+        QTRY_COMPARE(f->Q->RecordCount(), 3); // the list shows those that hold it
         QTest::keyClicks(f->New, "VALEO");
         Boxes boxes;
         QTest::mouseClick(f->B_Remplacer, Qt::LeftButton);
@@ -162,7 +167,7 @@ private slots:
     void brandsLeaveDesignationsAsWholeWords() {
         auto f = open();
         QVERIFY(f);
-        QCOMPARE(f->Marque_Existe_Designation->RecordCount(), 3); // A1, A3, A5
+        QTRY_COMPARE(f->Marque_Existe_Designation->RecordCount(), 3); // A1, A3, A5
         Boxes boxes;
         QTest::mouseClick(f->B_Supprimer, Qt::LeftButton);
         QCOMPARE(boxes.text, QString(" T E R M I N É "));
@@ -170,7 +175,35 @@ private slots:
             valeurs(m_db->conn(), "Designation"),
             QString(
                 "A1=MOTOR  CLIO,A2=MOTOR,A3=FILTRE  X,A4=FILTRE AXB,A5=BOUGIE ,A6=AUTRE NOM,A7=SANS OEM"));
+        QTRY_VERIFY(f->Marque_Existe_Designation->Active());
         QCOMPARE(f->Marque_Existe_Designation->RecordCount(), 0);
+    }
+
+    // The articles held by another session: the window shows at once and takes keys;
+    // the lists come once they are released, the list as last typed.
+    void listsWaitWithoutHoldingTheWindow() {
+        test::TableLock verrou(m_db->params(), {"Article"});
+        QElapsedTimer shown;
+        shown.start();
+        auto f = open();
+        QVERIFY(f);
+        QVERIFY(shown.elapsed() < test::TableLock::IdleEndMs / 2);
+        for (db::Dataset* d : {f->Q, f->Q1, f->Marque_Existe_Designation}) {
+            QVERIFY(d->isExecuting());
+            QVERIFY(!d->Active());
+        }
+        clickRadio(f->Radion->button(1));
+        QTest::keyClicks(f->Old, "BOSCH");
+        QCOMPARE(f->Old->text(), QString("BOSCH"));
+        QVERIFY(shown.elapsed() < test::TableLock::IdleEndMs / 2);
+        verrou.release();
+        QTRY_VERIFY(f->Q->Active());
+        QCOMPARE(f->Q->RecordCount(), 3);
+        QCOMPARE(f->G_Q->view()->model()->rowCount(), 3);
+        QTRY_VERIFY(f->Marque_Existe_Designation->Active());
+        QCOMPARE(f->Marque_Existe_Designation->RecordCount(), 3);
+        QTRY_VERIFY(f->Q1->Active());
+        QCOMPARE(f->Q1->RecordCount(), 7);
     }
 
     void equivalentsTakeTheOemDesignation() {

@@ -12,11 +12,13 @@
 #include "tests/shell/Screenshot.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/TableLock.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,6 +240,33 @@ private slots:
         QTRY_COMPARE(lignesDoc(c(), 1).size(), 2);
         QTRY_COMPARE(fin.text, QString("T E R M I N E R ."));
         QCOMPARE(f.Recherche1->text(), QString());
+    }
+
+    // The documents held by another session: the screen shows at once and takes keys,
+    // then the header and the staged rows come once they are released.
+    void enTeteSansBloquerLEcran() {
+        stage("A", "", 2, 10);
+        stage("B", "", 1, 20);
+        test::TableLock verrou(m_db->params(), {"Operation"});
+        documents::TF_SAISIE_AUTO f;
+        f.Operation->ParamByName("F_C1").setValue("F");
+        f.Operation->ParamByName("Op1").setValue("F");
+        f.Operation->ParamByName("Num1").setValue(1);
+        QElapsedTimer montre;
+        montre.start();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(montre.elapsed() < test::TableLock::IdleEndMs / 2);
+        QVERIFY(f.Operation->isExecuting());
+        QVERIFY(!f.Operation->Active());
+        QTest::keyClicks(f.Recherche1, "j");
+        QCOMPARE(f.Recherche1->text(), QString("j"));
+        QVERIFY(montre.elapsed() < test::TableLock::IdleEndMs / 2);
+        verrou.release();
+        QTRY_VERIFY(f.Operation->Active());
+        QCOMPARE(f.Operation->RecordCount(), 1);
+        QCOMPARE(f.Operation->FieldByName("Mode_Reglement")->AsString(), QString("Cheque"));
+        QTRY_COMPARE(f.Facture_1->RecordCount(), 1); // "Joint", as last typed
     }
 
     // The article list of the lookup cells: by reference the whole text, by designation

@@ -163,8 +163,35 @@ private slots:
         f->Date_Facture->setFocus();
         f->setDateFacture(QDate(2025, 6, 1));
         QTest::keyClick(f->Date_Facture, Qt::Key_Return);
-        QCOMPARE(f->Num_Facture->text(), QString("2025/00042"));
+        QTRY_COMPARE(f->Num_Facture->text(), QString("2025/00042"));
         QVERIFY(f->mode_reglement1->hasFocus());
+    }
+
+    // The year's numbers held by another session: the confirmed date leaves the dialog
+    // answering; OK waits for the proposed number, checks it, and prints with it.
+    void proposedNumberWithoutHoldingTheDialog() {
+        addRoadInvoice(m_db->conn(), "C", 42, 2025, 41);
+        auto f = open(clientInvoice(41, QDate(2025, 3, 10)));
+        QVERIFY(f);
+        f->ss->setItemIndex(4);
+        test::TableLock verrou(m_db->params(), {"Facture_Route"});
+        QElapsedTimer attente;
+        attente.start();
+        f->Date_Facture->setFocus();
+        f->setDateFacture(QDate(2025, 6, 1));
+        QTest::keyClick(f->Date_Facture, Qt::Key_Return);
+        QVERIFY(f->numeroEnLecture());
+        QCOMPARE(f->Num_Facture->text(), QString("2025/00042"));
+        f->LOK_Order->setFocus();
+        const int ordre = f->LOK_Order->currentIndex();
+        QTest::keyClick(f->LOK_Order, Qt::Key_Up);
+        QCOMPARE(f->LOK_Order->currentIndex(), ordre - 1);
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QVERIFY(f->isVisible());
+        QVERIFY(attente.elapsed() < test::TableLock::IdleEndMs / 2);
+        verrou.release();
+        QTRY_COMPARE(f->result(), int(QDialog::Accepted));
+        QCOMPARE(f->Num_Facture->text(), QString("2025/00042"));
     }
 
     void numberedInvoiceIsShownAndLocked() {
@@ -237,8 +264,8 @@ private slots:
         QTest::keyClicks(f->Num_Facture, typed);
         QTest::mouseClick(f->Valider, Qt::LeftButton);
         if (message.isEmpty()) {
+            QTRY_COMPARE(f->result(), int(QDialog::Accepted));
             QCOMPARE(boxes.count, 0);
-            QCOMPARE(f->result(), int(QDialog::Accepted));
             QVERIFY(f->isHidden());
         } else {
             QVERIFY(QTest::qWaitFor([&] { return boxes.count > 0; }, 3000));
@@ -247,6 +274,61 @@ private slots:
             QVERIFY(f->isVisible());
             QCOMPARE(f->focusWidget(), f->Num_Facture);
         }
+    }
+
+    // The check at OK while the numbers are held by another session: the dialog answers
+    // meanwhile, and the number decided on is the one shown when the answer comes.
+    void checkWithoutHoldingTheDialog_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("retyped"); // while the check waits; empty: none
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::newRow("taken") << "2025/5"
+                               << "" << kMsgNumExiste;
+        QTest::newRow("free") << "2025/00009"
+                              << ""
+                              << "";
+        QTest::newRow("taken, a free one typed over it") << "2025/5"
+                                                         << "2025/00009"
+                                                         << "";
+        QTest::newRow("free, a taken one typed over it") << "2025/00009"
+                                                         << "2025/5" << kMsgNumExiste;
+    }
+    void checkWithoutHoldingTheDialog() {
+        QFETCH(QString, typed);
+        QFETCH(QString, retyped);
+        QFETCH(QString, message);
+        addRoadInvoice(m_db->conn(), "C", 40, 2025, 5);
+        auto f = open(clientInvoice(41, QDate(2025, 3, 10)));
+        QVERIFY(f);
+        f->ss->setItemIndex(4);
+        test::BoxWatcher boxes;
+        f->Num_Facture->setFocus();
+        f->Num_Facture->selectAll();
+        QTest::keyClicks(f->Num_Facture, typed);
+        test::TableLock verrou(m_db->params(), {"Facture_Route"});
+        QElapsedTimer attente;
+        attente.start();
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QVERIFY(f->isVisible());
+        QVERIFY(f->numeroEnLecture());
+        if (!retyped.isEmpty()) {
+            f->Num_Facture->selectAll();
+            QTest::keyClicks(f->Num_Facture, retyped);
+            QCOMPARE(f->Num_Facture->text(), retyped);
+        }
+        QVERIFY(attente.elapsed() < test::TableLock::IdleEndMs / 2);
+        QCOMPARE(boxes.count, 0);
+        verrou.release();
+        if (message.isEmpty()) {
+            QTRY_COMPARE(f->result(), int(QDialog::Accepted));
+            QCOMPARE(boxes.count, 0);
+        } else {
+            QTRY_COMPARE(boxes.count, 1);
+            QCOMPARE(boxes.text, message);
+            QVERIFY(f->isVisible());
+            QCOMPARE(f->focusWidget(), f->Num_Facture);
+        }
+        QCOMPARE(f->Num_Facture->text(), retyped.isEmpty() ? typed : retyped);
     }
 
     // A number another workstation is taking is seen once it commits: the check waits

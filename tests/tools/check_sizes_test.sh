@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tools/check-sizes on scratch trees: 800 lines pass and 801 fail, a function of 80
 # lines passes and one of 81 fails, braces in comments and strings do not count, and
+# a namespace opened after a macro call without semicolon is no function, and
 # a file on the allow-list passes at its listed size and fails once it grows.
 set -euo pipefail
 tool=$1/tools/check-sizes
@@ -45,7 +46,14 @@ refuses "a function of 81 lines" "^documents/F.h:2: function of 81 lines (at mos
 { echo 'namespace n {'; echo 'struct S {'; echo '  int a[3] = {1, 2, 3};'; cat "$scratch/documents/F.h"
   echo '};'; echo '}'; } >"$scratch/documents/G.h"
 refuses "a member function of 81 lines" "^documents/G.h:5: function of 81 lines"
-rm "$scratch/documents/F.h" "$scratch/documents/G.h"
+mv "$scratch/documents/F.h" "$scratch/F81"
+rm "$scratch/documents/G.h"
+{ echo 'DECLARE_THING(x, "y")'; echo 'namespace n {'; echo 'int g() {'; echo '  return 1;'; echo '}'
+  for ((i = 0; i < 90; i++)); do echo "int w$i;"; done; echo '}'; } >"$scratch/documents/H.cpp"
+passes "a namespace after a macro call without semicolon"
+{ echo 'DECLARE_THING(x, "y")'; echo 'namespace n {'; cat "$scratch/F81"; echo '}'; } >"$scratch/documents/H.cpp"
+refuses "a function of 81 lines after such a macro call" "^documents/H.cpp:4: function of 81 lines"
+rm "$scratch/documents/H.cpp"
 passes "the emptied tree"
 
 "$tool" --allow "$scratch/allow" --write-allow "$scratch" >/dev/null
