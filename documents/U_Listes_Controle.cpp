@@ -13,6 +13,7 @@
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/TabTheme.h"
 #include <QApplication>
 #include <QCursor>
@@ -29,12 +30,6 @@ namespace korvel::documents {
 using data::Data1;
 
 namespace {
-QPushButton* bouton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 ui::Grid* grille(QWidget* parent, const QString& name, const QList<std::pair<const char*, QString>>& cols) {
     auto* g = new ui::Grid(parent, name);
     for (const auto& [field, caption] : cols)
@@ -141,9 +136,9 @@ TF_Vente_Non_Livre::TF_Vente_Non_Livre(db::Connection& c, QWidget* parent) : QDi
     ui::ApplyFormTabTheme(cxPageControl1);
     lay->addWidget(cxPageControl1);
     auto* h = new QHBoxLayout;
-    Consulter = bouton(this, "Consulter", QStringLiteral("Consulter"));
-    Imprimer = bouton(this, "Imprimer", QStringLiteral("Imprimer"));
-    Envoi_SMS = bouton(this, "Envoi_SMS", QStringLiteral("Envoi SMS"));
+    Consulter = ui::button(this, "Consulter", QStringLiteral("Consulter"));
+    Imprimer = ui::button(this, "Imprimer", QStringLiteral("Imprimer"));
+    Envoi_SMS = ui::button(this, "Envoi_SMS", QStringLiteral("Envoi SMS"));
     h->addWidget(Consulter);
     h->addWidget(Imprimer);
     h->addWidget(Envoi_SMS);
@@ -301,8 +296,8 @@ TF_Bon_Non_Valide::TF_Bon_Non_Valide(db::Dataset* liste, QWidget* parent)
                 [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     lay->addWidget(G);
     auto* h = new QHBoxLayout;
-    Ouvrir = bouton(this, "Ouvrir", QStringLiteral("Ouvrir"));
-    Fermer = bouton(this, "Fermer", QStringLiteral("Fermer"));
+    Ouvrir = ui::button(this, "Ouvrir", QStringLiteral("Ouvrir"));
+    Fermer = ui::button(this, "Fermer", QStringLiteral("Fermer"));
     h->addStretch();
     h->addWidget(Ouvrir);
     h->addWidget(Fermer);
@@ -357,7 +352,7 @@ TF_Dephasage::TF_Dephasage(db::Connection& c, QWidget* parent) : QDialog(parent)
             [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     lay->addWidget(G);
     auto* h = new QHBoxLayout;
-    Fermer = bouton(this, "Fermer", QStringLiteral("Fermer"));
+    Fermer = ui::button(this, "Fermer", QStringLiteral("Fermer"));
     h->addStretch();
     h->addWidget(Fermer);
     lay->addLayout(h);
@@ -397,8 +392,8 @@ TF_COMPAROSON_TALVERIN::TF_COMPAROSON_TALVERIN(db::Connection& c, QWidget* paren
             [this](const db::DbError& e) { ui::ShowError(e.message(), this); });
     lay->addWidget(G);
     auto* h = new QHBoxLayout;
-    Excel = bouton(this, "Excel", QStringLiteral("Transfert vers Excel"));
-    Fermer = bouton(this, "Fermer", QStringLiteral("Fermer"));
+    Excel = ui::button(this, "Excel", QStringLiteral("Transfert vers Excel"));
+    Fermer = ui::button(this, "Fermer", QStringLiteral("Fermer"));
     h->addWidget(Excel);
     h->addStretch();
     h->addWidget(Fermer);

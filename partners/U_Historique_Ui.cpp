@@ -5,6 +5,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridStyles.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/TabTheme.h"
 
 #include <QCheckBox>
@@ -46,12 +47,6 @@ void colonnes(ui::Grid* g, const QString& vue, std::initializer_list<Colonne> co
     g->setRowSelect(true);
 }
 
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte) {
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 void TF_Historique::buildHaut() {
@@ -90,7 +85,7 @@ void TF_Historique::buildHaut() {
     D2 = date("D2");
     Ch1 = new QCheckBox(QStringLiteral("Non Payé"), haut);
     Ch1->setObjectName(QStringLiteral("Ch1"));
-    OK = bouton(haut, "OK", QStringLiteral("OK"));
+    OK = ui::button(haut, "OK", QStringLiteral("OK"));
     for (QWidget* w :
          std::initializer_list<QWidget*>{CH_Client, CH_Fournisseur, L_Nom, Nom1, l1, D1, l2, D2, Ch1, OK})
         h->addWidget(w);
@@ -164,13 +159,13 @@ void TF_Historique::buildBas() {
     auto* bas = new QWidget(this);
     bas->setObjectName(QStringLiteral("P_Bas"));
     auto* h = new QHBoxLayout(bas);
-    Excel = bouton(bas, "Excel", QStringLiteral("Excel"));
-    Modifier_Versement = bouton(bas, "Modifier_Versement", QStringLiteral("Modifier Versement"));
-    Consulter = bouton(bas, "Consulter", QStringLiteral("Consulter"));
-    Menu = bouton(bas, "Menu", QStringLiteral("Menu"));
-    Imprimer = bouton(bas, "Imprimer", QStringLiteral("Imprimer"));
-    Imprimer_Detail = bouton(bas, "Imprimer_Detail", QStringLiteral("Imprimer Détail"));
-    Fermer = bouton(bas, "Fermer", QStringLiteral("Fermer"));
+    Excel = ui::button(bas, "Excel", QStringLiteral("Excel"));
+    Modifier_Versement = ui::button(bas, "Modifier_Versement", QStringLiteral("Modifier Versement"));
+    Consulter = ui::button(bas, "Consulter", QStringLiteral("Consulter"));
+    Menu = ui::button(bas, "Menu", QStringLiteral("Menu"));
+    Imprimer = ui::button(bas, "Imprimer", QStringLiteral("Imprimer"));
+    Imprimer_Detail = ui::button(bas, "Imprimer_Detail", QStringLiteral("Imprimer Détail"));
+    Fermer = ui::button(bas, "Fermer", QStringLiteral("Fermer"));
     for (QPushButton* b : {Excel, Modifier_Versement, Consulter, Menu, Imprimer, Imprimer_Detail})
         h->addWidget(b);
     h->addStretch(1);
