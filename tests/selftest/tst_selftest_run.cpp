@@ -388,6 +388,23 @@ private slots:
         QVERIFY(QFile::exists(probe.root() + "/data/captures/32_cree.bmp"));
     }
 
+    // The repair step on a copy of the test database: the rows stay, the space of the
+    // deleted ones is given back, the safety backup is named.
+    void repairStepChecks() {
+        SelfTestDb db;
+        setAdmin(db, kTestPassword);
+        Probe probe;
+        prepareSettings(probe.settings());
+        const Run r = probe.run({"-selftest", "/base=" + db.name(), "/seul=Reparer"}, db.name(), 240000);
+        const QString log = r.log.join('\n');
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!log.contains("ECHEC"), qPrintable(log));
+        for (const QString& check : {"Reparer : sauvegarde avant", "Reparer : donnees intactes",
+                                     "Reparer : base rendue a tous", "Reparer : espace rendu"})
+            QVERIFY2(r.log.contains(QString("OK     ") + check), qPrintable(log));
+        QVERIFY(!databaseExists(db.name() + "_REP"));
+    }
+
     // "proposition": on a first launch (no database chosen yet) with an older product's
     // database on the server, the login window opens the transfer assistant by itself.
     void propositionRun() {
