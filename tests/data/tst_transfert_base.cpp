@@ -221,6 +221,11 @@ private slots:
         db::Connection c;
         c.open(dst.params());
         QCOMPARE(c.scalar("SELECT count(*) FROM operation WHERE op = 'V'").toInt(), 300);
+        // The copied tables carry statistics of their new rows (the key checks of the next
+        // tables were planned on them).
+        QCOMPARE(
+            c.scalar("SELECT CAST(reltuples AS int) FROM pg_class WHERE oid = 'operation'::regclass").toInt(),
+            303);
         const int next = c.scalar("SELECT Insert_Operation('C', 'V', 'test')").toInt();
         QVERIFY(next > c.scalar("SELECT max(num) FROM operation WHERE f_c = 'C' AND op = 'V' AND num <> :n",
                                 {{"n", next}})
