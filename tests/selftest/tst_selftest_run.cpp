@@ -399,8 +399,8 @@ private slots:
         const QString log = r.log.join('\n');
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(!log.contains("ECHEC"), qPrintable(log));
-        for (const QString& check : {"Reparer : sauvegarde avant", "Reparer : donnees intactes",
-                                     "Reparer : base rendue a tous", "Reparer : espace rendu"})
+        for (const char* check : {"Reparer : sauvegarde avant", "Reparer : donnees intactes",
+                                  "Reparer : base rendue a tous", "Reparer : espace rendu"})
             QVERIFY2(r.log.contains(QString("OK     ") + check), qPrintable(log));
         QVERIFY(!databaseExists(db.name() + "_REP"));
     }
