@@ -112,7 +112,7 @@ void BM_CreateDatabaseTemplate(benchmark::State& state) {
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
     }
 }
-BENCHMARK(BM_CreateDatabaseTemplate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CreateDatabaseTemplate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DumpPipeRestore(benchmark::State& state) {
     Setup& s = setup();
@@ -135,7 +135,7 @@ void BM_DumpPipeRestore(benchmark::State& state) {
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
     }
 }
-BENCHMARK(BM_DumpPipeRestore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DumpPipeRestore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Reparer(benchmark::State& state) {
     Setup& s = setup();
@@ -150,7 +150,7 @@ void BM_Reparer(benchmark::State& state) {
         if (!e.Bak.isEmpty()) QFile::remove(e.Bak);
     }
 }
-BENCHMARK(BM_Reparer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Reparer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BareVacuumFull(benchmark::State& state) {
     Setup& s = setup();
@@ -163,7 +163,7 @@ void BM_BareVacuumFull(benchmark::State& state) {
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
     }
 }
-BENCHMARK(BM_BareVacuumFull)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareVacuumFull)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

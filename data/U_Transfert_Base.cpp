@@ -198,6 +198,10 @@ QString TransfertBase::Transferer(const db::ConnectionParams& server, const QStr
             throw db::DbError(
                 QStringLiteral("%1 : %2 lignes dans la source, %3 copiées.").arg(t).arg(ns).arg(nd));
         recalerSequences(dst, t);
+        // The children's key checks are planned on this table's statistics: without them a
+        // table emptied and refilled in this transaction looks tiny, and each check of a
+        // child's row may scan a whole index (hours for a large company).
+        dst.execSimple(QStringLiteral("ANALYZE ") + qt);
         lignes += nd;
         if (onTable) onTable(i, t);
     }

@@ -10,12 +10,14 @@
 #include "shell/U_CREE_DATABASE.h"
 #include "shell/U_Connecter.h"
 #include "shell/U_Mdp_Admin.h"
+#include "shell/U_Passage.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace korvel::selftest {
@@ -26,6 +28,18 @@ QString listeBases(QDialog* login) {
     auto* l = login ? login->findChild<QComboBox*>(QStringLiteral("DBList")) : nullptr;
     if (!l) return QStringLiteral(" / 0");
     return l->currentText() + QStringLiteral(" / ") + QString::number(l->count());
+}
+
+QString cellule(const shell::TF_Passage* w, int row, int column) {
+    const QTableWidgetItem* i = w->V1->item(row, column);
+    return i ? i->text() : QString();
+}
+
+// The transfer assistant that the login window opened, when it is up.
+shell::TF_Passage* assistantOuvert() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<shell::TF_Passage*>(w); p && p->isVisible()) return p;
+    return nullptr;
 }
 
 // Answers the first window of the run that is up; true when one was.
@@ -42,6 +56,14 @@ bool repondre() {
         admin->E_Utilisateur->setText(QStringLiteral("Admin"));
         admin->E_Mdp->setText(SelfTestPasswords().test);
         admin->accept();
+        return true;
+    }
+    if (auto* passage = qobject_cast<shell::TF_Passage*>(m)) {
+        const int r = passage->V1->currentRow() >= 0 ? passage->V1->currentRow() : 0;
+        SelfTestLog(QStringLiteral("  assistant ouvert sur : ") + cellule(passage, r, 0) +
+                    QStringLiteral(" | ") + cellule(passage, r, 1));
+        CaptureControlToFile(passage, QStringLiteral("33_passage_depuis_cree"));
+        static_cast<QDialog*>(passage)->reject();
         return true;
     }
     if (auto* cree = qobject_cast<shell::TF_CREE_DATABASE*>(m)) {
@@ -85,6 +107,28 @@ bool PreparerCreation(QDialog* loginWindow) {
         SelfTestLog(QStringLiteral("RESULTAT : creation terminee"));
         SelfTestExit(ExitOk);
     });
+    return true;
+}
+
+bool PreparerProposition() {
+    if (!os::hasSwitch(QStringLiteral("proposition"))) return false;
+    SelfTestLog(QStringLiteral("--- Premier lancement"));
+    auto* t = new QTimer(qApp);
+    t->setInterval(50);
+    QObject::connect(t, &QTimer::timeout, [t] {
+        QPointer<shell::TF_Passage> w = assistantOuvert();
+        if (!w) return;
+        t->stop();
+        WaitPumping(600);
+        if (w) CaptureControlToFile(w, QStringLiteral("31_proposition"));
+        SelfTestResult(QStringLiteral("Assistant ouvert tout seul au premier lancement"), true);
+        for (int r = 0; w && r < w->V1->rowCount(); ++r)
+            SelfTestLog(QStringLiteral("  ") + cellule(w, r, 0) + QStringLiteral(" | ") + cellule(w, r, 1) +
+                        QStringLiteral(" | ") + cellule(w, r, 2) + QStringLiteral(" | ") + cellule(w, r, 6));
+        SelfTestLog(QStringLiteral("RESULTAT : proposition OK"));
+        SelfTestExit(ExitOk);
+    });
+    t->start();
     return true;
 }
 

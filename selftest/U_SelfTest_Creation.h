@@ -8,5 +8,8 @@ namespace korvel::selftest {
 
 // Starts the run on the login window when "/cree=" was given; false otherwise.
 bool PreparerCreation(QDialog* loginWindow);
+// The first-launch run ("proposition"): waits for the transfer assistant that the login
+// window opens by itself, logs its rows and ends the process with exit code 0.
+bool PreparerProposition();
 
 } // namespace korvel::selftest

@@ -54,6 +54,17 @@ int rangDeCopie(const QStringList& liste, const QString& table) {
     return i >= 0 ? i : int(liste.size());
 }
 
+// Rows deleted in the copy whose space only a rewrite gives back: the last row stays, so
+// that no plain vacuum can cut the table's end. The table's size with them.
+qint64 espaceMort(const db::ConnectionParams& copie) {
+    db::Connection c;
+    c.open(copie);
+    c.exec(QStringLiteral("INSERT INTO table_chargement (num, atables, aconditions) SELECT 900000 + g, "
+                          "repeat('x', 200), '' FROM generate_series(1, 20000) g"));
+    c.exec(QStringLiteral("DELETE FROM table_chargement WHERE num BETWEEN 900000 AND 919999"));
+    return c.scalar(QStringLiteral("SELECT pg_total_relation_size('table_chargement')")).toLongLong();
+}
+
 QImage imageEssai() {
     QImage img(320, 200, QImage::Format_RGB888);
     for (int y = 0; y < img.height(); ++y)
@@ -168,6 +179,7 @@ void Etape_Reparer_compactage_copie() {
     // The copy is a company database of its own, filled by the database copy.
     data::TData_Creation_Messages::CreerBase(serveur, copie);
     data::TransfertBase::Transferer(serveur, base, copie, QString());
+    const qint64 occupe = espaceMort(serveur.withDatabase(copie));
     FermerMessage(1, 1);
     data::TData_Creation_Messages::setServeur(QStringLiteral("%1:%2").arg(serveur.host).arg(serveur.port));
     data::TData_Creation_Messages::SHRINK_DATABASE(copie, true);
@@ -186,6 +198,9 @@ void Etape_Reparer_compactage_copie() {
         QStringLiteral("Reparer : base rendue a tous"),
         c.scalar(QStringLiteral("SELECT datallowconn FROM pg_database WHERE datname = current_database()"))
             .toBool());
+    SelfTestResult(
+        QStringLiteral("Reparer : espace rendu"),
+        c.scalar(QStringLiteral("SELECT pg_total_relation_size('table_chargement')")).toLongLong() < occupe);
     c.close();
     data::TData_Creation_Messages::SupprimerBase(serveur, copie);
     // The safety backup named last in the report.

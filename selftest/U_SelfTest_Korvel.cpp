@@ -386,8 +386,9 @@ void TestLogin(QDialog* loginWindow) {
 }
 
 void Preparer_Autotest(QDialog* loginWindow) {
-    // The creation and first-launch runs drive the login window themselves; they are
-    // not part of this program yet. The transfer runs come before the login.
+    // The creation and first-launch runs drive the login window themselves; otherwise
+    // the transfer runs come before the login.
+    if (PreparerCreation(loginWindow) || PreparerProposition()) return;
     EssaisPassage();
     QPointer<QDialog> login(loginWindow);
     QTimer::singleShot(1500, qApp, [login] {

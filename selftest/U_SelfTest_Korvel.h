@@ -75,8 +75,7 @@ void SetUnexpectedBoxGuard(bool on);
 template <class Hooks> void BrancherAutotest(Hooks& k, std::function<QDialog*()> loginWindow) {
     k.selfTestFormats = [] { InitSelfTest(); };
     k.selfTestSetUp = [loginWindow] {
-        EssaisPassage();
-        PreparerCreation(loginWindow());
+        if (!PreparerCreation(loginWindow()) && !PreparerProposition()) EssaisPassage();
     };
     k.selfTestAutoLogin = [loginWindow] {
         if (QDialog* w = loginWindow()) TestLogin(w);

@@ -4,11 +4,14 @@
 // controls and handler the self-test drives, then the run.
 //   --sans-connexion  no data module, no login: straight to the run
 //   --attente         the step "Fidelite" waits for a minute
+// The creation ("/cree=") and first-launch ("proposition") runs drive the program's own
+// login window.
 #include "data/U_Data1.h"
 #include "platform/os/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "selftest/U_SelfTest_Executer.h"
 #include "selftest/U_SelfTest_Korvel.h"
+#include "shell/U_Connecter.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -83,7 +86,11 @@ int main(int argc, char** argv) {
     // No database named: the window stays unconnected.
     if (!qEnvironmentVariableIsEmpty("KORVEL_PROBE_DB"))
         data1.Params_Connection_MSSQL(host, qEnvironmentVariable("KORVEL_PROBE_DB"));
-    auto* login = new probe::TF_Connecter;
+    QDialog* login = nullptr;
+    if (!selftest::SelfTestCreateArg().isEmpty() || os::hasSwitch(QStringLiteral("proposition")))
+        login = new shell::TF_Connecter;
+    else
+        login = new probe::TF_Connecter;
     selftest::Preparer_Autotest(login);
     const int r = login->exec();
     delete login;

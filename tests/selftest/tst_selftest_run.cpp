@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DropDatabase.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/PassageSource.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,33 @@ void prepareSettings(QSettings& s) {
     s.setValue("Autotest/Ancien_Mot_De_Passe", "Vieux5");
     s.setValue("Autotest/Ancien_Sel", "5A6B7C");
     s.setValue("Archives/Mot_De_Passe", "archive-essai");
+}
+
+// The login window's file: the local server and, when given, the database it selects.
+void writeConnectionXml(const Probe& probe, const QString& base, const QString& hidden = {}) {
+    QDir(probe.root()).mkpath("data/ZOLI_DOC");
+    QFile f(probe.root() + "/data/ZOLI_DOC/Connection.xml");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QString db = base.isEmpty() ? QString() : QString("<DATABASE>%1</DATABASE>").arg(base);
+    if (!hidden.isEmpty()) db += QString("<DATABASE hidden=\"1\">%1</DATABASE>").arg(hidden);
+    f.write(QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ZOLI><LASTIP IP=\"127.0.0.1\"/>"
+                    "<LASTDB DATABASE=\"%1\"/><LASTUSER USER=\"Admin\"/><SERVERS><SERVER IP=\"127.0.0.1\">%2"
+                    "</SERVER></SERVERS></ZOLI>\n")
+                .arg(base, db)
+                .toUtf8());
+}
+
+bool databaseExists(const QString& name) {
+    db::Connection admin;
+    admin.open(test::clusterParams());
+    return admin.scalar("SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = :n)", {{"n", name}})
+        .toBool();
+}
+
+void dropDatabase(const QString& name) {
+    db::Connection admin;
+    admin.open(test::clusterParams());
+    db::dropDatabase(admin, name);
 }
 
 } // namespace
@@ -271,6 +299,132 @@ private slots:
         const QRegularExpression vitesse("^VITESSE \\d+ ms par connexion$");
         QCOMPARE(r.log.filter(vitesse).size(), 1);
         QCOMPARE(r.log.last(), r.log.filter(vitesse).first());
+    }
+
+    // "/transfert=": after the login the test database is copied into the one named, and
+    // the run ends; onto itself the copy is refused and the run fails.
+    void copyRun_data() {
+        QTest::addColumn<bool>("ontoItself");
+        QTest::newRow("another database") << false;
+        QTest::newRow("itself") << true;
+    }
+    void copyRun() {
+        QFETCH(bool, ontoItself);
+        SelfTestDb db, dest;
+        setAdmin(db, kTestPassword);
+        db.conn().exec("SELECT Insert_Operation('C', 'V', 'test') FROM generate_series(1, 12)");
+        dest.conn().exec("INSERT INTO marque (marque) VALUES ('avant la copie')");
+        Probe probe;
+        prepareSettings(probe.settings());
+        const Run r = probe.run(
+            {"-selftest", "/base=" + db.name(), "/transfert=" + (ontoItself ? db.name() : dest.name())},
+            db.name());
+        const QString log = r.log.join('\n');
+        QVERIFY2(log.contains("OK     Connexion : bon mot de passe accepte"), qPrintable(log));
+        QVERIFY2(!log.contains("--- "), qPrintable(log));
+        const int operations = db.conn().scalar("SELECT count(*) FROM operation").toInt();
+        const int marques =
+            dest.conn().scalar("SELECT count(*) FROM marque WHERE marque = 'avant la copie'").toInt();
+        if (ontoItself) {
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(log.contains("  EXCEPTION : La source et la destination sont la même base."),
+                     qPrintable(log));
+            QVERIFY(r.log.contains("TRANSFERT "));
+            QVERIFY(r.log.contains("ECHEC  Transfert reel"));
+            QCOMPARE(marques, 1);
+            return;
+        }
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!log.contains("ECHEC"), qPrintable(log));
+        const QStringList bilan = r.log.filter(QRegularExpression(
+            QString("^TRANSFERT \\d+ tables, \\d+ lignes, %1 operations : numeros de facture identiques\\.$")
+                .arg(operations)));
+        QCOMPARE(bilan.size(), 1);
+        QVERIFY(r.log.contains("OK     Transfert reel"));
+        QVERIFY(r.log.contains("OK     Transfert : la liste a suivi jusqu'a la derniere table"));
+        QCOMPARE(dest.conn().scalar("SELECT count(*) FROM operation").toInt(), operations);
+        QCOMPARE(marques, 0);
+    }
+
+    // "/cree=": the login window's CREE answered as an administrator would; the name's
+    // blanks become "_". Ticked, the database is made; unticked, a hidden one is shown again.
+    void creationRun_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("new database, box ticked") << true;
+        QTest::newRow("hidden database, box unticked") << false;
+    }
+    void creationRun() {
+        QFETCH(bool, ticked);
+        SelfTestDb db;
+        setAdmin(db, kTestPassword);
+        std::unique_ptr<SelfTestDb> existing;
+        QString name = QString("st_cree_%1").arg(QCoreApplication::applicationPid());
+        if (!ticked) {
+            existing = std::make_unique<SelfTestDb>();
+            name = existing->name();
+        }
+        if (ticked) dropDatabase(name);
+        QString typed = name;
+        typed.replace(2, 1, " "); // "st cree_..." is typed, "st_cree_..." is made
+        Probe probe;
+        prepareSettings(probe.settings());
+        writeConnectionXml(probe, db.name(), ticked ? QString() : name);
+        QStringList args{"-selftest", "/base=" + db.name(), "/cree=" + typed};
+        if (ticked) args << "-cree_nouvelle";
+        const Run r = probe.run(args, db.name(), 240000);
+        const QString log = r.log.join('\n');
+        const bool made = databaseExists(name);
+        if (ticked && made) dropDatabase(name);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.log.isEmpty() && r.log.first() == "--- Creation de base " + typed, qPrintable(log));
+        QVERIFY2(r.log.contains("  liste avant : " + db.name() + " / 1"), qPrintable(log));
+        QVERIFY2(!r.log.filter(QRegularExpression("^  dossier : .+ coche=False$")).isEmpty(),
+                 qPrintable(log));
+        QVERIFY2(r.log.contains("OK     Creation : bouton"), qPrintable(log));
+        QVERIFY2(r.log.contains("  liste apres : " + name + " / 2"), qPrintable(log));
+        QVERIFY(!log.contains("ECHEC"));
+        QCOMPARE(r.log.last(), QString("RESULTAT : creation terminee"));
+        QVERIFY(made);
+        QVERIFY(QFile::exists(probe.root() + "/data/captures/32_cree.bmp"));
+    }
+
+    // The repair step on a copy of the test database: the rows stay, the space of the
+    // deleted ones is given back, the safety backup is named.
+    void repairStepChecks() {
+        SelfTestDb db;
+        setAdmin(db, kTestPassword);
+        Probe probe;
+        prepareSettings(probe.settings());
+        const Run r = probe.run({"-selftest", "/base=" + db.name(), "/seul=Reparer"}, db.name(), 240000);
+        const QString log = r.log.join('\n');
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!log.contains("ECHEC"), qPrintable(log));
+        for (const char* check : {"Reparer : sauvegarde avant", "Reparer : donnees intactes",
+                                  "Reparer : base rendue a tous", "Reparer : espace rendu"})
+            QVERIFY2(r.log.contains(QString("OK     ") + check), qPrintable(log));
+        QVERIFY(!databaseExists(db.name() + "_REP"));
+    }
+
+    // "proposition": on a first launch (no database chosen yet) with an older product's
+    // database on the server, the login window opens the transfer assistant by itself.
+    void propositionRun() {
+        test::PassageSource source(test::tolvaneDbo());
+        Probe probe;
+        prepareSettings(probe.settings());
+        writeConnectionXml(probe, QString());
+        const Run r = probe.run({"-selftest", "/base=X_TEST", "-proposition"}, QString());
+        const QString log = r.log.join('\n');
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.log.isEmpty() && r.log.first() == "--- Premier lancement", qPrintable(log));
+        QVERIFY2(r.log.contains("OK     Assistant ouvert tout seul au premier lancement"), qPrintable(log));
+        QVERIFY2(!r.log
+                      .filter(QRegularExpression("^  " + source.name() + " \\| ZOLI TOLVANE \\| \\d+ \\| " +
+                                                 source.cible() + "$"))
+                      .isEmpty(),
+                 qPrintable(log));
+        QCOMPARE(r.log.last(), QString("RESULTAT : proposition OK"));
+        QVERIFY(QFile::exists(probe.root() + "/data/captures/31_proposition.bmp"));
+        QVERIFY(!test::baseExiste(source.cible()));
     }
 
     // A check that fails makes the run end with 1 and the failure line.
