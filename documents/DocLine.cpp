@@ -65,11 +65,8 @@ QVariantHash DocLine::toFields() const {
     return h;
 }
 
-DocLine DocLine::fromFields(const QVariantHash& fields) {
-    QVariantHash f;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        f.insert(it.key().toLower(), it.value());
-    auto get = [&](const char* name) { return f.value(QString::fromLatin1(name).toLower()); };
+DocLine DocLine::fromLookup(const std::function<QVariant(const QString&)>& value) {
+    auto get = [&](const char* name) { return value(QString::fromLatin1(name).toLower()); };
     auto text = [&](const char* name) { return get(name).toString(); };
     auto integer = [&](const char* name, int dflt) {
         const QVariant x = get(name);
@@ -91,8 +88,8 @@ DocLine DocLine::fromFields(const QVariantHash& fields) {
     l.Qte = money(get("Qte"));
     l.Prix_Vente = money(get("Prix_Vente"));
     for (int i = 1; i <= 10; ++i) {
-        l.Prix[i - 1] = money(f.value(PrixField(i).toLower()));
-        l.Marge[i - 1] = money(f.value(MargeField(i).toLower()));
+        l.Prix[i - 1] = money(value(PrixField(i).toLower()));
+        l.Marge[i - 1] = money(value(MargeField(i).toLower()));
     }
     l.Rayon = text("Rayon");
     l.Stocker = integer("Stocker", 0);
@@ -113,6 +110,13 @@ DocLine DocLine::fromFields(const QVariantHash& fields) {
     l.Prix_Fixe = integer("Prix_Fixe", 0);
     l.Designation = text("Designation");
     return l;
+}
+
+DocLine DocLine::fromFields(const QVariantHash& fields) {
+    QVariantHash f;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        f.insert(it.key().toLower(), it.value());
+    return fromLookup([&f](const QString& name) { return f.value(name); });
 }
 
 } // namespace korvel::documents

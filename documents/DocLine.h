@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantHash>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace korvel::documents {
@@ -60,6 +61,8 @@ struct DocLine {
     QVariantHash toFields() const;
     // From column values; names are matched without regard to case, missing ones stay null.
     static DocLine fromFields(const QVariantHash& fields);
+    // From a lookup of a column's value by its lower-case name (invalid when missing).
+    static DocLine fromLookup(const std::function<QVariant(const QString&)>& value);
 
     bool operator==(const DocLine&) const = default;
 };

@@ -239,12 +239,15 @@ std::vector<DocLine> TDocumentSession::Lignes() const {
     std::vector<DocLine> out;
     const db::Dataset& l = *m_operationLig;
     out.reserve(size_t(l.RecordCount()));
-    for (int r = 0; r < l.RecordCount(); ++r) {
-        QVariantHash h;
-        for (int i = 0; i < l.FieldCount(); ++i)
-            h.insert(l.Fields(i)->FieldName(), l.valueAt(r, i));
-        out.push_back(DocLine::fromFields(h));
-    }
+    // The columns found once for every row: the lines are read again at each scan.
+    QHash<QString, int> colonnes;
+    for (int i = 0; i < l.FieldCount(); ++i)
+        colonnes.insert(l.Fields(i)->FieldName().toLower(), i);
+    for (int r = 0; r < l.RecordCount(); ++r)
+        out.push_back(DocLine::fromLookup([&](const QString& name) {
+            const int i = colonnes.value(name, -1);
+            return i < 0 ? QVariant() : l.valueAt(r, i);
+        }));
     return out;
 }
 

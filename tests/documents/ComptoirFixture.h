@@ -200,19 +200,20 @@ protected:
     void initSale() {
         m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
         c().exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
-        for (const QString& t : data::TData1::tacheNames())
-            c().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, 1)",
-                     {{"u", User}, {"t", t}});
+        c().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) SELECT :u, t, 1 FROM "
+                 "unnest(string_to_array(:t, ',')) WITH ORDINALITY AS x(t, i) ORDER BY i",
+                 {{"u", User}, {"t", data::TData1::tacheNames().join(',')}});
         c().exec("UPDATE Fournisseur_Client SET Categorie = 'Prix_01' WHERE F_C = 'C' AND Code = -2");
         c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 7, 'FIDELE', "
                  "'Prix_01'), "
                  "('C', 8, 'ANCIEN', 'Prix_01'), ('C', 9, 'DUPONT', 'Prix_01')");
         c().exec("INSERT INTO Fidelite_Carte (Code, Num_Carte, Date_Debut, Active) VALUES "
                  "(7, '2900000007', current_date - 30, 1), (8, '2900000008', current_date - 30, 0)");
-        for (int i = 1; i <= 20; ++i)
-            article(QString("A%1").arg(i, 2, 10, QLatin1Char('0')), QString("ARTICLE %1").arg(i), 100,
-                    QString::number(10 + i), QString::number(20 + i),
-                    QString("61300000%1").arg(i, 2, 10, QLatin1Char('0')));
+        // A01 .. A20 as article() writes them, in one statement.
+        c().exec(
+            "INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Code_Barre, "
+            "Qte_Vente_Max) SELECT 'A' || lpad(i::text, 2, '0'), 'ARTICLE ' || i, 'KORV', 100, 10 + i, "
+            "20 + i, '61300000' || lpad(i::text, 2, '0'), 1000 FROM generate_series(1, 20) i ORDER BY i");
         logIn();
     }
 

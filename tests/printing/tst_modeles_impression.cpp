@@ -259,6 +259,35 @@ class TestModelesImpression : public QObject {
             m_nums[k] = f.document(k.left(1), k.mid(1), k == "CF" || k == "FF");
     }
 
+    // The rows of a function that only reads the seeded database share one, made at its
+    // first row and dropped when the next function starts.
+    struct Seeded {
+        QString function;
+        std::unique_ptr<TestDb> db;
+        std::unique_ptr<ImpressionFixture> f;
+        QMap<QString, int> nums;
+        void reset() {
+            f.reset();
+            db.reset();
+            function.clear();
+        }
+    };
+    Seeded m_seeded;
+
+    Seeded& seededForThisFunction() {
+        const QString fn = QString::fromLatin1(QTest::currentTestFunction());
+        if (m_seeded.function != fn) {
+            m_seeded.reset();
+            m_seeded.db = std::make_unique<TestDb>(test::schemaTemplate());
+            m_seeded.f = std::make_unique<ImpressionFixture>(m_seeded.db->conn());
+            seedAll(*m_seeded.f);
+            m_seeded.nums = m_nums;
+            m_seeded.function = fn;
+        }
+        m_nums = m_seeded.nums;
+        return m_seeded;
+    }
+
     static QString kindOf(const QString& name) {
         static const QMap<QString, QString> kinds = {{"R_Client_A", "CA"},
                                                      {"R_Client_C", "CC"},
@@ -338,6 +367,10 @@ private slots:
         printing::registerModule();
         RegisterSeedTemplates();
     }
+    void init() {
+        if (m_seeded.function != QString::fromLatin1(QTest::currentTestFunction())) m_seeded.reset();
+    }
+    void cleanupTestCase() { m_seeded.reset(); }
 
     void everyTemplateIsBuiltIn() {
         QCOMPARE(SeedTemplateNames(), kTemplates);
@@ -384,9 +417,9 @@ private slots:
     void prepares() {
         QFETCH(QString, name);
         QFETCH(QString, kind);
-        TestDb db(test::schemaTemplate());
-        ImpressionFixture f(db.conn());
-        seedAll(f);
+        Seeded& seeded = seededForThisFunction();
+        TestDb& db = *seeded.db;
+        ImpressionFixture& f = *seeded.f;
         Report own;
         std::unique_ptr<Poste> poste;
         Report& r = load(f, poste, own, name, kind, db);
@@ -503,9 +536,9 @@ private slots:
     }
     void arabicActivityIsText() {
         QFETCH(QString, name);
-        TestDb db(test::schemaTemplate());
-        ImpressionFixture f(db.conn());
-        seedAll(f);
+        Seeded& seeded = seededForThisFunction();
+        TestDb& db = *seeded.db;
+        ImpressionFixture& f = *seeded.f;
         const QString activite = QString::fromUtf8("تجارة الأجهزة الكهربائية");
         db.conn().exec(QStringLiteral("UPDATE Societe_Parametres SET Activite = :a"), {{"a", activite}});
         Report own;
