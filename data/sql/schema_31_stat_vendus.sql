@@ -66,9 +66,11 @@ LANGUAGE sql AS $$
 $$;
 GO
 -- The lines of one statement on client invoices and orders: those of validated
--- documents count, in their document's month. Their documents are held meanwhile: a
--- validation, a take-back or a change of date elsewhere waits for this transaction
--- and then sees the lines, or this one waits and reads the new state. An update whose
+-- documents count, in their document's month. Their documents are held meanwhile, with
+-- the lock the lines' totals take on them next anyway (a weaker one first would let two
+-- workstations writing lines of one document deadlock on its upgrade): a validation,
+-- a take-back or a change of date elsewhere waits for this transaction and then sees
+-- the lines, or this one waits and reads the new state. An update whose
 -- lines' document no longer has their former key is the cascade of that document's
 -- new key, which the document trigger moves.
 CREATE OR REPLACE FUNCTION stat_vendus_lignes() RETURNS trigger
@@ -88,7 +90,7 @@ BEGIN
         PERFORM 1 FROM operation o
          WHERE (o.f_c, o.op, o.num) IN (SELECT n.f_c, n.op, n.num FROM nouveau n
                                          WHERE n.f_c = 'C' AND n.op IN ('F', 'C'))
-           FOR SHARE;
+           FOR NO KEY UPDATE;
         SELECT array_agg(date_trunc('month', o.date_op)::date), array_agg(upper(o.op)), array_agg(1),
                array_agg(l.ref), array_agg(l.prix_vente), array_agg(l.qte)
           INTO v_mois, v_op, v_k, v_refs, v_prix, v_qte
@@ -101,7 +103,7 @@ BEGIN
         PERFORM 1 FROM operation o
          WHERE (o.f_c, o.op, o.num) IN (SELECT a.f_c, a.op, a.num FROM ancien a
                                          WHERE a.f_c = 'C' AND a.op IN ('F', 'C'))
-           FOR SHARE;
+           FOR NO KEY UPDATE;
         SELECT array_agg(date_trunc('month', o.date_op)::date), array_agg(upper(o.op)), array_agg(-1),
                array_agg(l.ref), array_agg(l.prix_vente), array_agg(l.qte)
           INTO v_mois, v_op, v_k, v_refs, v_prix, v_qte
@@ -123,7 +125,7 @@ BEGIN
                                          UNION
                                          SELECT n.f_c, n.op, n.num FROM nouveau n
                                          WHERE n.f_c = 'C' AND n.op IN ('F', 'C'))
-           FOR SHARE;
+           FOR NO KEY UPDATE;
         SELECT array_agg(x.mois), array_agg(x.op), array_agg(x.k), array_agg(x.ref), array_agg(x.prix),
                array_agg(x.qte)
           INTO v_mois, v_op, v_k, v_refs, v_prix, v_qte
