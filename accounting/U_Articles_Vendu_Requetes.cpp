@@ -39,12 +39,15 @@ db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d
         v = lignesVendues("D1", "D2");
     }
     // Summed per kind, article and price before the articles are joined: once each.
+    // Grouped first on the lower-cased reference (the same groups as the citext
+    // reference), so that the groups come in the screen's order and the first rows
+    // need no sort of them all.
     return {
         QStringLiteral("SELECT v.Op::citext AS Op, v.Ref, v.Prix_Vente, v.Qte_, a.Designation, "
                        "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, v.Ref, v.Prix_Vente, "
                        "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
             v +
-            QStringLiteral(") v GROUP BY v.Op, v.Ref, v.Prix_Vente) v "
+            QStringLiteral(") v GROUP BY v.Op, lower(v.Ref::text), v.Prix_Vente, v.Ref) v "
                            "JOIN Article a ON a.Ref = v.Ref ORDER BY v.Op, lower(v.Ref::text), v.Prix_Vente"),
         p};
 }

@@ -54,13 +54,22 @@ db::Dataset* TLecture_Stat::requete(const QString& nom) {
 void TLecture_Stat::demarrer() {
     if (m_demarre || !data::Data1 || !data::Data1->C1.isOpen()) return;
     m_demarre = true;
-    m_ouverture =
-        ui::openConnectionAway(this, *m_connexion, data::Data1->C1Params(), [this](const QString& err) {
+    m_ouverture = ui::openConnectionAway(
+        this, *m_connexion, data::Data1->C1Params(),
+        [this](const QString& err) {
             m_ouverture = nullptr;
             if (!err.isEmpty()) return ui::ShowError(err, m_ecran);
             m_ouverte = true;
             if (!m_enAttente.isEmpty()) lancer(std::exchange(m_enAttente, {}));
-        });
+        },
+        &TLecture_Stat::preparer);
+}
+
+void TLecture_Stat::preparer(db::Connection& c) {
+    // A statement of all time groups and sorts up to 100 000 sums per article and
+    // price: with the default 4 MB they spill to disk. This connection only reads
+    // the statistics, one statement at a time.
+    c.execSimple("SET work_mem = '32MB'");
 }
 
 void TLecture_Stat::lancer(const QList<QPair<db::Dataset*, db::QueryPart>>& requetes) {

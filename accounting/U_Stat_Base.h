@@ -42,6 +42,8 @@ public:
     // The screen's grids let go of the queries, which then close with the connection;
     // the screen's destructor calls it before its children go.
     static void liberer(QWidget* ecran, TLecture_Stat*& lecture);
+    // The reading connection's session settings, set once it is open.
+    static void preparer(db::Connection& c);
 
 signals:
     void Calcule();

@@ -16,6 +16,7 @@
 #include "accounting/U_Etat_Achats_Requetes.h"
 #include "accounting/U_Frequance_Vente_Requetes.h"
 #include "accounting/U_Satat_Mouvement_Article_Requetes.h"
+#include "accounting/U_Stat_Base.h"
 #include "accounting/U_Stat_Benifice_Requetes.h"
 #include "accounting/U_Stat_Vente_Jour_Requetes.h"
 #include "accounting/U_Stat_Vente_Utulisateur_Requetes.h"
@@ -351,6 +352,7 @@ void mesurerEtat(const Etat& e, const Periode& p, bool sansIndex, const QStringL
     if (g_viderCaches) viderCaches();
     db::Connection c;
     c.open(paramsBase());
+    accounting::TLecture_Stat::preparer(c); // as the screens' reading connection
     if (sansIndex) {
         c.begin();
         for (const QString& i : index)

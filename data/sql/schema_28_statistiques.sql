@@ -13,3 +13,10 @@ GO
 CREATE INDEX IF NOT EXISTS ix_encaissement_decaissement_date
     ON encaissement_decaissement (date_op) INCLUDE (valide, categorie, encaissement_decaissement, montant);
 GO
+-- The purchase and consumption statements list the stocked lines of purchase and
+-- client invoices by document: read from this index alone (a tenth of the lines'
+-- pages), not from every line of the table.
+CREATE INDEX IF NOT EXISTS ix_operation_lig_etat
+    ON operation_lig (f_c, op, num) INCLUDE (num_achat_vente, ref, qte, prix_achat)
+    WHERE op = 'F' AND stocker = 1;
+GO

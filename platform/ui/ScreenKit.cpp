@@ -167,7 +167,8 @@ int execFinished(QDialog& dialog) {
 
 QFutureWatcher<QString>* openConnectionAway(QObject* owner, db::Connection& c,
                                             const db::ConnectionParams& params,
-                                            std::function<void(const QString& error)> done) {
+                                            std::function<void(const QString& error)> done,
+                                            std::function<void(db::Connection&)> prepare) {
     auto* w = new QFutureWatcher<QString>(owner);
     QObject::connect(w, &QFutureWatcher<QString>::finished, owner, [w, done = std::move(done)] {
         const QString error = w->result();
@@ -175,10 +176,11 @@ QFutureWatcher<QString>* openConnectionAway(QObject* owner, db::Connection& c,
         done(error);
     });
     db::Connection* conn = &c;
-    w->setFuture(QtConcurrent::run([conn, params]() -> QString {
+    w->setFuture(QtConcurrent::run([conn, params, prepare = std::move(prepare)]() -> QString {
         try {
             conn->open(params);
             conn->sortsTextByCodePoint();
+            if (prepare) prepare(*conn);
             return {};
         } catch (const db::DbError& e) {
             return e.message();

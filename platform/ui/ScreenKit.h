@@ -90,9 +90,11 @@ int execFinished(QDialog& dialog);
 // Opens `c` on a worker thread so that the screen never waits for the server; `done`
 // runs on the screen's thread with the error's text, empty when the connection is open.
 // The watcher returned (a child of `owner`) is the opening under way: the owner waits
-// for it before it deletes `c`; it deletes itself once `done` has run.
+// for it before it deletes `c`; it deletes itself once `done` has run. `prepare`, when
+// given, runs on the worker once the connection is open (session settings).
 QFutureWatcher<QString>* openConnectionAway(QObject* owner, db::Connection& c,
                                             const db::ConnectionParams& params,
-                                            std::function<void(const QString& error)> done);
+                                            std::function<void(const QString& error)> done,
+                                            std::function<void(db::Connection&)> prepare = {});
 
 } // namespace korvel::ui

@@ -353,6 +353,39 @@ private slots:
         QTRY_VERIFY(!w); // it went once done had run
     }
 
+    // The session settings run on the worker before `done`; a refused one reaches
+    // `done` as the opening's error.
+    void prepareRunsBeforeDone_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("set") << QStringLiteral("SET work_mem = '32MB'") << true;
+        QTest::newRow("refused") << QStringLiteral("SET work_mem = 'beaucoup'") << false;
+    }
+    void prepareRunsBeforeDone() {
+        QFETCH(QString, sql);
+        QFETCH(bool, ok);
+        test::TestDb db;
+        db::Connection c;
+        QObject owner;
+        bool done = false;
+        QString error = QStringLiteral("not called");
+        QThread* preparer = nullptr;
+        ui::openConnectionAway(
+            &owner, c, db.params(),
+            [&](const QString& e) {
+                done = true;
+                error = e;
+            },
+            [&](db::Connection& cc) {
+                preparer = QThread::currentThread();
+                cc.execSimple(sql);
+            });
+        QTRY_VERIFY(done);
+        QVERIFY(preparer && preparer != QThread::currentThread());
+        QCOMPARE(error.isEmpty(), ok);
+        if (ok) QCOMPARE(c.scalar(QStringLiteral("SHOW work_mem")).toString(), QStringLiteral("32MB"));
+    }
+
     // A server that refuses: its words reach `done`, the connection stays closed.
     void refusedConnectionSaysWhy() {
         test::TestDb db;
