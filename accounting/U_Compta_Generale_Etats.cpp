@@ -187,26 +187,17 @@ bool estDate(const db::Field* f) {
 
 } // namespace
 
-void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const TEnTeteCompta& entete) {
-    R.clear();
-    R.variables.clear();
-    R.silentMode = true;
-    R.setObjectName(CaptionEtat(code));
-    auto page = std::make_unique<report::Page>(QStringLiteral("Page1"));
-    const bool paysage = QStringLiteral("BGJTV").contains(code);
-    page->orientation = paysage ? report::Orientation::Landscape : report::Orientation::Portrait;
-    page->paperWidth = paysage ? 297 : 210;
-    page->paperHeight = paysage ? 210 : 297;
-    page->leftMargin = page->topMargin = page->rightMargin = page->bottomMargin = 10;
-    report::Page* p = R.addPage(std::move(page));
-    const double W = p->bandWidth();
+namespace {
 
-    // The printed columns and their share of the width.
-    struct Col {
-        QString field;
-        bool numeric, date;
-        double left = 0, width = 0;
-    };
+// A printed column and its share of the width.
+struct Col {
+    QString field;
+    bool numeric, date;
+    double left = 0, width = 0;
+};
+
+// The printed columns of the statement, side by side over the width W.
+QList<Col> colonnes(QChar code, db::Dataset* Q, double W) {
     QList<Col> cols;
     double poids = 0;
     for (int i = 0; i < Q->FieldCount(); ++i) {
@@ -225,8 +216,11 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
         c.width = poids > 0 ? W * PoidsColonne(c.field, c.numeric) / poids : W;
         x += c.width;
     }
+    return cols;
+}
 
-    double top = 0;
+// The company, the date of the print, the statement's name and its period.
+void bandeTitre(report::Page* p, QChar code, const TEnTeteCompta& entete, double W, double top) {
     report::Band* titre = bande(p, report::BandKind::ReportTitle, QStringLiteral("ReportTitle1"), 110, top);
     memo(titre, QStringLiteral("Societe"), 0, 0, W * 0.7, 24, entete.societe, 15, true);
     memo(titre, QStringLiteral("Ligne2"), 0, 24, W * 0.7, 18, entete.ligne2, 11);
@@ -238,7 +232,10 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
     t->hAlign = report::HAlign::Center;
     report::View* per = memo(titre, QStringLiteral("Periode"), 0, 90, W, 20, entete.periode, 12);
     per->hAlign = report::HAlign::Center;
+}
 
+// The column headings and, for the ledger, the account heading of each group.
+void bandesEntetes(report::Page* p, QChar code, const QList<Col>& cols, double W, double& top) {
     report::Band* entetes =
         bande(p, report::BandKind::PageHeader, QStringLiteral("PageHeader1"), 24, top += 120);
     for (int i = 0; i < cols.size(); ++i) {
@@ -258,6 +255,12 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
         v->frame.setAll(true);
         v->fill = report::Fill::solid(bleu);
     }
+}
+
+// One row of the query, its stripes and, for the balance sheet and the income statement,
+// its total lines in bold.
+void bandeLignes(report::Report& R, report::Page* p, QChar code, db::Dataset* Q, const QList<Col>& cols,
+                 double W, double& top) {
     report::Band* md = bande(p, report::BandKind::MasterData, QStringLiteral("MD"), 17, top += 30);
     md->datasetName = QStringLiteral("Q");
     md->stretched = true;
@@ -297,33 +300,60 @@ void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const T
                 b.view(i)->font.bold = fort;
         });
     }
-    auto totaux = [&](report::Band* b, const QString& label, const QString& prefixe) {
-        int premier = -1;
-        for (int i = 0; i < cols.size(); ++i)
-            if (IsSummableColumn(code, cols[i].field, cols[i].numeric)) {
-                premier = i;
-                break;
-            }
-        if (premier < 0) return;
-        report::View* l =
-            memo(b, prefixe + QStringLiteral("Label"), 0, 0, cols[premier].left, b->Height, label, 8, true);
-        l->frame.setAll(true);
-        for (int i = premier; i < cols.size(); ++i) {
-            if (!IsSummableColumn(code, cols[i].field, cols[i].numeric)) continue;
-            report::View* v = memo(b, prefixe + QString::number(i), cols[i].left, 0, cols[i].width, b->Height,
-                                   QStringLiteral("[SUM(<Q.\"%1\">, MD)]").arg(cols[i].field), 8, true);
-            v->frame.setAll(true);
-            v->fill = report::Fill::solid(bleu);
-            v->hAlign = report::HAlign::Right;
-            v->displayFormat = QStringLiteral("### ### ### ##0.00");
+}
+
+// The sums of the summable columns, under a label that spans the columns before them.
+void totaux(report::Band* b, QChar code, const QList<Col>& cols, const QString& label,
+            const QString& prefixe) {
+    int premier = -1;
+    for (int i = 0; i < cols.size(); ++i)
+        if (IsSummableColumn(code, cols[i].field, cols[i].numeric)) {
+            premier = i;
+            break;
         }
-    };
+    if (premier < 0) return;
+    report::View* l =
+        memo(b, prefixe + QStringLiteral("Label"), 0, 0, cols[premier].left, b->Height, label, 8, true);
+    l->frame.setAll(true);
+    for (int i = premier; i < cols.size(); ++i) {
+        if (!IsSummableColumn(code, cols[i].field, cols[i].numeric)) continue;
+        report::View* v = memo(b, prefixe + QString::number(i), cols[i].left, 0, cols[i].width, b->Height,
+                               QStringLiteral("[SUM(<Q.\"%1\">, MD)]").arg(cols[i].field), 8, true);
+        v->frame.setAll(true);
+        v->fill = report::Fill::solid(bleu);
+        v->hAlign = report::HAlign::Right;
+        v->displayFormat = QStringLiteral("### ### ### ##0.00");
+    }
+}
+
+} // namespace
+
+void BuildStatementReport(report::Report& R, QChar code, db::Dataset* Q, const TEnTeteCompta& entete) {
+    R.clear();
+    R.variables.clear();
+    R.silentMode = true;
+    R.setObjectName(CaptionEtat(code));
+    auto page = std::make_unique<report::Page>(QStringLiteral("Page1"));
+    const bool paysage = QStringLiteral("BGJTV").contains(code);
+    page->orientation = paysage ? report::Orientation::Landscape : report::Orientation::Portrait;
+    page->paperWidth = paysage ? 297 : 210;
+    page->paperHeight = paysage ? 210 : 297;
+    page->leftMargin = page->topMargin = page->rightMargin = page->bottomMargin = 10;
+    report::Page* p = R.addPage(std::move(page));
+    const double W = p->bandWidth();
+
+    const QList<Col> cols = colonnes(code, Q, W);
+
+    double top = 0;
+    bandeTitre(p, code, entete, W, top);
+    bandesEntetes(p, code, cols, W, top);
+    bandeLignes(R, p, code, Q, cols, W, top);
     if (code == QLatin1Char('G'))
-        totaux(bande(p, report::BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 18, top += 30),
-               QStringLiteral("Total du compte"), QStringLiteral("GT_"));
+        totaux(bande(p, report::BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 18, top += 30), code,
+               cols, QStringLiteral("Total du compte"), QStringLiteral("GT_"));
     if (QStringLiteral("BGJOTV").contains(code))
         totaux(bande(p, report::BandKind::ReportSummary, QStringLiteral("ReportSummary1"), 20, top += 30),
-               QStringLiteral("Total"), QStringLiteral("T_"));
+               code, cols, QStringLiteral("Total"), QStringLiteral("T_"));
     report::Band* pied = bande(p, report::BandKind::PageFooter, QStringLiteral("PageFooter1"), 18, top += 30);
     memo(pied, QStringLiteral("Produit"), 0, 0, W * 0.7, 18, QStringLiteral("ZOLI KORVEL"), 8);
     report::View* num = memo(pied, QStringLiteral("Pages"), W * 0.7, 0, W * 0.3, 18,

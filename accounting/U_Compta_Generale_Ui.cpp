@@ -108,10 +108,11 @@ void TF_Compta_Generale::buildGrille() {
     layout()->addWidget(Panel2);
 }
 
-void TF_Compta_Generale::BuildStatementColumns() {
-    // A new grid for each statement: its columns are those of the result.
-    auto* ancien = G1;
-    auto* g = new ui::Grid(this, QStringLiteral("G1"));
+namespace {
+
+// A new grid in the place of the old one, with its looks, still hidden; the old one goes.
+ui::Grid* remplacerGrille(QWidget* ecran, ui::Grid* ancien) {
+    auto* g = new ui::Grid(ecran, QStringLiteral("G1"));
     g->view()->setObjectName(QStringLiteral("V1"));
     g->setFont(ancien->font());
     g->view()->setFont(ancien->view()->font());
@@ -120,14 +121,21 @@ void TF_Compta_Generale::BuildStatementColumns() {
     for (const QByteArray& p : ancien->view()->dynamicPropertyNames())
         g->view()->setProperty(p.constData(), ancien->view()->property(p.constData()));
     g->view()->horizontalHeader()->setMinimumHeight(50);
-    g->view()->installEventFilter(this);
-    qobject_cast<QVBoxLayout*>(layout())->replaceWidget(ancien, g);
+    g->view()->installEventFilter(ecran);
+    qobject_cast<QVBoxLayout*>(ecran->layout())->replaceWidget(ancien, g);
     ancien->setDataset(nullptr);
     ancien->hide();
     ancien->setObjectName(QString());
     ancien->deleteLater();
-    G1 = g;
-    g->show();
+    return g;
+}
+
+} // namespace
+
+void TF_Compta_Generale::BuildStatementColumns() {
+    // A new grid for each statement: its columns are those of the result.
+    G1 = remplacerGrille(this, G1);
+    G1->show();
 
     const QChar code = m_codeOuvert;
     const ui::IniText& ini = ui::LanguageIni();

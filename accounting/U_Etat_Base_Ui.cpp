@@ -3,6 +3,7 @@
 #include "accounting/U_Compta_Date.h"
 #include "accounting/U_Etat_Base.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,10 +13,8 @@
 namespace korvel::accounting {
 
 namespace {
-QPushButton* bouton(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+// The statements' buttons keep a margin around their text.
+QPushButton* avecMarge(QPushButton* b) {
     b->setMinimumWidth(b->sizeHint().width() + 8);
     return b;
 }
@@ -49,10 +48,10 @@ void TF_Etat_Base::buildHaut() {
     D2 = new TDateBox(dates, QStringLiteral("D2"));
     L_D1->setBuddy(D1);
     L_D2->setBuddy(D2);
-    Valider = bouton(dates, QStringLiteral("Valider"), QStringLiteral("OK"));
-    B_Imprime = bouton(dates, QStringLiteral("B_Imprime"), QStringLiteral("Imprimer"));
-    B_Excel = bouton(dates, QStringLiteral("B_Excel"), QStringLiteral("Excel"));
-    Fermer = bouton(dates, QStringLiteral("Fermer"), QStringLiteral("Fermer"));
+    Valider = avecMarge(ui::button(dates, QStringLiteral("Valider"), QStringLiteral("OK")));
+    B_Imprime = avecMarge(ui::button(dates, QStringLiteral("B_Imprime"), QStringLiteral("Imprimer")));
+    B_Excel = avecMarge(ui::button(dates, QStringLiteral("B_Excel"), QStringLiteral("Excel")));
+    Fermer = avecMarge(ui::button(dates, QStringLiteral("Fermer"), QStringLiteral("Fermer")));
     for (QWidget* w : std::initializer_list<QWidget*>{L_D1, D1, L_D2, D2, Valider})
         h->addWidget(w);
     h->addStretch(1);
@@ -79,7 +78,7 @@ void TF_Etat_Base::buildGrilles() {
     QFont f = L_Titre2->font();
     f.setBold(true);
     L_Titre2->setFont(f);
-    cxButton1 = bouton(titre, QStringLiteral("cxButton1"), QStringLiteral("Excel"));
+    cxButton1 = avecMarge(ui::button(titre, QStringLiteral("cxButton1"), QStringLiteral("Excel")));
     h->addStretch(1);
     h->addWidget(L_Titre2);
     h->addStretch(1);

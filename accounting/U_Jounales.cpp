@@ -35,6 +35,38 @@ ORDER BY B1.date_op, B1.op, B1.num)");
     return sql;
 }
 
+namespace {
+
+// The journal's columns, read only, with the count and the sums in the footer.
+void colonnesJournal(ui::Grid* G1) {
+    const struct {
+        const char *f, *c;
+        ui::SummaryKind s;
+    } cols[] = {{"F_C", "F/C", ui::SummaryKind::Count},
+                {"Op", "Op", ui::SummaryKind::None},
+                {"Num", "N°", ui::SummaryKind::None},
+                {"Num_Fact", "N° Fact", ui::SummaryKind::None},
+                {"Date_Op", "Date", ui::SummaryKind::None},
+                {"Code", "Code", ui::SummaryKind::None},
+                {"Nom", "Nom", ui::SummaryKind::None},
+                {"Mode_Reglement", "Mode Règlement", ui::SummaryKind::None},
+                {"Net_a_payer1", "Net a payer", ui::SummaryKind::Sum},
+                {"Versement1", "Versement", ui::SummaryKind::Sum},
+                {"Remise1", "Remise", ui::SummaryKind::Sum},
+                {"Caisse", "Caisse", ui::SummaryKind::None},
+                {"Observation", "Observation", ui::SummaryKind::None}};
+    for (const auto& c : cols) {
+        ui::GridColumn* col = G1->addColumn(QStringLiteral("G_Operation") + QString::fromLatin1(c.f),
+                                            QString::fromLatin1(c.f), QString::fromUtf8(c.c));
+        col->setReadOnly(true);
+        if (c.s != ui::SummaryKind::None)
+            col->setSummary(c.s,
+                            c.s == ui::SummaryKind::Sum ? QStringLiteral("### ### ### ##0.00") : QString());
+    }
+}
+
+} // namespace
+
 TF_Jounales::TF_Jounales(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Jounales"));
     setWindowTitle(QStringLiteral("Les Journaux"));
@@ -78,30 +110,7 @@ TF_Jounales::TF_Jounales(QWidget* parent) : QDialog(parent) {
     lay->addWidget(haut);
     G1 = new ui::Grid(this, QStringLiteral("G1"));
     G1->view()->setObjectName(QStringLiteral("G_Operation"));
-    const struct {
-        const char *f, *c;
-        ui::SummaryKind s;
-    } cols[] = {{"F_C", "F/C", ui::SummaryKind::Count},
-                {"Op", "Op", ui::SummaryKind::None},
-                {"Num", "N°", ui::SummaryKind::None},
-                {"Num_Fact", "N° Fact", ui::SummaryKind::None},
-                {"Date_Op", "Date", ui::SummaryKind::None},
-                {"Code", "Code", ui::SummaryKind::None},
-                {"Nom", "Nom", ui::SummaryKind::None},
-                {"Mode_Reglement", "Mode Règlement", ui::SummaryKind::None},
-                {"Net_a_payer1", "Net a payer", ui::SummaryKind::Sum},
-                {"Versement1", "Versement", ui::SummaryKind::Sum},
-                {"Remise1", "Remise", ui::SummaryKind::Sum},
-                {"Caisse", "Caisse", ui::SummaryKind::None},
-                {"Observation", "Observation", ui::SummaryKind::None}};
-    for (const auto& c : cols) {
-        ui::GridColumn* col = G1->addColumn(QStringLiteral("G_Operation") + QString::fromLatin1(c.f),
-                                            QString::fromLatin1(c.f), QString::fromUtf8(c.c));
-        col->setReadOnly(true);
-        if (c.s != ui::SummaryKind::None)
-            col->setSummary(c.s,
-                            c.s == ui::SummaryKind::Sum ? QStringLiteral("### ### ### ##0.00") : QString());
-    }
+    colonnesJournal(G1);
     G1->setFooterVisible(true);
     G1->setRowSelect(true);
     G1->setDataset(Operation);

@@ -110,6 +110,28 @@ TF_Listing_Arivage::TF_Listing_Arivage(QWidget* parent) : QDialog(parent) {
     for (QCheckBox* c : {CK_Ref, CK_Ref_OR, CK_Marque, CK_Prix_Vente, CK_Qte_Stock, CK_Photo, CK_Bloque})
         connect(c, &QCheckBox::clicked, this, &TF_Listing_Arivage::OptionClick);
     connect(Client1, &QComboBox::currentIndexChanged, this, &TF_Listing_Arivage::Client1Change);
+    connecterFiltres();
+    m_attendues = 0;
+    for (db::Dataset* d : {Marque, Famille, Classe, Fournisseur, Client})
+        connect(d, &db::Dataset::opened, this, [this, d] {
+            if (d == Marque)
+                remplirMarques();
+            else if (d == Famille)
+                remplir(Famille1, Famille, QStringLiteral("Famille"));
+            else if (d == Classe)
+                remplir(Classe1, Classe, QStringLiteral("Classe"));
+            else if (d == Fournisseur)
+                remplir(Fournisseur1, Fournisseur, QStringLiteral("Code_Nom"), QStringLiteral("Code"));
+            else if (d == Client) {
+                remplir(Client1, Client, QStringLiteral("Code_Nom"), QStringLiteral("Code"));
+                Client1Change();
+            }
+            if (--m_attendues == 0) emit listesOuvertes();
+        });
+}
+
+// The filter tick boxes and the brand chooser.
+void TF_Listing_Arivage::connecterFiltres() {
     // A ticked filter shows its chooser and takes the focus there.
     const QList<QPair<QCheckBox*, QList<QWidget*>>> filtres = {
         {C_Marque, {GV_Marque}},
@@ -143,23 +165,6 @@ TF_Listing_Arivage::TF_Listing_Arivage(QWidget* parent) : QDialog(parent) {
             ->setValue(!Marque_Sel->FieldByName(QStringLiteral("Sel"))->AsBoolean());
         Marque_Sel->Post();
     });
-    m_attendues = 0;
-    for (db::Dataset* d : {Marque, Famille, Classe, Fournisseur, Client})
-        connect(d, &db::Dataset::opened, this, [this, d] {
-            if (d == Marque)
-                remplirMarques();
-            else if (d == Famille)
-                remplir(Famille1, Famille, QStringLiteral("Famille"));
-            else if (d == Classe)
-                remplir(Classe1, Classe, QStringLiteral("Classe"));
-            else if (d == Fournisseur)
-                remplir(Fournisseur1, Fournisseur, QStringLiteral("Code_Nom"), QStringLiteral("Code"));
-            else if (d == Client) {
-                remplir(Client1, Client, QStringLiteral("Code_Nom"), QStringLiteral("Code"));
-                Client1Change();
-            }
-            if (--m_attendues == 0) emit listesOuvertes();
-        });
 }
 
 TF_Listing_Arivage::~TF_Listing_Arivage() {

@@ -99,6 +99,7 @@ private:
     void buildDates(QWidget* p);
     void buildAffichage(QWidget* p);
     void buildFiltres(QWidget* p);
+    void connecterFiltres();
     void remplirMarques();
     void ouvrirMarquesArivage();
     bool m_shown = false;

@@ -94,6 +94,30 @@ bool TMouvements_Compte::AMouvements(const QString& compte) {
     return !n.isEmpty() && n.compare(QLatin1String("STOCKS"), Qt::CaseInsensitive) != 0;
 }
 
+namespace {
+
+// The movements' grid, read only, over Q.
+ui::Grid* grilleMouvements(QWidget* parent, db::Dataset* Q) {
+    auto* g = new ui::Grid(parent, QStringLiteral("Grille"));
+    g->view()->setObjectName(QStringLiteral("Vue"));
+    for (const Colonne& c : kColonnes) {
+        const QString champ = QString::fromLatin1(c.champ);
+        ui::GridColumn* col = g->addColumn(QStringLiteral("Vue") + champ, champ, QString::fromUtf8(c.titre));
+        col->setWidth(c.largeur);
+        col->setReadOnly(true);
+        if (estMontant(champ)) {
+            col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            col->setCurrencyProperties({2, QStringLiteral("#,##0.00;-#,##0.00;0.00")});
+        }
+    }
+    g->setRowSelect(true);
+    g->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setDataset(Q);
+    return g;
+}
+
+} // namespace
+
 TFicheMouvements::TFicheMouvements(const QString& compte, QWidget* parent)
     : QDialog(parent), FCompte(compte) {
     setObjectName(QStringLiteral("F_FicheMouvements"));
@@ -149,22 +173,7 @@ TFicheMouvements::TFicheMouvements(const QString& compte, QWidget* parent)
     h->addStretch(1);
     lay->addWidget(haut);
 
-    Grille = new ui::Grid(this, QStringLiteral("Grille"));
-    Grille->view()->setObjectName(QStringLiteral("Vue"));
-    for (const Colonne& c : kColonnes) {
-        const QString champ = QString::fromLatin1(c.champ);
-        ui::GridColumn* col =
-            Grille->addColumn(QStringLiteral("Vue") + champ, champ, QString::fromUtf8(c.titre));
-        col->setWidth(c.largeur);
-        col->setReadOnly(true);
-        if (estMontant(champ)) {
-            col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            col->setCurrencyProperties({2, QStringLiteral("#,##0.00;-#,##0.00;0.00")});
-        }
-    }
-    Grille->setRowSelect(true);
-    Grille->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grille->setDataset(Q);
+    Grille = grilleMouvements(this, Q);
     lay->addWidget(Grille, 1);
 
     auto* bas = new QFrame(this);
@@ -179,6 +188,14 @@ TFicheMouvements::TFicheMouvements(const QString& compte, QWidget* parent)
     connect(B_Afficher, &QPushButton::clicked, this, &TFicheMouvements::AfficherClick);
     connect(B_Imprimer, &QPushButton::clicked, this, &TFicheMouvements::ImprimerClick);
     connect(B_Excel, &QPushButton::clicked, this, &TFicheMouvements::ExcelClick);
+    connecterListes();
+    AfficherClick();
+}
+
+TFicheMouvements::~TFicheMouvements() = default;
+
+// The balance read after the rows; a superseded read's cancel answered by reading again.
+void TFicheMouvements::connecterListes() {
     // One statement at a time on the connection: the current balance once the rows are in.
     connect(Q, &db::Dataset::opened, this, [this] {
         Q_Solde->ParamByName(QStringLiteral("A")).setValue(FCompte);
@@ -197,10 +214,7 @@ TFicheMouvements::TFicheMouvements(const QString& compte, QWidget* parent)
             ui::ShowError(e.message(), this);
         });
     }
-    AfficherClick();
 }
-
-TFicheMouvements::~TFicheMouvements() = default;
 
 void TFicheMouvements::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {

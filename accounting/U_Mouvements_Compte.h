@@ -62,6 +62,7 @@ protected:
 
 private:
     void majTotaux();
+    void connecterListes();
     int m_relectures = 0;
 };
 

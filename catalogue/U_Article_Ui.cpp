@@ -21,11 +21,10 @@ namespace korvel::catalogue {
 
 namespace {
 
+// The kit's read-only column, named after its grid and field, with its footer summary.
 ui::GridColumn* colonne(ui::Grid* g, const QString& prefixe, const QString& champ, const QString& titre,
                         int largeur, ui::SummaryKind resume = ui::SummaryKind::None) {
-    ui::GridColumn* c = g->addColumn(prefixe + champ, champ, titre);
-    c->setReadOnly(true);
-    if (largeur > 0) c->setWidth(largeur);
+    ui::GridColumn* c = ui::readOnlyColumn(g, prefixe + champ, champ, titre, largeur);
     if (resume != ui::SummaryKind::None) c->setSummary(resume);
     return c;
 }

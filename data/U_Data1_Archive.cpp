@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,7 +177,123 @@ QByteArray TData1::ListeRestaurable(const QByteArray& list) {
     return out;
 }
 
-namespace {} // namespace
+namespace {
+
+// The time stamp of the backup's name, and the tables of the database (the progress's total).
+void horodatageEtTables(const db::ConnectionParams& params, QString& stamp, int& tables) {
+    db::Connection c;
+    c.open(params);
+    stamp = c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD\"__\"HH24-MI')")).toString();
+    tables = c.scalar(QStringLiteral("SELECT count(*)::int FROM pg_class r JOIN pg_namespace n ON "
+                                     "n.oid = r.relnamespace WHERE r.relkind IN ('r', 'm') AND "
+                                     "n.nspname NOT IN ('pg_catalog', 'information_schema') AND "
+                                     "n.nspname NOT LIKE 'pg_toast%'"))
+                 .toInt();
+}
+
+// The dump packed into the password ZIP, which is read back.
+void emballer(const QString& dump, const QString& target, const QString& password) {
+    try {
+        zip::ZipWriteEncrypted(dump, target, password);
+    } catch (const std::exception& e) {
+        throw std::runtime_error((QStringLiteral("Compression impossible : ") + cleaned(e)).toStdString());
+    }
+    if (!zip::ZipVerifyArchive(target, password)) {
+        QFile::remove(target);
+        throw std::runtime_error("L'archive écrite ne se relit pas : elle a été supprimée.");
+    }
+}
+
+// The tables whose data the kept entries restore; none is no backup of ours.
+int tablesRestaurees(const QByteArray& kept) {
+    int tables = 0;
+    for (const QByteArray& l : kept.split('\n'))
+        if (l.contains(" TABLE DATA ")) ++tables;
+    if (tables == 0) throw std::runtime_error("Ce fichier n'est pas une sauvegarde ZOLI KORVEL.");
+    return tables;
+}
+
+void supprimerBase(const db::ConnectionParams& params, const QString& archive) {
+    db::Connection m;
+    m.open(params.withDatabase(QStringLiteral("postgres")));
+    db::dropDatabase(m, archive);
+}
+
+// The entries to restore, in a private file for pg_restore -L.
+QString ecrireListe(const DossierPrive& work, const QByteArray& kept) {
+    const QString listFile = work.filePath(QStringLiteral("restaurer.list"));
+    QFile f(listFile);
+    if (!f.open(QIODevice::WriteOnly) || f.write(kept) != kept.size() || !f.flush())
+        throw std::runtime_error(
+            (QDir::toNativeSeparators(listFile) + " : " + f.errorString()).toStdString());
+    return listFile;
+}
+
+// The archive's empty database.
+void creerBaseArchive(const db::ConnectionParams& params, const QString& archive, const QString& working,
+                      const std::optional<RoleRestauration>& role) {
+    db::Connection m;
+    m.open(params.withDatabase(QStringLiteral("postgres")));
+    // The archive sorts text as the working database does; it belongs to
+    // the restoring login.
+    m.execSimple(m.scalar(QStringLiteral("SELECT format('CREATE DATABASE %I TEMPLATE template0 "
+                                         "ENCODING ''UTF8'' LC_COLLATE %L LC_CTYPE %L', :n::text, "
+                                         "datcollate, datctype) || CASE WHEN :o::text = '' THEN '' "
+                                         "ELSE format(' OWNER %I', :o::text) END FROM pg_database "
+                                         "WHERE datname = :w"),
+                          {{QStringLiteral("n"), archive},
+                           {QStringLiteral("w"), working},
+                           {QStringLiteral("o"), role ? role->user : QString()}})
+                     .toString());
+}
+
+// The kept entries restored into the archive's database, the progress on the splash.
+void restaurer(const QString& restoreProgram, const db::ConnectionParams& params, const QString& archive,
+               const QString& listFile, const QString& AFichier, const std::optional<RoleRestauration>& role,
+               int tables) {
+    const QString title = QStringLiteral("Ouverture de l'archive...");
+    int done = 0;
+    QString conninfo = archive;
+    conninfo.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), "\\'");
+    db::ConnectionParams restoring = params;
+    QStringList args = {"--no-owner", "--no-privileges", "--exit-on-error", "--no-password", "-v",
+                        "-L",         listFile};
+    if (role) {
+        restoring.user = role->user;
+        restoring.password = role->password;
+        args << QStringLiteral("--jobs=%1").arg(restoreJobs());
+    } else {
+        // Restored by the program's own login: in one transaction, in which
+        // no statement on whole databases can run.
+        args << QStringLiteral("--single-transaction");
+    }
+    args << "-d" << QStringLiteral("dbname='%1'").arg(conninfo) << AFichier;
+    runTool(restoreProgram, args, toolEnvironment(restoring, archive), [&](const QString& line) {
+        // One job says what it processes, several what they finished.
+        if (line.contains(QLatin1String("processing data for table")) ||
+            (line.contains(QLatin1String("finished item")) && line.contains(QLatin1String(" TABLE DATA "))))
+            ui::SetSplashText(percentText(title, ++done, tables));
+    });
+}
+
+// No archive database is left behind: a busy server gets a few tries; what still fails,
+// in words (empty once dropped).
+QString supprimerAvecEssais(const std::function<void()>& dropArchive) {
+    QString reste;
+    for (int essai = 0; essai < 3; ++essai) {
+        try {
+            dropArchive();
+            reste.clear();
+            break;
+        } catch (const std::exception& e) {
+            reste = cleaned(e);
+            QThread::msleep(300);
+        }
+    }
+    return reste;
+}
+
+} // namespace
 
 QString TData1::ArchivePassword() {
     auto s = os::settings();
@@ -272,19 +389,7 @@ QString TData1::ARCHIVER_sql_server(const QString& Filename1) {
             [&] {
                 QString stamp;
                 int tables = 0;
-                {
-                    db::Connection c;
-                    c.open(params);
-                    stamp =
-                        c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD\"__\"HH24-MI')"))
-                            .toString();
-                    tables =
-                        c.scalar(QStringLiteral("SELECT count(*)::int FROM pg_class r JOIN pg_namespace n ON "
-                                                "n.oid = r.relnamespace WHERE r.relkind IN ('r', 'm') AND "
-                                                "n.nspname NOT IN ('pg_catalog', 'information_schema') AND "
-                                                "n.nspname NOT LIKE 'pg_toast%'"))
-                            .toInt();
-                }
+                horodatageEtTables(params, stamp, tables);
                 const QString name = safeBase + QStringLiteral("__") + stamp;
                 // The dump, unencrypted, lives in a private folder away from the
                 // archives, removed whatever happens (at the next start after a kill).
@@ -302,16 +407,7 @@ QString TData1::ARCHIVER_sql_server(const QString& Filename1) {
                 runTool(restoreProgram, {"-l", dump}, toolEnvironment(params, base));
                 ui::SetSplashText(QStringLiteral("Compression de l'archive..."));
                 const QString target = folder + name + QStringLiteral(".zip");
-                try {
-                    zip::ZipWriteEncrypted(dump, target, password);
-                } catch (const std::exception& e) {
-                    throw std::runtime_error(
-                        (QStringLiteral("Compression impossible : ") + cleaned(e)).toStdString());
-                }
-                if (!zip::ZipVerifyArchive(target, password)) {
-                    QFile::remove(target);
-                    throw std::runtime_error("L'archive écrite ne se relit pas : elle a été supprimée.");
-                }
+                emballer(dump, target, password);
                 zipPath = target;
             },
             QStringLiteral("Sauvegarde ZOLI KORVEL..."));
@@ -415,76 +511,22 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
     }
     const db::ConnectionParams params = C1.params();
     const QString restoreProgram = pgRestoreProgram;
-    auto dropArchive = [params, archive] {
-        db::Connection m;
-        m.open(params.withDatabase(QStringLiteral("postgres")));
-        db::dropDatabase(m, archive);
-    };
+    auto dropArchive = [params, archive] { supprimerBase(params, archive); };
     try {
         underSplash(
             [&] {
-                int tables = 0;
                 const QByteArray list =
                     runTool(restoreProgram, {"-l", AFichier}, toolEnvironment(params, working));
                 // Only the entries of our own kinds are restored.
                 const QByteArray kept = ListeRestaurable(list);
-                for (const QByteArray& l : kept.split('\n'))
-                    if (l.contains(" TABLE DATA ")) ++tables;
-                if (tables == 0) throw std::runtime_error("Ce fichier n'est pas une sauvegarde ZOLI KORVEL.");
+                const int tables = tablesRestaurees(kept);
                 const DossierPrive work(QStringLiteral("liste"));
-                const QString listFile = work.filePath(QStringLiteral("restaurer.list"));
-                {
-                    QFile f(listFile);
-                    if (!f.open(QIODevice::WriteOnly) || f.write(kept) != kept.size() || !f.flush())
-                        throw std::runtime_error(
-                            (QDir::toNativeSeparators(listFile) + " : " + f.errorString()).toStdString());
-                }
+                const QString listFile = ecrireListe(work, kept);
                 const std::optional<RoleRestauration> role = roleRestauration();
                 dropArchive();
-                {
-                    db::Connection m;
-                    m.open(params.withDatabase(QStringLiteral("postgres")));
-                    // The archive sorts text as the working database does; it belongs to
-                    // the restoring login.
-                    m.execSimple(
-                        m.scalar(QStringLiteral("SELECT format('CREATE DATABASE %I TEMPLATE template0 "
-                                                "ENCODING ''UTF8'' LC_COLLATE %L LC_CTYPE %L', :n::text, "
-                                                "datcollate, datctype) || CASE WHEN :o::text = '' THEN '' "
-                                                "ELSE format(' OWNER %I', :o::text) END FROM pg_database "
-                                                "WHERE datname = :w"),
-                                 {{QStringLiteral("n"), archive},
-                                  {QStringLiteral("w"), working},
-                                  {QStringLiteral("o"), role ? role->user : QString()}})
-                            .toString());
-                }
-                const QString title = QStringLiteral("Ouverture de l'archive...");
-                int done = 0;
+                creerBaseArchive(params, archive, working, role);
                 try {
-                    QString conninfo = archive;
-                    conninfo.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                        .replace(QLatin1Char('\''), "\\'");
-                    db::ConnectionParams restoring = params;
-                    QStringList args = {
-                        "--no-owner", "--no-privileges", "--exit-on-error", "--no-password", "-v",
-                        "-L",         listFile};
-                    if (role) {
-                        restoring.user = role->user;
-                        restoring.password = role->password;
-                        args << QStringLiteral("--jobs=%1").arg(restoreJobs());
-                    } else {
-                        // Restored by the program's own login: in one transaction, in which
-                        // no statement on whole databases can run.
-                        args << QStringLiteral("--single-transaction");
-                    }
-                    args << "-d" << QStringLiteral("dbname='%1'").arg(conninfo) << AFichier;
-                    runTool(restoreProgram, args, toolEnvironment(restoring, archive),
-                            [&](const QString& line) {
-                                // One job says what it processes, several what they finished.
-                                if (line.contains(QLatin1String("processing data for table")) ||
-                                    (line.contains(QLatin1String("finished item")) &&
-                                     line.contains(QLatin1String(" TABLE DATA "))))
-                                    ui::SetSplashText(percentText(title, ++done, tables));
-                            });
+                    restaurer(restoreProgram, params, archive, listFile, AFichier, role, tables);
                 } catch (...) {
                     dropArchive();
                     throw;
@@ -497,19 +539,8 @@ bool TData1::Ouvrir_Archive_Fichier(const QString& AFichier, const QString& AAff
     }
 
     if (!Fermer_Ecrans()) {
-        // No archive database is left behind: a busy server gets a few tries, and a drop that
-        // still fails is said (the next opening would replace the database anyway).
-        QString reste;
-        for (int essai = 0; essai < 3; ++essai) {
-            try {
-                dropArchive();
-                reste.clear();
-                break;
-            } catch (const std::exception& e) {
-                reste = cleaned(e);
-                QThread::msleep(300);
-            }
-        }
+        // A drop that still fails is said (the next opening would replace the database anyway).
+        const QString reste = supprimerAvecEssais(dropArchive);
         QString texte =
             QStringLiteral("Archive restaurée mais non ouverte : fermer d'abord les écrans ouverts.");
         if (!reste.isEmpty()) texte += QStringLiteral("\r\n") + reste;

@@ -67,29 +67,71 @@ Money CategoryPrice(const DocLine& line, int categoryLevel) {
     return line.Prix[size_t(n - 1)].value_or(Money());
 }
 
+namespace {
+
+// A client's return: the quantity given back, within what was sold and not yet returned.
+CellOutcome quantiteRetourClient(const DocLine& line, OptMoney value, bool& inQteValidate) {
+    if (inQteValidate) return start(line);
+    inQteValidate = true;
+    struct Reset {
+        bool& b;
+        ~Reset() { b = false; }
+    } reset{inQteValidate};
+    const Money v = value.value_or(Money());
+    if (v < Money()) return refused(line);
+    CellOutcome o = start(line);
+    o.line.Qte = v;
+    const Money qr = line.Qte_Retour.value_or(Money()), qv = line.Qte_Vente.value_or(Money());
+    if ((qr != qv && v > qv - qr) || qr == qv) {
+        o.line.Qte = Money();
+        o.message = MsgStockRestant;
+    }
+    o.post = true;
+    o.focus = CellFocus::SearchBox;
+    return o;
+}
+
+// A sale: the demand within the stock, the price break, the reorder proposal, the
+// quantity limits.
+CellOutcome quantiteVente(const DocLine& line, Money v, const CellContext& ctx, int& count) {
+    CellOutcome o = start(line);
+    DocLine& l = o.line;
+    const Money stock = line.Qte_Stock.value_or(Money());
+    const Money d = ctx.qteNonValideD + v - line.qte();
+    if (d > stock) {
+        // The quantity stays; the line is written as it was.
+        o.post = true;
+        o.message = MsgDepassementDemande + NumberText(stock - ctx.qteNonValideD + line.qte());
+        o.cellValue = line.qte();
+        o.focus = CellFocus::MarqueColumn;
+        count = 0;
+        return o;
+    }
+    if (ctx.breakPrice)
+        if (auto p = ctx.breakPrice(v)) l.Prix_Vente = *p;
+    l.Qte = v;
+    o.post = true;
+    if (!ctx.commandeExiste && line.Qte_Stock && line.Qte_Min && *line.Qte_Min >= stock - v) {
+        o.proposeReorder = true;
+        o.focus = CellFocus::LinesGrid;
+    }
+    if (stock - v < Money()) {
+        o.message = MsgQuantiteSuperieure;
+        o.focus = CellFocus::QuantityCell;
+    } else if (!ctx.venteSuppQteMax && line.Qte_Vente_Max.value_or(Money()) < v) {
+        l.Qte = Money();
+        o.message = MsgQteVenteMax + NumberText(line.Qte_Vente_Max.value_or(Money()));
+        o.focus = CellFocus::QuantityCell;
+    }
+    return o;
+}
+
+} // namespace
+
 CellOutcome ValidateQuantity(const DocLine& line, OptMoney value, const CellContext& ctx, int& count,
                              bool& inQteValidate) {
     const TOpMode mode = ctx.mode;
-    if (mode == omCA) {
-        if (inQteValidate) return start(line);
-        inQteValidate = true;
-        struct Reset {
-            bool& b;
-            ~Reset() { b = false; }
-        } reset{inQteValidate};
-        const Money v = value.value_or(Money());
-        if (v < Money()) return refused(line);
-        CellOutcome o = start(line);
-        o.line.Qte = v;
-        const Money qr = line.Qte_Retour.value_or(Money()), qv = line.Qte_Vente.value_or(Money());
-        if ((qr != qv && v > qv - qr) || qr == qv) {
-            o.line.Qte = Money();
-            o.message = MsgStockRestant;
-        }
-        o.post = true;
-        o.focus = CellFocus::SearchBox;
-        return o;
-    }
+    if (mode == omCA) return quantiteRetourClient(line, value, inQteValidate);
 
     if (saleKind(mode)) ++count;
     const Money v = value.value_or(Money());
@@ -112,35 +154,8 @@ CellOutcome ValidateQuantity(const DocLine& line, OptMoney value, const CellCont
     DocLine& l = o.line;
     const Money stock = line.Qte_Stock.value_or(Money());
     switch (mode) {
-    case omCF: {
-        const Money d = ctx.qteNonValideD + v - line.qte();
-        if (d > stock) {
-            // The quantity stays; the line is written as it was.
-            o.post = true;
-            o.message = MsgDepassementDemande + NumberText(stock - ctx.qteNonValideD + line.qte());
-            o.cellValue = line.qte();
-            o.focus = CellFocus::MarqueColumn;
-            count = 0;
-            return o;
-        }
-        if (ctx.breakPrice)
-            if (auto p = ctx.breakPrice(v)) l.Prix_Vente = *p;
-        l.Qte = v;
-        o.post = true;
-        if (!ctx.commandeExiste && line.Qte_Stock && line.Qte_Min && *line.Qte_Min >= stock - v) {
-            o.proposeReorder = true;
-            o.focus = CellFocus::LinesGrid;
-        }
-        if (stock - v < Money()) {
-            o.message = MsgQuantiteSuperieure;
-            o.focus = CellFocus::QuantityCell;
-        } else if (!ctx.venteSuppQteMax && line.Qte_Vente_Max.value_or(Money()) < v) {
-            l.Qte = Money();
-            o.message = MsgQteVenteMax + NumberText(line.Qte_Vente_Max.value_or(Money()));
-            o.focus = CellFocus::QuantityCell;
-        }
-        return o;
-    }
+    case omCF:
+        return quantiteVente(line, v, ctx, count);
     case omCC:
     case omCP:
         l.Qte = v;

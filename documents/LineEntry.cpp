@@ -64,6 +64,72 @@ void overwriteWithLotPrices(TPrixVente& P, const PriceLevels& lotPrices) {
         if (lotPrices[i]) P[i] = *lotPrices[i];
 }
 
+// The article already on a line: focused there, or its quantity merged (the scanner's one
+// more, the auto-fill's step within the stock).
+EntryPlan planExistant(int found, const EntryContext& ctx, const std::vector<DocLine>& lines,
+                       const EntryPolicy& policy) {
+    EntryPlan plan;
+    plan.lineIndex = found;
+    plan.line = lines[size_t(found)];
+    plan.position = IdentityOf(plan.line, IsReturnKind(ctx.mode));
+    if (policy.mergeQuantity) {
+        Money q = plan.line.qte();
+        if (ctx.autoFill) {
+            q += ctx.autoFillStep;
+            if (ctx.articleStock < q) {
+                plan.action = EntryAction::Cancel;
+                return plan;
+            }
+        } else if (ctx.codeBarre) {
+            q += Money::fromInt(1);
+        }
+        plan.action = q == plan.line.qte() ? EntryAction::FocusExisting : EntryAction::Merge;
+        plan.line.Qte = q;
+    } else {
+        plan.action = EntryAction::FocusExisting;
+    }
+    plan.focus = focusAfter(ctx, policy);
+    return plan;
+}
+
+// The new line of the article: its lot, its first quantity, its prices and margins.
+DocLine nouvelleLigne(const EntryContext& ctx, const LotState& lot, const ArticleArgs& a,
+                      const DocLine& header, const EntryPolicy& policy, const TPrixVente& P, Money vente,
+                      Money prixAchat) {
+    const TOpMode mode = ctx.mode;
+    DocLine l;
+    l.F_C = header.F_C.isEmpty() ? F_COf(mode) : header.F_C;
+    l.Op = header.Op.isEmpty() ? OpOf(mode) : header.Op;
+    l.Num = header.Num;
+    l.Num_Achat_Vente = IsPurchaseEntryKind(mode) ? -1 : a.Num_Facture_Achat_;
+    l.Ref = a.Ref_;
+    if (lot.FLotOn) {
+        l.N_Lot = lot.FLotN;
+        l.Peremp = lot.FLotPe;
+        l.Taxe_tva = lot.FLotTV;
+    } else {
+        l.N_Lot = QString();
+        l.Peremp = NoLotExpiry();
+        l.Taxe_tva = Money();
+    }
+    if (ctx.autoFill && policy.mergeQuantity)
+        l.Qte = ctx.autoFillStep;
+    else if (ctx.codeBarre && policy.barcodeQuantityOne)
+        l.Qte = Money::fromInt(1);
+    else
+        l.Qte = Money();
+    l.Prix_Achat = prixAchat;
+    l.Prix_Vente = IsClientKind(mode) ? vente : P[0];
+    for (size_t i = 0; i < P.size(); ++i)
+        l.Prix[i] = P[i];
+    if (IsPurchaseEntryKind(mode))
+        for (size_t i = 0; i < P.size(); ++i)
+            l.Marge[i] = MargeDe(P[i], prixAchat);
+    l.Rayon = a.Rayon_;
+    l.Stocker = 0;
+    return l;
+}
+
 } // namespace
 
 EntryPlan Chargement_Article(const EntryContext& ctx, LotState& lot, const ArticleArgs& a,
@@ -97,29 +163,7 @@ EntryPlan Chargement_Article(const EntryContext& ctx, LotState& lot, const Artic
     if (lot.FLotOn && (!lot.FLotPA.isZero() || !IsPurchaseEntryKind(mode))) prixAchat = lot.FLotPA;
 
     const int found = findExisting(mode, lot, a, lines);
-    if (found >= 0) {
-        plan.lineIndex = found;
-        plan.line = lines[size_t(found)];
-        plan.position = IdentityOf(plan.line, IsReturnKind(mode));
-        if (policy.mergeQuantity) {
-            Money q = plan.line.qte();
-            if (ctx.autoFill) {
-                q += ctx.autoFillStep;
-                if (ctx.articleStock < q) {
-                    plan.action = EntryAction::Cancel;
-                    return plan;
-                }
-            } else if (ctx.codeBarre) {
-                q += Money::fromInt(1);
-            }
-            plan.action = q == plan.line.qte() ? EntryAction::FocusExisting : EntryAction::Merge;
-            plan.line.Qte = q;
-        } else {
-            plan.action = EntryAction::FocusExisting;
-        }
-        plan.focus = focusAfter(ctx, policy);
-        return plan;
-    }
+    if (found >= 0) return planExistant(found, ctx, lines, policy);
 
     const bool saleKind = mode == omCF || mode == omCC || mode == omCP;
     if (saleKind) {
@@ -132,37 +176,7 @@ EntryPlan Chargement_Article(const EntryContext& ctx, LotState& lot, const Artic
         }
     }
 
-    DocLine l;
-    l.F_C = header.F_C.isEmpty() ? F_COf(mode) : header.F_C;
-    l.Op = header.Op.isEmpty() ? OpOf(mode) : header.Op;
-    l.Num = header.Num;
-    l.Num_Achat_Vente = IsPurchaseEntryKind(mode) ? -1 : a.Num_Facture_Achat_;
-    l.Ref = a.Ref_;
-    if (lot.FLotOn) {
-        l.N_Lot = lot.FLotN;
-        l.Peremp = lot.FLotPe;
-        l.Taxe_tva = lot.FLotTV;
-    } else {
-        l.N_Lot = QString();
-        l.Peremp = NoLotExpiry();
-        l.Taxe_tva = Money();
-    }
-    if (ctx.autoFill && policy.mergeQuantity)
-        l.Qte = ctx.autoFillStep;
-    else if (ctx.codeBarre && policy.barcodeQuantityOne)
-        l.Qte = Money::fromInt(1);
-    else
-        l.Qte = Money();
-    l.Prix_Achat = prixAchat;
-    l.Prix_Vente = IsClientKind(mode) ? vente : P[0];
-    for (size_t i = 0; i < P.size(); ++i)
-        l.Prix[i] = P[i];
-    if (IsPurchaseEntryKind(mode))
-        for (size_t i = 0; i < P.size(); ++i)
-            l.Marge[i] = MargeDe(P[i], prixAchat);
-    l.Rayon = a.Rayon_;
-    l.Stocker = 0;
-
+    const DocLine l = nouvelleLigne(ctx, lot, a, header, policy, P, vente, prixAchat);
     plan.line = l;
     plan.position = IdentityOf(l, IsReturnKind(mode));
     if (ctx.autoFill && policy.mergeQuantity && ctx.articleStock < ctx.autoFillStep * 2) {

@@ -218,6 +218,94 @@ QVariant TValidationDocument::observationRetour(int v) {
     return {};
 }
 
+// The checks of the document's kind; false stops the validation, nothing written.
+bool TValidationDocument::controlesParGenre() {
+    auto qteZero = [this](bool nonStockee) {
+        if (!ligneQteZero(nonStockee)) return false;
+        m_ui.Focaliser(VFocus::Lignes, {});
+        return true;
+    };
+    switch (m_mode) {
+    case omCF:
+        if (!CheckModificationDelay()) return false;
+        m_ui.FermerPhotoClient();
+        if (aucuneLigne()) {
+            m_ui.Message(AucuneLigne());
+            return false;
+        }
+        m_ui.PosterEditions();
+        if (valide() == 0 && !m_ui.FideliteAccordee(m_num)) return false;
+        if (!CheckHeaderComplete() || qteZero(true)) return false;
+        if (valide() == 1 && !CanModifyValidated()) return false;
+        break;
+    case omFF:
+    case omFA:
+    case omCA:
+        if (m_mode != omCA) m_ui.PosterEditions();
+        if (!CanModifyValidated() || !CheckModificationDelay()) return false;
+        if (m_mode != omCA) syncPrixVente();
+        if (!CheckHeaderComplete() || qteZero(false)) return false;
+        m_s.PosterLigne(TSourceLigne::Saisie);
+        if (aucuneLigne()) return false;
+        break;
+    case omFC:
+        m_ui.PosterEditions();
+        syncPrixVente();
+        if (!CheckHeaderComplete() || qteZero(false)) return false;
+        m_s.PosterLigne(TSourceLigne::Saisie);
+        break;
+    case omCC:
+    case omCP:
+        if (m_mode == omCP && aucuneLigne()) return false;
+        m_ui.PosterEditions();
+        if (!CheckHeaderComplete() || qteZero(true)) return false;
+        break;
+    }
+    return true;
+}
+
+// What moved and what did not: the outcome, and the message of a refusal or a partial one.
+void TValidationDocument::conclure(TResultatValidation& res, int v, int apres, bool erreur) {
+    const bool factureOuAvoir = m_op == QLatin1String("F") || m_op == QLatin1String("A");
+    if (!erreur) res.issue = apres == v && factureOuAvoir ? IssueValidation::Refusee : IssueValidation::Faite;
+    if (m_mode == omCF && v == 0) {
+        if (!erreur &&
+            conn().scalar(QStringLiteral("SELECT count(*) FROM Operation_Lig WHERE F_C = :f AND Op = :o "
+                                         "AND Num = :n AND Stocker = 0"),
+                          {{"f", m_fc}, {"o", m_op}, {"n", m_num}})
+                    .toInt() > 0) {
+            if (apres != v) res.issue = IssueValidation::Partielle;
+            m_ui.LignesNonValidees(m_fc, m_op, m_num);
+        }
+    } else if (!erreur && factureOuAvoir) {
+        if (apres == v) {
+            m_ui.Message(Refus());
+        } else {
+            QString s;
+            const db::Result r = conn().exec(
+                QStringLiteral("SELECT DISTINCT Ref FROM Operation_Lig WHERE F_C = :f AND Op = :o AND "
+                               "Num = :n AND Stocker = :s ORDER BY Ref LIMIT 30"),
+                {{"f", m_fc}, {"o", m_op}, {"n", m_num}, {"s", v}});
+            for (int i = 0; i < r.rowCount(); ++i)
+                s += CRLF + r.value(i, 0).toString();
+            res.refs = s;
+            if (!s.isEmpty()) {
+                res.issue = IssueValidation::Partielle;
+                if (v == 1)
+                    m_ui.Message(QStringLiteral("ATTENTION : dévalidation partielle.") + CRLF +
+                                 QStringLiteral(
+                                     "Ces articles restent en stock validé (avoir ou stock insuffisant) :") +
+                                 CRLF + s);
+                else
+                    m_ui.Message(
+                        QStringLiteral("ATTENTION : validation partielle.") + CRLF +
+                        QStringLiteral("Le stock n'a PAS bougé pour (stock ou quantité insuffisante) :") +
+                        CRLF + s);
+            }
+        }
+    }
+}
+
 TResultatValidation TValidationDocument::ValiderClick() {
     TResultatValidation res;
     db::Dataset* o = m_s.Operation();
@@ -228,47 +316,7 @@ TResultatValidation TValidationDocument::ValiderClick() {
     if (valide() == 0 && !zeroQuantities()) return res;
 
     // 2. Checks by kind; rights and the day limit before anything is written.
-    auto qteZero = [this](bool nonStockee) {
-        if (!ligneQteZero(nonStockee)) return false;
-        m_ui.Focaliser(VFocus::Lignes, {});
-        return true;
-    };
-    switch (m_mode) {
-    case omCF:
-        if (!CheckModificationDelay()) return res;
-        m_ui.FermerPhotoClient();
-        if (aucuneLigne()) {
-            m_ui.Message(AucuneLigne());
-            return res;
-        }
-        m_ui.PosterEditions();
-        if (valide() == 0 && !m_ui.FideliteAccordee(m_num)) return res;
-        if (!CheckHeaderComplete() || qteZero(true)) return res;
-        if (valide() == 1 && !CanModifyValidated()) return res;
-        break;
-    case omFF:
-    case omFA:
-    case omCA:
-        if (m_mode != omCA) m_ui.PosterEditions();
-        if (!CanModifyValidated() || !CheckModificationDelay()) return res;
-        if (m_mode != omCA) syncPrixVente();
-        if (!CheckHeaderComplete() || qteZero(false)) return res;
-        m_s.PosterLigne(TSourceLigne::Saisie);
-        if (aucuneLigne()) return res;
-        break;
-    case omFC:
-        m_ui.PosterEditions();
-        syncPrixVente();
-        if (!CheckHeaderComplete() || qteZero(false)) return res;
-        m_s.PosterLigne(TSourceLigne::Saisie);
-        break;
-    case omCC:
-    case omCP:
-        if (m_mode == omCP && aucuneLigne()) return res;
-        m_ui.PosterEditions();
-        if (!CheckHeaderComplete() || qteZero(true)) return res;
-        break;
-    }
+    if (!controlesParGenre()) return res;
 
     // 3. The header with its payment and discount known.
     const int v = valide();
@@ -308,44 +356,7 @@ TResultatValidation TValidationDocument::ValiderClick() {
     m_ui.Apres(v == 1, focus);
 
     // 9-10. What moved, and what did not.
-    const bool factureOuAvoir = m_op == QLatin1String("F") || m_op == QLatin1String("A");
-    if (!erreur) res.issue = apres == v && factureOuAvoir ? IssueValidation::Refusee : IssueValidation::Faite;
-    if (m_mode == omCF && v == 0) {
-        if (!erreur &&
-            conn().scalar(QStringLiteral("SELECT count(*) FROM Operation_Lig WHERE F_C = :f AND Op = :o "
-                                         "AND Num = :n AND Stocker = 0"),
-                          {{"f", m_fc}, {"o", m_op}, {"n", m_num}})
-                    .toInt() > 0) {
-            if (apres != v) res.issue = IssueValidation::Partielle;
-            m_ui.LignesNonValidees(m_fc, m_op, m_num);
-        }
-    } else if (!erreur && factureOuAvoir) {
-        if (apres == v) {
-            m_ui.Message(Refus());
-        } else {
-            QString s;
-            const db::Result r = conn().exec(
-                QStringLiteral("SELECT DISTINCT Ref FROM Operation_Lig WHERE F_C = :f AND Op = :o AND "
-                               "Num = :n AND Stocker = :s ORDER BY Ref LIMIT 30"),
-                {{"f", m_fc}, {"o", m_op}, {"n", m_num}, {"s", v}});
-            for (int i = 0; i < r.rowCount(); ++i)
-                s += CRLF + r.value(i, 0).toString();
-            res.refs = s;
-            if (!s.isEmpty()) {
-                res.issue = IssueValidation::Partielle;
-                if (v == 1)
-                    m_ui.Message(QStringLiteral("ATTENTION : dévalidation partielle.") + CRLF +
-                                 QStringLiteral(
-                                     "Ces articles restent en stock validé (avoir ou stock insuffisant) :") +
-                                 CRLF + s);
-                else
-                    m_ui.Message(
-                        QStringLiteral("ATTENTION : validation partielle.") + CRLF +
-                        QStringLiteral("Le stock n'a PAS bougé pour (stock ou quantité insuffisante) :") +
-                        CRLF + s);
-            }
-        }
-    }
+    conclure(res, v, apres, erreur);
 
     // 12. The payment panel's figures.
     if (m_mode == omCF || m_mode == omCA || m_mode == omFF || m_mode == omFA) m_ui.Recalculer();

@@ -104,6 +104,8 @@ private:
     bool valider(int v, const QString& methode, const QVariant& observation);
     // The reason of a take-back, when the company asks for one.
     QVariant observationRetour(int v);
+    bool controlesParGenre();
+    void conclure(TResultatValidation& res, int v, int apres, bool erreur);
     int lireValide() const;
 
     TDocumentSession& m_s;

@@ -13,6 +13,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenKit.h"
 #include "platform/ui/Translate.h"
 
 #include <QCheckBox>
@@ -43,20 +44,6 @@ QString utilisateur() {
 QString texte(const char* section, const char* key, const QString& fr) {
     if (ui::CurrentLanguage() == QLatin1String("FR")) return fr;
     return ui::LanguageIni().value(QLatin1String(section), QLatin1String(key), fr);
-}
-
-QLabel* etiquette(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QPushButton* bouton(QWidget* parent, QLayout* lay, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    lay->addWidget(b);
-    return b;
 }
 
 void colonne(ui::Grid* g, const QString& field, const QString& caption, int width, bool argent = false) {
@@ -156,11 +143,16 @@ TF_Fidelite::TF_Fidelite(QWidget* parent, db::Connection* c) : QDialog(parent), 
 
     auto* lay = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
-    B_Nouvelle = bouton(this, haut, "B_Nouvelle", QStringLiteral("Nouvelle carte (F1)"));
-    B_Imprimer = bouton(this, haut, "B_Imprimer", QStringLiteral("Imprimer la carte"));
-    B_Mouvements = bouton(this, haut, "B_Mouvements", QStringLiteral("Mouvements"));
-    B_Activer = bouton(this, haut, "B_Activer", QStringLiteral("Activer / Désactiver"));
-    B_Reglages = bouton(this, haut, "B_Reglages", QStringLiteral("Réglages"));
+    B_Nouvelle = ui::button(this, QStringLiteral("B_Nouvelle"), QStringLiteral("Nouvelle carte (F1)"));
+    haut->addWidget(B_Nouvelle);
+    B_Imprimer = ui::button(this, QStringLiteral("B_Imprimer"), QStringLiteral("Imprimer la carte"));
+    haut->addWidget(B_Imprimer);
+    B_Mouvements = ui::button(this, QStringLiteral("B_Mouvements"), QStringLiteral("Mouvements"));
+    haut->addWidget(B_Mouvements);
+    B_Activer = ui::button(this, QStringLiteral("B_Activer"), QStringLiteral("Activer / Désactiver"));
+    haut->addWidget(B_Activer);
+    B_Reglages = ui::button(this, QStringLiteral("B_Reglages"), QStringLiteral("Réglages"));
+    haut->addWidget(B_Reglages);
     auto* lRecherche = new QLabel(QStringLiteral("Recherche (nom, carte, mobile) :"), this);
     lRecherche->setObjectName(QStringLiteral("L_Recherche"));
     haut->addWidget(lRecherche);
@@ -301,7 +293,7 @@ TChoix_Client::TChoix_Client(QWidget* parent, db::Connection& c) : QDialog(paren
     resize(720, 480);
     auto* lay = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
-    haut->addWidget(etiquette(this, "L_Nom", QStringLiteral("Client (nom ou mobile) :")));
+    haut->addWidget(ui::label(this, QStringLiteral("L_Nom"), QStringLiteral("Client (nom ou mobile) :")));
     E_Nom = new QLineEdit(this);
     E_Nom->setObjectName(QStringLiteral("E_Nom"));
     haut->addWidget(E_Nom, 1);
@@ -322,12 +314,15 @@ TChoix_Client::TChoix_Client(QWidget* parent, db::Connection& c) : QDialog(paren
     lay->addWidget(V, 1);
 
     auto* bas = new QHBoxLayout;
-    bas->addWidget(etiquette(this, "L_Carte", QStringLiteral("N° de carte (vide = automatique) :")));
+    bas->addWidget(
+        ui::label(this, QStringLiteral("L_Carte"), QStringLiteral("N° de carte (vide = automatique) :")));
     E_Carte = new QLineEdit(this);
     E_Carte->setObjectName(QStringLiteral("E_Carte"));
     bas->addWidget(E_Carte, 1);
-    B_Creer = bouton(this, bas, "B_Creer", QStringLiteral("Créer la carte (F12)"));
-    B_Fermer = bouton(this, bas, "B_Fermer", QStringLiteral("Fermer"));
+    B_Creer = ui::button(this, QStringLiteral("B_Creer"), QStringLiteral("Créer la carte (F12)"));
+    bas->addWidget(B_Creer);
+    B_Fermer = ui::button(this, QStringLiteral("B_Fermer"), QStringLiteral("Fermer"));
+    bas->addWidget(B_Fermer);
     lay->addLayout(bas);
 
     connect(E_Nom, &QLineEdit::textChanged, this, &TChoix_Client::Chercher);
@@ -385,7 +380,7 @@ TFidelite_Reglages::TFidelite_Reglages(QWidget* parent, db::Connection& c) : QDi
     const auto champ = [&](QLineEdit*& e, const char* name, const char* label, const QString& text) {
         e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
-        form->addRow(etiquette(this, label, text), e);
+        form->addRow(ui::label(this, QLatin1String(label), text), e);
     };
     champ(E_Taux, "E_Taux", "L_Taux", QStringLiteral("1 point pour combien de DA payés :"));
     champ(E_Valeur, "E_Valeur", "L_Valeur", QStringLiteral("Valeur d'un point en remise (DA) :"));
@@ -405,9 +400,11 @@ TFidelite_Reglages::TFidelite_Reglages(QWidget* parent, db::Connection& c) : QDi
         E_Validite->setText(r.value(0, 3).toString());
     }
     auto* bas = new QHBoxLayout;
-    B_Enregistrer = bouton(this, bas, "B_Enregistrer", QStringLiteral("Enregistrer"));
+    B_Enregistrer = ui::button(this, QStringLiteral("B_Enregistrer"), QStringLiteral("Enregistrer"));
+    bas->addWidget(B_Enregistrer);
     B_Enregistrer->setDefault(true);
-    B_Annuler = bouton(this, bas, "B_Annuler", QStringLiteral("Annuler"));
+    B_Annuler = ui::button(this, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"));
+    bas->addWidget(B_Annuler);
     form->addRow(bas);
     connect(B_Enregistrer, &QPushButton::clicked, this, &TFidelite_Reglages::B_EnregistrerClick);
     connect(B_Annuler, &QPushButton::clicked, this, &QDialog::reject);

@@ -112,10 +112,9 @@ const char* kNettoyageJustif =
     "(900201,900202) AND NOT EXISTS (SELECT 1 FROM Operation_Lig AS L WHERE L.F_C=Operation.F_C AND "
     "L.Op=Operation.Op AND L.Num=Operation.Num)";
 
-} // namespace
-
-void Etape_Justification_du_stock() {
-    CapturesFolder();
+// The article ST_JUS at 17: a purchase, a sale, a credit note, an unstocked sale, a manual change
+// and a closed inventory, each dated.
+void donneesJustif() {
     exec(QStringLiteral(
         "DELETE FROM Operation_Lig WHERE Ref='ST_JUS'; DELETE FROM Article_Modifier_Qte WHERE Ref='ST_JUS'; "
         "DELETE FROM Liste_Inventaire_Lig WHERE Ref='ST_JUS'; "
@@ -145,6 +144,13 @@ void Etape_Justification_du_stock() {
         QStringLiteral("UPDATE Liste_Inventaire_Lig SET Date_CR='2026-11-25 09:00' WHERE Ref='ST_JUS'; "
                        "UPDATE Operation SET Date_Op='2026-11-01' WHERE F_C='F' AND Op='F' AND Num=900201; "
                        "UPDATE Operation SET Date_Op='2026-11-28' WHERE F_C='C' AND Num IN (900201,900202)"));
+}
+
+} // namespace
+
+void Etape_Justification_du_stock() {
+    CapturesFolder();
+    donneesJustif();
 
     const QString fl = QString(QChar(0x2192));
     const QString moins = QString(QChar(0x2212));

@@ -126,48 +126,21 @@ void imprimerEtat(accounting::TF_Etat_Periodique* etat, const QString& logAffich
     etat->ValiderClick();
 }
 
-} // namespace
-
-void Etape_Caisse_de_reglement() {
-    db::Connection& c = c1();
-    // 1. The shared rows and the balances as they are.
-    c.exec(QStringLiteral("INSERT INTO Comptes (Compte1, Type1, Date_creation, Solde_Initial) "
-                          "SELECT 'BANQUE', 'Banque', '2000-01-01', 0 WHERE NOT EXISTS "
-                          "(SELECT 1 FROM Comptes WHERE Compte1 = 'BANQUE')"));
-    c.exec(
+// The BANQUE account, a client and a supplier, made when missing.
+void lignesPartagees() {
+    c1().exec(QStringLiteral("INSERT INTO Comptes (Compte1, Type1, Date_creation, Solde_Initial) "
+                             "SELECT 'BANQUE', 'Banque', '2000-01-01', 0 WHERE NOT EXISTS "
+                             "(SELECT 1 FROM Comptes WHERE Compte1 = 'BANQUE')"));
+    c1().exec(
         QStringLiteral("INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'C', 1, 'Client test' "
                        "WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client WHERE F_C = 'C' AND Code = 1)"));
-    c.exec(
+    c1().exec(
         QStringLiteral("INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'F', 1, 'Fournisseur test' "
                        "WHERE NOT EXISTS (SELECT 1 FROM Fournisseur_Client WHERE F_C = 'F' AND Code = 1)"));
-    const Money banque0 = soldeCompte(QStringLiteral("BANQUE"));
-    const Money caisse0 = soldeCompte(QStringLiteral("CAISSE"));
-    const Money s5120 = solde512();
-    const QString client =
-        texte(QStringLiteral("SELECT Nom::text FROM Fournisseur_Client WHERE F_C = 'C' AND Code = 1"));
+}
 
-    // 2-3. A new sale, on CAISSE.
-    int N = 0;
-    data::Data1->Cree_Operation(true, QStringLiteral("C"), QStringLiteral("F"), N);
-    documents::TF_Operation* vente = nullptr;
-    WaitUntil([&] { return (vente = editeur(QStringLiteral("C"), N)) && ListsRead(vente); });
-    SelfTestResult(QStringLiteral("Vente ouverte"), vente != nullptr);
-    SelfTestResult(QStringLiteral("Nouvelle piece : CAISSE par defaut"),
-                   champDoc(QStringLiteral("coalesce(Compte1, 'CAISSE')"), QStringLiteral("C"), N) ==
-                       QLatin1String("CAISSE"));
-
-    // 4. The editor's chooser.
-    documents::TChoixCaisse* ch = vente ? documents::FindCashAccountChooser(vente) : nullptr;
-    QComboBox* liste = ch ? ch->Liste : nullptr;
-    // Shown on the document, whichever tab is in front (the showing is checked in the payment tab).
-    SelfTestResult(QStringLiteral("Liste Caisse presente"), liste && !liste->isHidden());
-    SelfTestResult(QStringLiteral("Liste Caisse : CAISSE affichee, BANQUE proposee, pas STOCKS"),
-                   liste && liste->currentText() == QLatin1String("CAISSE") &&
-                       liste->findText(QStringLiteral("BANQUE")) >= 0 &&
-                       liste->findText(QStringLiteral("STOCKS")) < 0);
-    if (!liste) return;
-
-    // 5-6. BANQUE gives a transfer, CAISSE cash, in the base and on the screen.
+// 5-6. BANQUE gives a transfer, CAISSE cash, in the base and on the screen.
+void modesDeReglement(documents::TF_Operation* vente, QComboBox* liste, int N) {
     auto modeEcran = [vente] {
         const db::Field* f = vente->Operation->FindField(QStringLiteral("Mode_Reglement"));
         return f ? f->AsString() : QString();
@@ -193,38 +166,10 @@ void Etape_Caisse_de_reglement() {
                    champDoc(QStringLiteral("Mode_Reglement"), QStringLiteral("C"), N) ==
                            QLatin1String("Espece") &&
                        modeEcran() == QLatin1String("Espece"));
+}
 
-    // 7-8. Paid 1000 into BANQUE and validated.
-    choisir(liste, QStringLiteral("BANQUE"));
-    WaitUntil([&] {
-        return champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE");
-    });
-    c.exec(QStringLiteral(
-               "UPDATE Operation SET Code = 1, Versement = 1000, Valide = 1 WHERE F_C = 'C' AND Op = 'F' "
-               "AND Num = :N"),
-           {{"N", N}});
-    const Money mille = Money::fromInt(1000);
-    SelfTestResult(QStringLiteral("Solde BANQUE + 1000"),
-                   soldeCompte(QStringLiteral("BANQUE")) == banque0 + mille);
-    SelfTestResult(QStringLiteral("Solde CAISSE inchange"), soldeCompte(QStringLiteral("CAISSE")) == caisse0);
-    SelfTestResult(
-        QStringLiteral("Mouvement : du client vers BANQUE"),
-        texte(QStringLiteral("SELECT De || '>' || Vers FROM V_Compte_Mouvement WHERE Compte = 'BANQUE' "
-                             "AND Origine = 'Vente' AND Montant = 1000 LIMIT 1")) ==
-            client + QStringLiteral(">BANQUE"));
-    SelfTestResult(QStringLiteral("Comptabilite : 512 + 1000"), solde512() == s5120 + mille);
-    SelfTestResult(QStringLiteral("F_Caisse = BANQUE"), texte(QStringLiteral("SELECT F_Caisse('C', 'F', :N)"),
-                                                              {{"N", N}}) == QLatin1String("BANQUE"));
-
-    // 9. A validated document keeps its account.
-    FermerMessage(1, 1);
-    choisir(liste, QStringLiteral("CAISSE"));
-    // The refusal is said; the account may not change meanwhile.
-    WaitUntil([] { return !LastClosedMessage().isEmpty(); });
-    SelfTestResult(QStringLiteral("Piece validee : caisse non changee"),
-                   champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE"));
-
-    // 10. The chooser on screen in the payment tab.
+// 10. The chooser on screen in the payment tab.
+void choixDansOnglet(documents::TF_Operation* vente, QComboBox* liste) {
     auto* panel4 = vente->findChild<QWidget*>(QStringLiteral("Panel4"));
     if (panel4) montrerOnglet(panel4, vente);
     WaitUntil([&] { return liste->isVisible() && ListsRead(vente); });
@@ -233,24 +178,29 @@ void Etape_Caisse_de_reglement() {
                        liste->geometry().bottom() <= liste->parentWidget()->contentsRect().bottom() + 1 &&
                        panel4 && panel4->isVisible());
     CaptureGuidePhoto(QStringLiteral("caisse_vente"), MainWindow());
+}
 
-    // 11. A purchase paid 300 from BANQUE.
+// 11. A purchase paid 300 from BANQUE.
+void achatBanque(const Money& banque0) {
     int P = 0;
     data::Data1->Cree_Operation(true, QStringLiteral("F"), QStringLiteral("F"), P);
     WaitUntil([&] {
         documents::TF_Operation* achat = editeur(QStringLiteral("F"), P);
         return achat && ListsRead(achat);
     });
-    c.exec(QStringLiteral("UPDATE Operation SET Compte1 = 'BANQUE', Code = 1, Versement = 300, Valide = 1 "
-                          "WHERE F_C = 'F' AND Op = 'F' AND Num = :N"),
-           {{"N", P}});
+    c1().exec(QStringLiteral("UPDATE Operation SET Compte1 = 'BANQUE', Code = 1, Versement = 300, Valide = 1 "
+                             "WHERE F_C = 'F' AND Op = 'F' AND Num = :N"),
+              {{"N", P}});
     SelfTestResult(QStringLiteral("Achat : BANQUE - 300"),
                    soldeCompte(QStringLiteral("BANQUE")) == banque0 + Money::fromInt(700));
     SelfTestResult(
         QStringLiteral("Mouvement : de BANQUE vers le fournisseur"),
         texte(QStringLiteral("SELECT De FROM V_Compte_Mouvement WHERE Origine = 'Achat' AND Montant = -300 "
                              "LIMIT 1")) == QLatin1String("BANQUE"));
+}
 
+// 12-14. The account list, the movements window and their print.
+void comptesEtMouvements() {
     // 12. The account list shows the same balances.
     {
         std::unique_ptr<QWidget> w(ui::createForm(QStringLiteral("TF_Comptes")));
@@ -292,7 +242,10 @@ void Etape_Caisse_de_reglement() {
         SelfTestResult(QStringLiteral("Impression des mouvements preparee"),
                        ok && r->preparedPageCount() >= 1);
     }
+}
 
+// 15-17. The periodic statement and the print templates.
+void etatEtModeles() {
     // 15. The periodic statement of the day shows the sale's account and counts the purchase.
     SelfTestLog(QStringLiteral("  etat : creation"));
     FermerMessage(1, 3);
@@ -345,9 +298,11 @@ void Etape_Caisse_de_reglement() {
                            .toInt() == 1);
     etat->hide();
     FermerMessage(1, 0);
+}
 
-    // 18. The document search lists the account of each document; the photos of the
-    // screens that take payments.
+// 18. The document search lists the account of each document; the photos of the
+// screens that take payments.
+void rechercheEtPhotos() {
     Guide_Voir(QStringLiteral("B_Recherche"), QStringLiteral("caisse_recherche"));
     auto* recherche = qobject_cast<documents::TF_Recherche_Operation*>(
         FindOpenForm(QStringLiteral("TF_Recherche_Operation")));
@@ -360,6 +315,87 @@ void Etape_Caisse_de_reglement() {
     Guide_Voir(QStringLiteral("B_Historique"), QStringLiteral("caisse_historique"));
     Guide_Voir(QStringLiteral("B_N_Client_V"), QStringLiteral("caisse_versement"));
     Guide_Voir(QStringLiteral("B_Vente_Comptoire"), QStringLiteral("caisse_comptoir"));
+}
+
+} // namespace
+
+void Etape_Caisse_de_reglement() {
+    db::Connection& c = c1();
+    // 1. The shared rows and the balances as they are.
+    lignesPartagees();
+    const Money banque0 = soldeCompte(QStringLiteral("BANQUE"));
+    const Money caisse0 = soldeCompte(QStringLiteral("CAISSE"));
+    const Money s5120 = solde512();
+    const QString client =
+        texte(QStringLiteral("SELECT Nom::text FROM Fournisseur_Client WHERE F_C = 'C' AND Code = 1"));
+
+    // 2-3. A new sale, on CAISSE.
+    int N = 0;
+    data::Data1->Cree_Operation(true, QStringLiteral("C"), QStringLiteral("F"), N);
+    documents::TF_Operation* vente = nullptr;
+    WaitUntil([&] { return (vente = editeur(QStringLiteral("C"), N)) && ListsRead(vente); });
+    SelfTestResult(QStringLiteral("Vente ouverte"), vente != nullptr);
+    SelfTestResult(QStringLiteral("Nouvelle piece : CAISSE par defaut"),
+                   champDoc(QStringLiteral("coalesce(Compte1, 'CAISSE')"), QStringLiteral("C"), N) ==
+                       QLatin1String("CAISSE"));
+
+    // 4. The editor's chooser.
+    documents::TChoixCaisse* ch = vente ? documents::FindCashAccountChooser(vente) : nullptr;
+    QComboBox* liste = ch ? ch->Liste : nullptr;
+    // Shown on the document, whichever tab is in front (the showing is checked in the payment tab).
+    SelfTestResult(QStringLiteral("Liste Caisse presente"), liste && !liste->isHidden());
+    SelfTestResult(QStringLiteral("Liste Caisse : CAISSE affichee, BANQUE proposee, pas STOCKS"),
+                   liste && liste->currentText() == QLatin1String("CAISSE") &&
+                       liste->findText(QStringLiteral("BANQUE")) >= 0 &&
+                       liste->findText(QStringLiteral("STOCKS")) < 0);
+    if (!liste) return;
+
+    // 5-6. BANQUE gives a transfer, CAISSE cash, in the base and on the screen.
+    modesDeReglement(vente, liste, N);
+
+    // 7-8. Paid 1000 into BANQUE and validated.
+    choisir(liste, QStringLiteral("BANQUE"));
+    WaitUntil([&] {
+        return champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE");
+    });
+    c.exec(QStringLiteral(
+               "UPDATE Operation SET Code = 1, Versement = 1000, Valide = 1 WHERE F_C = 'C' AND Op = 'F' "
+               "AND Num = :N"),
+           {{"N", N}});
+    const Money mille = Money::fromInt(1000);
+    SelfTestResult(QStringLiteral("Solde BANQUE + 1000"),
+                   soldeCompte(QStringLiteral("BANQUE")) == banque0 + mille);
+    SelfTestResult(QStringLiteral("Solde CAISSE inchange"), soldeCompte(QStringLiteral("CAISSE")) == caisse0);
+    SelfTestResult(
+        QStringLiteral("Mouvement : du client vers BANQUE"),
+        texte(QStringLiteral("SELECT De || '>' || Vers FROM V_Compte_Mouvement WHERE Compte = 'BANQUE' "
+                             "AND Origine = 'Vente' AND Montant = 1000 LIMIT 1")) ==
+            client + QStringLiteral(">BANQUE"));
+    SelfTestResult(QStringLiteral("Comptabilite : 512 + 1000"), solde512() == s5120 + mille);
+    SelfTestResult(QStringLiteral("F_Caisse = BANQUE"), texte(QStringLiteral("SELECT F_Caisse('C', 'F', :N)"),
+                                                              {{"N", N}}) == QLatin1String("BANQUE"));
+
+    // 9. A validated document keeps its account.
+    FermerMessage(1, 1);
+    choisir(liste, QStringLiteral("CAISSE"));
+    // The refusal is said; the account may not change meanwhile.
+    WaitUntil([] { return !LastClosedMessage().isEmpty(); });
+    SelfTestResult(QStringLiteral("Piece validee : caisse non changee"),
+                   champDoc(QStringLiteral("Compte1"), QStringLiteral("C"), N) == QLatin1String("BANQUE"));
+
+    // 10. The chooser on screen in the payment tab.
+    choixDansOnglet(vente, liste);
+
+    // 11. A purchase paid 300 from BANQUE.
+    achatBanque(banque0);
+
+    comptesEtMouvements();
+
+    etatEtModeles();
+
+    // 18. The document search lists the account of each document; the photos of the
+    // screens that take payments.
+    rechercheEtPhotos();
 }
 
 } // namespace korvel::selftest

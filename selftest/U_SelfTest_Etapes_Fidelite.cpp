@@ -181,6 +181,106 @@ void ListeEtMouvements(int code) {
     SelfTestResult(QStringLiteral("Fidelite : mouvements affiches"), vue);
 }
 
+// 5. The article and the sale of 1 000 on the counter client; the article's stock before it.
+Money venteComptoir(int code) {
+    c1().exec(QStringLiteral("INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) SELECT 'ST_FID_A', "
+                             "'ST FIDELITE', 0, 500 WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref = "
+                             "'ST_FID_A')"));
+    c1().exec(QStringLiteral("UPDATE Article SET Qte = 10 WHERE Ref = 'ST_FID_A'"));
+    const Money stock = ArticleStock(QStringLiteral("ST_FID_A"));
+    Document(QStringLiteral("F"), kVente, code, 0, 0);
+    c1().exec(QStringLiteral("UPDATE Operation SET Code = -2 WHERE F_C = 'C' AND Op = 'F' AND Num = :n"),
+              {{QStringLiteral("n"), kVente}});
+    c1().exec(
+        QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                       "Prix_Vente, N_Lot, Peremp, Taxe_tva, Stocker) VALUES ('C', 'F', :n, -1, "
+                       "'ST_FID_A', 1, 500, 1000, '', '30000101', 0, 0)"),
+        {{QStringLiteral("n"), kVente}});
+    SelfTestResult(QStringLiteral("Fidelite : vente de 1 000 DA"),
+                   Vente("Total_Vente") == Money::fromInt(1000) &&
+                       Vente("Net_a_payer") == Money::fromInt(1000));
+    return stock;
+}
+
+// 6. The sale's loyalty window: the card, then 300 points.
+void fenetreFidelite(const QString& carte, int code) {
+    {
+        std::unique_ptr<partners::TF_Fidelite_Vente> v(
+            partners::TF_Fidelite_Vente::Creer(nullptr, kVente, true));
+        ui::FinishForm(v.get());
+        v->show();
+        WaitUntil([&] { return v->isVisible() && ListsRead(v.get()); });
+        v->Affecter(carte);
+        WaitUntil([&] { return Vente("Code") == Money::fromInt(code); });
+        SelfTestResult(QStringLiteral("Fidelite : la carte met le client sur la vente"),
+                       Vente("Code") == Money::fromInt(code));
+        v->Depenser(300);
+        WaitUntil([&] { return ListsRead(v.get()); });
+        WaitPumping(200); // the picture only: the window paints
+        CaptureControlToFile(v.get(), QStringLiteral("60_fidelite_vente"));
+    }
+}
+
+// 9-11. Cancelled, refused out of bounds, given back on another client.
+void annulerEtChangerClient(int code) {
+    // 9. Cancelled.
+    c1().exec(QStringLiteral("SELECT P_Fidelite_Annuler(:n)"), {{QStringLiteral("n"), kVente}});
+    SelfTestResult(QStringLiteral("Fidelite : annulation rend les points"),
+                   Vente("Remise") == Money() && Vente("Net_a_payer") == Money::fromInt(1000) &&
+                       Solde(code) == 500);
+    // 10. Below the minimum, above the balance.
+    SelfTestResult(QStringLiteral("Fidelite : sous le minimum refuse"), !Utiliser(50));
+    SelfTestResult(QStringLiteral("Fidelite : au-dela du solde refuse"), !Utiliser(600));
+    // 11. Another client on the sale gives the discount and the points back.
+    Utiliser(200);
+    c1().exec(QStringLiteral("UPDATE Operation SET Code = -2 WHERE F_C = 'C' AND Op = 'F' AND Num = :n"),
+              {{QStringLiteral("n"), kVente}});
+    SelfTestResult(QStringLiteral("Fidelite : changer le client rend remise et points"),
+                   Vente("Remise") == Money() && Vente("Net_a_payer") == Money::fromInt(1000) &&
+                       Solde(code) == 500);
+}
+
+// 17-18. A credit note takes points back; old points expire.
+void avoirEtPeremption(int code) {
+    // 17. A credit note of 10 000 takes 100 points back.
+    Document(QStringLiteral("A"), kAvoir, code, 1, 10000);
+    SelfTestResult(QStringLiteral("Fidelite : avoir rembourse 10 000 DA retire 100 points"),
+                   Solde(code) == 107);
+    c1().exec(QStringLiteral("UPDATE Operation SET Valide = 0 WHERE F_C = 'C' AND Op = 'A' AND Num = :n"),
+              {{QStringLiteral("n"), kAvoir}});
+    // 18. Points of more than twelve months have expired.
+    c1().exec(
+        QStringLiteral("UPDATE Fidelite_Carte SET Date_Debut = localtimestamp - interval '3 years' WHERE "
+                       "Code = :c"),
+        {{QStringLiteral("c"), code}});
+    c1().exec(
+        QStringLiteral("UPDATE Operation SET Date_Op = localtimestamp - interval '2 years' WHERE F_C = 'C' "
+                       "AND Op = 'V' AND Num = :n"),
+        {{QStringLiteral("n"), kVersement}});
+    SelfTestResult(QStringLiteral("Fidelite : points de plus de 12 mois perimes (reste ceux de la vente)"),
+                   Solde(code) == 7);
+    c1().exec(QStringLiteral("UPDATE Operation SET Date_Op = localtimestamp WHERE F_C = 'C' AND Op = 'V' AND "
+                             "Num = :n"),
+              {{QStringLiteral("n"), kVersement}});
+}
+
+void boutonComptoir() {
+    // 22. The counter's loyalty button.
+    auto* principal = shell::F_PRINCIPAL;
+    QPointer<QWidget> w =
+        principal ? data::Data1->Afficher(QStringLiteral("TF_Client_Comptoire"), data::TAffichMode::amPage,
+                                          principal->PAGE_PR, documents::TF_Client_Comptoire::TabCaption())
+                  : nullptr;
+    WaitUntil([&] {
+        auto* f = qobject_cast<documents::TF_Client_Comptoire*>(w.data());
+        return !f || f->pret();
+    });
+    auto* comptoir = qobject_cast<documents::TF_Client_Comptoire*>(w.data());
+    SelfTestResult(QStringLiteral("Fidelite : bouton au comptoir"),
+                   comptoir && comptoir->findChild<QWidget*>(QStringLiteral("B_Fidelite_Vente")));
+    CaptureMainWindowBand(QStringLiteral("62_comptoir_fidelite"), 1200);
+}
+
 } // namespace
 
 void Etape_Fidelite() {
@@ -209,58 +309,16 @@ void Etape_Fidelite() {
     SelfTestResult(QStringLiteral("Fidelite : versement 50 000 DA = 500 points"), Solde(code) == 500);
 
     // 5. The article and the sale on the counter client.
-    c.exec(QStringLiteral("INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) SELECT 'ST_FID_A', "
-                          "'ST FIDELITE', 0, 500 WHERE NOT EXISTS (SELECT 1 FROM Article WHERE Ref = "
-                          "'ST_FID_A')"));
-    c.exec(QStringLiteral("UPDATE Article SET Qte = 10 WHERE Ref = 'ST_FID_A'"));
-    const Money stock = ArticleStock(QStringLiteral("ST_FID_A"));
-    Document(QStringLiteral("F"), kVente, code, 0, 0);
-    c.exec(QStringLiteral("UPDATE Operation SET Code = -2 WHERE F_C = 'C' AND Op = 'F' AND Num = :n"),
-           {{QStringLiteral("n"), kVente}});
-    c.exec(QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
-                          "Prix_Vente, N_Lot, Peremp, Taxe_tva, Stocker) VALUES ('C', 'F', :n, -1, "
-                          "'ST_FID_A', 1, 500, 1000, '', '30000101', 0, 0)"),
-           {{QStringLiteral("n"), kVente}});
-    SelfTestResult(QStringLiteral("Fidelite : vente de 1 000 DA"),
-                   Vente("Total_Vente") == Money::fromInt(1000) &&
-                       Vente("Net_a_payer") == Money::fromInt(1000));
+    const Money stock = venteComptoir(code);
 
     // 6. The sale's loyalty window: the card, then 300 points.
-    {
-        std::unique_ptr<partners::TF_Fidelite_Vente> v(
-            partners::TF_Fidelite_Vente::Creer(nullptr, kVente, true));
-        ui::FinishForm(v.get());
-        v->show();
-        WaitUntil([&] { return v->isVisible() && ListsRead(v.get()); });
-        v->Affecter(carte);
-        WaitUntil([&] { return Vente("Code") == Money::fromInt(code); });
-        SelfTestResult(QStringLiteral("Fidelite : la carte met le client sur la vente"),
-                       Vente("Code") == Money::fromInt(code));
-        v->Depenser(300);
-        WaitUntil([&] { return ListsRead(v.get()); });
-        WaitPumping(200); // the picture only: the window paints
-        CaptureControlToFile(v.get(), QStringLiteral("60_fidelite_vente"));
-    }
+    fenetreFidelite(carte, code);
     // 7-8.
     SelfTestResult(QStringLiteral("Fidelite : 300 points = remise 300, net 700"),
                    Vente("Remise") == Money::fromInt(300) && Vente("Net_a_payer") == Money::fromInt(700));
     SelfTestResult(QStringLiteral("Fidelite : solde 200 apres utilisation"), Solde(code) == 200);
     SelfTestResult(QStringLiteral("Fidelite : deuxieme remise refusee"), !Utiliser(100));
-    // 9. Cancelled.
-    c.exec(QStringLiteral("SELECT P_Fidelite_Annuler(:n)"), {{QStringLiteral("n"), kVente}});
-    SelfTestResult(QStringLiteral("Fidelite : annulation rend les points"),
-                   Vente("Remise") == Money() && Vente("Net_a_payer") == Money::fromInt(1000) &&
-                       Solde(code) == 500);
-    // 10. Below the minimum, above the balance.
-    SelfTestResult(QStringLiteral("Fidelite : sous le minimum refuse"), !Utiliser(50));
-    SelfTestResult(QStringLiteral("Fidelite : au-dela du solde refuse"), !Utiliser(600));
-    // 11. Another client on the sale gives the discount and the points back.
-    Utiliser(200);
-    c.exec(QStringLiteral("UPDATE Operation SET Code = -2 WHERE F_C = 'C' AND Op = 'F' AND Num = :n"),
-           {{QStringLiteral("n"), kVente}});
-    SelfTestResult(QStringLiteral("Fidelite : changer le client rend remise et points"),
-                   Vente("Remise") == Money() && Vente("Net_a_payer") == Money::fromInt(1000) &&
-                       Solde(code) == 500);
+    annulerEtChangerClient(code);
     // 12-13. The card again, 300 points, the check before validation.
     c.exec(QStringLiteral("SELECT * FROM P_Fidelite_Affecter(:n, :c)"),
            {{QStringLiteral("n"), kVente}, {QStringLiteral("c"), carte}});
@@ -280,25 +338,7 @@ void Etape_Fidelite() {
     Ticket(carte);
     Carte(code);
 
-    // 17. A credit note of 10 000 takes 100 points back.
-    Document(QStringLiteral("A"), kAvoir, code, 1, 10000);
-    SelfTestResult(QStringLiteral("Fidelite : avoir rembourse 10 000 DA retire 100 points"),
-                   Solde(code) == 107);
-    c.exec(QStringLiteral("UPDATE Operation SET Valide = 0 WHERE F_C = 'C' AND Op = 'A' AND Num = :n"),
-           {{QStringLiteral("n"), kAvoir}});
-    // 18. Points of more than twelve months have expired.
-    c.exec(QStringLiteral("UPDATE Fidelite_Carte SET Date_Debut = localtimestamp - interval '3 years' WHERE "
-                          "Code = :c"),
-           {{QStringLiteral("c"), code}});
-    c.exec(
-        QStringLiteral("UPDATE Operation SET Date_Op = localtimestamp - interval '2 years' WHERE F_C = 'C' "
-                       "AND Op = 'V' AND Num = :n"),
-        {{QStringLiteral("n"), kVersement}});
-    SelfTestResult(QStringLiteral("Fidelite : points de plus de 12 mois perimes (reste ceux de la vente)"),
-                   Solde(code) == 7);
-    c.exec(QStringLiteral("UPDATE Operation SET Date_Op = localtimestamp WHERE F_C = 'C' AND Op = 'V' AND "
-                          "Num = :n"),
-           {{QStringLiteral("n"), kVersement}});
+    avoirEtPeremption(code);
 
     // 19. The card list and the movements.
     ListeEtMouvements(code);
@@ -315,20 +355,7 @@ void Etape_Fidelite() {
                                   {{QStringLiteral("n"), kVente}})
                            .toInt() == 0);
 
-    // 22. The counter's loyalty button.
-    auto* principal = shell::F_PRINCIPAL;
-    QPointer<QWidget> w =
-        principal ? data::Data1->Afficher(QStringLiteral("TF_Client_Comptoire"), data::TAffichMode::amPage,
-                                          principal->PAGE_PR, documents::TF_Client_Comptoire::TabCaption())
-                  : nullptr;
-    WaitUntil([&] {
-        auto* f = qobject_cast<documents::TF_Client_Comptoire*>(w.data());
-        return !f || f->pret();
-    });
-    auto* comptoir = qobject_cast<documents::TF_Client_Comptoire*>(w.data());
-    SelfTestResult(QStringLiteral("Fidelite : bouton au comptoir"),
-                   comptoir && comptoir->findChild<QWidget*>(QStringLiteral("B_Fidelite_Vente")));
-    CaptureMainWindowBand(QStringLiteral("62_comptoir_fidelite"), 1200);
+    boutonComptoir();
 }
 
 } // namespace korvel::selftest

@@ -113,25 +113,159 @@ void quantite(TF_Operation* f, const QString& lot, int qte) {
 
 // ---- Section A: the sale with lots ----
 
-int venteAvecLots() {
-    db::Connection& c = c1();
-    // 1. Lot mode, the article and two lots bought.
+// 1. Lot mode, the article and two lots bought.
+void deuxLotsAchetes() {
     SetPurchasePriceMethod(QStringLiteral("Lot"));
-    c.exec(QStringLiteral(
+    c1().exec(QStringLiteral(
         "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat, Prix_01, Bloque, Bloque_1, Bloque_2, "
         "Bloque_3, "
         "Bloque_4) SELECT 'ST_L', 'ST lot', 0, 0, 500, 0, 0, 0, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM Article "
         "WHERE Ref = 'ST_L')"));
-    const int achat = c.scalar(QStringLiteral("SELECT Insert_Operation('F', 'F', 'Admin')")).toInt();
-    c.exec(QStringLiteral(
-               "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
-               "Stocker, N_Lot, Peremp, Taxe_tva) VALUES ('F', 'F', :n, -1, 'ST_L', 10, 100, 0, 0, 'LL1', "
-               "'20300101', 0), ('F', 'F', :n, -1, 'ST_L', 10, 200, 0, 0, 'LL2', '20310101', 19)"),
-           {{QStringLiteral("n"), achat}});
-    data::ValiderDocument(c, QStringLiteral("F"), QStringLiteral("F"), achat);
+    const int achat = c1().scalar(QStringLiteral("SELECT Insert_Operation('F', 'F', 'Admin')")).toInt();
+    c1().exec(
+        QStringLiteral(
+            "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+            "Stocker, N_Lot, Peremp, Taxe_tva) VALUES ('F', 'F', :n, -1, 'ST_L', 10, 100, 0, 0, 'LL1', "
+            "'20300101', 0), ('F', 'F', :n, -1, 'ST_L', 10, 200, 0, 0, 'LL2', '20310101', 19)"),
+        {{QStringLiteral("n"), achat}});
+    data::ValiderDocument(c1(), QStringLiteral("F"), QStringLiteral("F"), achat);
     SelfTestResult(QStringLiteral("Lot : deux lots en stock"),
                    LotStock(kRef, QStringLiteral("LL1")) == Money::fromInt(10) &&
                        LotStock(kRef, QStringLiteral("LL2")) == Money::fromInt(10));
+}
+
+// 5. The article typed in the search box (the keys go to the active window).
+void articleTape(TF_Operation* f) {
+    f->secPC->setCurrentWidget(f->P_ART);
+    MainWindow()->activateWindow();
+    f->Recherche1->setFocus();
+    WaitUntil([f] { return f->Recherche1->hasFocus(); });
+    // The search takes a typed "_" as itself: the article is typed by its designation.
+    for (QChar ch : QStringLiteral("ST lot"))
+        TypeChar(ch);
+    WaitUntil([f] { return RechercheEditeurFinie(f); });
+    SelfTestLog(
+        QStringLiteral("  vente : recherche=") + f->Recherche1->text() + QStringLiteral(" articles=") +
+        QString::number(f->Article->Active() ? f->Article->RecordCount() : -1) +
+        QStringLiteral(" en cours=") +
+        (f->Article->isExecuting() ? QStringLiteral("1") : QStringLiteral("0")) +
+        QStringLiteral(" courant=") +
+        (f->Article->Active() && !f->Article->IsEmpty()
+             ? f->Article->FieldByName(QStringLiteral("Ref"))->AsString()
+             : QString()) +
+        QStringLiteral(" focus=") +
+        (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-")));
+    SelfTestResult(QStringLiteral("Lot : article trouve"),
+                   f->Article->Active() && f->Article->Locate(QStringLiteral("Ref"), {kRef}, true));
+    WaitUntil([f] { return lotsLus(f->Article_Lot) && f->Article_Lot->RecordCount() == 2; });
+    SelfTestResult(QStringLiteral("Lot : deux lots proposes"),
+                   f->Article_Lot->Active() && f->Article_Lot->RecordCount() == 2);
+    SelfTestResult(QStringLiteral("Lot : le plus proche en premier"), lotCourant(f) == QLatin1String("LL1"));
+}
+
+// 6. The keyboard: down to the articles, Enter to the lots, a lot up and its quantity typed.
+void clavierDesLots(TF_Operation* f, int n) {
+    PressKey(Qt::Key_Down);
+    SelfTestResult(QStringLiteral("Lot : fleche, curseur sur les articles"), HasFocusIn(f->GG));
+    PressKey(Qt::Key_Return);
+    SelfTestLog(
+        QStringLiteral("  vente : apres Entree, focus=") +
+        (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-")) +
+        QStringLiteral(" lot de=") +
+        (f->Article_Lot->Active() && !f->Article_Lot->IsEmpty()
+             ? f->Article_Lot->FieldByName(QStringLiteral("Ref"))->AsString()
+             : QString()));
+    SelfTestResult(QStringLiteral("Lot : Entree sur l'article, curseur sur les lots"), HasFocusIn(f->G_Lot));
+    SelfTestResult(QStringLiteral("Lot : Entree sur l'article, premier lot selectionne"),
+                   lotCourant(f) == QLatin1String("LL1"));
+    SelfTestResult(QStringLiteral("Lot : Entree sur l'article, rien ne monte encore"), lignes(n) == 0);
+    PressKey(Qt::Key_Down);
+    SelfTestResult(QStringLiteral("Lot : fleche dans les lots, second lot"),
+                   lotCourant(f) == QLatin1String("LL2"));
+    PressKey(Qt::Key_Return);
+    SelfTestResult(QStringLiteral("Lot : Entree sur le lot, la ligne monte"),
+                   lignes(n, QStringLiteral(" AND N_Lot = 'LL2'")) == 1);
+    SelfTestResult(QStringLiteral("Lot : Entree sur le lot, curseur sur la quantite"),
+                   HasFocusIn(f->G1) && colonneCourante(f) == QLatin1String("Operation_Lig1Qte"));
+    SelfTestResult(QStringLiteral("Lot : la case de quantite est ouverte"), celluleOuverte(f) != nullptr);
+    TypeChar(QLatin1Char('4'));
+    {
+        QLineEdit* e = celluleOuverte(f);
+        SelfTestResult(QStringLiteral("Lot : le chiffre tape remplace le 0"),
+                       e && e->text().trimmed() == QLatin1String("4"));
+    }
+    PressKey(Qt::Key_Return);
+    WaitUntil([&] { return champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 4; });
+    SelfTestResult(QStringLiteral("Lot : la quantite tapee est sur la ligne du lot"),
+                   champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 4);
+}
+
+// 8. Each line keeps its quantity; more than the lot holds is refused.
+void quantitesParLot(TF_Operation* f, int n) {
+    quantite(f, QStringLiteral("LL2"), 3);
+    WaitUntil([&] {
+        return !f->Operation_Lig->isExecuting() &&
+               champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 3;
+    });
+    quantite(f, QStringLiteral("LL1"), 2);
+    WaitUntil([&] {
+        return !f->Operation_Lig->isExecuting() &&
+               champLot(n, QStringLiteral("LL1"), QStringLiteral("Qte::int")).toInt() == 2;
+    });
+    SelfTestResult(QStringLiteral("Lot : chaque ligne garde sa quantite"),
+                   champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 3 &&
+                       champLot(n, QStringLiteral("LL1"), QStringLiteral("Qte::int")).toInt() == 2);
+    try {
+        quantite(f, QStringLiteral("LL2"), 11);
+    } catch (const EAbort&) {
+        // The refusal is the expected outcome.
+    } catch (const documents::ERefusLigne& e) {
+        SelfTestLog(QStringLiteral("  refus : ") + QString::fromUtf8(e.what()));
+    }
+    if (f->Operation_Lig->isEditing()) f->Operation_Lig->Cancel();
+    WaitUntil([f] { return !f->Operation_Lig->isExecuting(); });
+    SelfTestResult(QStringLiteral("Lot : quantite superieure au lot refusee"),
+                   champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 3);
+}
+
+// 9. The totals on the screen.
+void totauxEcran(TF_Operation* f) {
+    f->Mode_Reglement_PropertiesChange();
+    {
+        const Money tva = Money::tryParse(f->C_TVA->text()).value_or(Money::fromInt(-1));
+        const Money ht = Money::tryParse(f->C_HT->text()).value_or(Money::fromInt(-1));
+        SelfTestLog(QStringLiteral("  ecran : C_HT=") + f->C_HT->text() + QStringLiteral(" C_TVA=") +
+                    f->C_TVA->text());
+        SelfTestResult(QStringLiteral("Lot : TVA a l'ecran, celle de chaque lot"),
+                       tva == Money::parse("239.50"));
+        SelfTestResult(QStringLiteral("Lot : net a l'ecran = prix de la facture"),
+                       ht + tva == Money::fromInt(2500));
+    }
+}
+
+// 11. The zero quantity that validation stops at.
+void quantiteNulle(int n) {
+    c1().exec(QStringLiteral("DELETE FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = 99002"));
+    c1().exec(
+        QStringLiteral("DELETE FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 99002 AND Valide = 0"));
+    c1().exec(QStringLiteral("INSERT INTO Operation (F_C, Op, Num, Valide, Date_Op, Remise, Total_Achat, "
+                             "Total_Vente, Mode_Reglement) "
+                             "VALUES ('C', 'F', 99002, 0, now(), 0, 0, 0, 'Cheque')"));
+    c1().exec(QStringLiteral(
+        "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
+        "Stocker, "
+        "N_Lot, Peremp, Taxe_tva) VALUES ('C', 'F', 99002, -1, 'ST_L', 0, 100, 500, 0, '', '30000101', 0)"));
+    SelfTestResult(QStringLiteral("Validation : ecran, quantite nulle reconnue"),
+                   data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), 99002) == kRef);
+    SelfTestResult(QStringLiteral("Validation : ecran, quantite correcte acceptee"),
+                   data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), n).isEmpty());
+    documents::SupprimerBon(c1(), QStringLiteral("C"), QStringLiteral("F"), 99002);
+}
+
+int venteAvecLots() {
+    db::Connection& c = c1();
+    // 1. Lot mode, the article and two lots bought.
+    deuxLotsAchetes();
 
     // 2. The ribbon unfolded, then a sale invoice opened.
     auto* principal = qobject_cast<shell::TF_PRINCIPAL*>(MainWindow());
@@ -166,66 +300,10 @@ int venteAvecLots() {
                        colonneVisible(f->G1, "Operation_Lig1Taxe_tva"));
 
     // 5. The article typed in the search box (the keys go to the active window).
-    f->secPC->setCurrentWidget(f->P_ART);
-    MainWindow()->activateWindow();
-    f->Recherche1->setFocus();
-    WaitUntil([f] { return f->Recherche1->hasFocus(); });
-    // The search takes a typed "_" as itself: the article is typed by its designation.
-    for (QChar ch : QStringLiteral("ST lot"))
-        TypeChar(ch);
-    WaitUntil([f] { return RechercheEditeurFinie(f); });
-    SelfTestLog(
-        QStringLiteral("  vente : recherche=") + f->Recherche1->text() + QStringLiteral(" articles=") +
-        QString::number(f->Article->Active() ? f->Article->RecordCount() : -1) +
-        QStringLiteral(" en cours=") +
-        (f->Article->isExecuting() ? QStringLiteral("1") : QStringLiteral("0")) +
-        QStringLiteral(" courant=") +
-        (f->Article->Active() && !f->Article->IsEmpty()
-             ? f->Article->FieldByName(QStringLiteral("Ref"))->AsString()
-             : QString()) +
-        QStringLiteral(" focus=") +
-        (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-")));
-    SelfTestResult(QStringLiteral("Lot : article trouve"),
-                   f->Article->Active() && f->Article->Locate(QStringLiteral("Ref"), {kRef}, true));
-    WaitUntil([f] { return lotsLus(f->Article_Lot) && f->Article_Lot->RecordCount() == 2; });
-    SelfTestResult(QStringLiteral("Lot : deux lots proposes"),
-                   f->Article_Lot->Active() && f->Article_Lot->RecordCount() == 2);
-    SelfTestResult(QStringLiteral("Lot : le plus proche en premier"), lotCourant(f) == QLatin1String("LL1"));
+    articleTape(f);
 
     // 6. The keyboard.
-    PressKey(Qt::Key_Down);
-    SelfTestResult(QStringLiteral("Lot : fleche, curseur sur les articles"), HasFocusIn(f->GG));
-    PressKey(Qt::Key_Return);
-    SelfTestLog(
-        QStringLiteral("  vente : apres Entree, focus=") +
-        (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-")) +
-        QStringLiteral(" lot de=") +
-        (f->Article_Lot->Active() && !f->Article_Lot->IsEmpty()
-             ? f->Article_Lot->FieldByName(QStringLiteral("Ref"))->AsString()
-             : QString()));
-    SelfTestResult(QStringLiteral("Lot : Entree sur l'article, curseur sur les lots"), HasFocusIn(f->G_Lot));
-    SelfTestResult(QStringLiteral("Lot : Entree sur l'article, premier lot selectionne"),
-                   lotCourant(f) == QLatin1String("LL1"));
-    SelfTestResult(QStringLiteral("Lot : Entree sur l'article, rien ne monte encore"), lignes(n) == 0);
-    PressKey(Qt::Key_Down);
-    SelfTestResult(QStringLiteral("Lot : fleche dans les lots, second lot"),
-                   lotCourant(f) == QLatin1String("LL2"));
-    PressKey(Qt::Key_Return);
-    SelfTestResult(QStringLiteral("Lot : Entree sur le lot, la ligne monte"),
-                   lignes(n, QStringLiteral(" AND N_Lot = 'LL2'")) == 1);
-    SelfTestResult(QStringLiteral("Lot : Entree sur le lot, curseur sur la quantite"),
-                   HasFocusIn(f->G1) && colonneCourante(f) == QLatin1String("Operation_Lig1Qte"));
-    SelfTestResult(QStringLiteral("Lot : la case de quantite est ouverte"), celluleOuverte(f) != nullptr);
-    TypeChar(QLatin1Char('4'));
-    {
-        QLineEdit* e = celluleOuverte(f);
-        SelfTestResult(QStringLiteral("Lot : le chiffre tape remplace le 0"),
-                       e && e->text().trimmed() == QLatin1String("4"));
-    }
-    PressKey(Qt::Key_Return);
-    WaitUntil([&] { return champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 4; });
-    SelfTestResult(QStringLiteral("Lot : la quantite tapee est sur la ligne du lot"),
-                   champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 4);
+    clavierDesLots(f, n);
 
     // 7. The other lot by a double click.
     f->Article->Locate(QStringLiteral("Ref"), {kRef}, true);
@@ -242,43 +320,10 @@ int venteAvecLots() {
                        Money::fromInt(19));
 
     // 8. Each line keeps its quantity; more than the lot holds is refused.
-    quantite(f, QStringLiteral("LL2"), 3);
-    WaitUntil([&] {
-        return !f->Operation_Lig->isExecuting() &&
-               champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 3;
-    });
-    quantite(f, QStringLiteral("LL1"), 2);
-    WaitUntil([&] {
-        return !f->Operation_Lig->isExecuting() &&
-               champLot(n, QStringLiteral("LL1"), QStringLiteral("Qte::int")).toInt() == 2;
-    });
-    SelfTestResult(QStringLiteral("Lot : chaque ligne garde sa quantite"),
-                   champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 3 &&
-                       champLot(n, QStringLiteral("LL1"), QStringLiteral("Qte::int")).toInt() == 2);
-    try {
-        quantite(f, QStringLiteral("LL2"), 11);
-    } catch (const EAbort&) {
-        // The refusal is the expected outcome.
-    } catch (const documents::ERefusLigne& e) {
-        SelfTestLog(QStringLiteral("  refus : ") + QString::fromUtf8(e.what()));
-    }
-    if (f->Operation_Lig->isEditing()) f->Operation_Lig->Cancel();
-    WaitUntil([f] { return !f->Operation_Lig->isExecuting(); });
-    SelfTestResult(QStringLiteral("Lot : quantite superieure au lot refusee"),
-                   champLot(n, QStringLiteral("LL2"), QStringLiteral("Qte::int")).toInt() == 3);
+    quantitesParLot(f, n);
 
     // 9. The totals on the screen.
-    f->Mode_Reglement_PropertiesChange();
-    {
-        const Money tva = Money::tryParse(f->C_TVA->text()).value_or(Money::fromInt(-1));
-        const Money ht = Money::tryParse(f->C_HT->text()).value_or(Money::fromInt(-1));
-        SelfTestLog(QStringLiteral("  ecran : C_HT=") + f->C_HT->text() + QStringLiteral(" C_TVA=") +
-                    f->C_TVA->text());
-        SelfTestResult(QStringLiteral("Lot : TVA a l'ecran, celle de chaque lot"),
-                       tva == Money::parse("239.50"));
-        SelfTestResult(QStringLiteral("Lot : net a l'ecran = prix de la facture"),
-                       ht + tva == Money::fromInt(2500));
-    }
+    totauxEcran(f);
     CaptureControlToFile(MainWindow(), QStringLiteral("12_vente_lots"));
 
     // 10. Validated on the chosen lots.
@@ -292,21 +337,7 @@ int venteAvecLots() {
     SelfTestResult(QStringLiteral("Lot : lots = stock"), CountStockMismatches() == 0);
 
     // 11. The zero quantity that validation stops at.
-    c.exec(QStringLiteral("DELETE FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = 99002"));
-    c.exec(
-        QStringLiteral("DELETE FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 99002 AND Valide = 0"));
-    c.exec(QStringLiteral("INSERT INTO Operation (F_C, Op, Num, Valide, Date_Op, Remise, Total_Achat, "
-                          "Total_Vente, Mode_Reglement) "
-                          "VALUES ('C', 'F', 99002, 0, now(), 0, 0, 0, 'Cheque')"));
-    c.exec(QStringLiteral(
-        "INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, Prix_Vente, "
-        "Stocker, "
-        "N_Lot, Peremp, Taxe_tva) VALUES ('C', 'F', 99002, -1, 'ST_L', 0, 100, 500, 0, '', '30000101', 0)"));
-    SelfTestResult(QStringLiteral("Validation : ecran, quantite nulle reconnue"),
-                   data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), 99002) == kRef);
-    SelfTestResult(QStringLiteral("Validation : ecran, quantite correcte acceptee"),
-                   data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), n).isEmpty());
-    documents::SupprimerBon(c, QStringLiteral("C"), QStringLiteral("F"), 99002);
+    quantiteNulle(n);
     return n;
 }
 
@@ -439,29 +470,8 @@ void ancienModele(TData_Imprission& m) {
     restaurerFactureRoute(m);
 }
 
-void impressionFacture(int n) {
-    CapturesFolder();
-    TData_Imprission& m = printService();
-    // 1. The invoice and the print dialog that the print procedures read.
-    m.Preparer_Operation(QStringLiteral("C"), QStringLiteral("F"), n);
-    m.Operation_->Open();
-    if (!m.Operation_Lig_->Active()) m.Operation_Lig_->Open();
-    auto dlg = std::make_unique<printing::TF_Imprimer>();
-    dlg->setObjectName(QStringLiteral("F_Imprimer"));
-    dlg->Imprimer_Direct->setChecked(false);
-    dlg->mode_reglement1->setCurrentText(QStringLiteral("Cheque"));
-    dlg->Date_Facture->setDate(QDate::currentDate());
-    dlg->Num_Facture->setText(QString::number(n));
-    struct Fin {
-        TData_Imprission& m;
-        ~Fin() {
-            printing::styleState().Style_Choisi = -1;
-            m.Operation_Lig_->Close();
-            m.Operation_->Close();
-        }
-    } fin{m};
-
-    // 2. The road invoice.
+// 2. The road invoice: its VAT column, its A4 page.
+void factureDeRoute(TData_Imprission& m) {
     const bool ok = imprimer(m, QStringLiteral("facture_lots"), &TData_Imprission::Imprimer_fact_route_proc);
     SelfTestResult(QStringLiteral("Lot : facture imprimee"), Apercu().pageCount >= 1);
     SelfTestResult(QStringLiteral("Lot : facture imprimee sans erreur"), ok);
@@ -478,23 +488,10 @@ void impressionFacture(int n) {
                    TvaColumnBetween(*m.R_));
     SelfTestResult(QStringLiteral("Facture de route : A4"),
                    m.R_->pageCount() > 0 && std::abs(m.R_->page(0)->paperHeight - 297.0) <= 0.01);
+}
 
-    // 3-4. Every style, the last one kept for this document only.
-    for (int s = 0; s < printing::kNombreStyles; ++s) {
-        printing::Enregistrer_Style_Par_Defaut(s);
-        printing::styleState().Style_Choisi = s;
-        SelfTestResult(QStringLiteral("Style d'impression : ") + printing::DefStyle(s).Caption,
-                       imprimer(m, QStringLiteral("facture_style_%1").arg(s),
-                                &TData_Imprission::Imprimer_fact_route_proc));
-    }
-    const QString cle = data::Data1->Imprission_Name;
-    SelfTestResult(QStringLiteral("Style d'impression : retenu pour ce document"),
-                   printing::Style_Document_Ou_Defaut(cle) == 10);
-    SelfTestResult(QStringLiteral("Style d'impression : un autre document garde le sien"),
-                   printing::Style_Document_Ou_Defaut(QStringLiteral("Doc:essai")) ==
-                       printing::Style_Par_Defaut());
-
-    // 5. The preview's style chooser.
+// 5. The preview's style chooser.
+void apercuStyles(TData_Imprission& m, const QString& cle) {
     {
         ApercuState& s = Apercu();
         s = ApercuState();
@@ -519,8 +516,10 @@ void impressionFacture(int n) {
         SelfTestResult(QStringLiteral("Apercu : choix garde pour ce document"),
                        printing::Style_Document_Ou_Defaut(cle) == 2);
     }
+}
 
-    // 6. Kept for the logged-in user only.
+// 6. Kept for the logged-in user only.
+void styleParUtilisateur(const QString& cle) {
     {
         const QString user = data::Data1->currentUser().trimmed();
         SelfTestResult(
@@ -539,6 +538,53 @@ void impressionFacture(int n) {
                                    {QStringLiteral("n"), cle + QStringLiteral("@AutreUtilisateur")}})
                            .toInt() == 0);
     printing::Enregistrer_Style_Par_Defaut(1);
+}
+
+void impressionFacture(int n) {
+    CapturesFolder();
+    TData_Imprission& m = printService();
+    // 1. The invoice and the print dialog that the print procedures read.
+    m.Preparer_Operation(QStringLiteral("C"), QStringLiteral("F"), n);
+    m.Operation_->Open();
+    if (!m.Operation_Lig_->Active()) m.Operation_Lig_->Open();
+    auto dlg = std::make_unique<printing::TF_Imprimer>();
+    dlg->setObjectName(QStringLiteral("F_Imprimer"));
+    dlg->Imprimer_Direct->setChecked(false);
+    dlg->mode_reglement1->setCurrentText(QStringLiteral("Cheque"));
+    dlg->Date_Facture->setDate(QDate::currentDate());
+    dlg->Num_Facture->setText(QString::number(n));
+    struct Fin {
+        TData_Imprission& m;
+        ~Fin() {
+            printing::styleState().Style_Choisi = -1;
+            m.Operation_Lig_->Close();
+            m.Operation_->Close();
+        }
+    } fin{m};
+
+    // 2. The road invoice.
+    factureDeRoute(m);
+
+    // 3-4. Every style, the last one kept for this document only.
+    for (int s = 0; s < printing::kNombreStyles; ++s) {
+        printing::Enregistrer_Style_Par_Defaut(s);
+        printing::styleState().Style_Choisi = s;
+        SelfTestResult(QStringLiteral("Style d'impression : ") + printing::DefStyle(s).Caption,
+                       imprimer(m, QStringLiteral("facture_style_%1").arg(s),
+                                &TData_Imprission::Imprimer_fact_route_proc));
+    }
+    const QString cle = data::Data1->Imprission_Name;
+    SelfTestResult(QStringLiteral("Style d'impression : retenu pour ce document"),
+                   printing::Style_Document_Ou_Defaut(cle) == 10);
+    SelfTestResult(QStringLiteral("Style d'impression : un autre document garde le sien"),
+                   printing::Style_Document_Ou_Defaut(QStringLiteral("Doc:essai")) ==
+                       printing::Style_Par_Defaut());
+
+    // 5. The preview's style chooser.
+    apercuStyles(m, cle);
+
+    // 6. Kept for the logged-in user only.
+    styleParUtilisateur(cle);
 
     // 7. The road-invoice template, stored again from the built-in one.
     {
@@ -606,6 +652,29 @@ documents::TF_Client_Comptoire* ouvrirComptoir(shell::TF_PRINCIPAL* principal) {
     return qobject_cast<documents::TF_Client_Comptoire*>(w.data());
 }
 
+// Two of LL2 through the line dataset; the zero line named by the check, then removed
+// and the sale validated.
+void quantiteComptoir(documents::TF_Client_Comptoire* f, int n) {
+    if (f->Operation_Lig->Locate(QStringLiteral("Ref;N_Lot"), {kRef, QStringLiteral("LL2")})) {
+        f->Operation_Lig->Edit();
+        f->Operation_Lig->FieldByName(QStringLiteral("Qte"))->setValue(2);
+        f->Operation_Lig->Post();
+        WaitUntil([&] {
+            return !f->Operation_Lig->isExecuting() &&
+                   data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), n) ==
+                       QLatin1String("ST_M");
+        });
+        SelfTestResult(QStringLiteral("Validation : comptoir, ligne a zero reconnue"),
+                       data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), n) ==
+                           QLatin1String("ST_M"));
+        db::Connection& c = c1();
+        c.exec(
+            QStringLiteral("DELETE FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n AND Qte = 0"),
+            {{QStringLiteral("n"), n}});
+        data::ValiderDocument(c, QStringLiteral("C"), QStringLiteral("F"), n);
+    }
+}
+
 void comptoirLots() {
     auto* principal = qobject_cast<shell::TF_PRINCIPAL*>(MainWindow());
     auto* f = ouvrirComptoir(principal);
@@ -670,24 +739,7 @@ void comptoirLots() {
                    celluleComptoir(f) != nullptr);
     // The open cell is left as it was: the quantity goes through the line dataset.
     if (celluleComptoir(f)) PressKey(Qt::Key_Escape);
-    if (f->Operation_Lig->Locate(QStringLiteral("Ref;N_Lot"), {kRef, QStringLiteral("LL2")})) {
-        f->Operation_Lig->Edit();
-        f->Operation_Lig->FieldByName(QStringLiteral("Qte"))->setValue(2);
-        f->Operation_Lig->Post();
-        WaitUntil([&] {
-            return !f->Operation_Lig->isExecuting() &&
-                   data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), n) ==
-                       QLatin1String("ST_M");
-        });
-        SelfTestResult(QStringLiteral("Validation : comptoir, ligne a zero reconnue"),
-                       data::Data1->Qte_Invalide(QStringLiteral("C"), QStringLiteral("F"), n) ==
-                           QLatin1String("ST_M"));
-        db::Connection& c = c1();
-        c.exec(
-            QStringLiteral("DELETE FROM Operation_Lig WHERE F_C = 'C' AND Op = 'F' AND Num = :n AND Qte = 0"),
-            {{QStringLiteral("n"), n}});
-        data::ValiderDocument(c, QStringLiteral("C"), QStringLiteral("F"), n);
-    }
+    quantiteComptoir(f, n);
     SelfTestResult(QStringLiteral("Lot : comptoir, vente sur le lot choisi"),
                    LotStock(kRef, QStringLiteral("LL2")) == Money::fromInt(3) &&
                        LotStock(kRef, QStringLiteral("LL1")) == Money::fromInt(8));

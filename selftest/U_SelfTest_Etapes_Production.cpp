@@ -205,21 +205,10 @@ void Etape_Achat_avec_lot(TExecuter& x) {
                    FindOpenForm(QStringLiteral("TF_Stocks")) != nullptr);
 }
 
-void Etape_Production(TExecuter& x) {
-    const int avant = dernierNumero();
-    data::Data1->Cree_Production();
-    TF_Production* pro = nouvelleProduction(avant);
-    x.Pro = pro;
-    SelfTestResult(QStringLiteral("Production ouverte"), pro != nullptr);
-    if (!pro) return;
+namespace {
 
-    chargerFormule(pro);
-    SelfTestResult(QStringLiteral("Formule chargee : 2 produits"), pro->Production_Pro->RecordCount() == 2);
-    SelfTestResult(QStringLiteral("Formule chargee : 1 matiere, 20"),
-                   pro->Production_Des->RecordCount() == 1 && qteDest(pro) == m("20"));
-
-    // The lot chooser answers once it shows with its lots.
-    QPointer<TF_Production> garde(pro);
+// Answers the lot chooser once it shows with its lots: LOT1, 20 taken.
+void repondreAuChoixDuLot() {
     auto* sonde = new QTimer(qApp);
     sonde->setInterval(20);
     QObject::connect(sonde, &QTimer::timeout, qApp, [sonde, debut = QDateTime::currentMSecsSinceEpoch()] {
@@ -243,6 +232,26 @@ void Etape_Production(TExecuter& x) {
         if (d->isVisible()) d->reject();
     });
     sonde->start();
+}
+
+} // namespace
+
+void Etape_Production(TExecuter& x) {
+    const int avant = dernierNumero();
+    data::Data1->Cree_Production();
+    TF_Production* pro = nouvelleProduction(avant);
+    x.Pro = pro;
+    SelfTestResult(QStringLiteral("Production ouverte"), pro != nullptr);
+    if (!pro) return;
+
+    chargerFormule(pro);
+    SelfTestResult(QStringLiteral("Formule chargee : 2 produits"), pro->Production_Pro->RecordCount() == 2);
+    SelfTestResult(QStringLiteral("Formule chargee : 1 matiere, 20"),
+                   pro->Production_Des->RecordCount() == 1 && qteDest(pro) == m("20"));
+
+    // The lot chooser answers once it shows with its lots.
+    QPointer<TF_Production> garde(pro);
+    repondreAuChoixDuLot();
     pro->B_Ajoutter_Article_ProductionClick();
     WaitUntil([&] { return !garde || (ListsRead(pro) && count1(pro) == 1); });
     if (!garde) return;

@@ -80,17 +80,8 @@ documents::TF_Operation* venteOuverte(int num) {
     return found;
 }
 
-} // namespace
-
-void Etape_Prix_de_vente_par_lot() {
-    OptionRemiseAZero garde;
-    const Money onze = Money::fromInt(11), p777 = Money::fromInt(777);
-
-    data::TPrixVente p = quatrePrix();
-    Money vente = onze;
-    appliquer(p, vente);
-    SelfTestResult(QStringLiteral("Option inactive : prix de l'article"), p[0] == onze && vente == onze);
-
+// The stock screen by lot: its price column, its locked quantity, and one lot price typed in.
+void stockParLot(const Money& p777) {
     prixParLot(1);
     auto* st = qobject_cast<catalogue::TF_Stocks*>(FindOpenForm(QStringLiteral("TF_Stocks")));
     if (!st)
@@ -116,6 +107,20 @@ void Etape_Prix_de_vente_par_lot() {
     WaitPumping(500); // the picture only: the page shows
     CaptureControlToFile(MainWindow(), QStringLiteral("10_prix_par_lot"));
     SelfTestResult(QStringLiteral("Prix du lot enregistre"), prixLot(QStringLiteral("Prix_01")) == p777);
+}
+
+} // namespace
+
+void Etape_Prix_de_vente_par_lot() {
+    OptionRemiseAZero garde;
+    const Money onze = Money::fromInt(11), p777 = Money::fromInt(777);
+
+    data::TPrixVente p = quatrePrix();
+    Money vente = onze;
+    appliquer(p, vente);
+    SelfTestResult(QStringLiteral("Option inactive : prix de l'article"), p[0] == onze && vente == onze);
+
+    stockParLot(p777);
 
     c1().execSimple(QStringLiteral("UPDATE Article SET Prix_02=22 WHERE Ref='ST_M'"));
     p = quatrePrix();

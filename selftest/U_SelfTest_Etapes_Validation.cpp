@@ -51,6 +51,66 @@ void valider(const QString& op, int num) {
     data::ValiderDocument(c1(), QStringLiteral("C"), op, num);
 }
 
+// 2. Two articles of 20 and a client; the client's code.
+int articlesEtClient() {
+    c1().exec(QStringLiteral(
+        "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) SELECT v.r, v.d, 0, 100 FROM "
+        "(VALUES ('ST_VP_A', 'ST partiel A'), ('ST_VP_B', 'ST partiel B')) AS v(r, d) WHERE NOT "
+        "EXISTS (SELECT 1 FROM Article a WHERE a.Ref = v.r)"));
+    c1().exec(QStringLiteral("UPDATE Article SET Qte = 20 WHERE Ref IN ('ST_VP_A', 'ST_VP_B')"));
+    c1().exec(QStringLiteral(
+        "INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'C', 1, 'Client test' WHERE NOT "
+        "EXISTS (SELECT 1 FROM Fournisseur_Client WHERE F_C = 'C' AND Code > 0)"));
+    return SelfTestScalar(QStringLiteral("SELECT Code FROM Fournisseur_Client WHERE F_C = 'C' AND Code "
+                                         "> 0 ORDER BY Code LIMIT 1"))
+        .toInt();
+}
+
+// 5-6. The credit note validated in the editor.
+void avoirDansEditeur(int R) {
+    documents::TF_Operation::Ouvrir(QStringLiteral("C"), QStringLiteral("A"), R);
+    documents::TF_Operation* avoir = nullptr;
+    WaitUntil([&] { return (avoir = FindSaleEditorByOp(QStringLiteral("A"), R)) && linesRead(avoir); });
+    SelfTestResult(QStringLiteral("Partiel : avoir ouvert"), avoir != nullptr);
+    if (avoir) {
+        FermerMessage(6, 3);
+        avoir->ValiderClick();
+        WaitUntil([] {
+            return stocks("17", "19") && LastClosedMessage().contains(QStringLiteral("validation partielle"));
+        });
+    }
+    SelfTestResult(QStringLiteral("Partiel : avoir, A rentre et B refuse"), stocks("17", "19"));
+    {
+        const QString m = LastClosedMessage();
+        SelfTestResult(QStringLiteral("Partiel : avoir, message avec le seul article refuse"),
+                       m.contains(QStringLiteral("validation partielle")) &&
+                           m.contains(QStringLiteral("ST_VP_B")) && !m.contains(QStringLiteral("ST_VP_A")));
+    }
+}
+
+// 7. The sale taken back in the editor.
+void venteDansEditeur(int S) {
+    documents::TF_Operation::Ouvrir(QStringLiteral("C"), QStringLiteral("F"), S);
+    documents::TF_Operation* vente = nullptr;
+    WaitUntil([&] { return (vente = FindSaleEditorByOp(QStringLiteral("F"), S)) && linesRead(vente); });
+    SelfTestResult(QStringLiteral("Partiel : vente ouverte"), vente != nullptr);
+    if (vente) {
+        FermerMessage(6, 4);
+        vente->ValiderClick();
+        WaitUntil([] {
+            return stocks("17", "20") &&
+                   LastClosedMessage().contains(QStringLiteral("dévalidation partielle"));
+        });
+    }
+    SelfTestResult(QStringLiteral("Partiel : devalidation, B revient et A reste"), stocks("17", "20"));
+    {
+        const QString m = LastClosedMessage();
+        SelfTestResult(QStringLiteral("Partiel : devalidation, message avec le seul article reste"),
+                       m.contains(QStringLiteral("dévalidation partielle")) &&
+                           m.contains(QStringLiteral("ST_VP_A")) && !m.contains(QStringLiteral("ST_VP_B")));
+    }
+}
+
 } // namespace
 
 void Etape_Validation_partielle() {
@@ -80,18 +140,7 @@ void Etape_Validation_partielle() {
     } remettre{methode, style};
 
     // 2. Two articles of 20 and a client.
-    c.exec(QStringLiteral(
-        "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) SELECT v.r, v.d, 0, 100 FROM "
-        "(VALUES ('ST_VP_A', 'ST partiel A'), ('ST_VP_B', 'ST partiel B')) AS v(r, d) WHERE NOT "
-        "EXISTS (SELECT 1 FROM Article a WHERE a.Ref = v.r)"));
-    c.exec(QStringLiteral("UPDATE Article SET Qte = 20 WHERE Ref IN ('ST_VP_A', 'ST_VP_B')"));
-    c.exec(QStringLiteral(
-        "INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'C', 1, 'Client test' WHERE NOT "
-        "EXISTS (SELECT 1 FROM Fournisseur_Client WHERE F_C = 'C' AND Code > 0)"));
-    const int client =
-        SelfTestScalar(QStringLiteral("SELECT Code FROM Fournisseur_Client WHERE F_C = 'C' AND Code "
-                                      "> 0 ORDER BY Code LIMIT 1"))
-            .toInt();
+    const int client = articlesEtClient();
 
     // 3. The sale: 5 of A and 1 of B, validated.
     int S = 0;
@@ -112,45 +161,10 @@ void Etape_Validation_partielle() {
     ligne(QStringLiteral("A"), R, S, QStringLiteral("ST_VP_B"), 3);
 
     // 5-6. The credit note validated in the editor.
-    documents::TF_Operation::Ouvrir(QStringLiteral("C"), QStringLiteral("A"), R);
-    documents::TF_Operation* avoir = nullptr;
-    WaitUntil([&] { return (avoir = FindSaleEditorByOp(QStringLiteral("A"), R)) && linesRead(avoir); });
-    SelfTestResult(QStringLiteral("Partiel : avoir ouvert"), avoir != nullptr);
-    if (avoir) {
-        FermerMessage(6, 3);
-        avoir->ValiderClick();
-        WaitUntil([] {
-            return stocks("17", "19") && LastClosedMessage().contains(QStringLiteral("validation partielle"));
-        });
-    }
-    SelfTestResult(QStringLiteral("Partiel : avoir, A rentre et B refuse"), stocks("17", "19"));
-    {
-        const QString m = LastClosedMessage();
-        SelfTestResult(QStringLiteral("Partiel : avoir, message avec le seul article refuse"),
-                       m.contains(QStringLiteral("validation partielle")) &&
-                           m.contains(QStringLiteral("ST_VP_B")) && !m.contains(QStringLiteral("ST_VP_A")));
-    }
+    avoirDansEditeur(R);
 
     // 7. The sale taken back in the editor.
-    documents::TF_Operation::Ouvrir(QStringLiteral("C"), QStringLiteral("F"), S);
-    documents::TF_Operation* vente = nullptr;
-    WaitUntil([&] { return (vente = FindSaleEditorByOp(QStringLiteral("F"), S)) && linesRead(vente); });
-    SelfTestResult(QStringLiteral("Partiel : vente ouverte"), vente != nullptr);
-    if (vente) {
-        FermerMessage(6, 4);
-        vente->ValiderClick();
-        WaitUntil([] {
-            return stocks("17", "20") &&
-                   LastClosedMessage().contains(QStringLiteral("dévalidation partielle"));
-        });
-    }
-    SelfTestResult(QStringLiteral("Partiel : devalidation, B revient et A reste"), stocks("17", "20"));
-    {
-        const QString m = LastClosedMessage();
-        SelfTestResult(QStringLiteral("Partiel : devalidation, message avec le seul article reste"),
-                       m.contains(QStringLiteral("dévalidation partielle")) &&
-                           m.contains(QStringLiteral("ST_VP_A")) && !m.contains(QStringLiteral("ST_VP_B")));
-    }
+    venteDansEditeur(S);
 
     // 8. Everything back.
     FermerMessage(1, 0);
