@@ -4,6 +4,7 @@
 #include "accounting/U_Listing_Saisie.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScreenKit.h"
 #include "printing/U_RadioGroup.h"
 
 #include <QCheckBox>
@@ -32,11 +33,6 @@ QComboBox* choix(QWidget* p, const char* nom) {
     c->setMinimumWidth(200);
     return c;
 }
-QLabel* etiquette(QWidget* p, const char* nom, const QString& texte) {
-    auto* l = new QLabel(texte, p);
-    l->setObjectName(QString::fromLatin1(nom));
-    return l;
-}
 } // namespace
 
 void TF_Listing_Arivage::buildDates(QWidget* p) {
@@ -46,9 +42,9 @@ void TF_Listing_Arivage::buildDates(QWidget* p) {
     D2 = new TDateBox(p, QStringLiteral("D2"));
     Valider = new QPushButton(QStringLiteral("OK"), p);
     Valider->setObjectName(QStringLiteral("Valider"));
-    h->addWidget(etiquette(p, "L_D1", QStringLiteral("Date du ")));
+    h->addWidget(ui::label(p, "L_D1", QStringLiteral("Date du ")));
     h->addWidget(D1);
-    h->addWidget(etiquette(p, "L_D2", QStringLiteral("Date Au ")));
+    h->addWidget(ui::label(p, "L_D2", QStringLiteral("Date Au ")));
     h->addWidget(D2);
     h->addWidget(Valider);
     h->addStretch(1);
@@ -70,7 +66,7 @@ void TF_Listing_Arivage::buildAffichage(QWidget* p) {
                                                       CK_Bloque, CK_Prix_Vente, L_Prix_Vente})
         v->addWidget(w);
     auto* h = new QHBoxLayout;
-    h->addWidget(etiquette(p, "L_Qte_AF", QStringLiteral("Qte >  à :")));
+    h->addWidget(ui::label(p, "L_Qte_AF", QStringLiteral("Qte >  à :")));
     Qte_AF = new QSpinBox(p);
     Qte_AF->setObjectName(QStringLiteral("Qte_AF"));
     Qte_AF->setRange(-1, 999999);
@@ -82,7 +78,7 @@ void TF_Listing_Arivage::buildAffichage(QWidget* p) {
     v->addWidget(Tous_Stock);
     v->addWidget(C_Prix_Qte);
     auto* o = new QHBoxLayout;
-    o->addWidget(etiquette(p, "L_Order", QStringLiteral("Order :")));
+    o->addWidget(ui::label(p, "L_Order", QStringLiteral("Order :")));
     LOK_Order = choix(p, "LOK_Order");
     LOK_Order->setMinimumWidth(120);
     LOK_Order->addItems({QStringLiteral("Designation"), QStringLiteral("Ref"), QStringLiteral("Marque"),
@@ -118,7 +114,7 @@ void TF_Listing_Arivage::buildFiltres(QWidget* p) {
     Fournisseur1 = choix(f, "Fournisseur1");
     C_Client = case_(f, "C_Client", QStringLiteral("Client"));
     Client1 = choix(f, "Client1");
-    L_Categorie_Prix = etiquette(f, "L_Categorie_Prix", QStringLiteral("Catégorie"));
+    L_Categorie_Prix = ui::label(f, "L_Categorie_Prix", QStringLiteral("Catégorie"));
     Categorie_Prix = new QLineEdit(f);
     Categorie_Prix->setObjectName(QStringLiteral("Categorie_Prix"));
     Categorie_Prix->setReadOnly(true);
