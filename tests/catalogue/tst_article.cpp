@@ -9,8 +9,8 @@
 #include "data/Module.h"
 #include "data/U_Data1.h"
 #include "data/U_Data1_Prix.h"
-#include "data/U_Photo_Web.h"
 #include "data/U_Navigation.h"
+#include "data/U_Photo_Web.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Settings.h"
@@ -19,15 +19,20 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridServerModel.h"
+#include "platform/ui/Translate.h"
 #include "shell/U_PRINCIPAL.h"
+#include "tests/shell/Screenshot.h"
 #include "tests/shell/ShellScreens.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/ContextMenu.h"
 #include "tests/support/EscapeCloses.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTableView>
@@ -163,6 +168,35 @@ private slots:
         // Closed, the menu is the screen's own again.
         QTRY_VERIFY(std::none_of(f->GG_Menu->actions().cbegin(), f->GG_Menu->actions().cend(),
                                  [](QAction* a) { return a->text() == "Restaurer Grid"; }));
+    }
+
+    // The article list's right-click menu, completed, in each language.
+    void menuScreenshots_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("FR") << "FR";
+        QTest::newRow("AR") << "AR";
+    }
+    void menuScreenshots() {
+        QFETCH(QString, lang);
+        ui::ChangeLanguage(lang);
+        const auto francais = qScopeGuard([] { ui::ChangeLanguage("FR"); });
+        auto f = open();
+        QVERIFY(f);
+        QWidget* target = f->G_Article->view()->viewport();
+        const QPoint at(target->width() / 2, target->height() / 2);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &ev);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const auto fermer = qScopeGuard([m] { m->close(); });
+        QStringList texts;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) texts << a->text();
+        QVERIFY2(texts.size() >= 13, qPrintable(texts.join('|')));
+        QCOMPARE(m->layoutDirection(), lang == "AR" ? Qt::RightToLeft : Qt::LeftToRight);
+        // The screen's commands are in the screen's language.
+        QCOMPARE(texts.contains("Commander"), lang == "FR");
+        test::screenshot(m, "article_menu_" + lang);
     }
 
     // The article menu with its shortcuts; inside the list Ctrl+H is the photo.
