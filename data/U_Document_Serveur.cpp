@@ -13,17 +13,20 @@ DocumentValide ValiderDocument(db::Connection& c, const QString& F_C, const QStr
     const QVariant obs = historique.observation.isValid() && !historique.observation.isNull()
                              ? QVariant(historique.observation.toString())
                              : QVariant(QMetaType::fromType<QString>());
-    const db::Result r = c.exec(
-        QStringLiteral(
-            "SELECT num_document, valide_document FROM Valider_Document(:f, :o, :n, :m, :a, :h, :u, :obs)"),
-        {{QStringLiteral("f"), F_C},
-         {QStringLiteral("o"), Op},
-         {QStringLiteral("n"), Num},
-         {QStringLiteral("m"), nullText(methode)},
-         {QStringLiteral("a"), attendu < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(attendu)},
-         {QStringLiteral("h"), nullText(historique.modification)},
-         {QStringLiteral("u"), nullText(historique.utilisateur)},
-         {QStringLiteral("obs"), obs}});
+    const db::Result r =
+        c.exec(QStringLiteral("SELECT num_document, valide_document FROM Valider_Document(:f, :o, :n, :m, "
+                              ":a, :h, :u, :obs, true)"),
+               {{QStringLiteral("f"), F_C},
+                {QStringLiteral("o"), Op},
+                {QStringLiteral("n"), Num},
+                {QStringLiteral("m"), nullText(methode)},
+                {QStringLiteral("a"), attendu < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(attendu)},
+                {QStringLiteral("h"), nullText(historique.modification)},
+                {QStringLiteral("u"), nullText(historique.utilisateur)},
+                {QStringLiteral("obs"), obs}});
+    // The stamps and notices of what the transaction wrote, once it is committed: its
+    // commit then waits for no other workstation's.
+    c.afterCommit(QStringLiteral("SELECT korvel_ev_publier()"));
     DocumentValide d;
     if (r.rowCount() > 0) {
         d.Num = r.value(0, 0).toInt();

@@ -27,7 +27,8 @@ struct DocumentValide {
 // row, then a provisional document's (Num < 0) number under its kind's lock, which the
 // caller's transaction holds from there to its commit. `methode`: the costing method to
 // apply (empty: the company's); `attendu`: the Valide the caller saw (-1: not checked),
-// so that a document validated meanwhile by another workstation is left alone.
+// so that a document validated meanwhile by another workstation is left alone. The
+// change stamps and notices of the caller's transaction go out right after its commit.
 DocumentValide ValiderDocument(db::Connection& c, const QString& F_C, const QString& Op, int Num,
                                const QString& methode = {}, int attendu = -1,
                                const HistoriqueValidation& historique = {});

@@ -556,9 +556,13 @@ GO
 -- number as the last statement, so that its kind's lock is held from there to the
 -- commit only and never while the articles are waited for. p_attendu: the Valide the
 -- caller saw (NULL: the current one); no history row when p_modification is NULL.
+-- p_ev_apres: the caller calls korvel_ev_publier once its transaction has committed,
+-- which then stamps and notifies the tables the transaction wrote.
+DROP FUNCTION IF EXISTS Valider_Document(text, text, integer, text, integer, text, text, text);
 CREATE OR REPLACE FUNCTION Valider_Document(p_f_c text, p_op text, p_num integer, p_methode text DEFAULT NULL,
                                             p_attendu integer DEFAULT NULL, p_modification text DEFAULT NULL,
-                                            p_utilisateur text DEFAULT NULL, p_observation text DEFAULT NULL)
+                                            p_utilisateur text DEFAULT NULL, p_observation text DEFAULT NULL,
+                                            p_ev_apres boolean DEFAULT false)
 RETURNS TABLE (num_document integer, valide_document integer)
 LANGUAGE plpgsql
 SET enable_seqscan = off AS $$
@@ -567,6 +571,9 @@ DECLARE
     v_op citext := upper(btrim(p_op));
     v_avant integer := p_attendu;
 BEGIN
+    IF p_ev_apres THEN
+        PERFORM korvel_ev_apres_commit();
+    END IF;
     IF v_avant IS NULL THEN
         SELECT o.Valide INTO v_avant FROM Operation o
          WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num

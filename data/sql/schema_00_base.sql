@@ -28,16 +28,26 @@ CREATE UNLOGGED TABLE IF NOT EXISTS ev_attente (
 CREATE INDEX IF NOT EXISTS ix_ev_attente_xid ON ev_attente (xid);
 GO
 -- Statement trigger of every table (argument: the table name as users spell it).
--- The notification leaves at commit; the EV row is written by p_ev_valider at
--- commit, in name order, so that stamping never makes two writers deadlock and
--- holds the stamp row only for the instant of the commit.
+-- The EV row is written and the notification sent by p_ev_valider at commit, in
+-- name order, so that stamping never makes two writers deadlock and holds the stamp
+-- row only for the instant of the commit. A transaction that asked for its stamps
+-- after its commit (korvel_ev_apres_commit) lists its tables in the session instead.
 CREATE OR REPLACE FUNCTION p_ev() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
     t text := TG_ARGV[0];
-    deja text := coalesce(current_setting('korvel.ev', true), '');
+    deja text;
 BEGIN
-    PERFORM pg_notify('korvel_ev', t);
+    IF current_setting('korvel.ev_apres', true) = 'on' THEN
+        deja := coalesce(current_setting('korvel.ev_publier', true), '');
+        IF strpos(deja, '|' || t || '|') = 0 THEN
+            -- A session setting: undone with the transaction or its savepoint, kept
+            -- by its commit for korvel_ev_publier.
+            PERFORM set_config('korvel.ev_publier', deja || '|' || t || '|', false);
+        END IF;
+        RETURN NULL;
+    END IF;
+    deja := coalesce(current_setting('korvel.ev', true), '');
     IF strpos(deja, '|' || t || '|') = 0 THEN
         INSERT INTO ev_attente (xid, tb) VALUES (pg_current_xact_id(), t);
         PERFORM set_config('korvel.ev', deja || '|' || t || '|', true);
@@ -49,6 +59,7 @@ CREATE OR REPLACE FUNCTION p_ev_valider() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
     x xid8 := pg_current_xact_id();
+    t text;
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM ev_attente WHERE xid = x) THEN
         RETURN NULL;
@@ -64,8 +75,63 @@ BEGIN
         -- stamped the same tables; the commit goes on.
         NULL;
     END;
+    FOR t IN SELECT DISTINCT a.tb::text FROM ev_attente a WHERE a.xid = x LOOP
+        PERFORM pg_notify('korvel_ev', t);
+    END LOOP;
     DELETE FROM ev_attente WHERE xid = x;
     RETURN NULL;
+END $$;
+GO
+-- From here to its end, the transaction's stamps and notifications wait for
+-- korvel_ev_publier after its commit, and those of its earlier statements too. Its
+-- commit then takes neither the EV rows nor the server's notification lock, both held
+-- until the commit is on disk, and shares its disk writes with the others'.
+CREATE OR REPLACE FUNCTION korvel_ev_apres_commit() RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    x xid8 := pg_current_xact_id();
+    liste text := coalesce(current_setting('korvel.ev_publier', true), '');
+    t text;
+BEGIN
+    PERFORM set_config('korvel.ev_apres', 'on', true);
+    FOR t IN SELECT DISTINCT a.tb::text FROM ev_attente a WHERE a.xid = x LOOP
+        IF strpos(liste, '|' || t || '|') = 0 THEN
+            liste := liste || '|' || t || '|';
+        END IF;
+    END LOOP;
+    PERFORM set_config('korvel.ev_publier', liste, false);
+    DELETE FROM ev_attente WHERE xid = x;
+END $$;
+GO
+-- Stamps and notifies the tables the session's committed transactions listed, then
+-- forgets them. Its own commit need not wait for the disk: the documents are there
+-- already, and a server crash loses at most a notice.
+CREATE OR REPLACE FUNCTION korvel_ev_publier() RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    liste text := coalesce(current_setting('korvel.ev_publier', true), '');
+    tables text[];
+    t text;
+BEGIN
+    IF liste = '' THEN
+        RETURN;
+    END IF;
+    -- In the order of p_ev_valider, so that stamping writers never deadlock.
+    tables := ARRAY(SELECT d.v FROM (SELECT DISTINCT ON (lower(v)) v FROM unnest(string_to_array(liste, '|')) v
+                                      WHERE v <> '' ORDER BY lower(v), v) d
+                     ORDER BY lower(d.v) COLLATE "C");
+    PERFORM set_config('synchronous_commit', 'off', true);
+    BEGIN
+        INSERT INTO ev AS e (tb, date_ev)
+        SELECT v::citext, clock_timestamp() FROM unnest(tables) v
+        ON CONFLICT (tb) DO UPDATE SET date_ev = excluded.date_ev;
+    EXCEPTION WHEN serialization_failure THEN
+        NULL;
+    END;
+    FOREACH t IN ARRAY tables LOOP
+        PERFORM pg_notify('korvel_ev', t);
+    END LOOP;
+    PERFORM set_config('korvel.ev_publier', '', false);
 END $$;
 GO
 DO $$

@@ -14,6 +14,7 @@
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <poll.h>
+#include <utility>
 
 namespace korvel::db {
 
@@ -474,9 +475,10 @@ Result Connection::collect(int timeoutMs, const QString& sql, ResultForm form) {
 }
 
 void Connection::begin() {
-    if (m_depth == 0)
+    if (m_depth == 0) {
+        m_afterCommit.clear(); // left by a transaction the lost connection ended
         execSimple(QStringLiteral("BEGIN"));
-    else
+    } else
         execSimple(QStringLiteral("SAVEPOINT korvel_sp_%1").arg(m_depth));
     ++m_depth;
 }
@@ -486,6 +488,7 @@ void Connection::commit() {
     if (m_depth == 1) {
         m_depth = 0;
         execSimple(QStringLiteral("COMMIT"));
+        runAfterCommit();
     } else {
         --m_depth;
         execSimple(QStringLiteral("RELEASE SAVEPOINT korvel_sp_%1").arg(m_depth));
@@ -500,11 +503,31 @@ void Connection::rollback() {
     }
     if (m_depth == 1) {
         m_depth = 0;
+        m_afterCommit.clear();
         execSimple(QStringLiteral("ROLLBACK"));
     } else {
         --m_depth;
         execSimple(QStringLiteral("ROLLBACK TO SAVEPOINT korvel_sp_%1; RELEASE SAVEPOINT korvel_sp_%1")
                        .arg(m_depth));
+    }
+}
+
+void Connection::afterCommit(const QString& sql) {
+    if (!m_afterCommit.contains(sql)) m_afterCommit.append(sql);
+    if (m_depth == 0) runAfterCommit();
+}
+
+void Connection::runAfterCommit() {
+    const QStringList pending = std::exchange(m_afterCommit, {});
+    for (const QString& sql : pending) {
+        try {
+            execSimple(sql);
+        } catch (const DbError& e) {
+            // The transaction is committed; what follows it must not make the caller
+            // think otherwise and run it again.
+            qWarning("Connection: après COMMIT, %s refusé: %s", qUtf8Printable(sql),
+                     qUtf8Printable(e.message()));
+        }
     }
 }
 

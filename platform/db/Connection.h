@@ -79,6 +79,10 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
     bool inTransaction() const;
+    // Sends `sql` (simple protocol, once however often asked) right after the
+    // outermost transaction commits; run at once outside a transaction, forgotten when
+    // the transaction rolls back. Its failure cannot undo the commit: it is logged.
+    void afterCommit(const QString& sql);
 
     CancelHandle cancelHandle() const;
 
@@ -157,6 +161,8 @@ private:
     std::shared_ptr<CancelGate> m_gate;
     std::optional<bool> m_codePointOrder;
     RecoverHandler m_recover;
+    QStringList m_afterCommit;
+    void runAfterCommit();
 };
 
 } // namespace korvel::db

@@ -1,10 +1,13 @@
 // Stamps, numbering, deletion switch, key guards and totals of the documents,
 // against the real server with the real schema.
+#include "tests/data/sql/DocFixture.h"
 #include "tests/support/SchemaTemplate.h"
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <set>
+#include <thread>
 
 using namespace korvel;
 
@@ -25,6 +28,40 @@ int insertDoc(db::Connection& c, const QString& fc, const QString& op, const QSt
                  {QStringLiteral("d"), date}})
         .toInt();
 }
+
+// The tables a listener was told of, up to the notice of a write to Marque made by
+// `autre` after everything before it committed: notices come in commit order.
+QStringList noticesUpToMarque(db::Connection& listener, QSignalSpy& spy, db::Connection& autre) {
+    static int marques = 0;
+    autre.exec(QStringLiteral("INSERT INTO marque (marque) VALUES (:m)"),
+               {{QStringLiteral("m"), QStringLiteral("M%1").arg(++marques)}});
+    auto marque = [&] {
+        for (const auto& n : spy)
+            if (n.at(1).toString() == QLatin1String("Marque")) return true;
+        return false;
+    };
+    if (!QTest::qWaitFor([&] { return listener.pollNotifications(), marque(); }, 10000)) return {"(none)"};
+    QStringList tables;
+    for (const auto& n : std::as_const(spy)) {
+        if (n.at(1).toString() == QLatin1String("Marque")) break;
+        if (!tables.contains(n.at(1).toString())) tables << n.at(1).toString();
+    }
+    spy.clear();
+    tables.sort();
+    return tables;
+}
+
+QMap<QString, QString> stamps(db::Connection& c, const QStringList& tables) {
+    QMap<QString, QString> m;
+    for (const QString& t : tables)
+        m[t] =
+            text(c, QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = :t"), {{QStringLiteral("t"), t}});
+    return m;
+}
+
+const QList<test::Line> kLignes{
+    {QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9")},
+    {QStringLiteral("B1"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("9")}};
 
 } // namespace
 
@@ -126,6 +163,124 @@ private slots:
         db.conn().exec(QStringLiteral("INSERT INTO marque (marque) VALUES ('BOSCH')"));
         db.conn().rollback();
         QCOMPARE(text(db.conn(), QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = 'Marque'")), before);
+    }
+
+    void validationPublishesWhatItWroteAfterCommit_data() {
+        QTest::addColumn<QString>("fc");
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("sale, committed") << "C" << true;
+        QTest::newRow("purchase, committed") << "F" << true;
+        QTest::newRow("sale, rolled back") << "C" << false;
+    }
+    void validationPublishesWhatItWroteAfterCommit() {
+        // A workstation's validation stamps and notifies after its commit the very
+        // tables the same work stamps and notifies at commit when done by hand; a
+        // rolled-back one publishes nothing, and the session keeps nothing for later.
+        QFETCH(QString, fc);
+        QFETCH(bool, commit);
+        test::TestDb db(test::schemaTemplate());
+        test::DocFixture f(db.conn());
+        f.article("A1", "10", "5");
+        f.article("B1", "10", "5");
+        db::Connection listener, poste;
+        listener.open(db.params());
+        poste.open(db.params());
+        listener.listen(QStringLiteral("korvel_ev"));
+        QSignalSpy spy(&listener, &db::Connection::notification);
+        test::DocFixture p(poste);
+
+        poste.begin();
+        const int ref = p.provisoire(fc, "F", kLignes);
+        poste.exec(QStringLiteral("SELECT * FROM Valider_Document(:f, 'F', :n)"), {{"f", fc}, {"n", ref}});
+        poste.commit();
+        const QStringList attendu = noticesUpToMarque(listener, spy, db.conn());
+        QVERIFY2(attendu.contains("Operation") && attendu.contains("Operation_Lig") &&
+                     attendu.contains("Article"),
+                 qPrintable(attendu.join(',')));
+
+        const QMap<QString, QString> avant = stamps(listener, attendu);
+        poste.begin();
+        const int num = p.validate(fc, "F", p.provisoire(fc, "F", kLignes));
+        QVERIFY(num > ref);
+        if (commit)
+            poste.commit();
+        else
+            poste.rollback();
+        QCOMPARE(noticesUpToMarque(listener, spy, db.conn()), commit ? attendu : QStringList());
+        // Read by the listener on its own connection, once told.
+        const QMap<QString, QString> apres = stamps(listener, attendu);
+        for (const QString& t : attendu) {
+            if (commit)
+                QVERIFY2(apres[t] > avant[t], qPrintable(t + ": " + avant[t] + " / " + apres[t]));
+            else
+                QCOMPARE(apres[t], avant[t]);
+        }
+        QCOMPARE(
+            text(poste, QStringLiteral("SELECT coalesce(current_setting('korvel.ev_publier', true), '')")),
+            QString());
+        QCOMPARE(f.text("SELECT count(*) FROM ev_attente"), QString("0"));
+        QCOMPARE(f.text("SELECT count(*) FROM Operation WHERE F_C = :f AND Op = 'F' AND Num = :n",
+                        {{"f", fc}, {"n", num}}),
+                 commit ? QString("1") : QString("0"));
+    }
+
+    void validationCommitWaitsForNoStampRow() {
+        // While another transaction holds the documents' stamp row, a validation still
+        // commits (others see the document) and only its notice waits; then the
+        // listener is told and sees the stamp moved.
+        test::TestDb db(test::schemaTemplate());
+        test::DocFixture f(db.conn());
+        f.article("A1", "10", "5");
+        f.article("B1", "10", "5");
+        db::Connection listener, verrou;
+        listener.open(db.params());
+        verrou.open(db.params());
+        listener.listen(QStringLiteral("korvel_ev"));
+        QSignalSpy spy(&listener, &db::Connection::notification);
+        const QString avant =
+            text(listener, QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = 'Operation'"));
+        verrou.begin();
+        verrou.exec(QStringLiteral("SELECT 1 FROM ev WHERE tb = 'Operation' FOR UPDATE"));
+
+        const auto params = db.params();
+        std::atomic<int> num{0};
+        std::string err;
+        std::thread poste([&] {
+            try {
+                db::Connection c;
+                c.open(params);
+                c.execSimple("SET lock_timeout = '20s'");
+                test::DocFixture p(c);
+                c.begin();
+                const int n = p.validate("C", "F", p.provisoire("C", "F", kLignes));
+                c.commit();
+                num = n;
+            } catch (const db::DbError& e) {
+                err = (e.sqlState() + " " + e.message()).toStdString();
+            }
+        });
+        // Committed while the stamp row is held; the notice waits for it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            f.text("SELECT count(*) FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num > 0 "
+                   "AND Valide = 1") == "1",
+            20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            f.text("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                   "AND datname = current_database()"),
+            QString("1"), 20000);
+        listener.pollNotifications();
+        QCOMPARE(spy.size(), 0);
+        verrou.rollback();
+        poste.join();
+        QCOMPARE(QString::fromStdString(err), QString());
+        QVERIFY(num.load() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT((listener.pollNotifications(), !spy.isEmpty()), 10000);
+        QStringList tables;
+        for (const auto& n : std::as_const(spy))
+            tables << n.at(1).toString();
+        QVERIFY2(tables.contains("Operation"), qPrintable(tables.join(',')));
+        QVERIFY(text(listener, QStringLiteral("SELECT date_ev::text FROM ev WHERE tb = 'Operation'")) >
+                avant);
     }
 
     void yearlyNumbers() {

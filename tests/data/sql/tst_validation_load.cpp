@@ -338,6 +338,15 @@ private slots:
                 c.open(params);
                 DocFixture fc(c);
                 db::RetryStats stats;
+                // Committed or not, nothing is left waiting to be stamped.
+                auto toutPublie = [&] {
+                    const QString reste =
+                        c.scalar("SELECT coalesce(current_setting('korvel.ev_publier', true), '')")
+                            .toString();
+                    if (reste.isEmpty()) return;
+                    std::lock_guard<std::mutex> g(m);
+                    unexpected.append("not published: " + reste);
+                };
                 for (int op = 0; op < kOps; ++op) {
                     const int kind = int(r() % 10);
                     const unsigned seed = r();
@@ -358,6 +367,7 @@ private slots:
                                 },
                                 {}, &stats);
                             ++takenBack;
+                            toutPublie();
                             continue;
                         }
                         const bool sale = kind < 6;
@@ -400,6 +410,7 @@ private slots:
                         if (e.number() != 50033) // a purchase whose lot was sold since
                             unexpected.append(e.sqlState() + " " + e.message());
                     }
+                    toutPublie();
                 }
                 runs += stats.runs;
                 retries += stats.retries;
@@ -411,6 +422,7 @@ private slots:
               qlonglong(committed.size()), rolledBack.load(), takenBack.load(), runs.load(), retries.load());
 
         QCOMPARE(unexpected, QStringList());
+        QCOMPARE(f.text("SELECT count(*) FROM ev_attente"), QString("0"));
         QVERIFY(committed.size() >= kWorkers * kOps / 2);
         QVERIFY(rolledBack.load() > 0);
         QVERIFY(takenBack.load() > 0);

@@ -236,6 +236,46 @@ private slots:
         QCOMPARE(c.scalar("SELECT string_agg(x::text, ',' ORDER BY x) FROM t").toString(), QString("1,3"));
     }
 
+    void statementsAfterCommit() {
+        // Sent once after the outermost commit, however often asked and from whatever
+        // level; dropped by a rollback; at once outside a transaction; a refused one
+        // leaves the commit standing.
+        TestDb db;
+        auto& c = db.conn();
+        c.execSimple("CREATE TABLE t (x int); CREATE TABLE apres (x int)");
+        const QString apres = "INSERT INTO apres VALUES (1)";
+        auto count = [&] { return c.scalar("SELECT count(*) FROM apres").toInt(); };
+        c.begin();
+        c.afterCommit(apres);
+        c.rollback();
+        QCOMPARE(count(), 0);
+
+        c.begin();
+        c.exec("INSERT INTO t VALUES (1)");
+        c.afterCommit(apres);
+        c.begin();
+        c.afterCommit(apres);
+        c.commit(); // the savepoint only
+        QCOMPARE(count(), 0);
+        c.commit();
+        QCOMPARE(count(), 1);
+        c.begin();
+        c.commit();
+        QCOMPARE(count(), 1);
+
+        c.afterCommit(apres);
+        QCOMPARE(count(), 2);
+
+        c.begin();
+        c.exec("INSERT INTO t VALUES (2)");
+        c.afterCommit("SELECT no_such_function()");
+        c.afterCommit(apres);
+        c.commit();
+        QCOMPARE(c.transactionDepth(), 0);
+        QCOMPARE(count(), 3);
+        QCOMPARE(c.scalar("SELECT string_agg(x::text, ',' ORDER BY x) FROM t").toString(), QString("1,2"));
+    }
+
     void failingBatchIsReported() {
         TestDb db;
         auto& c = db.conn();
