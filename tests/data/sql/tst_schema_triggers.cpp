@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -259,6 +260,14 @@ private slots:
                 err = (e.sqlState() + " " + e.message()).toStdString();
             }
         });
+        // A failed check below still frees the stamp row and waits for the workstation.
+        struct Fin {
+            std::function<void()> f;
+            ~Fin() { f(); }
+        } fin{[&] {
+            verrou.rollback();
+            if (poste.joinable()) poste.join();
+        }};
         // Committed while the stamp row is held; the notice waits for it.
         QTRY_VERIFY_WITH_TIMEOUT(
             f.text("SELECT count(*) FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num > 0 "
