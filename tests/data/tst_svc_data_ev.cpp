@@ -1,5 +1,6 @@
 // Change notifications from the real server to the open screens.
 #include "data/U_DATA_EV.h"
+#include "data/U_Document_Serveur.h"
 #include "platform/db/Dataset.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
@@ -175,6 +176,33 @@ private slots:
         m_c1->rollback();
         QTRY_COMPARE_WITH_TIMEOUT(a.recus, QStringList{"Marque"}, 10000);
         QCOMPARE(echecs.count(), 0);
+    }
+
+    void validationOnAnotherWorkstation() {
+        // A validation sends its stamps after its commit: the screens refresh for the
+        // tables it wrote once it is committed, and never for one rolled back.
+        autre().exec("INSERT INTO Article (Ref, Designation, Qte) VALUES ('V1', 'x', 10)");
+        TScreenList ecrans;
+        Ecran a("a");
+        ecrans.add(&a);
+        TDATA_EV ev(*m_c1, ecrans);
+        auto valider = [&](bool commit) {
+            autre().begin();
+            const int n = autre().scalar("SELECT Insert_Operation_Provisoire('C', 'F', 'test')").toInt();
+            autre().exec("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, Prix_Achat, "
+                         "Prix_Vente, Stocker) VALUES ('C', 'F', :n, 0, 'V1', 1, 0, 25, 0)",
+                         {{"n", n}});
+            data::ValiderDocument(autre(), "C", "F", n);
+            if (commit)
+                autre().commit();
+            else
+                autre().rollback();
+        };
+        valider(false);
+        ecrireMarque(autre()); // told after anything the rolled-back one could have sent
+        QTRY_COMPARE_WITH_TIMEOUT(a.recus, QStringList{"Marque"}, 10000);
+        valider(true);
+        QTRY_COMPARE_WITH_TIMEOUT(a.recus, (QStringList{"Marque", "Article", "Operation"}), 10000);
     }
 
     void refreshDataSetLeavesEditsAlone() {
