@@ -19,15 +19,19 @@ QString lignesBrutes(const QString& ops, const char* de, const char* a) {
 
 // Per article, the accepted sales of the period less its accepted returns (a return
 // negated, not multiplied: the cheaper numeric operation); summed per article first,
-// so that the groupings join the articles once each.
+// so that the groupings join the articles once each. The key K is the reference's
+// lower case: the same groups and matches as the citext reference, whose every
+// comparison and hash lower-cases both sides again (a month's 20 000 articles looked
+// up one by one in the articles' key took half a second).
 QString mouvementsPeriode(const QString& lignes) {
     return QStringLiteral(
-               "WITH m AS (SELECT v.Ref, sum(CASE WHEN v.Op = 'A' THEN -v.Qte ELSE v.Qte END) AS Qte, "
+               "WITH m AS (SELECT lower(v.Ref::text) AS K, sum(CASE WHEN v.Op = 'A' THEN -v.Qte ELSE v.Qte "
+               "END) AS Qte, "
                "sum(CASE WHEN v.Op = 'A' THEN -v.Benefice ELSE v.Benefice END) AS Benefice, "
                "sum(CASE WHEN v.Op = 'A' THEN -v.Total_Achat ELSE v.Total_Achat END) AS Total_Achat, "
                "sum(CASE WHEN v.Op = 'A' THEN -v.Total_Vente ELSE v.Total_Vente END) AS Total_Vente "
                "FROM (") +
-           lignes + QStringLiteral(") v GROUP BY v.Ref) ");
+           lignes + QStringLiteral(") v GROUP BY lower(v.Ref::text)) ");
 }
 
 const QString SommesMouvements =
@@ -85,14 +89,13 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
     QString sql;
     if (regroupement == QLatin1String("Ref")) {
         // One row of m per article already. The case-insensitive order of the
-        // references is that of their lower case: computed once per row, not at every
-        // comparison of the sort.
+        // references is that of their lower case, K.
         sql = QStringLiteral(
             "SELECT a.Ref, a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, "
             "a.Qte AS Qte_Stock, m.Qte::numeric(19,4) AS Qte_Vendu, "
             "m.Benefice::numeric(19,4) AS Benefice, m.Total_Achat::numeric(19,4) AS Total_Achat, "
-            "m.Total_Vente::numeric(19,4) AS Total_Vente FROM m JOIN Article a ON a.Ref = m.Ref "
-            "ORDER BY Qte_Vendu DESC, lower(a.Ref::text)");
+            "m.Total_Vente::numeric(19,4) AS Total_Vente FROM m JOIN Article a ON lower(a.Ref::text) = m.K "
+            "ORDER BY Qte_Vendu DESC, m.K");
     } else if (regroupement == QLatin1String("Ref_OR")) {
         // Described by the article whose reference is that OEM reference, when there is one;
         // the stock is that of the group's articles, each once (m has one row per article).
@@ -100,7 +103,7 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
                              "g.Total_Achat, g.Total_Vente FROM (SELECT a.Ref_OR, "
                              "sum(a.Qte)::numeric(19,4) AS Qte_Stock, ") +
               SommesMouvements +
-              QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref_OR) g "
+              QStringLiteral("FROM m JOIN Article a ON lower(a.Ref::text) = m.K GROUP BY a.Ref_OR) g "
                              "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY lower(g.Ref_OR::text)");
     } else {
         // Only the fixed groupings come here.
@@ -108,8 +111,8 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
                             : regroupement == QLatin1String("Famille") ? QStringLiteral("Famille")
                                                                        : QStringLiteral("Classe");
         sql = QStringLiteral("SELECT a.%1, ").arg(col) + SommesMouvements +
-              QStringLiteral(
-                  "FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.%1 ORDER BY Qte_Vendu DESC, a.%1")
+              QStringLiteral("FROM m JOIN Article a ON lower(a.Ref::text) = m.K GROUP BY a.%1 ORDER BY "
+                             "Qte_Vendu DESC, a.%1")
                   .arg(col);
     }
     const db::QueryPart lignes = Lignes_Ventes(d1, d2, true, resume);

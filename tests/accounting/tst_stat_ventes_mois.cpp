@@ -432,6 +432,41 @@ private slots:
         QCOMPARE(r.value(0, 3).toString(), QString("15.0000"));
         QCOMPARE(r.value(0, 4).toString(), QString("7.0000"));
     }
+
+    // A line may spell its article's reference in another case: it is that article's,
+    // one group with the others, from the sums and from the lines alike. By hand: S1
+    // sold 2 + 3 on January 31 (from the lines), 4 in February (from its sums).
+    void referenceDansUneAutreCasse_data() {
+        QTest::addColumn<bool>("resume");
+        QTest::newRow("sommes") << true;
+        QTest::newRow("lignes") << false;
+    }
+    void referenceDansUneAutreCasse() {
+        QFETCH(bool, resume);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        svRemplir(c);
+        c.execSimple("INSERT INTO operation (f_c, op, num, code, valide, date_op, utilisateur) VALUES "
+                     "('C', 'F', 1, 1, 0, '2026-01-31 10:00', 'Admin'), "
+                     "('C', 'F', 2, 1, 0, '2026-02-10 10:00', 'Admin')");
+        c.execSimple(
+            "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
+            "stocker) VALUES ('C', 'F', 1, 1, 'S1', 2, 3, 5, 0), ('C', 'F', 1, 2, 's1', 3, 3, 5, 0), "
+            "('C', 'F', 2, 1, 's1', 4, 3, 6, 0)");
+        for (int i = 1; i <= 2; ++i)
+            svValider(c, "F", i);
+        using M = accounting::TSatat_Mouvement_Article_Requetes;
+        const db::QueryPart m = M::Mouvements("Ref", QDate(2026, 1, 31), QDate(2026, 2, 28), resume);
+        QCOMPARE(svLignes(c, {"SELECT Ref, Qte_Vendu, Total_Vente FROM (" + m.sql + ") x", m.params}),
+                 QStringList{"S1|9.0000|49.0000"});
+        const db::QueryPart g = M::Mouvements("Ref_OR", QDate(2026, 1, 31), QDate(2026, 2, 28), resume);
+        QCOMPARE(svLignes(c, {"SELECT Ref_OR, Qte_Vendu FROM (" + g.sql + ") x", g.params}),
+                 QStringList{"OR1|9.0000"});
+        using AV = accounting::TArticles_Vendu_Requetes;
+        const db::QueryPart v = AV::Articles(QDate(2026, 1, 31), QDate(2026, 2, 28), resume);
+        QCOMPARE(svLignes(c, {"SELECT Op, Ref, Prix_Vente, Qte_ FROM (" + v.sql + ") x", v.params}),
+                 (QStringList{"F|S1|5.0000|5.0000", "F|S1|6.0000|4.0000"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStatVentesMois)
