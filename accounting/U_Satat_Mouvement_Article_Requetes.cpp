@@ -34,22 +34,6 @@ QString mouvementsPeriode(const QString& lignes) {
            lignes + QStringLiteral(") v GROUP BY lower(v.Ref::text)) ");
 }
 
-// One calendar month's or year's sums hold at most a sales row and a returns row per
-// article: matched by a full join instead of a grouping.
-QString mouvementsEntiers(const char* col) {
-    const auto cote = [col](const char* op) {
-        return QStringLiteral(
-                   "(SELECT s.Ref, s.Qte, s.Benefice, s.Total_Achat, s.Total_Vente FROM Stat_Ventes_%1 s "
-                   "WHERE s.Op = '%2' AND s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2)")
-            .arg(QLatin1String(col), QLatin1String(op));
-    };
-    QString sql = QStringLiteral("WITH m AS (SELECT lower(coalesce(f.Ref, r.Ref)::text) AS K");
-    for (const char* c : {"Qte", "Benefice", "Total_Achat", "Total_Vente"})
-        sql += QStringLiteral(", coalesce(f.%1, 0) - coalesce(r.%1, 0) AS %1").arg(QLatin1String(c));
-    return sql + QStringLiteral(" FROM ") + cote("F") + QStringLiteral(" f FULL JOIN ") + cote("A") +
-           QStringLiteral(" r ON lower(r.Ref::text) = lower(f.Ref::text)) ");
-}
-
 const QString SommesMouvements =
     QStringLiteral("sum(m.Qte)::numeric(19,4) AS Qte_Vendu, sum(m.Benefice)::numeric(19,4) AS Benefice, "
                    "sum(m.Total_Achat)::numeric(19,4) AS Total_Achat, "
@@ -60,12 +44,6 @@ const QString SommesMouvements =
 const QStringList& TSatat_Mouvement_Article_Requetes::Regroupements() {
     static const QStringList l{"Ref", "Ref_OR", "Marque", "Famille", "Classe"};
     return l;
-}
-
-const char* TSatat_Mouvement_Article_Requetes::Periode_Entiere(const QDate& d1, const QDate& d2) {
-    if (d1.day() == 1 && d2 == d1.addMonths(1).addDays(-1)) return "Mois";
-    if (d1.day() == 1 && d1.month() == 1 && d2 == d1.addYears(1).addDays(-1)) return "Annee";
-    return nullptr;
 }
 
 void TSatat_Mouvement_Article_Requetes::Bornes_Resume(const QDate& d1, const QDate& d2, db::Params& p) {
@@ -137,8 +115,6 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
                              "Qte_Vendu DESC, a.%1")
                   .arg(col);
     }
-    if (const char* col = resume ? Periode_Entiere(d1, d2) : nullptr)
-        return {mouvementsEntiers(col) + sql, periode(d1, d2)};
     const db::QueryPart lignes = Lignes_Ventes(d1, d2, true, resume);
     return {mouvementsPeriode(lignes.sql) + sql, lignes.params};
 }
