@@ -434,6 +434,12 @@ private slots:
         QCOMPARE(r.value(0, 2).toString(), QString("8.0000"));
         QCOMPARE(r.value(0, 3).toString(), QString("15.0000"));
         QCOMPARE(r.value(0, 4).toString(), QString("7.0000"));
+        // February alone, from its monthly sums: its last instant only.
+        const db::QueryPart f = M::Mouvements("Ref", QDate(2026, 2, 1), QDate(2026, 2, 28));
+        QCOMPARE(
+            svLignes(c, {"SELECT Ref, Qte_Vendu, Total_Achat, Total_Vente, Benefice FROM (" + f.sql + ") x",
+                         f.params}),
+            QStringList{"S1|2.0000|6.0000|11.0000|5.0000"});
         // The articles sold of a whole month and of a whole year read their sums' rows
         // alone: February holds only its last instant, 2026 neither of its neighbours.
         using AV = accounting::TArticles_Vendu_Requetes;
