@@ -23,30 +23,20 @@ QString sommesVendues(const char* table, const char* col, const char* de, const 
         .arg(QLatin1String(table), QLatin1String(col), QLatin1String(de), QLatin1String(a));
 }
 
-// The period's table of sums when it is exactly one calendar month or year: its rows
-// of that month or year are then the statement's groups already (one per kind,
-// article and price: the table's unique key), and need no grouping again.
-const char* tableUnique(const QDate& d1, const QDate& d2) {
-    if (d1.day() != 1 || d2 != d1.addMonths(1).addDays(-1)) {
-        if (d1.month() == 1 && d2 == d1.addYears(1).addDays(-1)) return "Stat_Vendus_Annee";
-        return nullptr;
-    }
-    return "Stat_Vendus_Mois";
-}
-
 } // namespace
 
 db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d2, bool resume) {
     db::Params p = periode(d1, d2);
-    if (const char* table = resume ? tableUnique(d1, d2) : nullptr) {
-        const bool annee = QLatin1String(table) == QLatin1String("Stat_Vendus_Annee");
-        return {QStringLiteral(
-                    "SELECT s.Op::citext AS Op, a.Ref, s.Prix_Vente, "
-                    "(CASE WHEN s.NQ > 0 THEN s.Qte END)::numeric(19,4) AS Qte_, a.Designation, "
-                    "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM %1 s JOIN Article a ON a.Ref = s.Ref "
-                    "WHERE s.N > 0 AND s.%2 >= :D1 AND s.%2 < :D2 "
-                    "ORDER BY s.Op, lower(s.Ref::text), s.Prix_Vente")
-                    .arg(QLatin1String(table), annee ? QLatin1String("Annee") : QLatin1String("Mois")),
+    // One calendar month's or year's sums are the statement's groups already (one per
+    // kind, article and price: their unique key), and need no grouping again.
+    if (const char* col = resume ? TSatat_Mouvement_Article_Requetes::Periode_Entiere(d1, d2) : nullptr) {
+        return {QStringLiteral("SELECT s.Op::citext AS Op, a.Ref, s.Prix_Vente, "
+                               "(CASE WHEN s.NQ > 0 THEN s.Qte END)::numeric(19,4) AS Qte_, a.Designation, "
+                               "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM Stat_Vendus_%1 s JOIN "
+                               "Article a ON a.Ref = s.Ref "
+                               "WHERE s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
+                               "ORDER BY s.Op, lower(s.Ref::text), s.Prix_Vente")
+                    .arg(QLatin1String(col)),
                 p};
     }
     QString v;
