@@ -27,6 +27,18 @@ QString sommesVendues(const char* table, const char* col, const char* de, const 
 
 db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d2, bool resume) {
     db::Params p = periode(d1, d2);
+    // One calendar month's or year's sums are the statement's groups already (one per
+    // kind, article and price: their unique key), and need no grouping again.
+    if (const char* col = resume ? TSatat_Mouvement_Article_Requetes::Periode_Entiere(d1, d2) : nullptr) {
+        return {QStringLiteral("SELECT s.Op::citext AS Op, a.Ref, s.Prix_Vente, "
+                               "(CASE WHEN s.NQ > 0 THEN s.Qte END)::numeric(19,4) AS Qte_, a.Designation, "
+                               "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM Stat_Vendus_%1 s JOIN "
+                               "Article a ON a.Ref = s.Ref "
+                               "WHERE s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
+                               "ORDER BY s.Op, lower(s.Ref::text), s.Prix_Vente")
+                    .arg(QLatin1String(col)),
+                p};
+    }
     QString v;
     if (resume) {
         // Whole years and months from their sums, the days at either end from the lines.
@@ -39,17 +51,19 @@ db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d
         v = lignesVendues("D1", "D2");
     }
     // Summed per kind, article and price before the articles are joined: once each.
-    // Grouped first on the lower-cased reference (the same groups as the citext
-    // reference), so that the groups come in the screen's order and the first rows
-    // need no sort of them all.
-    return {
-        QStringLiteral("SELECT v.Op::citext AS Op, v.Ref, v.Prix_Vente, v.Qte_, a.Designation, "
-                       "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, v.Ref, v.Prix_Vente, "
-                       "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
-            v +
-            QStringLiteral(") v GROUP BY v.Op, lower(v.Ref::text), v.Prix_Vente, v.Ref) v "
-                           "JOIN Article a ON a.Ref = v.Ref ORDER BY v.Op, lower(v.Ref::text), v.Prix_Vente"),
-        p};
+    // Grouped on the reference's lower case K (the same groups as the citext
+    // reference, without lower-casing both sides at each comparison), first in the
+    // grouping so that the groups come in the screen's order; a group's reference R
+    // then finds its article through the articles' key.
+    return {QStringLiteral(
+                "SELECT v.Op::citext AS Op, a.Ref, v.Prix_Vente, v.Qte_, a.Designation, "
+                "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, lower(v.Ref::text) AS K, "
+                "min(v.Ref::text)::citext AS R, v.Prix_Vente, "
+                "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
+                v +
+                QStringLiteral(") v GROUP BY v.Op, lower(v.Ref::text), v.Prix_Vente) v "
+                               "JOIN Article a ON a.Ref = v.R ORDER BY v.Op, v.K, v.Prix_Vente"),
+            p};
 }
 
 } // namespace korvel::accounting

@@ -19,15 +19,38 @@ QString lignesBrutes(const QString& ops, const char* de, const char* a) {
 
 // Per article, the accepted sales of the period less its accepted returns (a return
 // negated, not multiplied: the cheaper numeric operation); summed per article first,
-// so that the groupings join the articles once each.
+// so that the groupings join the articles once each. The key K is the reference's
+// lower case: the same groups and matches as the citext reference, whose every
+// comparison and hash lower-cases both sides again (a month's 20 000 articles looked
+// up one by one in the articles' key took half a second).
 QString mouvementsPeriode(const QString& lignes) {
     return QStringLiteral(
-               "WITH m AS (SELECT v.Ref, sum(CASE WHEN v.Op = 'A' THEN -v.Qte ELSE v.Qte END) AS Qte, "
+               "WITH m AS (SELECT lower(v.Ref::text) AS K, sum(CASE WHEN v.Op = 'A' THEN -v.Qte ELSE v.Qte "
+               "END) AS Qte, "
                "sum(CASE WHEN v.Op = 'A' THEN -v.Benefice ELSE v.Benefice END) AS Benefice, "
                "sum(CASE WHEN v.Op = 'A' THEN -v.Total_Achat ELSE v.Total_Achat END) AS Total_Achat, "
                "sum(CASE WHEN v.Op = 'A' THEN -v.Total_Vente ELSE v.Total_Vente END) AS Total_Vente "
                "FROM (") +
-           lignes + QStringLiteral(") v GROUP BY v.Ref) ");
+           lignes + QStringLiteral(") v GROUP BY lower(v.Ref::text)) ");
+}
+
+// One calendar month's or year's sums hold at most a sales row and a returns row per
+// article: matched by a full join instead of a grouping. Joined on the citext reference
+// itself, whose statistics give the planner the right count of rows (on expressions it
+// counts millions, and compiles the statement: a second of JIT).
+QString mouvementsEntiers(const char* col) {
+    const auto cote = [col](const char* op) {
+        return QStringLiteral(
+                   "(SELECT s.Ref, s.Qte, s.Benefice, s.Total_Achat, s.Total_Vente FROM Stat_Ventes_%1 s "
+                   "WHERE s.Op = '%2' AND s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2)")
+            .arg(QLatin1String(col), QLatin1String(op));
+    };
+    QString sql = QStringLiteral(
+        "WITH m AS (SELECT coalesce(f.Ref, r.Ref) AS Ref, lower(coalesce(f.Ref, r.Ref)::text) AS K");
+    for (const char* c : {"Qte", "Benefice", "Total_Achat", "Total_Vente"})
+        sql += QStringLiteral(", coalesce(f.%1, 0) - coalesce(r.%1, 0) AS %1").arg(QLatin1String(c));
+    return sql + QStringLiteral(" FROM ") + cote("F") + QStringLiteral(" f FULL JOIN ") + cote("A") +
+           QStringLiteral(" r ON r.Ref = f.Ref) ");
 }
 
 const QString SommesMouvements =
@@ -40,6 +63,12 @@ const QString SommesMouvements =
 const QStringList& TSatat_Mouvement_Article_Requetes::Regroupements() {
     static const QStringList l{"Ref", "Ref_OR", "Marque", "Famille", "Classe"};
     return l;
+}
+
+const char* TSatat_Mouvement_Article_Requetes::Periode_Entiere(const QDate& d1, const QDate& d2) {
+    if (d1.day() == 1 && d2 == d1.addMonths(1).addDays(-1)) return "Mois";
+    if (d1.day() == 1 && d1.month() == 1 && d2 == d1.addYears(1).addDays(-1)) return "Annee";
+    return nullptr;
 }
 
 void TSatat_Mouvement_Article_Requetes::Bornes_Resume(const QDate& d1, const QDate& d2, db::Params& p) {
@@ -82,36 +111,39 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ventes(const QDate& d1, 
 
 db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regroupement, const QDate& d1,
                                                             const QDate& d2, bool resume) {
+    const char* entiere = resume ? Periode_Entiere(d1, d2) : nullptr;
+    // A grouping's m has no citext reference, and the planner counts 200 of its rows: a
+    // hash join on K. The full join's m has one, and its count: the articles' key.
+    const QString jointure = entiere ? QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref ")
+                                     : QStringLiteral("FROM m JOIN Article a ON lower(a.Ref::text) = m.K ");
     QString sql;
     if (regroupement == QLatin1String("Ref")) {
         // One row of m per article already. The case-insensitive order of the
-        // references is that of their lower case: computed once per row, not at every
-        // comparison of the sort.
+        // references is that of their lower case, K.
         sql = QStringLiteral(
-            "SELECT a.Ref, a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, "
-            "a.Qte AS Qte_Stock, m.Qte::numeric(19,4) AS Qte_Vendu, "
-            "m.Benefice::numeric(19,4) AS Benefice, m.Total_Achat::numeric(19,4) AS Total_Achat, "
-            "m.Total_Vente::numeric(19,4) AS Total_Vente FROM m JOIN Article a ON a.Ref = m.Ref "
-            "ORDER BY Qte_Vendu DESC, lower(a.Ref::text)");
+                  "SELECT a.Ref, a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, "
+                  "a.Qte AS Qte_Stock, m.Qte::numeric(19,4) AS Qte_Vendu, "
+                  "m.Benefice::numeric(19,4) AS Benefice, m.Total_Achat::numeric(19,4) AS Total_Achat, "
+                  "m.Total_Vente::numeric(19,4) AS Total_Vente ") +
+              jointure + QStringLiteral("ORDER BY Qte_Vendu DESC, m.K");
     } else if (regroupement == QLatin1String("Ref_OR")) {
         // Described by the article whose reference is that OEM reference, when there is one;
         // the stock is that of the group's articles, each once (m has one row per article).
         sql = QStringLiteral("SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, g.Qte_Stock, g.Qte_Vendu, "
                              "g.Total_Achat, g.Total_Vente FROM (SELECT a.Ref_OR, "
                              "sum(a.Qte)::numeric(19,4) AS Qte_Stock, ") +
-              SommesMouvements +
-              QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.Ref_OR) g "
-                             "LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY lower(g.Ref_OR::text)");
+              SommesMouvements + jointure +
+              QStringLiteral("GROUP BY a.Ref_OR) g LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY "
+                             "lower(g.Ref_OR::text)");
     } else {
         // Only the fixed groupings come here.
         const QString col = regroupement == QLatin1String("Marque")    ? QStringLiteral("Marque")
                             : regroupement == QLatin1String("Famille") ? QStringLiteral("Famille")
                                                                        : QStringLiteral("Classe");
-        sql = QStringLiteral("SELECT a.%1, ").arg(col) + SommesMouvements +
-              QStringLiteral(
-                  "FROM m JOIN Article a ON a.Ref = m.Ref GROUP BY a.%1 ORDER BY Qte_Vendu DESC, a.%1")
-                  .arg(col);
+        sql = QStringLiteral("SELECT a.%1, ").arg(col) + SommesMouvements + jointure +
+              QStringLiteral("GROUP BY a.%1 ORDER BY Qte_Vendu DESC, a.%1").arg(col);
     }
+    if (entiere) return {mouvementsEntiers(entiere) + sql, periode(d1, d2)};
     const db::QueryPart lignes = Lignes_Ventes(d1, d2, true, resume);
     return {mouvementsPeriode(lignes.sql) + sql, lignes.params};
 }

@@ -25,6 +25,9 @@ public:
     // and A2 appended to `p` (the whole years [A1, A2), the whole months [M1, A1) and
     // [A2, M2), the days [D1, M1) and [M2, D2 + 1 day)).
     static void Bornes_Resume(const QDate& d1, const QDate& d2, db::Params& p);
+    // "Mois" when [D1, D2] is exactly one calendar month, "Annee" when exactly one
+    // calendar year (the column of the sums that holds it), else nullptr.
+    static const char* Periode_Entiere(const QDate& d1, const QDate& d2);
 };
 
 } // namespace korvel::accounting

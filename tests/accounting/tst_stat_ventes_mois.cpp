@@ -411,12 +411,15 @@ private slots:
         c.execSimple("INSERT INTO operation (f_c, op, num, code, valide, date_op, utilisateur) VALUES "
                      "('C', 'F', 1, 1, 0, '2026-02-28 23:59:59.5', 'Admin'), "
                      "('C', 'F', 2, 1, 0, '2026-03-01 00:00', 'Admin'), "
-                     "('C', 'F', 3, 1, 0, '2026-01-31 23:59:59.5', 'Admin')");
+                     "('C', 'F', 3, 1, 0, '2026-01-31 23:59:59.5', 'Admin'), "
+                     "('C', 'F', 4, 1, 0, '2025-12-31 23:59:59.5', 'Admin'), "
+                     "('C', 'F', 5, 1, 0, '2027-01-01 00:00', 'Admin')");
         c.execSimple(
             "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
             "stocker) VALUES ('C', 'F', 1, 1, 'S1', 2, 3, 5.5, 0), ('C', 'F', 2, 1, 'S1', 7, 3, 5, 0), "
-            "('C', 'F', 3, 1, 'S1', 1, 2, 4, 0)");
-        for (int i = 1; i <= 3; ++i)
+            "('C', 'F', 3, 1, 'S1', 1, 2, 4, 0), ('C', 'F', 4, 1, 'S1', 3, 2, 5, 0), "
+            "('C', 'F', 5, 1, 'S1', 4, 2, 5, 0)");
+        for (int i = 1; i <= 5; ++i)
             svValider(c, "F", i);
         using M = accounting::TSatat_Mouvement_Article_Requetes;
         // January 31 at the edge, February whole from its sums: 1 + 2 sold,
@@ -431,6 +434,58 @@ private slots:
         QCOMPARE(r.value(0, 2).toString(), QString("8.0000"));
         QCOMPARE(r.value(0, 3).toString(), QString("15.0000"));
         QCOMPARE(r.value(0, 4).toString(), QString("7.0000"));
+        // February alone, from its monthly sums: its last instant only.
+        const db::QueryPart f = M::Mouvements("Ref", QDate(2026, 2, 1), QDate(2026, 2, 28));
+        QCOMPARE(
+            svLignes(c, {"SELECT Ref, Qte_Vendu, Total_Achat, Total_Vente, Benefice FROM (" + f.sql + ") x",
+                         f.params}),
+            QStringList{"S1|2.0000|6.0000|11.0000|5.0000"});
+        // The articles sold of a whole month and of a whole year read their sums' rows
+        // alone: February holds only its last instant, 2026 neither of its neighbours.
+        using AV = accounting::TArticles_Vendu_Requetes;
+        const auto vendus = [&c](const QDate& d1, const QDate& d2) {
+            const db::QueryPart v = AV::Articles(d1, d2);
+            return svLignes(c, {"SELECT Op, Ref, Prix_Vente, Qte_ FROM (" + v.sql + ") x", v.params});
+        };
+        QCOMPARE(vendus(QDate(2026, 2, 1), QDate(2026, 2, 28)), QStringList{"F|S1|5.5000|2.0000"});
+        QCOMPARE(vendus(QDate(2026, 1, 1), QDate(2026, 12, 31)),
+                 (QStringList{"F|S1|4.0000|1.0000", "F|S1|5.0000|7.0000", "F|S1|5.5000|2.0000"}));
+        QCOMPARE(vendus(QDate(2025, 1, 1), QDate(2025, 12, 31)), QStringList{"F|S1|5.0000|3.0000"});
+    }
+
+    // A line may spell its article's reference in another case: it is that article's,
+    // one group with the others, from the sums and from the lines alike. By hand: S1
+    // sold 2 + 3 on January 31 (from the lines), 4 in February (from its sums).
+    void referenceDansUneAutreCasse_data() {
+        QTest::addColumn<bool>("resume");
+        QTest::newRow("sommes") << true;
+        QTest::newRow("lignes") << false;
+    }
+    void referenceDansUneAutreCasse() {
+        QFETCH(bool, resume);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        svRemplir(c);
+        c.execSimple("INSERT INTO operation (f_c, op, num, code, valide, date_op, utilisateur) VALUES "
+                     "('C', 'F', 1, 1, 0, '2026-01-31 10:00', 'Admin'), "
+                     "('C', 'F', 2, 1, 0, '2026-02-10 10:00', 'Admin')");
+        c.execSimple(
+            "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
+            "stocker) VALUES ('C', 'F', 1, 1, 'S1', 2, 3, 5, 0), ('C', 'F', 1, 2, 's1', 3, 3, 5, 0), "
+            "('C', 'F', 2, 1, 's1', 4, 3, 6, 0)");
+        for (int i = 1; i <= 2; ++i)
+            svValider(c, "F", i);
+        using M = accounting::TSatat_Mouvement_Article_Requetes;
+        const db::QueryPart m = M::Mouvements("Ref", QDate(2026, 1, 31), QDate(2026, 2, 28), resume);
+        QCOMPARE(svLignes(c, {"SELECT Ref, Qte_Vendu, Total_Vente FROM (" + m.sql + ") x", m.params}),
+                 QStringList{"S1|9.0000|49.0000"});
+        const db::QueryPart g = M::Mouvements("Ref_OR", QDate(2026, 1, 31), QDate(2026, 2, 28), resume);
+        QCOMPARE(svLignes(c, {"SELECT Ref_OR, Qte_Vendu FROM (" + g.sql + ") x", g.params}),
+                 QStringList{"OR1|9.0000"});
+        using AV = accounting::TArticles_Vendu_Requetes;
+        const db::QueryPart v = AV::Articles(QDate(2026, 1, 31), QDate(2026, 2, 28), resume);
+        QCOMPARE(svLignes(c, {"SELECT Op, Ref, Prix_Vente, Qte_ FROM (" + v.sql + ") x", v.params}),
+                 (QStringList{"F|S1|5.0000|5.0000", "F|S1|6.0000|4.0000"}));
     }
 };
 
