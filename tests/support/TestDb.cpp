@@ -92,6 +92,28 @@ void ensureTemplate(const QString& name) {
 
 std::atomic<int> g_counter{0};
 
+// The fixture templates of this process, dropped when it ends (a crash leaves them
+// to the throwaway cluster, as it leaves the clones).
+struct OwnTemplates {
+    QStringList names;
+    ~OwnTemplates() {
+        try {
+            if (names.isEmpty()) return;
+            db::Connection admin;
+            admin.open(clusterParams());
+            for (const QString& n : names) {
+                admin.execSimple(QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE false").arg(n));
+                db::dropDatabase(admin, n);
+            }
+        } catch (const std::exception&) {
+        }
+    }
+};
+OwnTemplates& ownTemplates() {
+    static OwnTemplates t;
+    return t;
+}
+
 } // namespace
 
 db::ConnectionParams clusterParams() {
@@ -133,6 +155,33 @@ void setTemplateBuilder(const QString& templateName, std::function<void(db::Conn
     builders().insert(templateName, std::move(builder));
 }
 
+QString fixtureTemplate(const QString& key, const QString& base, std::function<void(db::Connection&)> fill) {
+    static const QRegularExpression ok(QStringLiteral("^[a-z0-9_]{1,30}$"));
+    if (!ok.match(key).hasMatch()) throw db::DbError(QStringLiteral("clé de modèle invalide: ") + key);
+    const QString name = QStringLiteral("t_f_%1_%2").arg(::getpid()).arg(key);
+    {
+        QMutexLocker l(&g_mutex);
+        if (ready().contains(name)) return name;
+    }
+    {
+        // Filled under its own name first: a clone of it is a whole fixture or none.
+        TestDb filled(base);
+        fill(filled.conn());
+        filled.m_conn.reset();
+        db::Connection admin;
+        admin.open(clusterParams());
+        db::dropDatabase(admin, name);
+        admin.execSimple(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(filled.m_name, name));
+        admin.execSimple(
+            QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE true ALLOW_CONNECTIONS false").arg(name));
+        filled.m_name.clear();
+    }
+    QMutexLocker l(&g_mutex);
+    ownTemplates().names << name;
+    ready().insert(name);
+    return name;
+}
+
 TestDb::TestDb(const QString& templateName) {
     const QString tpl = templateName.isEmpty() ? defaultTemplateName() : templateName;
     ensureTemplate(tpl);
@@ -150,6 +199,7 @@ TestDb::TestDb(const QString& templateName) {
 
 TestDb::~TestDb() {
     m_conn.reset();
+    if (m_name.isEmpty()) return;
     try {
         db::Connection admin;
         admin.open(clusterParams());
