@@ -28,13 +28,15 @@ function(korvel_library target)
   endif()
 endfunction()
 
-# korvel_test(<name> SOURCES ... LIBS ... [DB] [TIMEOUT s] [DEFINES ...] [DEPENDS ...]):
+# korvel_test(<name> SOURCES ... LIBS ... [DB] [TIMEOUT s] [PARTS n] [DEFINES ...] [DEPENDS ...]):
 # one QtTest class run by ctest as <name> under the offscreen platform. The test
 # files of one folder link into one program (korvel_tests_<folder>), which runs
 # the class of the file named on its command line; DB tests read the cluster
-# settings from the environment.
+# settings from the environment. PARTS n: ctest runs the class as n entries
+# <name>.1 .. <name>.n side by side, the k-th taking every n-th test function
+# from the k-th (for a class whose functions are independent of each other).
 function(korvel_test name)
-  cmake_parse_arguments(K "DB" "TIMEOUT" "SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(K "DB" "TIMEOUT;PARTS" "SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" rel "${rel}")
   set(group korvel_tests_${rel})
@@ -79,18 +81,33 @@ function(korvel_test name)
     set_property(SOURCE ${main_src} APPEND PROPERTY COMPILE_DEFINITIONS ${K_DEFINES})
   endif()
   get_filename_component(base ${main_src} NAME_WE)
-  add_test(NAME ${name} COMMAND ${group} ${base})
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 300)
   endif()
   # QtTest's own watchdog aborts a test function after 5 minutes: on a loaded machine
   # a long function is still making progress then, and the program's limit is the one.
   math(EXPR function_ms "${K_TIMEOUT} * 1000")
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT}
-    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_ms};QT_QPA_PLATFORM=offscreen;KORVEL_TEST_NAME=${name};KORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVEL_BUILD_DIR=${PROJECT_BINARY_DIR}")
-  if(K_DB)
-    set_tests_properties(${name} PROPERTIES LABELS db)
+  set(env "QTEST_FUNCTION_TIMEOUT=${function_ms};QT_QPA_PLATFORM=offscreen;KORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVEL_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  set(entries ${name})
+  if(K_PARTS)
+    set(entries "")
+    foreach(k RANGE 1 ${K_PARTS})
+      list(APPEND entries ${name}.${k})
+    endforeach()
   endif()
+  set(k 0)
+  foreach(entry ${entries})
+    math(EXPR k "${k} + 1")
+    add_test(NAME ${entry} COMMAND ${group} ${base})
+    set(entry_env "${env};KORVEL_TEST_NAME=${entry}")
+    if(K_PARTS)
+      list(APPEND entry_env "KORVEL_TEST_PART=${k}/${K_PARTS}")
+    endif()
+    set_tests_properties(${entry} PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${entry_env}")
+    if(K_DB)
+      set_tests_properties(${entry} PROPERTIES LABELS db)
+    endif()
+  endforeach()
 endfunction()
 
 # Unity build for cold builds (CI): a target's sources compiled in batches of

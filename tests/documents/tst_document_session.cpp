@@ -49,14 +49,19 @@ QString lignesEnBase(db::Connection& c, int num) {
         .toString();
 }
 
+// The client and the articles every document starts from, written once into the program's own template.
+void clientEtArticles(db::Connection& c) {
+    c.execSimple(QStringLiteral(
+        "INSERT INTO Fournisseur_Client (F_C, Code, Nom, Solde_Initial) VALUES ('C', 1, 'Client Un', "
+        "100);"
+        "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) SELECT 'R' || lpad(i::text, 4, '0'), "
+        "'Article ' || i, 50, 4 FROM generate_series(1, 600) i"));
+}
+
 struct Document {
-    explicit Document(int lignes) : tdb(test::schemaTemplate()) {
+    explicit Document(int lignes)
+        : tdb(test::fixtureTemplate("session", test::schemaTemplate(), clientEtArticles)) {
         db::Connection& c = tdb.conn();
-        c.execSimple(QStringLiteral(
-            "INSERT INTO Fournisseur_Client (F_C, Code, Nom, Solde_Initial) VALUES ('C', 1, 'Client Un', "
-            "100);"
-            "INSERT INTO Article (Ref, Designation, Qte, Prix_Achat) SELECT 'R' || lpad(i::text, 4, '0'), "
-            "'Article ' || i, 50, 4 FROM generate_series(1, 600) i"));
         num = c.scalar(QStringLiteral("SELECT Insert_Operation('C', 'F', 'test')")).toInt();
         c.exec(QStringLiteral("UPDATE Operation SET Code = 1 WHERE F_C = 'C' AND Op = 'F' AND Num = :n"),
                {{QStringLiteral("n"), num}});

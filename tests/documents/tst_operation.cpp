@@ -187,13 +187,9 @@ private slots:
         QVERIFY(ui::isFormClassRegistered("TF_Operation"));
     }
 
-    void init() {
-        m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
-        db::Connection& c = m_db->conn();
-        c.exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
-        for (const QString& t : data::TData1::tacheNames())
-            c.exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, :v)",
-                   {{"u", User}, {"t", t}, {"v", t.startsWith("B_N_") ? 1 : 0}});
+    // The rows every case starts from, written once into the program's own template.
+    static void fixture(db::Connection& c) {
+        test::addUser(c, User, [](const QString& t) { return t.startsWith("B_N_"); });
         c.exec("UPDATE societe_parametres SET menu_fixe = 1, nombre_prix = 4");
         c.exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 1, 'DUPONT SARL', "
                "'Prix_01'), "
@@ -205,6 +201,11 @@ private slots:
         c.exec("DROP INDEX IF EXISTS ux_article_code_barre");
         article(c, "A4", "RONDELLE A", 10, "1", "2", "444");
         article(c, "A5", "RONDELLE B", 10, "1", "2", "444");
+    }
+
+    void init() {
+        m_db = std::make_unique<test::TestDb>(
+            test::fixtureTemplate("operation", test::schemaTemplate(), fixture));
         logIn();
     }
 

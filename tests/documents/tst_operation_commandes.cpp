@@ -146,19 +146,20 @@ private slots:
         printing::registerModule();
     }
 
+    // The rows every case starts from, written once into the program's own template.
+    static void fixture(db::Connection& c) {
+        test::addUser(c, User, [](const QString&) { return true; });
+        c.exec("UPDATE societe_parametres SET menu_fixe = 1, nombre_prix = 4");
+        c.exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie, Solde_Max) VALUES "
+               "('C', 1, 'DUPONT SARL', 'Prix_01', 1000), ('F', 1, 'GROSSISTE NORD', NULL, 0)");
+        c.exec("INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Code_Barre, Ref_OR, "
+               "Qte_Vente_Max) VALUES ('A1', 'VIS 6MM', 'KORV', 100, 10, 15, '111', 'OR-9', 1000), ('A2', "
+               "'BOULON', 'KORV', 50, 20, 30, '222', NULL, 1000)");
+    }
+
     void init() {
-        m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
-        c().exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
-        for (const QString& t : data::TData1::tacheNames())
-            c().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, 1)",
-                     {{"u", User}, {"t", t}});
-        c().exec("UPDATE societe_parametres SET menu_fixe = 1, nombre_prix = 4");
-        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie, Solde_Max) VALUES "
-                 "('C', 1, 'DUPONT SARL', 'Prix_01', 1000), ('F', 1, 'GROSSISTE NORD', NULL, 0)");
-        c().exec(
-            "INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Code_Barre, Ref_OR, "
-            "Qte_Vente_Max) VALUES ('A1', 'VIS 6MM', 'KORV', 100, 10, 15, '111', 'OR-9', 1000), ('A2', "
-            "'BOULON', 'KORV', 50, 20, 30, '222', NULL, 1000)");
+        m_db = std::make_unique<test::TestDb>(
+            test::fixtureTemplate("commandes", test::schemaTemplate(), fixture));
         logIn();
     }
 

@@ -141,19 +141,20 @@ private slots:
         documents::registerModule();
     }
 
-    void init() {
-        m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
-        db::Connection& c = m_db->conn();
-        c.exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
-        for (const QString& t : data::TData1::tacheNames())
-            c.exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, :v)",
-                   {{"u", User}, {"t", t}, {"v", t.startsWith("B_N_") ? 1 : 0}});
+    // The rows every case starts from, written once into the program's own template.
+    static void fixture(db::Connection& c) {
+        test::addUser(c, User, [](const QString& t) { return t.startsWith("B_N_"); });
         c.exec("UPDATE societe_parametres SET menu_fixe = 1, nombre_prix = 4");
         c.exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 1, 'DUPONT SARL', "
                "'Prix_01'), ('F', 1, 'GROSSISTE NORD', NULL)");
         c.exec(
             "INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Qte_Vente_Max) VALUES "
             "('A1', 'VIS 6MM', 'KORV', 100, 10, 15, 1000), ('A2', 'BOULON 8MM', 'KORV', 3, 20, 30, 1000)");
+    }
+
+    void init() {
+        m_db =
+            std::make_unique<test::TestDb>(test::fixtureTemplate("cycle", test::schemaTemplate(), fixture));
         logIn();
     }
 

@@ -136,17 +136,18 @@ private slots:
         QVERIFY(ui::isFormClassRegistered("TF_Operation"));
     }
 
+    // The rows every case starts from, written once into the program's own template.
+    static void fixture(db::Connection& c) {
+        test::addUser(c, User, [](const QString& t) { return t.startsWith("B_N_"); });
+        c.exec("UPDATE societe_parametres SET menu_fixe = 1");
+        c.exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 1, 'DUPONT SARL', "
+               "'Prix_01'), ('F', 1, 'GROSSISTE NORD', NULL)");
+        c.exec("INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Taxe_tva) VALUES "
+               "('B1', 'BOBINE CUIVRE', 'KORV', 0, 50, 80, 19)");
+    }
+
     void init() {
-        m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
-        c().exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
-        for (const QString& t : data::TData1::tacheNames())
-            c().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) VALUES (:u, :t, :v)",
-                     {{"u", User}, {"t", t}, {"v", t.startsWith("B_N_") ? 1 : 0}});
-        c().exec("UPDATE societe_parametres SET menu_fixe = 1");
-        c().exec("INSERT INTO Fournisseur_Client (F_C, Code, Nom, Categorie) VALUES ('C', 1, 'DUPONT SARL', "
-                 "'Prix_01'), ('F', 1, 'GROSSISTE NORD', NULL)");
-        c().exec("INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Taxe_tva) VALUES "
-                 "('B1', 'BOBINE CUIVRE', 'KORV', 0, 50, 80, 19)");
+        m_db = std::make_unique<test::TestDb>(test::fixtureTemplate("lots", test::schemaTemplate(), fixture));
         test::logInProgram(*m_db, User, m_w);
     }
 

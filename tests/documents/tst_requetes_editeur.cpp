@@ -7,6 +7,7 @@
 #include "documents/U_Operation_Requetes.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/FunctionDb.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 #include <QtTest>
@@ -85,8 +86,13 @@ const char* kTousParametres = "F_C1=C;Op1=F;Num1=1;F_C=C;Op=F;Num=1;Code=1;Ref=A
 
 class TestRequetesEditeur : public QObject {
     Q_OBJECT
+    // The rows of a function share one database; each writes its data in a transaction
+    // it rolls back.
+    test::FunctionDb m_db;
+
 private slots:
     void initTestCase() { db::Dataset::registerSpellings(data::schemaSpellings()); }
+    void cleanupTestCase() { m_db.reset(); }
 
     // Every text of every kind runs on the server with the parameters it names.
     void everyTextRuns_data() {
@@ -100,8 +106,8 @@ private slots:
     void everyTextRuns() {
         QFETCH(TOpMode, mode);
         QFETCH(bool, lots);
-        test::TestDb tdb(test::schemaTemplate());
-        db::Connection& c = tdb.conn();
+        db::Connection& c = m_db.get(test::schemaTemplate()).conn();
+        db::Transaction rowData(c);
         c.execSimple(QString::fromLatin1(kBase) + entete("C", "F", 1, 1, "2026-03-01 10:00", 1, 0, 0) +
                      ligne("C", "F", 1, -1, "A1", "2", 1));
         const QStringList valeurs = QString::fromLatin1(kTousParametres).split(QLatin1Char(';'));
@@ -248,8 +254,7 @@ private slots:
         QFETCH(bool, lots);
         QFETCH(QString, present);
         QFETCH(QString, absent);
-        test::TestDb tdb(test::schemaTemplate());
-        db::Dataset d(nullptr, &tdb.conn());
+        db::Dataset d(nullptr, &m_db.get(test::schemaTemplate()).conn());
         d.setSQL(Requetes::Operation_Lig(mode, lots));
         parametres(d, QStringLiteral("F_C=C;Op=F;Num=1") + (d.hasParam("Rapide1") ? ";Rapide1=0" : ""));
         d.Open();
@@ -434,8 +439,8 @@ private slots:
         QFETCH(bool, recherche);
         QFETCH(QString, colonnes);
         QFETCH(QString, attendu);
-        test::TestDb tdb(test::schemaTemplate());
-        db::Connection& c = tdb.conn();
+        db::Connection& c = m_db.get(test::schemaTemplate()).conn();
+        db::Transaction rowData(c);
         c.execSimple(QString::fromLatin1(kBase) + setup);
         db::Dataset d(nullptr, &c);
         const TRequeteEditeur r = Requetes::Requete(mode, requete, lots);
@@ -468,8 +473,8 @@ private slots:
         QCOMPARE(sql.contains(QLatin1String("Operation as B1")), remplace);
         if (!remplace) return;
         sql.replace(QLatin1String("Operation as B1"), data::Operation_TTC_Design());
-        test::TestDb tdb(test::schemaTemplate());
-        db::Connection& c = tdb.conn();
+        db::Connection& c = m_db.get(test::schemaTemplate()).conn();
+        db::Transaction rowData(c);
         c.execSimple(QString::fromLatin1(kBase) + entete(F_COf(mode).toLatin1().constData(),
                                                          OpOf(mode).toLatin1().constData(), 1, 1,
                                                          "2026-03-01 10:00", 0, 100, 0));

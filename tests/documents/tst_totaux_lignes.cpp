@@ -14,24 +14,44 @@ using namespace korvel;
 
 namespace {
 
-// What a full count of the document's lines gives; `tva`: lot VAT is added.
+// What a full count of the lines of document `num` gives; `:tva`: lot VAT is added.
+QString recompteSql(const QString& num) {
+    return QStringLiteral(
+               "SELECT concat_ws('|', round(coalesce(sum(l.total_achat), 0) + CASE WHEN :tva THEN "
+               "coalesce(sum(coalesce(l.qte * l.prix_achat * l.taxe_tva / 100, 0)), 0) ELSE 0 END, 4), "
+               "coalesce(sum(l.total_vente), 0)::numeric(19,4)) FROM operation_lig l "
+               "WHERE l.f_c = :fc AND l.op = 'F' AND l.num = %1")
+        .arg(num);
+}
+
+QString totauxSql(const QString& num) {
+    return QStringLiteral("SELECT concat_ws('|', total_achat, total_vente) FROM operation "
+                          "WHERE f_c = :fc AND op = 'F' AND num = %1")
+        .arg(num);
+}
+
 QString recompte(db::Connection& c, const QString& fc, int num, bool tva) {
     return c
-        .scalar(QStringLiteral(
-                    "SELECT concat_ws('|', round(coalesce(sum(l.total_achat), 0) + CASE WHEN :tva THEN "
-                    "coalesce(sum(coalesce(l.qte * l.prix_achat * l.taxe_tva / 100, 0)), 0) ELSE 0 END, 4), "
-                    "coalesce(sum(l.total_vente), 0)::numeric(19,4)) FROM operation_lig l "
-                    "WHERE l.f_c = :fc AND l.op = 'F' AND l.num = :n"),
+        .scalar(recompteSql(QStringLiteral(":n")),
                 {{QStringLiteral("tva"), tva}, {QStringLiteral("fc"), fc}, {QStringLiteral("n"), num}})
         .toString();
 }
 
 QString totaux(db::Connection& c, const QString& fc, int num) {
-    return c
-        .scalar(QStringLiteral("SELECT concat_ws('|', total_achat, total_vente) FROM operation "
-                               "WHERE f_c = :fc AND op = 'F' AND num = :n"),
-                {{QStringLiteral("fc"), fc}, {QStringLiteral("n"), num}})
+    return c.scalar(totauxSql(QStringLiteral(":n")), {{QStringLiteral("fc"), fc}, {QStringLiteral("n"), num}})
         .toString();
+}
+
+// The header totals and the full count of two documents, in one statement: the
+// first two columns for `d1`, the next two for `d2`.
+db::Result totauxEtRecomptes(db::Connection& c, const QString& fc, int d1, int d2, bool tva) {
+    return c.exec(QStringLiteral("SELECT (%1), (%2), (%3), (%4)")
+                      .arg(totauxSql(QStringLiteral(":d1")), recompteSql(QStringLiteral(":d1")),
+                           totauxSql(QStringLiteral(":d2")), recompteSql(QStringLiteral(":d2"))),
+                  {{QStringLiteral("tva"), tva},
+                   {QStringLiteral("fc"), fc},
+                   {QStringLiteral("d1"), d1},
+                   {QStringLiteral("d2"), d2}});
 }
 
 int document(db::Connection& c, const QString& fc) {
@@ -135,13 +155,17 @@ private slots:
                        avec({{QStringLiteral("autre"), doc == d1 ? d2 : d1}}));
                 break;
             }
-            for (int d : {d1, d2})
-                QVERIFY2(totaux(c, fc, d) == recompte(c, fc, d, tva),
+            const db::Result r = totauxEtRecomptes(c, fc, d1, d2, tva);
+            for (int i : {0, 1}) {
+                const QString entete = r.value(0, 2 * i).toString(),
+                              lignes = r.value(0, 2 * i + 1).toString();
+                QVERIFY2(entete == lignes,
                          qPrintable(QStringLiteral("step %1 action %2 doc %3: %4 instead of %5")
                                         .arg(step)
                                         .arg(action)
-                                        .arg(d)
-                                        .arg(totaux(c, fc, d), recompte(c, fc, d, tva))));
+                                        .arg(i ? d2 : d1)
+                                        .arg(entete, lignes)));
+            }
         }
         QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM operation_lig")).toInt() > 20);
     }

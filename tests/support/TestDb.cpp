@@ -92,6 +92,52 @@ void ensureTemplate(const QString& name) {
 
 std::atomic<int> g_counter{0};
 
+// The process's one connection to the cluster's own database, for the clones' CREATE
+// and DROP: two logins fewer per case. Opened again once when it was lost (a test that
+// restarts or empties the server).
+void withAdmin(const std::function<void(db::Connection&)>& work) {
+    static QMutex mutex;
+    static db::Connection* admin = nullptr; // left to the exit, as a connection of its own
+    QMutexLocker l(&mutex);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            if (!admin || !admin->isOpen()) {
+                delete admin;
+                admin = new db::Connection;
+                admin->open(clusterParams());
+            }
+            work(*admin);
+            return;
+        } catch (const db::DbError& e) {
+            if (attempt > 0 || !e.isConnectionLost()) throw;
+            delete admin;
+            admin = nullptr;
+        }
+    }
+}
+
+// The fixture templates of this process, dropped when it ends (a crash leaves them
+// to the throwaway cluster, as it leaves the clones).
+struct OwnTemplates {
+    QStringList names;
+    ~OwnTemplates() {
+        try {
+            if (names.isEmpty()) return;
+            db::Connection admin;
+            admin.open(clusterParams());
+            for (const QString& n : names) {
+                admin.execSimple(QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE false").arg(n));
+                db::dropDatabase(admin, n);
+            }
+        } catch (const std::exception&) {
+        }
+    }
+};
+OwnTemplates& ownTemplates() {
+    static OwnTemplates t;
+    return t;
+}
+
 } // namespace
 
 db::ConnectionParams clusterParams() {
@@ -133,27 +179,59 @@ void setTemplateBuilder(const QString& templateName, std::function<void(db::Conn
     builders().insert(templateName, std::move(builder));
 }
 
+QString fixtureTemplate(const QString& key, const QString& base, std::function<void(db::Connection&)> fill) {
+    static const QRegularExpression ok(QStringLiteral("^[a-z0-9_]{1,30}$"));
+    if (!ok.match(key).hasMatch()) throw db::DbError(QStringLiteral("clé de modèle invalide: ") + key);
+    const QString name = QStringLiteral("t_f_%1_%2").arg(::getpid()).arg(key);
+    {
+        QMutexLocker l(&g_mutex);
+        if (ready().contains(name)) return name;
+    }
+    {
+        // Filled under its own name first: a clone of it is a whole fixture or none.
+        TestDb filled(base);
+        fill(filled.conn());
+        filled.m_conn.reset();
+        db::Connection admin;
+        admin.open(clusterParams());
+        db::dropDatabase(admin, name);
+        admin.execSimple(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(filled.m_name, name));
+        admin.execSimple(
+            QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE true ALLOW_CONNECTIONS false").arg(name));
+        filled.m_name.clear();
+    }
+    QMutexLocker l(&g_mutex);
+    ownTemplates().names << name;
+    ready().insert(name);
+    return name;
+}
+
 TestDb::TestDb(const QString& templateName) {
     const QString tpl = templateName.isEmpty() ? defaultTemplateName() : templateName;
     ensureTemplate(tpl);
     m_name = QStringLiteral("t_%1_%2_%3").arg(tpl.left(30)).arg(::getpid()).arg(g_counter++);
     checkName(m_name);
-    db::Connection admin;
-    admin.open(clusterParams());
-    admin.exec(QString("SELECT pg_advisory_lock_shared(" + kLockKey + ")"),
-               {{QStringLiteral("k"), lockKey(tpl)}});
-    db::dropDatabase(admin, m_name);
-    admin.execSimple(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, tpl));
-    admin.exec(QString("SELECT pg_advisory_unlock_shared(" + kLockKey + ")"),
-               {{QStringLiteral("k"), lockKey(tpl)}});
+    withAdmin([&](db::Connection& admin) {
+        const db::Params key{{QStringLiteral("k"), lockKey(tpl)}};
+        admin.exec(QString("SELECT pg_advisory_lock_shared(" + kLockKey + ")"), key);
+        try {
+            db::dropDatabase(admin, m_name);
+            admin.execSimple(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, tpl));
+        } catch (...) {
+            // The connection outlives this clone: it may not keep the template locked.
+            if (admin.isOpen())
+                admin.exec(QString("SELECT pg_advisory_unlock_shared(" + kLockKey + ")"), key);
+            throw;
+        }
+        admin.exec(QString("SELECT pg_advisory_unlock_shared(" + kLockKey + ")"), key);
+    });
 }
 
 TestDb::~TestDb() {
     m_conn.reset();
+    if (m_name.isEmpty()) return;
     try {
-        db::Connection admin;
-        admin.open(clusterParams());
-        db::dropDatabase(admin, m_name);
+        withAdmin([&](db::Connection& admin) { db::dropDatabase(admin, m_name); });
     } catch (const db::DbError&) {
         // the cluster is thrown away after the run anyway
     }

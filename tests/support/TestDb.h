@@ -18,6 +18,11 @@ void useClusterForProgramLogin();
 // database, once per cluster). The default template holds the extensions only.
 void setTemplateBuilder(const QString& templateName, std::function<void(db::Connection&)> builder);
 
+// A template of this program's own, cloned from `base` and completed once by `fill`:
+// the rows every case of a class starts from, written once instead of for each case.
+// `key` ([a-z0-9_], up to 30) names it within the program; it is dropped at the exit.
+QString fixtureTemplate(const QString& key, const QString& base, std::function<void(db::Connection&)> fill);
+
 class TestDb {
 public:
     // Clones the template into a database of its own; QSKIP-free: throws when
@@ -33,6 +38,7 @@ public:
     db::Connection& conn();
 
 private:
+    friend QString fixtureTemplate(const QString&, const QString&, std::function<void(db::Connection&)>);
     QString m_name;
     std::unique_ptr<db::Connection> m_conn;
 };

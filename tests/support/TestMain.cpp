@@ -1,6 +1,7 @@
 // The main() of a folder's test program: `<program> <test file base name> [QtTest options]`.
 #include "tests/support/TestMain.h"
 
+#include <QMetaMethod>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,59 @@ std::string baseName(const char* file) {
     }
     std::fflush(stderr);
     std::abort();
+}
+
+// The test functions as QtTest finds them: private slots without arguments, neither
+// a fixture slot nor a data table.
+QStringList testFunctions(const QMetaObject* mo) {
+    static const QStringList fixtures{"initTestCase", "cleanupTestCase", "init", "cleanup",
+                                      "initTestCase_data"};
+    QStringList names;
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        const QString name = QString::fromLatin1(m.name());
+        if (m.methodType() != QMetaMethod::Slot || m.access() != QMetaMethod::Private ||
+            m.parameterCount() != 0 || fixtures.contains(name) || name.endsWith("_data"))
+            continue;
+        names << name;
+    }
+    return names;
+}
+
+int execTest(QObject* test, int argc, char* argv[]) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString part = qEnvironmentVariable("KORVEL_TEST_PART");
+    // Options come first; a word that is not one (nor an option's value) names a function.
+    bool named = false;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i].startsWith('-')) {
+            static const QStringList withValue{
+                "-o",          "-maxwarnings", "-eventdelay", "-keydelay", "-mousedelay",   "-repeat",
+                "-seed",       "-platform",    "-iterations", "-median",   "-minimumvalue", "-minimumtotal",
+                "-perfcounter"};
+            if (withValue.contains(args[i])) ++i;
+        } else {
+            named = true;
+        }
+    }
+    const int slash = part.indexOf('/');
+    if (part.isEmpty() || named || slash < 0) return QTest::qExec(test, args);
+    const int k = part.left(slash).toInt(), n = part.mid(slash + 1).toInt();
+    if (n < 1 || k < 1 || k > n) {
+        std::fprintf(stderr, "KORVEL_TEST_PART: %s is not k/n\n", qPrintable(part));
+        return 2;
+    }
+    // Every n-th function from the k-th: the parts of a run together cover them all once.
+    const QStringList all = testFunctions(test->metaObject());
+    if (k > all.size()) {
+        std::fprintf(stderr, "KORVEL_TEST_PART: %d parts for %d functions\n", n, int(all.size()));
+        return 2;
+    }
+    for (int i = k - 1; i < all.size(); i += n)
+        args << all[i];
+    return QTest::qExec(test, args);
 }
 
 bool registerTestEntry(const char* file, TestEntry entry) {

@@ -13,6 +13,9 @@ namespace korvel::test {
 using TestEntry = int (*)(int argc, char* argv[]);
 // Keyed by the base name of the file that holds the QTEST_MAIN line.
 bool registerTestEntry(const char* file, TestEntry entry);
+// QTest::qExec, on this entry's share of the functions when ctest runs the class as
+// several entries (KORVEL_TEST_PART "k/n" and no function named on the command line).
+int execTest(QObject* test, int argc, char* argv[]);
 } // namespace korvel::test
 
 // The names carry a counter, so that the test files of a unity batch do not clash.
@@ -26,7 +29,7 @@ bool registerTestEntry(const char* file, TestEntry entry);
         __VA_ARGS__                                                                                          \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                                \
+        return ::korvel::test::execTest(&tc, argc, argv);                                                    \
     }                                                                                                        \
     [[maybe_unused]] static const bool KORVEL_TEST_CAT(korvelTestRegistered, n) =                            \
         ::korvel::test::registerTestEntry(__FILE__, &KORVEL_TEST_CAT(korvelTestEntry, n));
