@@ -26,6 +26,11 @@ namespace korvel::data {
 
 enum class TAffichMode { amModal, amPage };
 
+// Writes the validation procedure when the database's differs from the program's text, or
+// was changed since; `aJourLu`: whether it is up to date, when the caller has read it already.
+// Returns whether it was written. Errors are thrown.
+bool Installer_Validation(db::Connection& c, std::optional<bool> aJourLu = std::nullopt);
+
 // Raised by the connection sequence when a database opened as an archive had to be migrated.
 class EArchive_Migree : public std::runtime_error {
 public:

@@ -3,8 +3,8 @@
 #include "data/U_Data1.h"
 #include "data/U_Data1_Installer.h"
 #include "data/U_MainWindowLink.h"
-#include "data/U_Parametres_Societe.h"
 #include "data/U_Optimiser_Photos.h"
+#include "data/U_Parametres_Societe.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/CommandLine.h"
@@ -326,26 +326,31 @@ void TData1::Installer_Procedures() {
     installerValidation();
 }
 
-void TData1::installerValidation() {
+bool Installer_Validation(db::Connection& c, std::optional<bool> aJourLu) {
     // The validation procedure is written again only when the database's differs
     // from the text the program carries (or was changed since).
     const TexteValidation& v = texteValidation();
-    if (v.texte.isEmpty()) return;
+    if (v.texte.isEmpty()) return false;
     const QString aJour =
         QStringLiteral("SELECT (SELECT valeur FROM korvel_proprietes WHERE nom = :vm) IS NOT "
                        "DISTINCT FROM ") +
         QString::fromLatin1(kEmpreinteValidation);
     db::Params params = paramsValidation();
     params.push_back({QStringLiteral("vm"), QString::fromLatin1(kMarqueValidation)});
+    if (aJourLu ? *aJourLu : c.scalar(aJour, params).toBool()) return false;
+    ConnexionLock lock(c);
+    if (c.scalar(aJour, params).toBool()) return false; // another workstation has just done it
+    db::ScriptRunner::run(c, db::ScriptRunner::split(v.texte));
+    c.exec(QStringLiteral("INSERT INTO korvel_proprietes (nom, valeur) VALUES (:vm, ") +
+               QString::fromLatin1(kEmpreinteValidation) +
+               QStringLiteral(") ON CONFLICT (nom) DO UPDATE SET valeur = excluded.valeur"),
+           params);
+    return true;
+}
+
+void TData1::installerValidation() {
     try {
-        if (m_etat ? m_etat->validationAJour : C1.scalar(aJour, params).toBool()) return;
-        ConnexionLock lock(C1);
-        if (C1.scalar(aJour, params).toBool()) return; // another workstation has just done it
-        db::ScriptRunner::run(C1, db::ScriptRunner::split(v.texte));
-        C1.exec(QStringLiteral("INSERT INTO korvel_proprietes (nom, valeur) VALUES (:vm, ") +
-                    QString::fromLatin1(kEmpreinteValidation) +
-                    QStringLiteral(") ON CONFLICT (nom) DO UPDATE SET valeur = excluded.valeur"),
-                params);
+        Installer_Validation(C1, m_etat ? std::optional<bool>(m_etat->validationAJour) : std::nullopt);
     } catch (const db::DbError& e) {
         if (e.isConnectionLost()) throw;
         showMessage(QString(), QStringLiteral("Validation_CR : ") + e.message());

@@ -139,7 +139,37 @@ QStringList svLignes(db::Connection& c, const db::QueryPart& q) {
 class TestStatVentesMois : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::TestDb> m_lignes; // memesResultatsQueLesLignes's rows
+
+    // Documents of every kind on either side of month and year ends, validated or not.
+    static void ecrireLesDocuments(db::Connection& c) {
+        svRemplir(c);
+        svFactureDeBase(c, 100, "2024-01-01 08:00");
+        int num = 0;
+        for (const char* quand :
+             {"2025-12-14 23:59:59.5", "2025-12-15 00:00", "2026-01-19 23:59:59.5", "2026-01-20 00:00",
+              "2026-02-28 23:59:59.5", "2026-03-01 00:00", "2026-03-31 23:59:59.5", "2026-04-01 00:00",
+              "2026-04-01 23:59:59.5", "2026-04-02 00:00", "2027-01-01 00:00"}) {
+            ++num;
+            if (num % 3 == 0) {
+                svRetour(c, num, QString::fromLatin1(quand), 100, "S1,S2,S3");
+                svValider(c, "A", num);
+            } else if (num % 4 == 1) {
+                // An order beside each invoice, and one left waiting.
+                svDocument(c, "C", num, QString::fromLatin1(quand));
+                if (num != 5) svValider(c, "C", num);
+                svDocument(c, "F", num, QString::fromLatin1(quand));
+                svValider(c, "F", num);
+            } else {
+                svDocument(c, "F", num, QString::fromLatin1(quand));
+                svValider(c, "F", num);
+            }
+        }
+    }
+
 private slots:
+    void cleanupTestCase() { m_lignes.reset(); }
+
     // Each write alone, then the sums against the lines.
     void chaqueEcritureSuit_data() {
         QTest::addColumn<QString>("ecriture");
@@ -359,30 +389,12 @@ private slots:
     void memesResultatsQueLesLignes() {
         QFETCH(QDate, d1);
         QFETCH(QDate, d2);
-        test::TestDb db(test::schemaTemplate());
-        db::Connection& c = db.conn();
-        svRemplir(c);
-        svFactureDeBase(c, 100, "2024-01-01 08:00");
-        int num = 0;
-        for (const char* quand :
-             {"2025-12-14 23:59:59.5", "2025-12-15 00:00", "2026-01-19 23:59:59.5", "2026-01-20 00:00",
-              "2026-02-28 23:59:59.5", "2026-03-01 00:00", "2026-03-31 23:59:59.5", "2026-04-01 00:00",
-              "2026-04-01 23:59:59.5", "2026-04-02 00:00", "2027-01-01 00:00"}) {
-            ++num;
-            if (num % 3 == 0) {
-                svRetour(c, num, QString::fromLatin1(quand), 100, "S1,S2,S3");
-                svValider(c, "A", num);
-            } else if (num % 4 == 1) {
-                // An order beside each invoice, and one left waiting.
-                svDocument(c, "C", num, QString::fromLatin1(quand));
-                if (num != 5) svValider(c, "C", num);
-                svDocument(c, "F", num, QString::fromLatin1(quand));
-                svValider(c, "F", num);
-            } else {
-                svDocument(c, "F", num, QString::fromLatin1(quand));
-                svValider(c, "F", num);
-            }
+        // The rows only read: they share the documents written at the first.
+        if (!m_lignes) {
+            m_lignes = std::make_unique<test::TestDb>(test::schemaTemplate());
+            ecrireLesDocuments(m_lignes->conn());
         }
+        db::Connection& c = m_lignes->conn();
         QCOMPARE(svEcarts(c), 0);
         using M = accounting::TSatat_Mouvement_Article_Requetes;
         using FV = accounting::TFrequance_Vente_Requetes;

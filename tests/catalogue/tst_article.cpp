@@ -140,12 +140,15 @@ private slots:
     void init() {
         m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
         db::Connection& c = m_db->conn();
-        article(c, "FH-206", "FILTRE A HUILE PEUGEOT 206", 5, "OR1", {}, "6130000000017");
-        article(c, "FA-206", "FILTRE A AIR PEUGEOT 206", 0, "OR1");
-        article(c, "BG-NGK", "BOUGIE NGK CLIO", 3, {}, {}, "6130000000024");
-        article(c, "PF-308", "PLAQUETTE FREIN 308 FILTRE", 2);
-        article(c, "MOTOR-1", "MOTOR CLIO", 0, "OR9");
-        article(c, "MOTOR-2", "MOTEUR SANDERO", 4, "OR9");
+        // The six articles as article() writes them, in one statement.
+        c.execSimple(
+            "INSERT INTO Article (Ref, Designation, Qte, Ref_OR, Ref_OX, Code_Barre, Prix_01) VALUES "
+            "('FH-206', 'FILTRE A HUILE PEUGEOT 206', 5, 'OR1', NULL, '6130000000017', 10), "
+            "('FA-206', 'FILTRE A AIR PEUGEOT 206', 0, 'OR1', NULL, NULL, 10), "
+            "('BG-NGK', 'BOUGIE NGK CLIO', 3, NULL, NULL, '6130000000024', 10), "
+            "('PF-308', 'PLAQUETTE FREIN 308 FILTRE', 2, NULL, NULL, NULL, 10), "
+            "('MOTOR-1', 'MOTOR CLIO', 0, 'OR9', NULL, NULL, 10), "
+            "('MOTOR-2', 'MOTEUR SANDERO', 4, 'OR9', NULL, NULL, 10)");
         test::useClusterForProgramLogin();
         if (!Data1) Data1 = new data::TData1(qApp);
         QVERIFY(Data1->Params_Connection_MSSQL("127.0.0.1", m_db->name()));

@@ -148,6 +148,8 @@ private slots:
 
     void laterConnectionSendsAHandfulOfStatements() {
         TestDb db(test::schemaTemplate());
+        // As the installer leaves it: no workstation has written the validation procedure yet.
+        db.conn().execSimple("DELETE FROM korvel_proprietes WHERE nom = 'Validation_Texte'");
         TData1 d;
         const QStringList first = tracedSequence(d, db);
         QVERIFY2(d.shownMessages.isEmpty(), qPrintable(d.shownMessages.join("|")));

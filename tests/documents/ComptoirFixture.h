@@ -197,7 +197,9 @@ protected:
         QVERIFY(ui::isFormClassRegistered("TF_Client_Comptoire"));
     }
 
-    void initSale() {
+    // `withWindow`: the program logged in with its main window; the sale's own rules
+    // (TVenteComptoir) run on the test's connection and need neither.
+    void initSale(bool withWindow = true) {
         m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
         c().exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
         c().exec("INSERT INTO utilisateur_tache (utilisateur, tache, valide) SELECT :u, t, 1 FROM "
@@ -214,7 +216,7 @@ protected:
             "INSERT INTO Article (Ref, Designation, Marque, Qte, Prix_Achat, Prix_01, Code_Barre, "
             "Qte_Vente_Max) SELECT 'A' || lpad(i::text, 2, '0'), 'ARTICLE ' || i, 'KORV', 100, 10 + i, "
             "20 + i, '61300000' || lpad(i::text, 2, '0'), 1000 FROM generate_series(1, 20) i ORDER BY i");
-        logIn();
+        if (withWindow) logIn();
     }
 
     void cleanupSale() {

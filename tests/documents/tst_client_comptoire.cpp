@@ -9,7 +9,11 @@ class TestClientComptoire : public QObject, ComptoirFixture {
 
 private slots:
     void initTestCase() { initCase(); }
-    void init() { initSale(); }
+    // These cases call the sale's rules alone, on the test's connection.
+    void init() {
+        static const QSet<QByteArray> noWindow = {"openSale", "nextSale", "priceColumn", "checks"};
+        initSale(!noWindow.contains(QTest::currentTestFunction()));
+    }
     void cleanup() { cleanupSale(); }
 
     // The open sale is the user's of the server's day, whatever client it took.

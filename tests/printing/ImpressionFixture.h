@@ -2,6 +2,7 @@
 // A company, its partners, articles and one document of each kind on a test database,
 // and the report datasets the built-in templates print from, read from that database
 // with the column names of the print module's datasets.
+#include "platform/db/Arrays.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
@@ -44,6 +45,15 @@ inline QByteArray pngLogo(const QString& text, const QColor& colour) {
 
 class ImpressionFixture {
 public:
+    // An article's photo, its two last digits on a colour of their own.
+    static QByteArray articlePhoto(const QString& ref) {
+        static std::map<QString, QByteArray> drawn;
+        QByteArray& png = drawn[ref.right(2)];
+        if (png.isEmpty())
+            png = pngLogo(ref.right(2), QColor::fromHsv((ref.right(2).toInt() * 47) % 360, 150, 180));
+        return png;
+    }
+
     explicit ImpressionFixture(db::Connection& c) : m_c(c), m_doc(c) {}
 
     static QList<LigneImpression> lignes(int n) {
@@ -66,6 +76,7 @@ public:
 
     // The company, a client, a supplier and the articles of `n` lines.
     void seed(int n = 6) {
+        static const QByteArray logo = pngLogo("EZ", QColor("#1F3A5F"));
         m_c.exec(QStringLiteral(
                      "UPDATE Societe_Parametres SET Societe = :s, Activite = :a, Adresse = :ad, Tel1 = :t,"
                      " Mobile = :m, Email = :e, N_RC = :rc, Id_fiscal = :nif, NIS = :nis,"
@@ -81,24 +92,33 @@ public:
                   {"nis", "0021160123456"},
                   {"art", "16012345678"},
                   {"nin", "1990160012345"},
-                  {"logo", pngLogo("EZ", QColor("#1F3A5F"))}});
+                  {"logo", logo}});
         partner("C", 1, QString::fromUtf8("Entreprise Benali & Fils"), "5, cité des 200 logements, Blida",
                 "0661 22 33 44", "09/00-7654321B19", "000909012345678", "0009090123456", "09012345678");
         partner("F", 1, QString::fromUtf8("Distribution Électrique du Centre"), "Zone industrielle, Rouiba",
                 "021 81 00 00", "16/00-1111111B10", "001016011111111", "", "16011111111");
-        for (const LigneImpression& l : lignes(n))
-            m_c.exec(
-                QStringLiteral(
-                    "INSERT INTO Article (Ref, Designation, Marque, Famille, Qte, Prix_Achat, "
-                    "Prix_01, Code_Barre, Ref_OR, Unite1, Photo) VALUES (:r, :d, 'LEGRAND', 'Électricité', "
-                    "500, :p::numeric * 0.7, :p::numeric, :cb, :ro, 'U', :ph)"),
-                {{"r", l.ref},
-                 {"d", l.designation},
-                 {"p", l.prix},
-                 {"cb", QStringLiteral("613%1").arg(l.ref.right(4).toInt(), 9, 10, QChar('0'))},
-                 {"ro", "OR-" + l.ref},
-                 {"ph",
-                  pngLogo(l.ref.right(2), QColor::fromHsv((l.ref.right(2).toInt() * 47) % 360, 150, 180))}});
+        // The articles in one statement: the logos are drawn once per run.
+        QStringList refs, des, prix, cbs, ros, photos;
+        for (const LigneImpression& l : lignes(n)) {
+            refs << l.ref;
+            des << l.designation;
+            prix << l.prix;
+            cbs << QStringLiteral("613%1").arg(l.ref.right(4).toInt(), 9, 10, QChar('0'));
+            ros << "OR-" + l.ref;
+            photos << QString::fromLatin1(articlePhoto(l.ref).toHex());
+        }
+        m_c.exec(QStringLiteral(
+                     "INSERT INTO Article (Ref, Designation, Marque, Famille, Qte, Prix_Achat, Prix_01, "
+                     "Code_Barre, Ref_OR, Unite1, Photo) SELECT r, d, 'LEGRAND', 'Électricité', 500, "
+                     "p::numeric * 0.7, p::numeric, cb, ro, 'U', decode(ph, 'hex') FROM unnest(:r::text[], "
+                     ":d::text[], :p::text[], :cb::text[], :ro::text[], :ph::text[]) WITH ORDINALITY AS "
+                     "x(r, d, p, cb, ro, ph, i) ORDER BY i"),
+                 {{"r", db::textArray(refs)},
+                  {"d", db::textArray(des)},
+                  {"p", db::textArray(prix)},
+                  {"cb", db::textArray(cbs)},
+                  {"ro", db::textArray(ros)},
+                  {"ph", db::textArray(photos)}});
         m_n = n;
     }
 
@@ -125,19 +145,30 @@ public:
     int document(const QString& fc, const QString& op, bool validate) {
         const int num = m_doc.document(fc, op, {});
         const bool vente = fc == "C";
-        if (op != "V")
-            for (const LigneImpression& l : lignes(m_n))
-                m_c.exec(
-                    QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, "
-                                   "Prix_Achat, Prix_Vente, Prix_01, Stocker) VALUES (:f, :o, :n, 0, :r, "
-                                   ":q::numeric, :pa::numeric, :pv::numeric, :pv::numeric, 0)"),
-                    {{"f", fc},
-                     {"o", op},
-                     {"n", num},
-                     {"r", l.ref},
-                     {"q", l.qte},
-                     {"pa", vente ? QString::number(l.prix.toDouble() * 0.7, 'f', 2) : l.prix},
-                     {"pv", l.prix}});
+        // The lines in one statement, each a millisecond after the one before: the print
+        // module orders them by their creation time, as when they were written one by one.
+        if (op != "V") {
+            QStringList refs, qtes, achats, ventes;
+            for (const LigneImpression& l : lignes(m_n)) {
+                refs << l.ref;
+                qtes << l.qte;
+                achats << (vente ? QString::number(l.prix.toDouble() * 0.7, 'f', 2) : l.prix);
+                ventes << l.prix;
+            }
+            m_c.exec(
+                QStringLiteral("INSERT INTO Operation_Lig (F_C, Op, Num, Num_Achat_Vente, Ref, Qte, "
+                               "Prix_Achat, Prix_Vente, Prix_01, Stocker, Date_CR) SELECT :f, :o, :n, 0, "
+                               "r, q::numeric, pa::numeric, pv::numeric, pv::numeric, 0, localtimestamp + "
+                               "i * interval '1 millisecond' FROM unnest(:r::text[], :q::text[], "
+                               ":pa::text[], :pv::text[]) WITH ORDINALITY AS x(r, q, pa, pv, i) ORDER BY i"),
+                {{"f", fc},
+                 {"o", op},
+                 {"n", num},
+                 {"r", db::textArray(refs)},
+                 {"q", db::textArray(qtes)},
+                 {"pa", db::textArray(achats)},
+                 {"pv", db::textArray(ventes)}});
+        }
         m_c.exec(
             QStringLiteral(
                 "UPDATE Operation o SET Code = 1, Num_Fact = :nf, Date_Op = '2026-03-14 10:30', Remise = "

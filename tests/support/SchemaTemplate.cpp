@@ -1,4 +1,5 @@
 #include "tests/support/SchemaTemplate.h"
+#include "data/U_Data1.h"
 #include "data/U_Data1_Installer.h"
 #include <QCryptographicHash>
 #include <mutex>
@@ -20,6 +21,9 @@ QString schemaTemplate() {
             data::InstallOptions options;
             options.adminPassword = schemaTemplateAdminPassword();
             data::SchemaInstaller::install(conn, options);
+            // What the first login of every clone would write again: the validation
+            // procedure and its mark (a test of that first login removes the mark).
+            data::Installer_Validation(conn);
         });
     });
     return name;

@@ -216,7 +216,10 @@ TestDb::TestDb(const QString& templateName) {
         admin.exec(QString("SELECT pg_advisory_lock_shared(" + kLockKey + ")"), key);
         try {
             db::dropDatabase(admin, m_name);
-            admin.execSimple(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, tpl));
+            // A file copy costs the server about half the CPU of the default, which writes every
+            // block of the template through the WAL; its checkpoints are cheap without fsync.
+            admin.execSimple(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_name, tpl));
         } catch (...) {
             // The connection outlives this clone: it may not keep the template locked.
             if (admin.isOpen())
