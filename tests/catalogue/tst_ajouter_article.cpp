@@ -114,9 +114,22 @@ private slots:
     }
 
     void init() {
-        m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
+        // The rows of numbersAsTyped share a database: each makes the one article NUM-1,
+        // taken away again here with what its saving wrote.
+        if (m_db && QByteArrayView(QTest::currentTestFunction()) == "numbersAsTyped") {
+            m_db->conn().execSimple("DELETE FROM Article_Modifier_Qte WHERE Ref = 'NUM-1'; "
+                                    "DELETE FROM Article_Lot WHERE Ref = 'NUM-1'; "
+                                    "DELETE FROM Article_Prix_Info WHERE Ref = 'NUM-1'; "
+                                    "DELETE FROM Article_Prix_Qte WHERE Ref = 'NUM-1'; "
+                                    "DELETE FROM Article WHERE Ref = 'NUM-1'");
+            QCOMPARE(m_db->conn().scalar("SELECT count(*) FROM Article").toInt(), 0);
+        } else {
+            m_db = std::make_unique<test::TestDb>(test::schemaTemplate());
+        }
         db::Connection& c = m_db->conn();
-        c.exec("INSERT INTO utilisateur (utilisateur, admin) VALUES (:u, 0)", {{"u", User}});
+        c.exec("INSERT INTO utilisateur (utilisateur, admin) SELECT :u, 0 "
+               "WHERE NOT EXISTS (SELECT 1 FROM utilisateur WHERE utilisateur = :u)",
+               {{"u", User}});
         c.exec("UPDATE Societe_Parametres SET Nombre_Prix = 4, Methode_Prix_Achat = 'Prix Moyen'");
         test::useClusterForProgramLogin();
         if (!Data1) Data1 = new data::TData1(qApp);
@@ -129,7 +142,8 @@ private slots:
     void cleanup() {
         ui::ChangeLanguage("FR");
         if (Data1) Data1->C1.close();
-        m_db.reset();
+        if (QByteArrayView(QTest::currentTestFunction()) != "numbersAsTyped" || QTest::currentTestFailed())
+            m_db.reset();
     }
 
     // Keys and clicks make an article with three price levels, a photo and a barcode.

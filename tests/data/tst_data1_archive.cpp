@@ -147,6 +147,13 @@ private slots:
     void init() {
         os::settings()->setValue("Archives/Mot_De_Passe", kPassword);
         useRestoreLogin(true);
+        const QByteArray fn = QTest::currentTestFunction();
+        // Names and the password setting need no database; the folder rows each set the
+        // one value they read, so they share one.
+        if (fn == "archiveNames" || fn == "passwordIsTheInstallationSetting") return;
+        if (fn == "archiveFolderOfTheCompany" && d) return;
+        d.reset();
+        db.reset();
         db = std::make_unique<test::TestDb>(test::schemaTemplate());
         folder =
             QDir(settingsDir.path()).filePath(QString("arch_%1").arg(QDateTime::currentMSecsSinceEpoch()));
@@ -159,6 +166,9 @@ private slots:
     }
 
     void cleanup() {
+        if (QByteArrayView(QTest::currentTestFunction()) == "archiveFolderOfTheCompany" &&
+            !QTest::currentTestFailed())
+            return;
         d.reset();
         db.reset();
     }

@@ -70,6 +70,13 @@ class TestConnecterAdmin : public QObject {
         w->activateWindow();
         [&] { QVERIFY(QTest::qWaitForWindowActive(w.get())); }();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(w->PASS->isEnabled(), 30000); }();
+        // The discovery lists every database of the shared cluster, the other test programs'
+        // too, which come and go: the window keeps only this test's.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!w->discovering(), 30000); }();
+        for (int i = w->DBList->count() - 1; i >= 0; --i)
+            if (w->DBList->itemText(i) != db->name()) w->OublierBase(w->DBList->itemText(i));
+        [&] { QCOMPARE(w->DBList->count(), 1); }();
+        [&] { QCOMPARE(w->SelectedDatabaseName(), db->name()); }();
         return w;
     }
 

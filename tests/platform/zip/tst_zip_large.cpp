@@ -1,4 +1,5 @@
-// A 3 GB backup packs and verifies in bounded memory: the data never sit in memory.
+// A backup past 2 GiB (where a signed 32-bit size or offset would overflow) packs and
+// verifies in bounded memory: the data never sit in memory.
 #include "platform/zip/ZipMdp.h"
 #include <QDir>
 #include <QFile>
@@ -19,14 +20,14 @@ qint64 peakRssKb() {
 class TestZipLarge : public QObject {
     Q_OBJECT
 private slots:
-    void threeGigabytesInBoundedMemory();
+    void pastTwoGigabytesInBoundedMemory();
 };
 
-void TestZipLarge::threeGigabytesInBoundedMemory() {
+void TestZipLarge::pastTwoGigabytesInBoundedMemory() {
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString src = tmp.filePath("Grosse_Base.qxbak");
-    const qint64 size = 3LL * 1024 * 1024 * 1024;
+    const qint64 size = (2LL << 30) + (256LL << 20);
     {
         QFile f(src);
         QVERIFY(f.open(QIODevice::WriteOnly));
