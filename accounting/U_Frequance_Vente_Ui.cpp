@@ -64,7 +64,7 @@ QWidget* TF_Frequance_Vente::buildParMois() {
     colonnesEtat(G1, QStringLiteral("G1"),
                  {{"Ref", "Ref", 't', S::Count},
                   {"Ref_OR", "Ref OR", 't'},
-                  {"Ref_OX", "Ref_OX", 't'},
+                  {"Ref_OX", "Ref OX", 't'},
                   {"Designation", "Designation", 't'},
                   {"Marque", "Marque", 't'},
                   {"Famille", "Famille", 't'},
