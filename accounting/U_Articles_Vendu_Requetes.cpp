@@ -23,20 +23,30 @@ QString sommesVendues(const char* table, const char* col, const char* de, const 
         .arg(QLatin1String(table), QLatin1String(col), QLatin1String(de), QLatin1String(a));
 }
 
+const QString kColonnes =
+    QStringLiteral("s.Op, s.Ref, s.Prix_Vente, s.Qte_, s.Designation, s.Qte_Stock, s.Prix_Achat, s.Qte_Min");
+const QString kOrdre = QStringLiteral("s.Cle_Op, s.Cle, s.Prix_Vente");
+
 } // namespace
 
 db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d2, bool resume) {
     db::Params p = periode(d1, d2);
+    // Sorted with the keys first in the row: kind and reference tie on nearly every
+    // comparison (54 000 rows: 360 ms with the keys last, 250 ms with them first).
     // One calendar month's or year's sums are the statement's groups already (one per
     // kind, article and price: their unique key), and need no grouping again.
     if (const char* col = resume ? TSatat_Mouvement_Article_Requetes::Periode_Entiere(d1, d2) : nullptr) {
-        return {QStringLiteral("SELECT s.Op::citext AS Op, a.Ref, s.Prix_Vente, "
-                               "(CASE WHEN s.NQ > 0 THEN s.Qte END)::numeric(19,4) AS Qte_, a.Designation, "
-                               "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM Stat_Vendus_%1 s JOIN "
-                               "Article a ON a.Ref = s.Ref "
-                               "WHERE s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
-                               "ORDER BY s.Op, lower(s.Ref::text), s.Prix_Vente")
-                    .arg(QLatin1String(col)),
+        return {selonCles(kColonnes,
+                          QStringLiteral(
+                              "SELECT s.Op AS Cle_Op, lower(s.Ref::text) AS Cle, s.Prix_Vente, "
+                              "s.Op::citext AS Op, a.Ref, "
+                              "(CASE WHEN s.NQ > 0 THEN s.Qte END)::numeric(19,4) AS Qte_, a.Designation, "
+                              "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM Stat_Vendus_%1 s JOIN "
+                              "Article a ON a.Ref = s.Ref "
+                              "WHERE s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
+                              "ORDER BY 1, 2, 3")
+                              .arg(QLatin1String(col)),
+                          kOrdre),
                 p};
     }
     QString v;
@@ -55,14 +65,19 @@ db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d
     // reference, without lower-casing both sides at each comparison), first in the
     // grouping so that the groups come in the screen's order; a group's reference R
     // then finds its article through the articles' key.
-    return {QStringLiteral(
-                "SELECT v.Op::citext AS Op, a.Ref, v.Prix_Vente, v.Qte_, a.Designation, "
-                "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, lower(v.Ref::text) AS K, "
-                "min(v.Ref::text)::citext AS R, v.Prix_Vente, "
-                "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
-                v +
-                QStringLiteral(") v GROUP BY v.Op, lower(v.Ref::text), v.Prix_Vente) v "
-                               "JOIN Article a ON a.Ref = v.R ORDER BY v.Op, v.K, v.Prix_Vente"),
+    // The sort keys lead the row, as above.
+    return {selonCles(
+                kColonnes,
+                QStringLiteral(
+                    "SELECT v.Op AS Cle_Op, v.K AS Cle, v.Prix_Vente, v.Op::citext AS Op, a.Ref, v.Qte_, "
+                    "a.Designation, "
+                    "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, lower(v.Ref::text) AS K, "
+                    "min(v.Ref::text)::citext AS R, v.Prix_Vente, "
+                    "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
+                    v +
+                    QStringLiteral(") v GROUP BY v.Op, lower(v.Ref::text), v.Prix_Vente) v "
+                                   "JOIN Article a ON a.Ref = v.R ORDER BY 1, 2, 3"),
+                kOrdre),
             p};
 }
 

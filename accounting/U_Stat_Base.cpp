@@ -159,4 +159,9 @@ db::Params periode(const QDate& d1, const QDate& d2) {
             {QStringLiteral("D2"), QDateTime(d2.addDays(1), QTime(0, 0))}};
 }
 
+QString selonCles(const QString& colonnes, const QString& triee, const QString& ordre) {
+    return QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM (") + triee +
+           QStringLiteral(") s ORDER BY ") + ordre;
+}
+
 } // namespace korvel::accounting

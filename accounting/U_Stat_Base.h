@@ -104,4 +104,10 @@ db::Params periodeJour(const QDate& d);
 // [d1 at midnight, the day after d2 at midnight).
 db::Params periode(const QDate& d1, const QDate& d2);
 
+// `colonnes` of `triee`, a statement whose select list begins with its sort keys and
+// which sorts on them, in the order `ordre` (the same keys, named s.Key): the sort
+// reads a tie's next key out of the stored row past every column before it, so the
+// keys lead; they are not sent (the server keeps the inner order, no second sort).
+QString selonCles(const QString& colonnes, const QString& triee, const QString& ordre);
+
 } // namespace korvel::accounting

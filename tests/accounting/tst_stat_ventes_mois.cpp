@@ -499,6 +499,43 @@ private slots:
         QCOMPARE(svLignes(c, {"SELECT Op, Ref, Prix_Vente, Qte_ FROM (" + v.sql + ") x", v.params}),
                  (QStringList{"F|S1|5.0000|5.0000", "F|S1|6.0000|4.0000"}));
     }
+    // Equal quantities in the order of the references' lower case (a byte order would
+    // put B1 and C3 before a2), from a month's sums, from a grouping and from the lines.
+    void ordreDesEgalites_data() {
+        QTest::addColumn<QDate>("d1");
+        QTest::addColumn<bool>("resume");
+        QTest::newRow("mois entier") << QDate(2026, 2, 1) << true;
+        QTest::newRow("regroupement") << QDate(2026, 1, 31) << true;
+        QTest::newRow("lignes") << QDate(2026, 1, 31) << false;
+    }
+    void ordreDesEgalites() {
+        QFETCH(QDate, d1);
+        QFETCH(bool, resume);
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        svRemplir(c);
+        c.execSimple(
+            "INSERT INTO article (ref, designation, marque, famille, ref_or, qte, prix_achat, bloque) "
+            "SELECT r, 'ARTICLE ' || r, 'M1', 'F1', 'OR1', 100, 3, 0 FROM unnest('{B1,a2,C3}'::text[]) r");
+        c.execSimple("INSERT INTO operation (f_c, op, num, code, valide, date_op, utilisateur) VALUES "
+                     "('C', 'F', 1, 1, 0, '2026-02-10 10:00', 'Admin'), "
+                     "('C', 'F', 2, 1, 0, '2026-02-20 10:00', 'Admin')");
+        c.execSimple(
+            "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
+            "stocker) VALUES ('C', 'F', 1, 1, 'B1', 2, 3, 5, 0), ('C', 'F', 1, 2, 'a2', 2, 3, 5, 0), "
+            "('C', 'F', 1, 3, 'C3', 2, 3, 5, 0), ('C', 'F', 1, 4, 'S1', 3, 3, 5, 0), "
+            "('C', 'F', 2, 1, 'S1', 2, 3, 4, 0)");
+        for (int i = 1; i <= 2; ++i)
+            svValider(c, "F", i);
+        using M = accounting::TSatat_Mouvement_Article_Requetes;
+        const db::QueryPart m = M::Mouvements("Ref", d1, QDate(2026, 2, 28), resume);
+        QCOMPARE(svLignes(c, {"SELECT Ref, Qte_Vendu FROM (" + m.sql + ") x", m.params}),
+                 (QStringList{"S1|5.0000", "a2|2.0000", "B1|2.0000", "C3|2.0000"}));
+        using AV = accounting::TArticles_Vendu_Requetes;
+        const db::QueryPart v = AV::Articles(d1, QDate(2026, 2, 28), resume);
+        QCOMPARE(svLignes(c, {"SELECT Op, Ref, Prix_Vente FROM (" + v.sql + ") x", v.params}),
+                 (QStringList{"F|a2|5.0000", "F|B1|5.0000", "F|C3|5.0000", "F|S1|4.0000", "F|S1|5.0000"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStatVentesMois)
