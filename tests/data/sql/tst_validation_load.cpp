@@ -29,9 +29,7 @@ constexpr int kWorkers = 8;
 constexpr int kArticles = 6;
 constexpr int kMinRounds = 3;
 constexpr int kMaxRounds = 150;
-// Eight workstations on six articles meet on locks within the first rounds; the time only
-// adds rounds of the same kind.
-constexpr auto kDuration = std::chrono::milliseconds(1500);
+constexpr auto kDuration = std::chrono::seconds(3);
 
 } // namespace
 
@@ -313,9 +311,7 @@ private slots:
         DocFixture f(db.conn());
         f.setMethode(methode);
         constexpr int kShared = 4;
-        // Per workstation: each kind of transaction comes up within its first ones, and
-        // eight of them already wait on each other's articles and numbers.
-        constexpr int kOps = 15;
+        constexpr int kOps = 30; // per workstation
         for (int a = 0; a < kShared; ++a) {
             const QString ref = QString("ART%1").arg(a);
             f.article(ref, "0", "10");
