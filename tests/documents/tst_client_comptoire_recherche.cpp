@@ -318,7 +318,9 @@ private slots:
         QTRY_VERIFY(editeur() && editeur()->hasFocus());
         for (int i = 1; i <= 100; ++i)
             scan(code(i));
-        QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0 && f->pret(), 60000);
+        // A hundred scans, each read back from the server: on a loaded machine they took
+        // past a minute.
+        QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0 && f->pret(), 240000);
 
         // The lots of an article in the lot grid, with the focus, then 100 codes more.
         f->Article_Lot->Close();
@@ -332,7 +334,7 @@ private slots:
         done.clear();
         for (int i = 101; i <= 200; ++i)
             scan(code(i));
-        QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0 && f->pret(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0 && f->pret(), 240000);
         QCOMPARE(shown, QString());
 
         const int lines =
