@@ -192,12 +192,12 @@ QString fixtureTemplate(const QString& key, const QString& base, std::function<v
         TestDb filled(base);
         fill(filled.conn());
         filled.m_conn.reset();
-        db::Connection admin;
-        admin.open(clusterParams());
-        db::dropDatabase(admin, name);
-        admin.execSimple(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(filled.m_name, name));
-        admin.execSimple(
-            QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE true ALLOW_CONNECTIONS false").arg(name));
+        withAdmin([&](db::Connection& admin) {
+            db::dropDatabase(admin, name);
+            admin.execSimple(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(filled.m_name, name));
+            admin.execSimple(
+                QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE true ALLOW_CONNECTIONS false").arg(name));
+        });
         filled.m_name.clear();
     }
     QMutexLocker l(&g_mutex);
