@@ -30,11 +30,11 @@ void TF_Articles_Vendu::buildGrille() {
                  {{"Op", "Op", 't'},
                   {"Ref", "Ref", 't', S::Count},
                   {"Designation", "Designation", 't'},
-                  {"Prix_Achat", "Prix_Achat", 'm'},
-                  {"Prix_Vente", "Prix_Vente", 'm'},
-                  {"Qte_", "Qte_", 'q', S::Sum},
-                  {"Qte_Stock", "Qte_Stock", 'q'},
-                  {"Qte_Min", "Qte_Min", 'q'}});
+                  {"Prix_Achat", "Prix Achat", 'm'},
+                  {"Prix_Vente", "Prix Vente", 'm'},
+                  {"Qte_", "Qte", 'q', S::Sum},
+                  {"Qte_Stock", "Qte Stock", 'q'},
+                  {"Qte_Min", "Qte Min", 'q'}});
     G->setDataset(Q);
     layout()->addWidget(G);
 }

@@ -54,11 +54,11 @@ void TF_Client_Marque_Famille::buildGrille() {
     using S = ui::SummaryKind;
     G_Q = new ui::Grid(this, QStringLiteral("G_Q"));
     colonnesEtat(G_Q, QStringLiteral("G_Q"),
-                 {{"Date_Op", "Date_Op", 'd', S::Count},
+                 {{"Date_Op", "Date", 'd', S::Count},
                   {"Designation", "Designation", 't'},
                   {"Marque", "Marque", 't'},
                   {"Qte", "Qte", 'q'},
-                  {"Prix_Vente", "Prix_Vente", 'm'},
+                  {"Prix_Vente", "Prix Vente", 'm'},
                   {"Total", "Total", 'm', S::Sum}});
     G_Q->setFindPanelVisible(true);
     G_Q->setDataset(Q);

@@ -23,18 +23,18 @@ void TF_Stat_Benifice::buildPanels() {
     PAGE = ui::named(new QTabWidget(this), QStringLiteral("PAGE"));
     PV1 = new ui::Grid(PAGE, QStringLiteral("PV1"));
     colonnesEtat(PV1, QStringLiteral("PV1"),
-                 {{"Libelle", "Date_Op", 't'},
-                  {"Benefice", "Benefice", 'm'},
+                 {{"Libelle", "Date", 't'},
+                  {"Benefice", "Bénéfice", 'm'},
                   {"Frais", "Frais", 'm'},
-                  {"Reste_Benefice", "Reste_Benefice", 'm'}});
+                  {"Reste_Benefice", "Reste", 'm'}});
     PV1->setFooterVisible(false);
     PV1->column(QStringLiteral("PV1Libelle"))->setWidth(170);
     PV1->setDataset(Q);
     Graph_Benefice = new TGraphe(PAGE, QStringLiteral("Graph_Benefice"));
     PV2 = new ui::Grid(PAGE, QStringLiteral("PV2"));
     colonnesEtat(PV2, QStringLiteral("PV2"),
-                 {{"Encaissement_Decaissement", "Encaissement_Decaissement", 't', S::None},
-                  {"Libelle", "Date_Op", 't'},
+                 {{"Encaissement_Decaissement", "Encaissement / Décaissement", 't', S::None},
+                  {"Libelle", "Date", 't'},
                   {"Montant", "Montant", 'm'}});
     PV2->setFooterVisible(false);
     PV2->column(QStringLiteral("PV2Libelle"))->setWidth(170);
