@@ -18,6 +18,7 @@
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/EscapeCloses.h"
 #include "tests/support/TableLock.h"
+#include "tests/support/TestPaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -382,7 +383,7 @@ private slots:
         QTest::mouseClick(f->B_Excel, Qt::LeftButton);
         QVERIFY(QFile::exists(fichier));
         QProcess p;
-        p.start("python3", {QStringLiteral(XLSX_READER), fichier});
+        p.start("python3", {test::sourcePath(QStringLiteral("tests/printing/lire_xlsx.py")), fichier});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();

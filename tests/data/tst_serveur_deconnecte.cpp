@@ -6,6 +6,7 @@
 #include "platform/os/CommandLine.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/SchemaTemplate.h"
+#include "tests/support/TestPaths.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -45,7 +46,7 @@ public:
     bool run(const QString& what) {
         QProcess p;
         p.setProcessEnvironment(m_env);
-        p.start(QStringLiteral(KORVEL_TOOLS_DIR "/pg-local"), {what});
+        p.start(test::sourcePath(QStringLiteral("tools/pg-local")), {what});
         if (!p.waitForFinished(120000)) return false;
         if (p.exitCode() != 0) qWarning() << p.readAllStandardError();
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -53,7 +54,7 @@ public:
     // Starts the server again in the background.
     void startLater(QProcess& p) {
         p.setProcessEnvironment(m_env);
-        p.start(QStringLiteral(KORVEL_TOOLS_DIR "/pg-local"), {"start"});
+        p.start(test::sourcePath(QStringLiteral("tools/pg-local")), {"start"});
     }
     db::ConnectionParams params() const {
         db::ConnectionParams p;

@@ -5,6 +5,7 @@
 #include "platform/zip/ZipReader.h"
 #include "printing/U_DonneesXLSX.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/XlsxReadBack.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -64,14 +65,6 @@ QByteArray part(const QString& path, const QString& name) {
         return out;
     }
     return {};
-}
-
-QJsonObject readBack(const QString& xlsx) {
-    QProcess p;
-    p.start("python3", {QStringLiteral(XLSX_READER), xlsx});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qFatal("reader failed: %s", p.readAllStandardError().constData());
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
 } // namespace
@@ -324,7 +317,7 @@ void TestDonneesXLSX::workbookReadsBackAsWritten() {
     const QString file = m_tmp.filePath("sub/dir/articles.xlsx"); // folders are created
     const QString title = "Arrivages du 05-03-2024 : fournisseur PIECES AUTO";
     x.Ecrire(title, file, 40);
-    const QJsonObject o = readBack(file);
+    const QJsonObject o = test::readBackXlsx(file);
 
     QCOMPARE(o["sheet"].toString(), QString("Arrivages du 05-03-2024 _ fourn")); // 31 characters
     const QJsonArray cols = o["cols"].toArray();
@@ -400,7 +393,7 @@ void TestDonneesXLSX::picturesAnchoredWhereComputed() {
                                  "xl/drawings/_rels/drawing1.xml.rels"}));
     QVERIFY(part(file, "xl/drawings/drawing1.xml").contains("xmlns:r=\""));
 
-    const QJsonObject o = readBack(file);
+    const QJsonObject o = test::readBackXlsx(file);
     QCOMPARE(o["drawing"].toString(), QString("rId1"));
     const QJsonArray a = o["anchors"].toArray();
     QCOMPARE(a.size(), 3);
@@ -456,7 +449,7 @@ void TestDonneesXLSX::captureKeepsTheCurrentRow() {
     // An empty capture still writes a workbook with its header row.
     const QString file = m_tmp.filePath("vide.xlsx");
     x.Ecrire("Vide", file, 20);
-    QCOMPARE(readBack(file)["filter"].toString(), QString("A1:G1"));
+    QCOMPARE(test::readBackXlsx(file)["filter"].toString(), QString("A1:G1"));
 }
 
 void TestDonneesXLSX::noColumnIsAnError() {
@@ -512,7 +505,7 @@ void TestDonneesXLSX::existingTargetIsReplaced() {
         f.write("reste");
     }
     x.Ecrire("Articles", file, 20);
-    QCOMPARE(readBack(file)["cells"].toObject()["A2"].toObject()["v"].toString(), QString("A1"));
+    QCOMPARE(test::readBackXlsx(file)["cells"].toObject()["A2"].toObject()["v"].toString(), QString("A1"));
     QVERIFY(!QFile::exists(file + ".tmp"));
 }
 

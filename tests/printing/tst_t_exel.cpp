@@ -6,6 +6,7 @@
 #include "platform/ui/Grid.h"
 #include "printing/U_T_EXEL.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/XlsxReadBack.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
@@ -28,14 +29,6 @@ using namespace korvel;
 using namespace korvel::printing;
 
 namespace {
-
-QJsonObject readBack(const QString& xlsx) {
-    QProcess p;
-    p.start("python3", {QStringLiteral(XLSX_READER), xlsx});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qFatal("reader failed: %s", p.readAllStandardError().constData());
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
 
 QByteArray png(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -166,7 +159,7 @@ void TestTExel::selfTestWritesCapturesWithoutDialog() {
     QVERIFY(driver.seen.isEmpty());
     QVERIFY(!f.isVisible());
 
-    const QJsonObject o = readBack(target);
+    const QJsonObject o = test::readBackXlsx(target);
     QCOMPARE(o["sheet"].toString(), QString("Articles"));
     const QJsonObject cells = o["cells"].toObject();
     auto v = [&](const char* ref) { return cells[ref].toObject()["v"].toString(); };
@@ -244,7 +237,7 @@ void TestTExel::saveDialogThenOpenQuestion() {
     QCOMPARE(caption, QString("Confirm"));
     QCOMPARE(icon, QMessageBox::Information);
     QVERIFY(!QFile::exists(QDir(dir).filePath("liste.xls")));
-    QCOMPARE(readBack(written)["cells"].toObject()["A2"].toObject()["v"].toString(), QString("A1"));
+    QCOMPARE(test::readBackXlsx(written)["cells"].toObject()["A2"].toObject()["v"].toString(), QString("A1"));
 }
 
 void TestTExel::cancelWritesNothingAndAsksNothing() {
@@ -273,7 +266,7 @@ void TestTExel::findPanelLimitsTheRows() {
     QTRY_COMPARE(m_grid->shownRowCount(), 1);
     TF_T_EXEL f(m_grid.get());
     f.sam_ExportGridToXLSX("Recherche", m_grid.get());
-    const QJsonObject o = readBack(m_tmp.filePath("captures/Recherche.xlsx"));
+    const QJsonObject o = test::readBackXlsx(m_tmp.filePath("captures/Recherche.xlsx"));
     QCOMPARE(o["filter"].toString(), QString("A1:G2"));
     QCOMPARE(o["cells"].toObject()["A2"].toObject()["v"].toString(), QString("C3"));
     QVERIFY(driver.seen.isEmpty());
@@ -307,7 +300,7 @@ void TestTExel::datesAndBooleansAreNativeCells() {
     TF_T_EXEL f(&grid);
     f.sam_ExportGridToXLSX("Dates", &grid);
     const QString file = m_tmp.filePath("captures/Dates.xlsx");
-    const QJsonObject cells = readBack(file)["cells"].toObject();
+    const QJsonObject cells = test::readBackXlsx(file)["cells"].toObject();
     auto cell = [&](const char* ref) { return cells[ref].toObject(); };
     QCOMPARE(cell("A2")["v"].toString(), QString("61")); // the first day Excel counts right
     QVERIFY(cell("A2")["t"].isNull());

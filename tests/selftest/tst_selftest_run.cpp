@@ -5,6 +5,7 @@
 #include "tests/support/AppTestMain.h"
 #include "tests/support/PassageSource.h"
 #include "tests/support/SchemaTemplate.h"
+#include "tests/support/TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -54,7 +55,7 @@ public:
         env.insert("PGT_PORT", QString::number(c.port));
         env.insert("KORVEL_PROBE_DB", database);
         p.setProcessEnvironment(env);
-        p.start(SELFTEST_PROBE, args);
+        p.start(test::buildPath(QStringLiteral("tests/selftest/selftest_probe")), args);
         Run r;
         if (!p.waitForFinished(timeoutMs)) {
             p.kill();
