@@ -98,6 +98,16 @@ check "start again" "$pgl" start
 check "on the remembered port" bash -c '[[ $("$1" env) == *"PGT_PORT=$2"* ]]' _ "$pgl" "$port"
 check "stop again" "$pgl" stop
 
+# 6. A cluster in a folder that was there (as /tmp for tools/test): the folder keeps its owner.
+if [ "$(id -u)" -eq 0 ]; then
+  shared=$(mktemp -d "${TMPDIR:-/tmp}/korvel-pg-local-shared.XXXXXX")
+  chmod 1777 "$shared"
+  check "start in a shared folder" env PGT_DIR="$shared/pg" PGT_PORT="$(free_port)" "$pgl" start
+  check "the shared folder is still root's" test "$(stat -c %U "$shared")" = root
+  PGT_DIR="$shared/pg" "$pgl" destroy >/dev/null 2>&1
+  rm -rf "$shared"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
