@@ -115,6 +115,16 @@ db::Params Dataset::boundParams() const {
     db::Params out;
     for (const Param& p : m_params)
         out.push_back({p.Name, p.Value});
+    // A detail reads its master's current row also when it is opened by itself: a master
+    // positioned before the link was made, or located onto the row it was on, never moves.
+    if (m_master && m_master->Active() && m_master->m_cur >= 0) {
+        for (const QString& name : m_masterParams) {
+            const Field* f = m_master->FindField(name);
+            if (!f) continue;
+            for (auto& p : out)
+                if (p.first.compare(name, Qt::CaseInsensitive) == 0) p.second = f->Value();
+        }
+    }
     return out;
 }
 

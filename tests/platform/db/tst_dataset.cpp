@@ -197,6 +197,34 @@ private slots:
         QVERIFY(!lines.Active());
     }
 
+    // A detail opened by itself takes its master's current row, though the master never
+    // moved since the link (the home list's day: Saturday is the first row of the days).
+    void detailOpenedAloneTakesTheMastersRow() {
+        TestDb db;
+        auto& c = db.conn();
+        Dataset days;
+        days.addField("Jour", QMetaType::fromType<QString>());
+        days.CreateDataSet();
+        for (const char* d : {"Samedi", "Dimanche"}) {
+            days.Append();
+            days.FieldByName("Jour")->setValue(QString(d));
+            days.Post();
+        }
+        days.First();
+        Dataset visits(nullptr, &c);
+        visits.setSQL("SELECT :Jour::text AS Jour");
+        visits.setMaster(&days, "Jour");
+        QVERIFY(days.Locate("Jour", {"Samedi"})); // already there: nothing moves
+        visits.Open();
+        QCOMPARE(visits.FieldByName("Jour")->AsString(), QString("Samedi"));
+        visits.Close();
+        visits.OpenAsync();
+        QTRY_VERIFY(visits.Active());
+        QCOMPARE(visits.FieldByName("Jour")->AsString(), QString("Samedi"));
+        days.Next();
+        QTRY_COMPARE(visits.FieldByName("Jour")->AsString(), QString("Dimanche"));
+    }
+
     void filterAndCalcFields() {
         Dataset mem;
         mem.addField("Ref", QMetaType::fromType<QString>());
