@@ -51,7 +51,7 @@ const QStringList kIndexNames = {"ix_operation_lig_demande",    "ix_operation_ut
 
 // The secondary indexes, one batch each.
 const char* kIndexScript = R"SQL(
-CREATE INDEX IF NOT EXISTS IX_Operation_Lig_Demande ON Operation_Lig (F_C, Op, Num_Achat_Vente, Stocker, Ref)
+CREATE INDEX IF NOT EXISTS IX_Operation_Lig_Demande ON Operation_Lig (Num_Achat_Vente, F_C, Op, Stocker, Ref)
   INCLUDE (Qte) WITH (fillfactor = 90);
 GO
 CREATE INDEX IF NOT EXISTS IX_Operation_Utilisateur_Valide ON Operation (F_C, Valide, utilisateur, Op)

@@ -3,10 +3,14 @@
 -- lots they took, productions and their lines, cash movements, miscellaneous
 -- entries, manual stock changes and changes of the costing method.
 
--- The first instant that is still open; NULL when nothing is closed.
+-- The first instant that is still open; NULL when nothing is closed. Read by the
+-- guards of every line and lot movement written: PL/pgSQL, so that a session plans
+-- the statement once rather than at every call.
 CREATE OR REPLACE FUNCTION korvel_cloture_limite() RETURNS timestamp
-LANGUAGE sql STABLE AS $$
-    SELECT date_trunc('day', c.date_cloture) + interval '1 day' FROM compta_cloture c WHERE c.id = 1
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN (SELECT date_trunc('day', c.date_cloture) + interval '1 day' FROM compta_cloture c WHERE c.id = 1);
+END
 $$;
 GO
 CREATE OR REPLACE FUNCTION korvel_cloture_refus(p_texte text) RETURNS void

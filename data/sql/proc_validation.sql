@@ -154,6 +154,10 @@ GO
 -- triggers they fire) read through the keys' indexes only: on a table of a few hundred
 -- rows the planner would read it whole, comparing every citext key (each a lower-casing)
 -- with the ones looked up, and that while the articles and the number are held.
+-- The last two also keep one plan per statement and session: their statements look
+-- up keys and arrays of keys, whose plans do not depend on the values, and planning
+-- them again at every call (the planner's choice for statements whose values it
+-- cannot weigh in advance) cost about a fifth of a validation's time.
 CREATE OR REPLACE FUNCTION korvel_verrou_articles(p_refs citext[])
 RETURNS void
 LANGUAGE plpgsql
@@ -202,7 +206,8 @@ CREATE OR REPLACE FUNCTION Validation(p_f_c text, p_op text, p_num integer,
                                       p_methode text DEFAULT NULL, p_attendu integer DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql
-SET enable_seqscan = off AS $$
+SET enable_seqscan = off
+SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));
@@ -565,7 +570,8 @@ CREATE OR REPLACE FUNCTION Valider_Document(p_f_c text, p_op text, p_num integer
                                             p_ev_apres boolean DEFAULT false)
 RETURNS TABLE (num_document integer, valide_document integer)
 LANGUAGE plpgsql
-SET enable_seqscan = off AS $$
+SET enable_seqscan = off
+SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));

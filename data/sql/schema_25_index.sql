@@ -1,8 +1,21 @@
 -- Secondary indexes: the article search filters on stock first, orders ask for
 -- quantities per source document, users list their unvalidated documents, and
 -- journals read by payment mode and date range.
+-- The source document comes first: an index led by the kind alone would tie, in the
+-- planner's eyes, with the primary key for a document's own lines whenever the table
+-- has no statistics yet (a new database's first documents), and reading it would
+-- then go through every line of the kind.
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_indexes
+                WHERE schemaname = 'public' AND indexname = 'ix_operation_lig_demande'
+                  AND indexdef !~* '\(num_achat_vente, f_c, op, stocker, ref\)') THEN
+        DROP INDEX ix_operation_lig_demande;
+    END IF;
+END $$;
+GO
 CREATE INDEX IF NOT EXISTS ix_operation_lig_demande
-    ON operation_lig (f_c, op, num_achat_vente, stocker, ref) INCLUDE (qte) WITH (fillfactor = 90);
+    ON operation_lig (num_achat_vente, f_c, op, stocker, ref) INCLUDE (qte) WITH (fillfactor = 90);
 GO
 -- No index of the article names its stock or its prices, so that a validation
 -- rewrites the article row in place (a HOT update) instead of touching every

@@ -38,11 +38,13 @@ GO
 -- Adds the lines given (k = 1) or takes them away (k = -1), each to its month's and
 -- year's row of its kind and article. Rows are written in key order: two documents
 -- that share articles take their rows in the same order. Lines that cancel out
--- (an update that moves nothing) write nothing.
+-- (an update that moves nothing) write nothing. PL/pgSQL, so that a session plans
+-- the statement once rather than at every call.
 CREATE OR REPLACE FUNCTION stat_ventes_ajouter(p_mois date[], p_op text[], p_k integer[], p_refs citext[],
                                                p_qte numeric[], p_pa numeric[], p_pv numeric[])
 RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE plpgsql AS $$
+BEGIN
     WITH d AS (
         SELECT x.mois, x.op, x.ref, sum(x.k) AS n, coalesce(sum(x.k * x.qte), 0) AS qte,
                coalesce(sum(x.k * x.qte * x.pa), 0) AS total_achat,
@@ -70,7 +72,8 @@ LANGUAGE sql AS $$
      ORDER BY 1, 2, 3
         ON CONFLICT (mois, op, ref) DO UPDATE
        SET n = s.n + EXCLUDED.n, qte = s.qte + EXCLUDED.qte, total_achat = s.total_achat + EXCLUDED.total_achat,
-           total_vente = s.total_vente + EXCLUDED.total_vente, benefice = s.benefice + EXCLUDED.benefice
+           total_vente = s.total_vente + EXCLUDED.total_vente, benefice = s.benefice + EXCLUDED.benefice;
+END
 $$;
 GO
 -- The lines of one statement, once for the whole statement: their documents give the
@@ -90,6 +93,11 @@ DECLARE
     v_pa numeric[];
     v_pv numeric[];
 BEGIN
+    -- Lines following their header to its new number: their month, kind and article
+    -- stand, and so do the sums.
+    IF TG_OP = 'UPDATE' AND current_setting('korvel.numerotation', true) = 'suivre' THEN
+        RETURN NULL;
+    END IF;
     IF TG_OP = 'INSERT' THEN
         PERFORM 1 FROM operation o
          WHERE (o.f_c, o.op, o.num) IN (SELECT n.f_c, n.op, n.num FROM nouveau n

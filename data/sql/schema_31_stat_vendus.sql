@@ -36,11 +36,13 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_stat_vendus_annee
 GO
 -- Adds the lines given (k = 1) or takes them away (k = -1), in key order so that two
 -- documents sharing articles take their rows in the same order; lines that cancel
--- out write nothing.
+-- out write nothing. PL/pgSQL, so that a session plans the statement once rather than
+-- at every call.
 CREATE OR REPLACE FUNCTION stat_vendus_ajouter(p_mois date[], p_op text[], p_k integer[], p_refs citext[],
                                                p_prix numeric[], p_qte numeric[])
 RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE plpgsql AS $$
+BEGIN
     WITH d AS (
         SELECT x.mois, x.op, x.ref, x.prix, sum(x.k) AS n, sum(CASE WHEN x.qte IS NULL THEN 0 ELSE x.k END) AS nq,
                coalesce(sum(x.k * x.qte), 0) AS qte
@@ -62,7 +64,8 @@ LANGUAGE sql AS $$
       FROM m
      ORDER BY 1, 2, 3, 4
         ON CONFLICT (mois, op, ref, prix_vente) DO UPDATE
-       SET n = s.n + EXCLUDED.n, nq = s.nq + EXCLUDED.nq, qte = s.qte + EXCLUDED.qte
+       SET n = s.n + EXCLUDED.n, nq = s.nq + EXCLUDED.nq, qte = s.qte + EXCLUDED.qte;
+END
 $$;
 GO
 -- The lines of one statement on client invoices and orders: those of validated
@@ -83,6 +86,11 @@ DECLARE
     v_prix numeric[];
     v_qte numeric[];
 BEGIN
+    -- Lines following their header to its new number: their month, kind and article
+    -- stand, and so do the sums.
+    IF TG_OP = 'UPDATE' AND current_setting('korvel.numerotation', true) = 'suivre' THEN
+        RETURN NULL;
+    END IF;
     IF TG_OP = 'INSERT' THEN
         IF NOT EXISTS (SELECT 1 FROM nouveau n WHERE n.f_c = 'C' AND n.op IN ('F', 'C')) THEN
             RETURN NULL;

@@ -123,7 +123,8 @@ private slots:
 
     void upgradeTiesMovementsToTheirDocuments() {
         // A database of the previous schema: movements and price records without a
-        // document, the stock index on Qte, no index of lines by article.
+        // document, the stock index on Qte, no index of lines by article, the lines of
+        // a source document indexed under their kind first.
         test::TestDb db(test::schemaTemplate());
         db::Connection& c = db.conn();
         c.execSimple(QStringLiteral(
@@ -131,6 +132,8 @@ private slots:
             "ALTER TABLE operation_lig_prix DROP CONSTRAINT fk_operation_lig_prix_operation;"
             "DROP INDEX ix_article_qte_couverture; DROP INDEX ix_operation_lig_ref;"
             "CREATE INDEX ix_article_qte_couverture ON article (qte) INCLUDE (designation, prix_achat);"
+            "DROP INDEX ix_operation_lig_demande; CREATE INDEX ix_operation_lig_demande ON operation_lig "
+            "(f_c, op, num_achat_vente, stocker, ref) INCLUDE (qte);"
             "INSERT INTO article (ref, designation, qte) VALUES ('U1', 'Filtre', 0);"
             "INSERT INTO operation (f_c, op, code, date_op, remise) VALUES ('F', 'F', 0, '2026-02-03', 0);"
             "INSERT INTO operation_lig_prix (f_c, op, num, ref, prix_avant, prix_apres) "
@@ -159,6 +162,10 @@ private slots:
                      .toBool(),
                  true);
         QVERIFY(c.scalar(QStringLiteral("SELECT to_regclass('ix_operation_lig_ref') IS NOT NULL")).toBool());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT indexdef ~ '\\(num_achat_vente, f_c, op, stocker, ref\\)' "
+                                         "FROM pg_indexes WHERE indexname = 'ix_operation_lig_demande'"))
+                     .toBool(),
+                 true);
         // And the document takes its price record with it.
         c.execSimple(QStringLiteral("DELETE FROM operation WHERE f_c = 'F' AND op = 'F' AND num = 1"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM operation_lig_prix")).toInt(), 0);
