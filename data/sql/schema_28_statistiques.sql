@@ -20,3 +20,19 @@ CREATE INDEX IF NOT EXISTS ix_operation_lig_etat
     ON operation_lig (f_c, op, num) INCLUDE (num_achat_vente, ref, qte, prix_achat)
     WHERE op = 'F' AND stocker = 1;
 GO
+-- The purchase and consumption statements show a long period's first lines in the
+-- articles' order before the rest is read: the articles in that order (their name's
+-- and reference's lower case), each one's lines by its reference (ix_operation_lig_ref)
+-- and, for the consumption, each client invoice's road invoice by its number. Without
+-- its date, that index is not worth reading whole for a short period: a month's road
+-- invoices still come from ix_facture_route_date.
+CREATE INDEX IF NOT EXISTS ix_article_ordre_liste ON article (lower(designation::text), lower(ref::text));
+GO
+CREATE INDEX IF NOT EXISTS ix_facture_route_client ON facture_route (num) WHERE f_c = 'C' AND op = 'F';
+GO
+-- A short period's client invoices take their stocked lines by number, compared as an
+-- integer: in pk_operation_lig every entry also compares the citext side and kind.
+CREATE INDEX IF NOT EXISTS ix_operation_lig_facture_client
+    ON operation_lig (num) INCLUDE (num_achat_vente, ref, qte, prix_achat, n_lot, peremp, taxe_tva)
+    WHERE f_c = 'C' AND op = 'F' AND stocker = 1;
+GO
