@@ -6,13 +6,15 @@ namespace korvel::accounting {
 namespace {
 
 // The lines of the mode and period, joined to their articles by `jointure`; `cles`
-// adds the sort keys as fields.
-QString lignesEtat(TModeEtat mode, const QString& jointure, bool cles) {
+// adds the sort keys as fields, `parIndex` the name's key as the articles' index has it.
+QString lignesEtat(TModeEtat mode, const QString& jointure, bool cles, bool parIndex = true) {
     QString sql = QStringLiteral(
         "SELECT A.Ref, C1.Designation AS Produit, A.Qte AS \"Qantité\", A.Prix_Achat AS Prix_Achat_HT, "
         "(A.Qte * A.Prix_Achat)::numeric(19,4) AS Total_HT");
     if (cles)
-        sql += QStringLiteral(", lower(C1.Designation::text) AS Cle_Produit, lower(C1.Ref::text) AS Cle_Ref, "
+        sql += (parIndex ? QStringLiteral(", lower(C1.Designation::text)")
+                         : QStringLiteral(", (lower(C1.Designation::text) || '')")) +
+               QStringLiteral(" AS Cle_Produit, lower(C1.Ref::text) AS Cle_Ref, "
                               "A.Num, A.Num_Achat_Vente, A.N_Lot, A.Peremp, A.Taxe_Tva");
     sql += QStringLiteral(" FROM Operation_Lig A "
                           "JOIN Operation B ON B.F_C = A.F_C AND B.Op = A.Op AND B.Num = A.Num ") +
@@ -41,8 +43,12 @@ db::QueryPart TEtat_Achats_Requetes::Etat_Achats(TModeEtat mode, const QDate& d1
 db::QueryPart TEtat_Achats_Requetes::Lignes(TModeEtat mode, const QDate& d1, const QDate& d2) {
     // Joined, not outer-joined (every line's article exists): a long period's first rows
     // then come in the articles' order from their index, each article's lines from
-    // theirs, without the period's lines being sorted first.
-    return {lignesEtat(mode, QStringLiteral("JOIN"), true), periode(d1, d2)};
+    // theirs, without the period's lines being sorted first. A short period's are few
+    // among each article's: walking the articles would read thirty lines for each one
+    // shown, so its key is written so that no index gives its order and the period's
+    // lines are sorted (a month: 0.2 s against 0.45 s).
+    const bool court = d1.daysTo(d2) < 62;
+    return {lignesEtat(mode, QStringLiteral("JOIN"), true, !court), periode(d1, d2)};
 }
 
 QString TEtat_Achats_Requetes::Sommes(TModeEtat mode) {

@@ -252,7 +252,32 @@ private slots:
     // read; the rest comes as the grid scrolls, in the order of the names, references and
     // lines; the footer's figures are the sums of every line, and the print and the
     // workbook hold every line in the same order.
+    void premieresLignes_data() {
+        QTest::addColumn<QString>("du");
+        QTest::addColumn<QString>("au");
+        QTest::addColumn<QStringList>("avant");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("qte");
+        // A day: its lines sorted; a year: read in the articles' order, with invoice 4's
+        // line of the next midnight after invoice 3's.
+        QTest::newRow("jour") << "10/03/2026"
+                              << "10/03/2026"
+                              << QStringList{"A2 ARTICLE DEUX 1.00 4.00 4.00",
+                                             "A1 ARTICLE UN 10.00 10.00 100.00"}
+                              << 104 << 11;
+        QTest::newRow("annee") << "01/01/2026"
+                               << "31/12/2026"
+                               << QStringList{"A2 ARTICLE DEUX 1.00 4.00 4.00",
+                                              "A2 ARTICLE DEUX 5.00 4.00 20.00",
+                                              "A1 ARTICLE UN 10.00 10.00 100.00"}
+                               << 124 << 16;
+    }
     void premieresLignes() {
+        QFETCH(QString, du);
+        QFETCH(QString, au);
+        QFETCH(QStringList, avant);
+        QFETCH(int, total);
+        QFETCH(int, qte);
         db::Connection& c = m_e.db->conn();
         c.exec(
             "INSERT INTO article (ref, designation, marque, famille, classe, qte, qte_min, prix_achat, "
@@ -266,34 +291,36 @@ private slots:
                "stocker) SELECT 'F', 'F', 10, i, 'L' || lpad(((i + 2) / 3)::text, 3, '0'), i % 7 + 1, "
                "i % 5 + 1, 0, 0 FROM generate_series(1, 450) i");
         c.exec("SELECT Validation('F', 'F', 10)");
-        QStringList attendues{"A2 ARTICLE DEUX 1.00 4.00 4.00", "A1 ARTICLE UN 10.00 10.00 100.00"};
-        Money total = Money::fromInt(104), qte = Money::fromInt(11);
+        QStringList attendues = avant;
+        Money somme = Money::fromInt(total), quantite = Money::fromInt(qte);
         for (int i = 1; i <= 450; ++i) {
             const QString ref = QStringLiteral("%1").arg((i + 2) / 3, 3, 10, QLatin1Char('0'));
             const Money q = Money::fromInt(i % 7 + 1), p = Money::fromInt(i % 5 + 1);
             attendues << QStringList{"L" + ref, "LISTE " + ref, q.toString(2), p.toString(2),
                                      (q * p).toString(2)}
                              .join(' ');
-            total += q * p;
-            qte += q;
+            somme += q * p;
+            quantite += q;
         }
+        const int n = int(attendues.size());
         auto f = ouvrir(0);
         QVERIFY(f);
-        test::StatEcran::taper(f->D1, "10/03/2026");
-        test::StatEcran::taper(f->D2, "10/03/2026");
+        test::StatEcran::taper(f->D1, du);
+        test::StatEcran::taper(f->D2, au);
         QVERIFY(test::StatEcran::calculer(f.get(), f->Valider));
         ui::GridServerModel* m = f->G_Etat_Achats->serverModel();
         QVERIFY(m);
         // Shown: the first page; the last lines are not read yet.
-        QCOMPARE(m->rowCount(), 452);
+        QCOMPARE(m->rowCount(), n);
         QVERIFY(m->isRowLoaded(0));
-        QVERIFY(!m->isRowLoaded(451));
+        QVERIFY(!m->isRowLoaded(n - 1));
         QCOMPARE(m->cachedPageCount(), 1);
         QCOMPARE(m->value(0, "Ref").toString(), QStringLiteral("A2"));
-        QCOMPARE(f->G_Etat_Achats->summaryValue("G_Etat_AchatsTotal_HT").value<Money>(), total);
-        QCOMPARE(f->G_Etat_Achats->summaryValue("G_Etat_AchatsQantite").value<Money>(), qte);
-        QCOMPARE(f->G_Etat_Achats->summaryValue("G_Etat_AchatsRef").toInt(), 452);
-        test::screenshot(f.get(), QStringLiteral("Etat_Achats_premieres_lignes_FR"));
+        QCOMPARE(f->G_Etat_Achats->summaryValue("G_Etat_AchatsTotal_HT").value<Money>(), somme);
+        QCOMPARE(f->G_Etat_Achats->summaryValue("G_Etat_AchatsQantite").value<Money>(), quantite);
+        QCOMPARE(f->G_Etat_Achats->summaryValue("G_Etat_AchatsRef").toInt(), n);
+        test::screenshot(f.get(),
+                         QStringLiteral("Etat_Achats_premieres_lignes_%1_FR").arg(QTest::currentDataTag()));
         QCOMPARE(lignesGrille(f->G_Etat_Achats), attendues);
         QVERIFY(imprimerPdf(f.get()));
         QCOMPARE(lignesAchats(f->Etat_Achats), attendues);
@@ -302,7 +329,7 @@ private slots:
         QStringList chiffres;
         for (QString t : textesAchats(*r))
             chiffres << t.remove(QRegularExpression("[^0-9]"));
-        QVERIFY(chiffres.contains(QString::number(total.toString(2).remove('.').toLongLong())));
+        QVERIFY(chiffres.contains(QString::number(somme.toString(2).remove('.').toLongLong())));
         const QString fichier = QDir(os::dataFolder("captures")).filePath("Etat_Achats.xlsx");
         QFile::remove(fichier);
         QTest::mouseClick(f->B_Export_XLS, Qt::LeftButton);
@@ -313,11 +340,12 @@ private slots:
         ui::ChangeLanguage("AR");
         auto ar = ouvrir(0);
         QVERIFY(ar);
-        test::StatEcran::taper(ar->D1, "10/03/2026");
-        test::StatEcran::taper(ar->D2, "10/03/2026");
+        test::StatEcran::taper(ar->D1, du);
+        test::StatEcran::taper(ar->D2, au);
         QVERIFY(test::StatEcran::calculer(ar.get(), ar->Valider));
-        QCOMPARE(ar->G_Etat_Achats->summaryValue("G_Etat_AchatsRef").toInt(), 452);
-        test::screenshot(ar.get(), QStringLiteral("Etat_Achats_premieres_lignes_AR"));
+        QCOMPARE(ar->G_Etat_Achats->summaryValue("G_Etat_AchatsRef").toInt(), n);
+        test::screenshot(ar.get(),
+                         QStringLiteral("Etat_Achats_premieres_lignes_%1_AR").arg(QTest::currentDataTag()));
     }
 
     // A statement still waiting on the server (the road invoices locked by another
