@@ -30,10 +30,15 @@ CREATE INDEX IF NOT EXISTS ix_article_ordre_liste ON article (lower(designation:
 GO
 CREATE INDEX IF NOT EXISTS ix_facture_route_client ON facture_route (num) WHERE f_c = 'C' AND op = 'F';
 GO
--- The client invoices' stocked lines by number, compared as an integer (in
--- pk_operation_lig every entry also compares the citext side and kind), read from the
--- index alone: side, kind and acceptance included for that.
+-- The client and supplier invoices' stocked lines by number, compared as an integer
+-- (in pk_operation_lig every entry also compares the citext side and kind), read from
+-- the index alone: side, kind and acceptance included for that. A month's lines and
+-- its sums, and a long period's sums, come from them.
 CREATE INDEX IF NOT EXISTS ix_operation_lig_facture_client
     ON operation_lig (num) INCLUDE (num_achat_vente, ref, qte, prix_achat, n_lot, peremp, taxe_tva, f_c, op, stocker)
     WHERE f_c = 'C' AND op = 'F' AND stocker = 1;
+GO
+CREATE INDEX IF NOT EXISTS ix_operation_lig_facture_fournisseur
+    ON operation_lig (num) INCLUDE (num_achat_vente, ref, qte, prix_achat, n_lot, peremp, taxe_tva, f_c, op, stocker)
+    WHERE f_c = 'F' AND op = 'F' AND stocker = 1;
 GO
