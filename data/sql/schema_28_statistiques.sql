@@ -42,3 +42,8 @@ CREATE INDEX IF NOT EXISTS ix_operation_lig_facture_fournisseur
     ON operation_lig (num) INCLUDE (num_achat_vente, ref, qte, prix_achat, n_lot, peremp, taxe_tva, f_c, op, stocker)
     WHERE f_c = 'F' AND op = 'F' AND stocker = 1;
 GO
+-- The consumption finds each road invoice's client invoice by its number, compared as
+-- an integer, and whether it is validated, from the index alone.
+CREATE INDEX IF NOT EXISTS ix_operation_facture_client ON operation (num) INCLUDE (valide, f_c, op)
+    WHERE f_c = 'C' AND op = 'F';
+GO
