@@ -109,6 +109,8 @@ void TLecture_Stat::commencer() {
 void TLecture_Stat::lancerGrille(ui::Grid* grille, const db::QueryPart& lignes, const QString& sommes,
                                  const QString& cles) {
     if (!m_ouverte) {
+        // Asked again before the connection is there: the latest request for the grid.
+        m_grillesEnAttente.removeIf([grille](const Grille& g) { return g.grille == grille; });
         m_grillesEnAttente.append({grille, lignes, sommes, cles});
         demarrer();
         return;
