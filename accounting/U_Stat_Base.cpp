@@ -74,6 +74,9 @@ void TLecture_Stat::preparer(db::Connection& c) {
     // price: with the default 4 MB they spill to disk. This connection only reads
     // the statistics, one statement at a time.
     c.execSimple("SET work_mem = '32MB'");
+    // The planner's row counts over a few years' history trigger compiling the
+    // expressions, 150-400 ms of a statement that runs in one or two seconds.
+    c.execSimple("SET jit = off");
 }
 
 void TLecture_Stat::lancer(const QList<QPair<db::Dataset*, db::QueryPart>>& requetes) {

@@ -121,6 +121,18 @@ private slots:
     }
 
     // All time: A2's 10 of 2025 too, over ten dates; the families; the margin of 10/03.
+    // A reference typed in another case is the same article, for the sales and the orders.
+    void casDesReferences() {
+        test::documentStat(m_e.db->conn(), "C", "C", 2, 1, "2026-03-12 10:00", {{"a1", 3, 10, 25}});
+        test::documentStat(m_e.db->conn(), "C", "F", 6, 1, "2026-03-12 11:00", {{"a2", 2, 4, 6}});
+        auto f = ouvrir();
+        QVERIFY(f);
+        // Twelve distinct document dates: A2 (13 + 2) / 12, its stock 8 - 2; A1 7 / 12 with
+        // 5 + 3 on order.
+        QCOMPARE(frequences(f->Q_All, false),
+                 (QStringList{"A2 15.0000 1.2500 6.0000 0.0000", "A1 7.0000 0.5833 20.0000 8.0000"}));
+    }
+
     void tousEtBenefice() {
         auto f = ouvrir();
         QVERIFY(f);
