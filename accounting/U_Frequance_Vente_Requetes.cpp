@@ -111,13 +111,14 @@ db::QueryPart TFrequance_Vente_Requetes::Par_Famille() {
 
 db::QueryPart TFrequance_Vente_Requetes::Benefice_Ref(const QDate& d1, const QDate& d2, bool resume) {
     const db::QueryPart v = TSatat_Mouvement_Article_Requetes::Lignes_Ventes(d1, d2, false, resume);
-    // Summed per article before the articles are joined: once each.
+    // Summed per article before the articles are joined: once each; grouped and joined
+    // on the reference's lower case, the equality of citext without its comparison per row.
     return {
         QStringLiteral("SELECT * FROM (SELECT a.Ref, a.Designation, a.Qte AS Qte_Stock, b.Qte, b.Benefice "
-                       "FROM (SELECT v.Ref, sum(v.Qte)::numeric(19,4) AS Qte, "
+                       "FROM (SELECT lower(v.Ref::text) AS K, sum(v.Qte)::numeric(19,4) AS Qte, "
                        "sum(v.Benefice)::numeric(19,4) AS Benefice FROM (") +
             v.sql +
-            QStringLiteral(") v GROUP BY v.Ref) b JOIN Article a ON a.Ref = b.Ref) b "
+            QStringLiteral(") v GROUP BY 1) b JOIN Article a ON lower(a.Ref::text) = b.K) b "
                            "WHERE b.Benefice <> 0 ORDER BY b.Benefice DESC, lower(b.Ref::text)"),
         v.params};
 }
