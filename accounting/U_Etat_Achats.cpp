@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QToolButton>
+#include <utility>
 
 namespace korvel::accounting {
 
@@ -50,6 +51,9 @@ TF_Etat_Achats::TF_Etat_Achats(QWidget* parent) : TF_Stat_Base(parent) {
     connect(B_Export_XLS, &QPushButton::clicked, this, &TF_Etat_Achats::B_Export_XLSClick);
     connect(Fermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(C_Mode, &QComboBox::activated, this, [this](int i) { AppliquerMode(TModeEtat(i)); });
+    connect(this, &TF_Stat_Base::Calcule, this, [this] {
+        if (std::exchange(m_impression, false)) imprimerLu();
+    });
 }
 
 void TF_Etat_Achats::setModeEnAttente(TModeEtat AMode) {
@@ -88,6 +92,10 @@ void TF_Etat_Achats::AppliquerMode(TModeEtat AMode) {
     Mode = AMode;
     Etat_Achats->CancelOpen();
     Etat_Achats->Close();
+    m_impression = false;
+    m_d1 = m_d2 = QDate();
+    // Nothing shown until OK; what the grid still reads is cancelled.
+    G_Etat_Achats->setDataset(Etat_Achats);
     if (Mode == TModeEtat::meConsomation) {
         setWindowTitle(ReadEtatAchatsText(QStringLiteral("TF_Etat_Consomation"), QStringLiteral("Caption"),
                                           QStringLiteral("État consommation")));
@@ -107,21 +115,29 @@ void TF_Etat_Achats::AppliquerMode(TModeEtat AMode) {
 void TF_Etat_Achats::ValiderClick() {
     if (D1->isBlank() || !D1->date().isValid()) return D1->setFocus();
     if (D2->isBlank() || !D2->date().isValid()) return D2->setFocus();
-    lancer({{Etat_Achats, TEtat_Achats_Requetes::Etat_Achats(Mode, D1->date(), D2->date())}});
+    m_d1 = D1->date();
+    m_d2 = D2->date();
+    m_impression = false;
+    Etat_Achats->CancelOpen();
+    Etat_Achats->Close();
+    // A year of lines is hundreds of thousands: the grid reads them as it scrolls.
+    lancerGrille(G_Etat_Achats, TEtat_Achats_Requetes::Lignes(Mode, m_d1, m_d2),
+                 TEtat_Achats_Requetes::Sommes(Mode), TEtat_Achats_Requetes::Cles());
 }
 
 void TF_Etat_Achats::ImprimerClick() {
+    if (!m_d1.isValid() || !G_Etat_Achats->serverModel() || !data::Data1) return;
+    // The print takes every row of the period shown, read without blocking, then prints.
+    m_impression = true;
+    lancer({{Etat_Achats, TEtat_Achats_Requetes::Etat_Achats(Mode, m_d1, m_d2)}});
+}
+
+void TF_Etat_Achats::imprimerLu() {
     if (!Etat_Achats->Active() || !data::Data1) return;
     ui::ShowSplash(QStringLiteral("Preparation"));
-    // The grid lets go of the rows while the report walks them.
-    G_Etat_Achats->setDataset(nullptr);
     struct Rendre {
-        TF_Etat_Achats* f;
-        ~Rendre() {
-            f->G_Etat_Achats->setDataset(f->Etat_Achats);
-            ui::HideSplash();
-        }
-    } rendre{this};
+        ~Rendre() { ui::HideSplash(); }
+    } rendre;
     std::unique_ptr<report::Report> R(Construire_Rapport(nullptr));
     printing::ApplyStyleToReport(*R, printing::ResolveDocumentStyle(QStringLiteral("R_Etat_Achats")));
     data::Data1->Appliquer_Format_A5(*R, QStringLiteral("R_Etat_Achats"));
@@ -130,7 +146,8 @@ void TF_Etat_Achats::ImprimerClick() {
 }
 
 void TF_Etat_Achats::B_Export_XLSClick() {
-    if (!Etat_Achats->Active()) return;
+    // A grid read a page at a time is exported whole.
+    if (!G_Etat_Achats->serverModel()) return;
     printing::TF_T_EXEL f(this);
     f.sam_ExportGridToXLSX(Mode == TModeEtat::meConsomation ? QStringLiteral("Etat_de_Consomation")
                                                             : QStringLiteral("Etat_Achats"),

@@ -47,10 +47,17 @@ public slots:
     void ImprimerClick();
     void B_Export_XLSClick();
 
+    // The period of the rows shown (the print's), invalid before the first OK.
+    QDate periodeD1() const { return m_d1; }
+    QDate periodeD2() const { return m_d2; }
+
 private:
     void buildEntete();
     void buildGrille();
+    void imprimerLu();
     QString m_memo1;
+    QDate m_d1, m_d2;
+    bool m_impression = false;
 };
 
 } // namespace korvel::accounting

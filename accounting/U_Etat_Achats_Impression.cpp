@@ -3,6 +3,7 @@
 #include "accounting/U_Compta_Date.h"
 #include "accounting/U_Etat_Achats.h"
 #include "accounting/U_Rapport_Liste.h"
+#include "platform/ui/Grid.h"
 
 namespace korvel::accounting {
 
@@ -18,6 +19,8 @@ report::Report* TF_Etat_Achats::Construire_Rapport(QObject* owner) const {
                     {QStringLiteral("Total_HT"), QStringLiteral("Total_HT"), 2, true}};
     def.libelleTotal = QStringLiteral("TOTAL HT");
     def.champTotal = QStringLiteral("Total_HT");
+    // The footer's sum, as the screen shows it: one computation for both.
+    def.total = G_Etat_Achats->summaryValue(QStringLiteral("G_Etat_AchatsTotal_HT"));
     return Construire_Rapport_Liste(def, Etat_Achats, owner);
 }
 

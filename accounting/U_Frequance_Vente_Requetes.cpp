@@ -56,6 +56,8 @@ db::QueryPart TFrequance_Vente_Requetes::Condition(const QString& recherche) {
 db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& recherche, qint64 top,
                                                    bool resume) {
     const bool tous = mois < 1 || mois > 12;
+    // Grouped, joined and sorted on the reference's lower case, the equality and order of
+    // citext, without its comparison function at every step.
     // Each distinct document date of the month (every side, kind or state) counts one
     // day; counted once for both columns.
     const QString jours = QStringLiteral("j.Jours");
@@ -73,21 +75,22 @@ db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& rech
         jours +
         QStringLiteral(", 0) * :J1 - coalesce(a.Qte, 0), 0)::numeric(19,4) AS Qte_A_Demander "
                        "FROM (") +
-        (resume ? QStringLiteral("SELECT s.Ref, sum(s.Qte)::numeric(19,4) AS Qte_Vendu ") +
+        (resume ? QStringLiteral("SELECT max(s.Ref) AS Ref, sum(s.Qte)::numeric(19,4) AS Qte_Vendu ") +
                       (tous ? QStringLiteral("FROM Stat_Ventes_Annee s WHERE s.Op = 'F' AND s.N > 0 ")
                             : QStringLiteral("FROM Stat_Ventes_Mois s WHERE s.Op = 'F' AND s.N > 0 "
                                              "AND extract(month FROM s.Mois) = :Mois1 ")) +
-                      QStringLiteral("GROUP BY s.Ref")
-                : QStringLiteral("SELECT l.Ref, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") + DepuisVentes +
-                      FiltreVentes +
+                      QStringLiteral("GROUP BY lower(s.Ref::text)")
+                : QStringLiteral("SELECT max(l.Ref) AS Ref, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
+                      DepuisVentes + FiltreVentes +
                       (tous ? QString() : QStringLiteral("AND extract(month FROM o.Date_Op) = :Mois1 ")) +
-                      QStringLiteral("GROUP BY l.Ref")) +
+                      QStringLiteral("GROUP BY lower(l.Ref::text)")) +
         QStringLiteral(") v JOIN Article a ON a.Ref = v.Ref ") + compteJours +
-        QStringLiteral("LEFT JOIN (SELECT c.Ref, sum(c.Qte) AS Qte_Demander FROM Operation_Lig c "
-                       "WHERE c.F_C = 'C' AND c.Op = 'C' GROUP BY c.Ref) d ON d.Ref = v.Ref) A ");
+        QStringLiteral(
+            "LEFT JOIN (SELECT lower(c.Ref::text) AS K, sum(c.Qte) AS Qte_Demander FROM Operation_Lig c "
+            "WHERE c.F_C = 'C' AND c.Op = 'C' GROUP BY 1) d ON d.K = lower(a.Ref::text)) A ");
     const db::QueryPart c = Condition(recherche);
     if (!c.isEmpty()) sql += QStringLiteral("WHERE ") + c.sql;
-    sql += QStringLiteral(" ORDER BY Frequance DESC, A.Ref");
+    sql += QStringLiteral(" ORDER BY Frequance DESC, lower(A.Ref::text)");
     if (!tous) sql += QStringLiteral(" LIMIT :TOP_Ligne");
     db::QueryPart q{sql, c.params};
     q.params.append({QStringLiteral("J1"), tous ? 0 : Nombre_Jour(mois)});
@@ -108,13 +111,14 @@ db::QueryPart TFrequance_Vente_Requetes::Par_Famille() {
 
 db::QueryPart TFrequance_Vente_Requetes::Benefice_Ref(const QDate& d1, const QDate& d2, bool resume) {
     const db::QueryPart v = TSatat_Mouvement_Article_Requetes::Lignes_Ventes(d1, d2, false, resume);
-    // Summed per article before the articles are joined: once each.
+    // Summed per article before the articles are joined: once each; grouped and joined
+    // on the reference's lower case, the equality of citext without its comparison per row.
     return {
         QStringLiteral("SELECT * FROM (SELECT a.Ref, a.Designation, a.Qte AS Qte_Stock, b.Qte, b.Benefice "
-                       "FROM (SELECT v.Ref, sum(v.Qte)::numeric(19,4) AS Qte, "
+                       "FROM (SELECT lower(v.Ref::text) AS K, sum(v.Qte)::numeric(19,4) AS Qte, "
                        "sum(v.Benefice)::numeric(19,4) AS Benefice FROM (") +
             v.sql +
-            QStringLiteral(") v GROUP BY v.Ref) b JOIN Article a ON a.Ref = b.Ref) b "
+            QStringLiteral(") v GROUP BY 1) b JOIN Article a ON lower(a.Ref::text) = b.K) b "
                            "WHERE b.Benefice <> 0 ORDER BY b.Benefice DESC, lower(b.Ref::text)"),
         v.params};
 }

@@ -1,5 +1,6 @@
 #include "accounting/U_Rapport_Liste.h"
 #include "platform/db/Dataset.h"
+#include "platform/report/DisplayFormat.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
 
@@ -81,6 +82,10 @@ report::Report* Construire_Rapport_Liste(const TRapportListe& def, db::Dataset* 
             s->hAlign = report::HAlign::Right;
             s->frame.setAll(true);
             s->displayFormat = def.format;
+            if (def.total.isValid()) {
+                s->Text = report::formatValue(def.total, def.format);
+                s->displayFormat.clear();
+            }
         }
         x += w;
     }

@@ -4,6 +4,7 @@
 // number at the foot. The report reads the dataset it is given under `nomDataset`.
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class QObject;
 
@@ -30,6 +31,7 @@ struct TRapportListe {
     QList<TColonneRapport> colonnes;
     QString libelleTotal; // "TOTAL HT"
     QString champTotal;   // the field summed
+    QVariant total;       // that sum already computed (a footer's), shown as it stands
     QString format = QStringLiteral("### ### ### ###.00");
     double marges = 10;
 };

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridServerModel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenKit.h"
 #include "platform/ui/Splash.h"
@@ -39,12 +40,13 @@ db::Dataset* TLecture_Stat::requete(const QString& nom) {
     d->setObjectName(nom);
     m_requetes << d;
     connect(d, &db::Dataset::opened, this, [this, d] {
-        if (m_attendues.remove(d) && m_attendues.isEmpty()) termine(true);
+        if (m_attendues.remove(d) && !enCours()) termine(true);
     });
     connect(d, &db::Dataset::openFailed, this, [this, d](const db::DbError& e) {
         if (!m_attendues.contains(d)) return;
         for (db::Dataset* r : std::exchange(m_attendues, {}))
             r->CancelOpen();
+        m_modeles.clear();
         termine(false);
         ui::ShowError(e.message(), m_ecran);
     });
@@ -60,6 +62,8 @@ void TLecture_Stat::demarrer() {
             m_ouverture = nullptr;
             if (!err.isEmpty()) return ui::ShowError(err, m_ecran);
             m_ouverte = true;
+            for (const Grille& g : std::exchange(m_grillesEnAttente, {}))
+                if (g.grille) lancerGrille(g.grille, g.lignes, g.sommes, g.cles);
             if (!m_enAttente.isEmpty()) lancer(std::exchange(m_enAttente, {}));
         },
         &TLecture_Stat::preparer);
@@ -70,6 +74,9 @@ void TLecture_Stat::preparer(db::Connection& c) {
     // price: with the default 4 MB they spill to disk. This connection only reads
     // the statistics, one statement at a time.
     c.execSimple("SET work_mem = '32MB'");
+    // The planner's row counts over a few years' history trigger compiling the
+    // expressions, 150-400 ms of a statement that runs in one or two seconds.
+    c.execSimple("SET jit = off");
 }
 
 void TLecture_Stat::lancer(const QList<QPair<db::Dataset*, db::QueryPart>>& requetes) {
@@ -80,13 +87,9 @@ void TLecture_Stat::lancer(const QList<QPair<db::Dataset*, db::QueryPart>>& requ
         demarrer();
         return;
     }
-    m_calcule = false;
     for (const auto& r : requetes)
         m_attendues.insert(r.first);
-    if (!m_texteChargement.isEmpty() && !m_attendues.isEmpty() && !m_splash) {
-        ui::ShowSplash(m_texteChargement);
-        m_splash = true;
-    }
+    commencer();
     for (const auto& [d, q] : requetes) {
         d->CancelOpen();
         d->Close();
@@ -95,7 +98,44 @@ void TLecture_Stat::lancer(const QList<QPair<db::Dataset*, db::QueryPart>>& requ
             d->ParamByName(nom).setValue(valeur);
         d->OpenAsync();
     }
-    if (m_attendues.isEmpty()) termine(true);
+    if (!enCours()) termine(true);
+}
+
+void TLecture_Stat::commencer() {
+    m_calcule = false;
+    if (!m_texteChargement.isEmpty() && enCours() && !m_splash) {
+        ui::ShowSplash(m_texteChargement);
+        m_splash = true;
+    }
+}
+
+void TLecture_Stat::lancerGrille(ui::Grid* grille, const db::QueryPart& lignes, const QString& sommes,
+                                 const QString& cles) {
+    if (!m_ouverte) {
+        // Asked again before the connection is there: the latest request for the grid.
+        m_grillesEnAttente.removeIf([grille](const Grille& g) { return g.grille == grille; });
+        m_grillesEnAttente.append({grille, lignes, sommes, cles});
+        demarrer();
+        return;
+    }
+    // The grid's former model goes with what it still reads (cancelled on the server).
+    grille->setServerQuery(m_connexion.get(), lignes.sql, lignes.params, cles, sommes);
+    suivreModele(grille->serverModel());
+    commencer();
+}
+
+void TLecture_Stat::suivreModele(ui::GridServerModel* m) {
+    m_modeles.insert(m);
+    connect(m, &QObject::destroyed, this, [this, m] { m_modeles.remove(m); });
+    auto pret = [this, m] {
+        if (m->isReady() && m->summariesKnown() && m_modeles.remove(m) && !enCours()) termine(true);
+    };
+    connect(m, &ui::GridServerModel::pageLoaded, this, pret);
+    connect(m, &ui::GridServerModel::summariesChanged, this, pret);
+    // The grid shows the error itself.
+    connect(m, &ui::GridServerModel::failed, this, [this, m] {
+        if (m_modeles.remove(m)) termine(false);
+    });
 }
 
 void TLecture_Stat::liberer(QWidget* ecran, TLecture_Stat*& lecture) {

@@ -8,6 +8,7 @@
 #include "platform/ui/FinishForm.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QSet>
 #include <memory>
 
@@ -19,6 +20,10 @@ namespace korvel::db {
 class Connection;
 class Dataset;
 } // namespace korvel::db
+namespace korvel::ui {
+class Grid;
+class GridServerModel;
+} // namespace korvel::ui
 
 namespace korvel::accounting {
 
@@ -35,8 +40,14 @@ public:
     // Runs the queries with their texts and values, all at once; "Calcule" comes once
     // these and any still running have their rows.
     void lancer(const QList<QPair<db::Dataset*, db::QueryPart>>& requetes);
-    // Every query asked for has its rows and none is running.
-    bool calcule() const { return m_calcule && m_attendues.isEmpty(); }
+    // A listing too long to be read whole before it shows: `grille` reads the rows of
+    // `lignes` a page at a time on this connection, in the order of `cles` (";" list of
+    // its fields, unique together), its footer from `sommes` (the same rows and fields,
+    // the same values). "Calcule" comes once its first page and its footer are there.
+    void lancerGrille(ui::Grid* grille, const db::QueryPart& lignes, const QString& sommes,
+                      const QString& cles);
+    // Every query asked for has its rows (a grid's: its first page and footer) and none is running.
+    bool calcule() const { return m_calcule && !enCours(); }
     // The loading window's text while a computation runs; empty: none.
     void setTexteChargement(const QString& t) { m_texteChargement = t; }
     // The screen's grids let go of the queries, which then close with the connection;
@@ -49,12 +60,23 @@ signals:
     void Calcule();
 
 private:
+    struct Grille {
+        QPointer<ui::Grid> grille;
+        db::QueryPart lignes;
+        QString sommes, cles;
+    };
     void termine(bool succes);
+    bool enCours() const { return !m_attendues.isEmpty() || !m_modeles.isEmpty(); }
+    void afficherGrille(const Grille& g);
+    void suivreModele(ui::GridServerModel* m);
+    void commencer();
     QWidget* m_ecran;
     std::unique_ptr<db::Connection> m_connexion;
     QFutureWatcher<QString>* m_ouverture = nullptr;
     QList<db::Dataset*> m_requetes;
     QList<QPair<db::Dataset*, db::QueryPart>> m_enAttente;
+    QList<Grille> m_grillesEnAttente;
+    QSet<ui::GridServerModel*> m_modeles;
     QString m_texteChargement;
     bool m_splash = false;
     bool m_demarre = false;
@@ -81,6 +103,9 @@ signals:
 protected:
     db::Dataset* requete(const QString& nom) { return m_lecture->requete(nom); }
     void lancer(const QList<QPair<db::Dataset*, db::QueryPart>>& r) { m_lecture->lancer(r); }
+    void lancerGrille(ui::Grid* g, const db::QueryPart& lignes, const QString& sommes, const QString& cles) {
+        m_lecture->lancerGrille(g, lignes, sommes, cles);
+    }
     void setTexteChargement(const QString& t) { m_lecture->setTexteChargement(t); }
     void showEvent(QShowEvent* e) override;
 

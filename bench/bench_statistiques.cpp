@@ -1,7 +1,8 @@
 // The statistics screens' statements over three years of a busy shop: 300 000
 // documents and about 3 million lines, generated once into a database of that name
 // which later runs reuse. For each statement and period (all time, a year, a month,
-// a day): the time to its first 100 rows and to all its rows with the footer's sums,
+// a day): the time to its first 100 rows and to all its rows with the footer's sums
+// (for a listing read a page at a time, to its grid's first page and to its footer),
 // on a fresh connection (cold) and again (warm), with the statistics indexes and the
 // monthly and yearly sums and without them (indexes dropped inside a transaction that
 // is rolled back, the statements reading every line).
@@ -25,11 +26,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DropDatabase.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/ui/GridServerModel.h"
 #include "tests/support/SchemaTemplate.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -230,11 +233,26 @@ const Periode kPeriodes[] = {
     {"jour", QDate(2026, 6, 15), QDate(2026, 6, 15)},
 };
 
+// A listing the screen's grid reads a page at a time: its rows, its footer's rows and
+// its order.
+struct Grille {
+    db::QueryPart lignes;
+    QString sommes, cles;
+};
+
 struct Etat {
     const char* nom;
     bool periode; // false: the statement has no period, it reads all time
     std::function<db::QueryPart(const QDate&, const QDate&, bool)> requete;
+    // Set: measured as the grid reads it, "100" its first page, "tout" its footer.
+    std::function<Grille(const QDate&, const QDate&)> grille = {};
 };
+
+Grille grilleEtat(accounting::TModeEtat mode, const QDate& a, const QDate& b) {
+    using accounting::TEtat_Achats_Requetes;
+    return {TEtat_Achats_Requetes::Lignes(mode, a, b), TEtat_Achats_Requetes::Sommes(mode),
+            TEtat_Achats_Requetes::Cles()};
+}
 
 // A statement that reads no monthly sums: the same with or without them.
 template <typename F> auto sansResume(F f) {
@@ -250,6 +268,14 @@ std::vector<Etat> etats() {
         {"Etat_Consomation", true, sansResume([](const QDate& a, const QDate& b) {
              return TEtat_Achats_Requetes::Etat_Achats(TModeEtat::meConsomation, a, b);
          })},
+        {"Etat_Achats_Grille",
+         true,
+         {},
+         [](const QDate& a, const QDate& b) { return grilleEtat(TModeEtat::meAchats, a, b); }},
+        {"Etat_Consomation_Grille",
+         true,
+         {},
+         [](const QDate& a, const QDate& b) { return grilleEtat(TModeEtat::meConsomation, a, b); }},
         {"Benefice", true, sansResume(&TBenefice_Requetes::Benefice)},
         {"Benefice_Ref", true, &TFrequance_Vente_Requetes::Benefice_Ref},
         {"Mouvement_Ref", true,
@@ -322,6 +348,41 @@ Mesure mesurer(db::Connection& c, const db::QueryPart& q) {
     return m;
 }
 
+// As the screen's grid reads it (GridServerModel on the connection): until its first
+// page is there, then until its footer is.
+Mesure mesurerGrille(db::Connection& c, const Grille& g) {
+    Mesure m;
+    QElapsedTimer t;
+    t.start();
+    ui::GridServerModel modele(&c);
+    modele.setKeyFields(g.cles);
+    modele.setSummaryQuery(g.sommes);
+    using S = ui::SummaryKind;
+    modele.setSummaries({{QStringLiteral("n"), QStringLiteral("Ref"), S::Count},
+                         {QStringLiteral("q"), QString::fromUtf8("Qantité"), S::Sum},
+                         {QStringLiteral("t"), QStringLiteral("Total_HT"), S::Sum}});
+    QEventLoop boucle;
+    QString erreur;
+    QObject::connect(&modele, &ui::GridServerModel::pageLoaded, &boucle, [&](int premiere, int) {
+        if (premiere == 0 && m.premieres == 0) m.premieres = t.nsecsElapsed() / 1e6;
+        if (modele.summariesKnown()) boucle.quit();
+    });
+    QObject::connect(&modele, &ui::GridServerModel::summariesChanged, &boucle, [&] {
+        m.totaux = t.nsecsElapsed() / 1e6;
+        if (m.premieres > 0) boucle.quit();
+    });
+    QObject::connect(&modele, &ui::GridServerModel::failed, &boucle, [&](const db::DbError& e) {
+        erreur = e.message();
+        boucle.quit();
+    });
+    modele.setQuery(g.lignes.sql, g.lignes.params);
+    boucle.exec();
+    if (!erreur.isEmpty()) throw std::runtime_error(erreur.toStdString());
+    m.lignes = modele.rowCount();
+    g_sommes = g_sommes + modele.summaryValue(QStringLiteral("t")).value<Money>().toDouble();
+    return m;
+}
+
 double mediane(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -358,13 +419,15 @@ void mesurerEtat(const Etat& e, const Periode& p, bool sansIndex, const QStringL
         for (const QString& i : index)
             c.execSimple(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i));
     }
-    const db::QueryPart q = e.requete(p.d1, p.d2, !sansIndex);
-    const Mesure froid = mesurer(c, q);
+    const db::QueryPart q = e.requete ? e.requete(p.d1, p.d2, !sansIndex) : db::QueryPart{};
+    const Grille g = e.grille ? e.grille(p.d1, p.d2) : Grille{};
+    auto une = [&] { return e.grille ? mesurerGrille(c, g) : mesurer(c, q); };
+    const Mesure froid = une();
     std::vector<double> premieres, totaux;
     // Three warm runs on a short period, one on a long one (they take seconds).
     const int repetitions = p.d1.daysTo(p.d2) <= 31 ? 3 : 1;
     for (int i = 0; i < repetitions; ++i) {
-        const Mesure m = mesurer(c, q);
+        const Mesure m = une();
         premieres.push_back(m.premieres);
         totaux.push_back(m.totaux);
     }

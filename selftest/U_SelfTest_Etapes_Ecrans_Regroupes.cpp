@@ -11,6 +11,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/GridServerModel.h"
 #include "selftest/U_SelfTest_Captures.h"
 #include "selftest/U_SelfTest_Etapes.h"
 #include "selftest/U_SelfTest_Korvel.h"
@@ -78,6 +79,15 @@ std::unique_ptr<TF_Etat_Achats> etatAchats(TModeEtat mode) {
     return f;
 }
 
+// Whether a row of the statement's first page holds `ref`.
+bool etatListe(TF_Etat_Achats* f, const QString& ref) {
+    ui::GridServerModel* m = f->G_Etat_Achats->serverModel();
+    if (!m) return false;
+    for (int r = 0; r < m->rowCount() && m->isRowLoaded(r); ++r)
+        if (m->value(r, QStringLiteral("Ref")).toString() == ref) return true;
+    return false;
+}
+
 void calculerEtat(TF_Etat_Achats* f) {
     f->ValiderClick();
     WaitUntil([f] { return f->calcule(); });
@@ -111,14 +121,13 @@ void Etape_Ecrans_regroupes_etat_achats() {
         calculerEtat(f.get());
         CaptureControlToFile(f.get(), QStringLiteral("14_etat_achats"));
         SelfTestResult(QStringLiteral("Etat Achats : l'achat est liste"),
-                       f->Etat_Achats->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_M")}));
+                       etatListe(f.get(), QStringLiteral("ST_M")));
         SelfTestResult(QStringLiteral("Etat Achats : le retour au meme numero n'y est pas"),
-                       f->Etat_Achats->Active() &&
-                           !f->Etat_Achats->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_D")}));
+                       f->G_Etat_Achats->serverModel() && !etatListe(f.get(), QStringLiteral("ST_D")));
         f->AppliquerMode(TModeEtat::meConsomation);
         calculerEtat(f.get());
         SelfTestResult(QStringLiteral("Etat Consomation : s'ouvre dans le meme ecran"),
-                       f->Etat_Achats->Active() && f->Mode == TModeEtat::meConsomation);
+                       f->G_Etat_Achats->serverModel() && f->Mode == TModeEtat::meConsomation);
         CaptureControlToFile(f.get(), QStringLiteral("15_etat_consomation"));
     }
     // 3. A user without the consumption command: the purchases only, no chooser.

@@ -204,12 +204,13 @@ db::Dataset* Grid::dataset() const {
 }
 
 void Grid::setServerQuery(db::Connection* conn, const QString& sql, const db::Params& params,
-                          const QString& keyFields) {
+                          const QString& keyFields, const QString& summarySql) {
     dropSource();
     if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     m_ds = nullptr;
     m_server = new GridServerModel(conn, this);
     m_server->setKeyFields(keyFields);
+    m_server->setSummaryQuery(summarySql);
     m_proxy->setSourceModel(m_server);
     m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(m_server, &GridServerModel::summariesChanged, this, [this] { updateSummaries(); });

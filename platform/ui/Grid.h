@@ -50,9 +50,10 @@ public:
 
     // Server mode: the rows of `sql` are read from `conn` a page at a time; sorting, the
     // find panel and the footer are worked out by the server. `keyFields` (";" list)
-    // make a row unique; the table's primary key is found when it is empty.
+    // make a row unique; the table's primary key is found when it is empty. `summarySql`:
+    // the footer's rows written otherwise (GridServerModel::setSummaryQuery).
     void setServerQuery(db::Connection* conn, const QString& sql, const db::Params& params = {},
-                        const QString& keyFields = {});
+                        const QString& keyFields = {}, const QString& summarySql = {});
     GridServerModel* serverModel() const { return m_server; }
     bool serverMode() const { return m_server != nullptr; }
     // The shown row the grid stands on, -1 when none.

@@ -148,6 +148,13 @@ void GridServerModel::setSummaries(const QList<Summary>& summaries) {
     }
 }
 
+void GridServerModel::setSummaryQuery(const QString& sql) {
+    QString s = sql.trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s.chop(1);
+    m_summarySql = s;
+}
+
 void GridServerModel::setCurrentRow(int row) {
     if (row != m_currentRow) m_found.reset();
     m_currentRow = row;
@@ -265,6 +272,7 @@ void GridServerModel::newGeneration(bool keepCurrent) {
     m_keep.reset();
     m_movedSinceKeep = false;
     m_awaitingFirst = true;
+    m_summariesKnown = false;
     if (keepCurrent && !m_keyColumns.isEmpty()) {
         int at;
         if (const Page* p = pageOf(m_currentRow, &at)) {
@@ -371,6 +379,7 @@ void GridServerModel::send(const Request& r) {
     m_lastSql = sql;
     m_lastParams = p;
     m_inFlight = r;
+    if (r.kind == Kind::Aggregate) m_summariesKnown = false;
     try {
         m_requestId = m_conn->execAsync(sql, p);
     } catch (const db::DbError& e) {
@@ -514,6 +523,7 @@ void GridServerModel::takeAggregate(const db::Result& r) {
         endRemoveRows();
     }
     m_countKnown = true;
+    m_summariesKnown = true;
     m_summaryValues.clear();
     int col = 1;
     for (const Summary& s : m_summaries) {
@@ -677,7 +687,8 @@ QString GridServerModel::aggregateSql(db::Params& p) const {
         cols << QStringLiteral("count(*) FILTER (WHERE %1)").arg(before)
              << QStringLiteral("coalesce(bool_or(%1 = %2), false)").arg(kc, kv);
     }
-    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + m_sql +
+    const QString& rows = m_summarySql.isEmpty() ? m_sql : m_summarySql;
+    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + rows +
            QStringLiteral("\n) AS ") + kAlias + whereClause(p);
 }
 

@@ -48,6 +48,12 @@ public:
         bool operator==(const Summary&) const = default;
     };
     void setSummaries(const QList<Summary>& summaries);
+    // The footer's rows from another text: the same rows and fields as the query,
+    // written so that the server sums them faster (an outer join it can leave out where
+    // the query needs an inner one for its order). Empty: the query itself.
+    void setSummaryQuery(const QString& sql);
+    // The footer's figures of the latest order and find are there.
+    bool summariesKnown() const { return m_summariesKnown; }
     QVariant summaryValue(const QString& name) const { return m_summaryValues.value(name); }
 
     // The row the grid stands on; a new order or find keeps it by its key.
@@ -138,6 +144,7 @@ private:
 
     QPointer<db::Connection> m_conn;
     QString m_sql;
+    QString m_summarySql;
     db::Params m_params;
     QStringList m_declaredKeys;
     QVector<int> m_keyColumns;
@@ -146,6 +153,7 @@ private:
     int m_maxPages = 12;
     int m_rowCount = 0;
     bool m_countKnown = false;
+    bool m_summariesKnown = false;
     bool m_ready = false;
     int m_generation = 0;
     int m_sortColumn = -1;

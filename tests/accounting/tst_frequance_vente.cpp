@@ -121,6 +121,32 @@ private slots:
     }
 
     // All time: A2's 10 of 2025 too, over ten dates; the families; the margin of 10/03.
+    // A reference typed in another case is the same article, for the sales, the orders
+    // and the margin of a day; the day's last instant counts, the next midnight does not.
+    void casDesReferences() {
+        db::Connection& c = m_e.db->conn();
+        test::documentStat(c, "C", "C", 2, 1, "2026-03-12 10:00", {{"a1", 3, 10, 25}});
+        test::documentStat(c, "C", "F", 6, 1, "2026-03-12 11:00", {{"a2", 2, 4, 6}});
+        test::documentStat(c, "C", "F", 7, 1, "2026-03-12 23:59:59.5", {{"A2", 1, 4, 6}});
+        test::documentStat(c, "C", "F", 8, 1, "2026-03-13 00:00:00", {{"A2", 1, 4, 6}});
+        auto f = ouvrir();
+        QVERIFY(f);
+        // Fourteen distinct document dates: A2 (13 + 2 + 1 + 1) / 14, its stock 8 - 4; A1
+        // 7 / 14 with 5 + 3 on order.
+        QCOMPARE(frequences(f->Q_All, false),
+                 (QStringList{"A2 17.0000 1.2143 4.0000 0.0000", "A1 7.0000 0.5000 20.0000 8.0000"}));
+        f->PAGE->setCurrentIndex(3);
+        test::StatEcran::taper(f->D1, "12/03/2026");
+        test::StatEcran::taper(f->D2, "12/03/2026");
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QVERIFY(attendre(*f));
+        // One row for A2: 2 + 1 at a margin of 6 - 4.
+        QCOMPARE(f->Benefice_Ref->RecordCount(), 1);
+        QCOMPARE(f->Benefice_Ref->FieldByName("Ref")->AsString(), QStringLiteral("A2"));
+        QCOMPARE(f->Benefice_Ref->FieldByName("Qte")->AsMoney(), Money::parse("3"));
+        QCOMPARE(f->Benefice_Ref->FieldByName("Benefice")->AsMoney(), Money::parse("6"));
+    }
+
     void tousEtBenefice() {
         auto f = ouvrir();
         QVERIFY(f);

@@ -86,6 +86,21 @@ private slots:
         // Client Deux in 2026: 30 - 36 = -6, margin 20 - (36 - 24) = 8.
         QCOMPARE(annees(f->Q_Cli).value(1), QStringLiteral("2026 Client Deux -6.00 8.00"));
     }
+
+    // The last instant of a year counts in that year, midnight after it in the next.
+    void bordsDeLAnnee() {
+        test::documentStat(m_e.db->conn(), "C", "F", 6, 1, "2025-12-31 23:59:59.5", {{"A1", 1, 10, 25}});
+        test::documentStat(m_e.db->conn(), "C", "F", 7, 1, "2026-01-01 00:00:00", {{"A1", 1, 10, 25}});
+        auto f = m_e.ouvrir<TF_TOP_TAUX_CLIENT>("TF_TOP_TAUX_CLIENT");
+        QVERIFY(f);
+        // Each 25 for a cost of 10: Client Un's 2025 row alone, its 2026 row 157 + 25 and
+        // 89 + 15; 2025's rows in the order of their sales.
+        QCOMPARE(annees(f->Q_Cli),
+                 (QStringList{"2025 Client Un 25.00 15.00", "2025 Client Deux 60.00 20.00",
+                              "2026 Client Deux 30.00 20.00", "2026 Client Un 182.00 104.00"}));
+        QCOMPARE(f->Q_Cli->FieldByName("F_C")->AsString(), QStringLiteral("C"));
+        QCOMPARE(f->Q_Four->FieldByName("F_C")->AsString(), QStringLiteral("F"));
+    }
 };
 
 KORVEL_TEST_MAIN(TestTopTauxClient)

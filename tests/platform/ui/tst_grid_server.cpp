@@ -115,6 +115,29 @@ private slots:
         QCOMPARE(f.grid.footerText(QStringLiteral("G_ArticlePrix_01")), QStringLiteral("500 500.00"));
     }
 
+    // The footer read from a text of its own: its sums and count, with the find's words,
+    // come from that text (here twice the prices, to tell them apart), the rows from the
+    // query's.
+    void footerFromItsOwnStatement() {
+        Fixture f;
+        f.grid.setServerQuery(
+            &f.reader, kSql, {}, QStringLiteral("Ref"),
+            QStringLiteral("SELECT Ref, Designation, Famille, Prix_01 * 2 AS Prix_01 FROM Article"));
+        QVERIFY(!f.server()->summariesKnown());
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QTRY_VERIFY(f.settled() && f.server()->summariesKnown());
+        QCOMPARE(f.shown(0, QStringLiteral("Prix_01")), QStringLiteral("1.0000"));
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticleRef")).toInt(), kRows);
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(),
+                 Money::fromInt(1001000));
+        QTest::keyClicks(f.grid.findEdit(), QStringLiteral("atelier"));
+        QTRY_VERIFY(f.settled() && f.server()->summariesKnown() &&
+                    f.grid.summaryValue(QStringLiteral("G_ArticleRef")).toInt() == 4);
+        QCOMPARE(f.grid.shownRowCount(), 4);
+        QCOMPARE(f.grid.summaryValue(QStringLiteral("G_ArticlePrix_01")).value<Money>(),
+                 Money::fromInt((777 + 778 + 779 + 780) * 2));
+    }
+
     void scrollingToTheEndReadsTheLastPage() {
         Fixture f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
