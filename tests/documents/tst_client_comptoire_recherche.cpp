@@ -223,7 +223,17 @@ private slots:
                      .toInt(),
                  -2);
 
-        // The sale from the day's list, then its ticket to PDF.
+        // The sale from the day's list, then its ticket to PDF. Validated past midnight, it
+        // is in the next day's list: the cashier asks for that day.
+        const QDate jourVente = c().scalar("SELECT Date_Op::date FROM Operation WHERE F_C = 'C' AND Op = 'F' "
+                                           "AND Num = :n",
+                                           {{"n", num}})
+                                    .toDate();
+        if (jourVente != f->D1->date()) {
+            f->D1->setDateTime(QDateTime(jourVente, QTime(0, 0, 0)));
+            f->D2->setDateTime(QDateTime(jourVente, QTime(23, 59, 59)));
+            QTest::mouseClick(f->OK, Qt::LeftButton);
+        }
         QTRY_VERIFY(f->Operation_all->Active() && f->Operation_all->Locate("Num", {num}));
         QSignalSpy reopened(f, &TF_Client_Comptoire::venteOuverte);
         f->G_OperationDblClick();

@@ -180,12 +180,27 @@ private slots:
             column(QStringLiteral(
                 "SELECT indexname FROM pg_indexes WHERE schemaname = 'public' AND indexname LIKE 'ix\\_%' "
                 "AND indexname <> 'ix_ev_attente_xid' AND indexname NOT LIKE '%\\_trgm' ORDER BY 1")),
-            (QStringList{"ix_article_designation_bas", "ix_article_qte_couverture", "ix_boite_envoi_file",
-                         "ix_boite_envoi_lot", "ix_encaissement_decaissement_date", "ix_facture_route_date",
-                         "ix_fidelite_utilisation_code", "ix_liste_inventaire_lig_ref",
-                         "ix_operation_lig_demande", "ix_operation_lig_etat", "ix_operation_lig_ref",
-                         "ix_operation_mode_reglement", "ix_operation_num_annee",
-                         "ix_operation_op_valide_date", "ix_operation_partenaire", "ix_operation_periode",
+            (QStringList{"ix_article_designation_bas",
+                         "ix_article_ordre_liste",
+                         "ix_article_qte_couverture",
+                         "ix_boite_envoi_file",
+                         "ix_boite_envoi_lot",
+                         "ix_encaissement_decaissement_date",
+                         "ix_facture_route_client",
+                         "ix_facture_route_date",
+                         "ix_fidelite_utilisation_code",
+                         "ix_liste_inventaire_lig_ref",
+                         "ix_operation_facture_client",
+                         "ix_operation_lig_demande",
+                         "ix_operation_lig_etat",
+                         "ix_operation_lig_facture_client",
+                         "ix_operation_lig_facture_fournisseur",
+                         "ix_operation_lig_ref",
+                         "ix_operation_mode_reglement",
+                         "ix_operation_num_annee",
+                         "ix_operation_op_valide_date",
+                         "ix_operation_partenaire",
+                         "ix_operation_periode",
                          "ix_operation_utilisateur_valide"}));
         // The article search is served by trigram indexes: one per searched column, two folded
         // texts and the lower-case texts of the two usual sets of searched columns.
