@@ -148,7 +148,7 @@ void venteNiveauSept() {
         "'ST_P10' AND Prix_Vente = 77 AND Prix_07 = 77 AND Prix_10 = 1010");
     f->Chargement_Article(QStringLiteral("ST_P10"), Money::fromInt(12), p, QString(), 0,
                           p[size_t(data::Num_Prix(QStringLiteral("Prix_07")) - 1)]);
-    WaitUntil([&] { return SelfTestScalar(lignes, {{QStringLiteral("n"), n}}).toInt() > 0; }, 5000);
+    WaitUntil([&] { return SelfTestScalar(lignes, {{QStringLiteral("n"), n}}).toInt() > 0; });
     SelfTestResult(QStringLiteral("10 prix : vente, prix 7 sur la ligne et les 10 prix gardes"),
                    SelfTestScalar(lignes, {{QStringLiteral("n"), n}}).toInt() == 1);
     CaptureControlToFile(MainWindow(), QStringLiteral("41_dix_prix_vente"));

@@ -92,7 +92,7 @@ void Etape_Dix_prix_ecrans_achat_marges() {
     if (!vivant) return;
     if (f->Operation_Lig->Locate(QStringLiteral("Ref"), {QStringLiteral("ST_P10")}, true)) {
         f->Operation_Lig2Prix_AchatPropertiesValidate(QStringLiteral("100"));
-        WaitUntil([&] { return !vivant || editeurAchatAuRepos(f); }, 5000);
+        WaitUntil([&] { return !vivant || editeurAchatAuRepos(f); });
     }
     SelfTestResult(
         QStringLiteral("10 prix ecrans : achat, prix et marges 07 et 10 par les marges (40 % et 55 %)"),

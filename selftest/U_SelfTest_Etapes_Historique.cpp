@@ -84,8 +84,8 @@ void Etape_Historique_detail_imprime() {
         // The statement, the drafts and the focused document with its lines, as the
         // user sees them settle before printing.
         auto lue = [](const db::Dataset* d) { return d->Active() && !d->isExecuting(); };
-        WaitUntil([&] { return lue(f->Historique) && lue(f->Operation_Non_Valide) && lue(f->Operation_Lig); },
-                  10000);
+        WaitUntil(
+            [&] { return lue(f->Historique) && lue(f->Operation_Non_Valide) && lue(f->Operation_Lig); });
         {
             struct Drapeau {
                 ~Drapeau() { data::Data1->Sortie_PDF = false; }

@@ -78,7 +78,7 @@ void Etape_Prix_info_liste() {
     for (int i = principal->PAGE_PR->indexOfCaption(titre); i >= 0;
          i = principal->PAGE_PR->indexOfCaption(titre))
         principal->PAGE_PR->closeTabDirect(i);
-    WaitUntil([&w] { return w.isNull(); }, 2000);
+    WaitUntil([&w] { return w.isNull(); });
 }
 
 } // namespace korvel::selftest

@@ -351,7 +351,7 @@ void Guide_Neuf() {
         if (documents::TChoixCaisse* choix = documents::FindCashAccountChooser(vente);
             choix && choix->Liste) {
             choix->Actualiser();
-            WaitUntil([choix] { return choix->Liste->currentText() == QLatin1String("BANQUE"); }, 5000);
+            WaitUntil([choix] { return choix->Liste->currentText() == QLatin1String("BANQUE"); });
         }
         ShowPaymentTab(vente);
         CaptureGuidePhoto(QStringLiteral("caisse_vente"), MainWindow());

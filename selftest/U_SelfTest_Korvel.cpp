@@ -379,7 +379,7 @@ void TestLogin(QDialog* loginWindow) {
     if (pass) pass->clear();
     typeInto(pass, pw.test);
     clickLogin(login);
-    WaitUntil([&] { return !login || login->result() == QDialog::Accepted; }, 10000);
+    WaitUntil([&] { return !login || login->result() == QDialog::Accepted; });
     const bool ok = login && login->result() == QDialog::Accepted;
     SelfTestResult(QStringLiteral("Connexion : bon mot de passe accepte"), ok);
     if (!ok) SelfTestExit(ExitLoginRefused);

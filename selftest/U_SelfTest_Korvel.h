@@ -42,8 +42,9 @@ void Apres_Connexion();
 // Waits while the main thread's events are processed, in pauses of 10 ms.
 void WaitPumping(int milliseconds);
 // Processes the main thread's events until the condition holds, at most maxMs; says
-// whether it held. A slow machine only makes the wait longer.
-bool WaitUntil(const std::function<bool()>& condition, int maxMs = 15000);
+// whether it held. A slow machine only makes the wait longer: the ceiling is generous,
+// since a run beside other work (a machine's tests) can take many times the usual.
+bool WaitUntil(const std::function<bool()>& condition, int maxMs = 60000);
 // No dataset of the object (its children included) is being read.
 bool ListsRead(const QObject* o);
 // The same until `condition` holds, for `maxMilliseconds` at most; returns the condition.

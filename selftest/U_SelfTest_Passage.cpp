@@ -43,7 +43,7 @@ void passageListe(const QString& source) {
     SelfTestLog(QStringLiteral("  ") + w.V1->item(ligne, 1)->text() + QStringLiteral(" -> ") +
                 w.V1->item(ligne, 6)->text());
     w.show();
-    WaitUntil([&] { return w.isVisible() && w.V1->isVisible(); }, 5000);
+    WaitUntil([&] { return w.isVisible() && w.V1->isVisible(); });
     CaptureControlToFile(&w, QStringLiteral("30_passage"));
 }
 
