@@ -151,16 +151,22 @@ private slots:
         QVERIFY2(printReport(r, &err), qPrintable(err));
         QTRY_COMPARE_WITH_TIMEOUT(jobs().size(), 1, 30000);
         // cups-pdf distils the job again (its fonts lose their text); its title and pages are ours.
+        // cups-pdf writes the file again while it finishes: it may be gone for a moment.
         QByteArray info;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            run("pdfinfo", {out.filePath(jobs().first())}, &info) == 0 && info.contains("Pages:"), 10000);
+        const auto readable = [&] {
+            const QStringList j = jobs();
+            return !j.isEmpty() && run("pdfinfo", {out.filePath(j.first())}, &info) == 0 &&
+                   info.contains("Pages:");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(readable(), 30000);
         QVERIFY2(QRegularExpression("Title:\\s+\\(?Facture_F-2026-0042\\)?\n")
                      .match(QString::fromUtf8(info))
                      .hasMatch(),
                  info.constData());
         QCOMPARE(QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info)).captured(1).toInt(),
                  r.preparedPageCount());
-        QFile::remove(out.filePath(jobs().first()));
+        for (const QString& done : jobs())
+            QFile::remove(out.filePath(done));
     }
 };
 
