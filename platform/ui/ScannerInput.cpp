@@ -33,6 +33,14 @@ void ScannerInput::hold(QObject* o, const QKeyEvent* k) {
                       k->nativeVirtualKey(), k->nativeModifiers()});
 }
 
+// The keys' own times when the window system gives both: a program held off its cores
+// in the middle of a scan receives the keys late, but they were typed as one burst.
+qint64 ScannerInput::Moment::since(const QKeyEvent* k) const {
+    const quint64 now = k->timestamp();
+    if (stamp != 0 && now >= stamp) return qint64(now - stamp);
+    return received.elapsed();
+}
+
 void ScannerInput::release() {
     m_timer.stop();
     std::vector<HeldKey> held;
@@ -81,15 +89,15 @@ bool ScannerInput::eventFilter(QObject* o, QEvent* e) {
         if (!m_held.empty()) release();
         return false;
     }
-    const bool quick = !m_held.empty() && m_last.isValid() && m_last.elapsed() <= kMaxGapMs;
+    const bool quick = !m_held.empty() && m_last.valid() && m_last.since(k) <= kMaxGapMs;
     // A burst that holds other characters is a text, not a code.
-    if (!m_lastKey.isValid() || m_lastKey.elapsed() > kMaxGapMs) m_text = false;
-    m_lastKey.start();
+    if (!m_lastKey.valid() || m_lastKey.since(k) > kMaxGapMs) m_text = false;
+    m_lastKey.set(k);
     if (isDigit(k) && !k->isAutoRepeat() && !m_text) {
         if (!m_held.empty() && !quick) release();
         hold(o, k);
         m_digits += k->text();
-        m_last.start();
+        m_last.set(k);
         m_timer.start();
         return true;
     }

@@ -50,9 +50,21 @@ private:
     std::function<void(const QString&)> m_onCode;
     std::vector<HeldKey> m_held;
     QString m_digits;
-    QElapsedTimer m_last;    // the last digit held
-    QElapsedTimer m_lastKey; // the last key of the screen
-    bool m_text = false;     // the keys typed in a burst so far hold other characters
+    // When the last digit held and the last key of the screen came: as received, and by the
+    // window system's own time of the key (0 for keys the program made itself).
+    struct Moment {
+        QElapsedTimer received;
+        quint64 stamp = 0;
+        bool valid() const { return received.isValid(); }
+        qint64 since(const QKeyEvent* k) const;
+        void set(const QKeyEvent* k) {
+            received.start();
+            stamp = k->timestamp();
+        }
+    };
+    Moment m_last;       // the last digit held
+    Moment m_lastKey;    // the last key of the screen
+    bool m_text = false; // the keys typed in a burst so far hold other characters
     QTimer m_timer;
     bool m_replaying = false;
     bool m_swallowEnterRelease = false;

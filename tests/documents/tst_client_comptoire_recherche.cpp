@@ -290,11 +290,22 @@ private slots:
             return false;
         });
         QSignalSpy done(f, &TF_Client_Comptoire::scansTermines);
-        // The scanner: each key to whatever has the focus, without waiting for the screen.
-        const auto scan = [](const QString& code) {
+        // The scanner: each key to whatever has the focus, without waiting for the screen,
+        // stamped a millisecond apart by the window system as a scanner's keys are (a test
+        // program held off its cores mid-burst must not turn a scan into typing).
+        quint64 stamp = 1;
+        const auto press = [&stamp](int key, const QString& text) {
+            stamp += 1;
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(type, key, Qt::NoModifier, text);
+                e.setTimestamp(stamp);
+                QApplication::sendEvent(QApplication::focusWidget(), &e);
+            }
+        };
+        const auto scan = [&press](const QString& code) {
             for (const QChar ch : code)
-                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                press(Qt::Key_0 + ch.digitValue(), QString(ch));
+            press(Qt::Key_Return, QStringLiteral("\r"));
         };
         const auto code = [](int i) { return "2000000000" + QString("%1").arg(i, 3, 10, QLatin1Char('0')); };
         QTableView* v = f->G1->view();

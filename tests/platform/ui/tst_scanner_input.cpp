@@ -1,8 +1,10 @@
 // A burst of digits ended by Enter, at scanner speed, is a code for the screen, whatever
 // control has the focus; digits typed by a person reach their control, in order.
 #include "platform/ui/ScannerInput.h"
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -61,6 +63,44 @@ private slots:
         QCOMPARE(codes, scanned);
         QTRY_COMPARE(box->text(), text);
         QCOMPARE(enter.count(), enters);
+    }
+
+    // The window system's times of the keys say how they were typed, whenever they came in:
+    // a scan received late (the program held off its cores mid-burst) is still a code, and
+    // keys typed slowly but received at once are not.
+    void keyTimesOverArrival_data() {
+        QTest::addColumn<int>("stampGap"); // ms between the keys' own times
+        QTest::addColumn<int>("heldOff");  // ms the program is held off between two keys
+        QTest::addColumn<QStringList>("scanned");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("scan received late")
+            << 1 << ui::ScannerInput::kMaxGapMs * 3 << QStringList{"61300001"} << "AB";
+        QTest::newRow("typed slowly, received at once")
+            << ui::ScannerInput::kMaxGapMs * 3 << 0 << QStringList() << "AB61300001";
+    }
+    void keyTimesOverArrival() {
+        QFETCH(int, stampGap);
+        QFETCH(int, heldOff);
+        QFETCH(QStringList, scanned);
+        QFETCH(QString, text);
+        box->setText("AB");
+        box->setFocus();
+        quint64 stamp = 1000;
+        const auto key = [&](int k, const QString& t) {
+            stamp += quint64(stampGap);
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(type, k, Qt::NoModifier, t);
+                e.setTimestamp(stamp);
+                QApplication::sendEvent(box, &e);
+            }
+            // A stall of the program itself, not a wait for anything.
+            if (heldOff > 0) QThread::msleep(heldOff);
+        };
+        for (const QChar c : QStringLiteral("61300001"))
+            key(Qt::Key_0 + c.digitValue(), QString(c));
+        key(Qt::Key_Return, QStringLiteral("\r"));
+        QCOMPARE(codes, scanned);
+        QTRY_COMPARE(box->text(), text);
     }
 
     // On a French keyboard the digits come with Shift.
