@@ -142,9 +142,12 @@ private slots:
         r.silentMode = true;
         QVERIFY(r.prepare());
         r.printerName = "Q_PDF";
-        r.documentName = "Facture_F-2026-0042";
+        // cups-pdf writes every job of the user into one folder: the name is this run's own,
+        // so that another test run on the machine neither takes nor removes it.
+        const QString nom = QStringLiteral("Facture_F-2026-0042_%1").arg(QCoreApplication::applicationPid());
+        r.documentName = nom;
         const QDir out(m_pdfOut);
-        const auto jobs = [&] { return out.entryList({"Facture_F-2026-0042*.pdf"}, QDir::Files); };
+        const auto jobs = [&] { return out.entryList({nom + "*.pdf"}, QDir::Files); };
         for (const QString& old : jobs())
             QFile::remove(out.filePath(old));
         QString err;
@@ -159,7 +162,7 @@ private slots:
                    info.contains("Pages:");
         };
         QTRY_VERIFY_WITH_TIMEOUT(readable(), 30000);
-        QVERIFY2(QRegularExpression("Title:\\s+\\(?Facture_F-2026-0042\\)?\n")
+        QVERIFY2(QRegularExpression("Title:\\s+\\(?" + QRegularExpression::escape(nom) + "\\)?\n")
                      .match(QString::fromUtf8(info))
                      .hasMatch(),
                  info.constData());
