@@ -259,6 +259,58 @@ template <typename F> auto sansResume(F f) {
     return [f](const QDate& a, const QDate& b, bool) { return f(a, b); };
 }
 
+// The profit by day as the screen read it before it read a day's instants when the day
+// opens: every instant of all time with its day, month and year rows, in one pass
+// testing each header's side and kind.
+db::QueryPart statBenificeEntier() {
+    return {
+        QStringLiteral(
+            "WITH c AS (SELECT o.Date_Op, CASE "
+            "WHEN o.F_C = 'C' AND o.Op = 'F' THEN o.Net_a_payer - o.Total_Achat "
+            "WHEN o.F_C = 'C' AND o.Op = 'A' THEN o.Total_Achat - o.Net_a_payer "
+            "WHEN o.F_C = 'C' AND o.Op = 'V' THEN -o.Remise "
+            "WHEN o.F_C = 'F' AND o.Op IN ('F', 'V') THEN o.Remise "
+            "WHEN o.F_C = 'F' AND o.Op = 'A' THEN -o.Remise END AS Benefice, 0::numeric AS Frais "
+            "FROM Operation o WHERE o.Valide = 1 AND o.Op IN ('F', 'A', 'V') "
+            "UNION ALL SELECT e.Date_Op, 0, e.Montant FROM Encaissement_Decaissement e "
+            "WHERE e.Valide = 1 AND e.Categorie LIKE '%Frais%'), "
+            "j AS (SELECT extract(year FROM Date_Op)::integer AS Annee, extract(month FROM Date_Op)::integer "
+            "AS Mois, Date_Op::date AS Jour_Op, Date_Op, coalesce(Benefice, 0) AS Benefice, Frais FROM c), "
+            "r AS (SELECT Annee, Mois, Jour_Op, Date_Op, sum(Benefice)::numeric(19,4) AS Benefice, "
+            "sum(Frais)::numeric(19,4) AS Frais, (sum(Benefice) - sum(Frais))::numeric(19,4) AS "
+            "Reste_Benefice, GROUPING(Annee, Mois, Jour_Op, Date_Op) AS g FROM j "
+            "GROUP BY ROLLUP (Annee, Mois, Jour_Op, Date_Op)) "
+            "SELECT Annee, Mois, Jour_Op, Date_Op, Benefice, Frais, Reste_Benefice, "
+            "CASE g WHEN 0 THEN 0 WHEN 1 THEN 1 WHEN 3 THEN 2 WHEN 7 THEN 3 ELSE 4 END AS Niveau, "
+            "CASE g WHEN 0 THEN to_char(Date_Op, 'DD/MM/YYYY HH24:MI:SS') "
+            "WHEN 1 THEN to_char(Jour_Op, 'DD/MM/YYYY') WHEN 3 THEN lpad(Mois::text, 2, '0') || '/' || "
+            "Annee WHEN 7 THEN Annee::text ELSE :Total END AS Libelle FROM r "
+            "ORDER BY Annee NULLS LAST, Mois NULLS LAST, Jour_Op NULLS LAST, Date_Op NULLS LAST"),
+        {{QStringLiteral("Total"), accounting::TStat_Benifice_Requetes::TexteTotal()}}};
+}
+
+// The receipts and payments per day as the screen grouped them before: the totals
+// grouped and sorted on the case-insensitive direction.
+db::QueryPart statBenificeFraisEntier() {
+    return {
+        QStringLiteral(
+            "WITH r AS (SELECT e.Encaissement_Decaissement::text AS Encaissement_Decaissement, "
+            "extract(year FROM e.Date_Op)::integer AS Annee, extract(month FROM e.Date_Op)::integer AS Mois, "
+            "e.Date_Op, sum(e.Montant)::numeric(19,4) AS Montant, "
+            "GROUPING(e.Encaissement_Decaissement, extract(year FROM e.Date_Op), "
+            "extract(month FROM e.Date_Op), e.Date_Op) AS g "
+            "FROM Encaissement_Decaissement e WHERE e.Valide = 1 "
+            "GROUP BY ROLLUP (e.Encaissement_Decaissement, extract(year FROM e.Date_Op), "
+            "extract(month FROM e.Date_Op), e.Date_Op)) "
+            "SELECT Encaissement_Decaissement, Annee, Mois, Date_Op, Montant, "
+            "CASE g WHEN 0 THEN 0 WHEN 1 THEN 1 WHEN 3 THEN 2 ELSE 3 END AS Niveau, "
+            "CASE g WHEN 0 THEN to_char(Date_Op, 'DD/MM/YYYY HH24:MI:SS') "
+            "WHEN 1 THEN lpad(Mois::text, 2, '0') || '/' || Annee WHEN 3 THEN Annee::text "
+            "ELSE Encaissement_Decaissement END AS Libelle FROM r WHERE g < 15 "
+            "ORDER BY Encaissement_Decaissement, Annee NULLS LAST, Mois NULLS LAST, Date_Op NULLS LAST"),
+        {}};
+}
+
 std::vector<Etat> etats() {
     using namespace korvel::accounting;
     return {
@@ -307,6 +359,15 @@ std::vector<Etat> etats() {
          sansResume([](const QDate&, const QDate&) { return TTOP_TAUX_CLIENT_Requetes::Partenaires("C"); })},
         {"Stat_Benifice", false,
          sansResume([](const QDate&, const QDate&) { return TStat_Benifice_Requetes::Benefice(); })},
+        {"Stat_Benifice_Jour", false, sansResume([](const QDate&, const QDate&) {
+             return TStat_Benifice_Requetes::Instants(QDate(2026, 6, 15));
+         })},
+        {"Stat_Benifice_Frais", false,
+         sansResume([](const QDate&, const QDate&) { return TStat_Benifice_Requetes::Frais(); })},
+        {"Stat_Benifice_Entier", false,
+         sansResume([](const QDate&, const QDate&) { return statBenificeEntier(); })},
+        {"Stat_Benifice_Frais_Entier", false,
+         sansResume([](const QDate&, const QDate&) { return statBenificeFraisEntier(); })},
         {"Frequance_Tous", false,
          [](const QDate&, const QDate&, bool r) {
              return TFrequance_Vente_Requetes::Frequence(0, QString(), 0, r);

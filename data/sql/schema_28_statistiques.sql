@@ -47,3 +47,21 @@ GO
 CREATE INDEX IF NOT EXISTS ix_operation_facture_client ON operation (num) INCLUDE (valide, f_c, op)
     WHERE f_c = 'C' AND op = 'F';
 GO
+-- The profit by day sums every validated document of all time per day, one kind at
+-- a time: each kind's own index holds only its documents, so that none of the
+-- hundreds of thousands of headers is compared on its case-insensitive side and kind.
+CREATE INDEX IF NOT EXISTS ix_operation_benefice_cf ON operation (date_op) INCLUDE (net_a_payer, total_achat)
+    WHERE valide = 1 AND f_c = 'C' AND op = 'F';
+GO
+CREATE INDEX IF NOT EXISTS ix_operation_benefice_ca ON operation (date_op) INCLUDE (net_a_payer, total_achat)
+    WHERE valide = 1 AND f_c = 'C' AND op = 'A';
+GO
+CREATE INDEX IF NOT EXISTS ix_operation_benefice_cv ON operation (date_op) INCLUDE (remise)
+    WHERE valide = 1 AND f_c = 'C' AND op = 'V';
+GO
+CREATE INDEX IF NOT EXISTS ix_operation_benefice_ff ON operation (date_op) INCLUDE (remise)
+    WHERE valide = 1 AND f_c = 'F' AND op IN ('F', 'V');
+GO
+CREATE INDEX IF NOT EXISTS ix_operation_benefice_fa ON operation (date_op) INCLUDE (remise)
+    WHERE valide = 1 AND f_c = 'F' AND op = 'A';
+GO
