@@ -47,14 +47,15 @@ GO
 CREATE INDEX IF NOT EXISTS ix_operation_facture_client ON operation (num) INCLUDE (valide, f_c, op)
     WHERE f_c = 'C' AND op = 'F';
 GO
--- The profit by day sums every validated document of all time per day, one kind at
--- a time: each kind's own index holds only its documents, so that none of the
--- hundreds of thousands of headers is compared on its case-insensitive side and kind.
-CREATE INDEX IF NOT EXISTS ix_operation_benefice_cf ON operation (date_op) INCLUDE (net_a_payer, total_achat)
-    WHERE valide = 1 AND f_c = 'C' AND op = 'F';
+-- The profit by day and the profit summary sum every validated document of a period
+-- (all time for the first), one kind at a time: each kind's own index holds only its
+-- documents, so that none of the hundreds of thousands of headers is compared on its
+-- case-insensitive side and kind.
+CREATE INDEX IF NOT EXISTS ix_operation_benefice_cf ON operation (date_op)
+    INCLUDE (net_a_payer, total_achat, total_vente, remise) WHERE valide = 1 AND f_c = 'C' AND op = 'F';
 GO
-CREATE INDEX IF NOT EXISTS ix_operation_benefice_ca ON operation (date_op) INCLUDE (net_a_payer, total_achat)
-    WHERE valide = 1 AND f_c = 'C' AND op = 'A';
+CREATE INDEX IF NOT EXISTS ix_operation_benefice_ca ON operation (date_op)
+    INCLUDE (net_a_payer, total_achat, total_vente, remise) WHERE valide = 1 AND f_c = 'C' AND op = 'A';
 GO
 CREATE INDEX IF NOT EXISTS ix_operation_benefice_cv ON operation (date_op) INCLUDE (remise)
     WHERE valide = 1 AND f_c = 'C' AND op = 'V';

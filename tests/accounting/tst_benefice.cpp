@@ -76,6 +76,43 @@ private slots:
         }
     }
 
+    // A month's documents to 23:59:59.5 of its last day, not the next one's at midnight;
+    // a supplier payment's discount counts as received.
+    void bordsDuMois_data() {
+        QTest::addColumn<QString>("d1");
+        QTest::addColumn<QString>("d2");
+        QTest::addColumn<QStringList>("figures");
+        // March: the two days' 114, 6 and 2, with the payment's discount 4 received:
+        // total 114 - 6 + 6 = 114, rest 114 - 22 = 92.
+        QTest::newRow("mars") << "01/03/2026"
+                              << "31/03/2026"
+                              << QStringList{"114.00", "6.00", "6.00", "22.00", "114.00", "92.00"};
+        // April: the invoice at midnight, 25 - 10.
+        QTest::newRow("avril") << "01/04/2026"
+                               << "30/04/2026"
+                               << QStringList{"15.00", "0.00", "0.00", "0.00", "15.00", "15.00"};
+        // Both years: with 2025's invoice 5, 60 - 40.
+        QTest::newRow("tout") << "01/01/2025"
+                              << "31/12/2026"
+                              << QStringList{"149.00", "6.00", "6.00", "22.00", "149.00", "127.00"};
+    }
+    void bordsDuMois() {
+        QFETCH(QString, d1);
+        QFETCH(QString, d2);
+        QFETCH(QStringList, figures);
+        test::documentStat(m_e.db->conn(), "F", "V", 1, 1, "2026-03-31 23:59:59.5", {}, 4, 30);
+        test::documentStat(m_e.db->conn(), "C", "F", 6, 2, "2026-04-01 00:00:00", {{"A1", 1, 10, 25}});
+        auto f = m_e.ouvrir<TF_Benefice>("TF_Benefice");
+        QVERIFY(f);
+        test::StatEcran::taper(f->D1, d1);
+        test::StatEcran::taper(f->D2, d2);
+        QVERIFY(test::StatEcran::calculer(f.get(), f->Valider));
+        QStringList vus;
+        for (const QString& n : TBenefice_Requetes::Figures())
+            vus << f->findChild<QLineEdit*>(n)->text();
+        QCOMPARE(vus, figures);
+    }
+
     // A blank date leaves the figures as they are, the focus on it; Escape closes.
     void dateVide() {
         auto f = m_e.ouvrir<TF_Benefice>("TF_Benefice");
