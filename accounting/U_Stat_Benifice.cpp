@@ -46,7 +46,14 @@ TF_Stat_Benifice::TF_Stat_Benifice(QWidget* parent) : TF_Stat_Base(parent) {
 
 void TF_Stat_Benifice::FormShow() {
     m_niveauxDemandes = true;
-    lancer({{Niveaux, TStat_Benifice_Requetes::Benefice()}, {Frais, TStat_Benifice_Requetes::Frais()}});
+    lancer({{Niveaux, TStat_Benifice_Requetes::Benefice()}});
+}
+
+void TF_Stat_Benifice::lireSansAttente(db::Dataset* d, const db::QueryPart& q) {
+    // Read behind the shown figures: no loading window over them.
+    setTexteChargement({});
+    lancer({{d, q}});
+    setTexteChargement(QStringLiteral("Chargement...."));
 }
 
 bool TF_Stat_Benifice::eventFilter(QObject* o, QEvent* e) {
@@ -62,10 +69,16 @@ bool TF_Stat_Benifice::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TF_Stat_Benifice::lu() {
+    // The profit's table and chart show first; the receipts and payments, on their own
+    // tabs, are read next.
     if (std::exchange(m_niveauxDemandes, false)) {
         remplir();
         dessiner();
+        m_fraisDemandes = true;
+        lireSansAttente(Frais, TStat_Benifice_Requetes::Frais());
+        return;
     }
+    if (std::exchange(m_fraisDemandes, false)) dessinerFrais();
     if (m_enLecture.isValid() && Instants->Active()) {
         inserer();
         lireSuivant();
@@ -117,7 +130,7 @@ void TF_Stat_Benifice::ouvrirJour(int recNo, bool ouvrir) {
 
 void TF_Stat_Benifice::lireSuivant() {
     m_enLecture = m_aLire.isEmpty() ? QDate() : m_aLire.takeFirst();
-    if (m_enLecture.isValid()) lancer({{Instants, TStat_Benifice_Requetes::Instants(m_enLecture)}});
+    if (m_enLecture.isValid()) lireSansAttente(Instants, TStat_Benifice_Requetes::Instants(m_enLecture));
 }
 
 void TF_Stat_Benifice::inserer() {
@@ -150,23 +163,30 @@ void TF_Stat_Benifice::fermerJour(const QDate& jour) {
     Q->setRecNo(at + 1);
 }
 
+QString TF_Stat_Benifice::texte(const char* cle, const char* fr) {
+    // The legends say what the grids' columns say, in the screen's language.
+    return ui::Texte(QStringLiteral("TF_Stat_Benifice"), QLatin1String(cle), QString::fromUtf8(fr));
+}
+
 void TF_Stat_Benifice::dessiner() {
     // The charts show the months: the days of all time would not fit.
     const auto niveau = [](int n) {
         return [n](db::Dataset& d) { return d.FieldByName(QStringLiteral("Niveau"))->AsInteger() == n; };
     };
-    // The legends say what the grids' columns say, in the screen's language.
-    const auto t = [](const char* cle, const char* fr) {
-        return ui::Texte(QStringLiteral("TF_Stat_Benifice"), QLatin1String(cle), QString::fromUtf8(fr));
-    };
+    const auto t = &TF_Stat_Benifice::texte;
     Graph_Benefice->dessiner(
         *Q, {QStringLiteral("Libelle")},
         {QStringLiteral("Benefice"), QStringLiteral("Frais"), QStringLiteral("Reste_Benefice")},
         {t("PV1Benefice", "Bénéfice"), t("PV1Frais", "Frais"), t("PV1Reste_Benefice", "Reste")}, 0,
         niveau(2));
-    Graph_Frais->dessiner(*Frais, {QStringLiteral("Encaissement_Decaissement"), QStringLiteral("Libelle")},
-                          {QStringLiteral("Montant")}, {t("PV2Montant", "Montant")}, 0, niveau(1));
     Q->First();
+}
+
+void TF_Stat_Benifice::dessinerFrais() {
+    Graph_Frais->dessiner(
+        *Frais, {QStringLiteral("Encaissement_Decaissement"), QStringLiteral("Libelle")},
+        {QStringLiteral("Montant")}, {texte("PV2Montant", "Montant")}, 0,
+        [](db::Dataset& d) { return d.FieldByName(QStringLiteral("Niveau"))->AsInteger() == 1; });
     Frais->First();
 }
 

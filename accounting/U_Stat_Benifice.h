@@ -48,8 +48,12 @@ private:
     void fermerJour(const QDate& jour);
     void lireSuivant();
     void dessiner();
+    void dessinerFrais();
+    void lireSansAttente(db::Dataset* d, const db::QueryPart& q);
+    static QString texte(const char* cle, const char* fr);
     int ligneDuJour(const QDate& jour) const;
     bool m_niveauxDemandes = false;
+    bool m_fraisDemandes = false;
     QDate m_enLecture;
     QList<QDate> m_aLire;
     QSet<QDate> m_ouverts;

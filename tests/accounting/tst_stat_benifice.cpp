@@ -168,6 +168,7 @@ private slots:
         QCOMPARE(niveau(f->Q, 1, kChamps), jours);
         QCOMPARE(niveau(f->Q, 4, kChamps), totaux);
         QCOMPARE(f->Graph_Benefice->valeurs().value(2), mois);
+        if (!clavier && instants.size() > 2) test::screenshot(f.get(), "Stat_Benifice_Jour_FR");
         // Opening it again reads nothing more; "-" on one of its instants closes it.
         QVERIFY(cliquer(f.get(), instants.last().section(' ', 0, 1), false));
         QTest::keyClick(f->PV1->view(), Qt::Key_Plus);
