@@ -5,6 +5,7 @@
 #include "accounting/U_Graphe.h"
 #include "accounting/U_Stat_Benifice.h"
 #include "accounting/U_Stat_Benifice_Requetes.h"
+#include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "tests/accounting/StatEcran.h"
 #include "tests/support/AppTestMain.h"
@@ -17,14 +18,16 @@ using namespace korvel::accounting;
 
 namespace {
 
-// "Libelle Benefice Frais Reste" of the rows of a level.
+// "Libelle Benefice Frais Reste" of the rows of a level, read without moving the
+// dataset (the grid follows its current row).
 QStringList niveau(db::Dataset* q, int n, const QStringList& champs) {
+    const auto at = [q](int r, const char* c) { return q->valueAt(r, q->FieldByName(c)->index()); };
     QStringList out;
-    for (q->First(); !q->Eof(); q->Next()) {
-        if (q->FieldByName("Niveau")->AsInteger() != n) continue;
-        QStringList l{q->FieldByName("Libelle")->AsString()};
+    for (int r = 0; r < q->RecordCount(); ++r) {
+        if (at(r, "Niveau").toInt() != n) continue;
+        QStringList l{at(r, "Libelle").toString()};
         for (const QString& c : champs)
-            l << q->FieldByName(c)->AsMoney().toString(2);
+            l << Money::fromVariant(at(r, c.toLatin1().constData())).toString(2);
         out << l.join(' ');
     }
     return out;
@@ -165,6 +168,9 @@ private slots:
         // Just before the day's row, which stays where it was among the others.
         const int j = ligne(f->Q, jour);
         QCOMPARE(ligne(f->Q, instants.first().section(' ', 0, 1)), j - int(instants.size()));
+        // The grid stays on the day opened.
+        QCOMPARE(f->PV1->currentRow(), f->PV1->shownRowOfDataset(j));
+        QVERIFY(f->PV1->view()->selectionModel()->isRowSelected(f->PV1->currentRow(), {}));
         QCOMPARE(niveau(f->Q, 1, kChamps), jours);
         QCOMPARE(niveau(f->Q, 4, kChamps), totaux);
         QCOMPARE(f->Graph_Benefice->valeurs().value(2), mois);
