@@ -189,8 +189,9 @@ private slots:
         QTRY_COMPARE(niveau(f->Q, 0, kChamps), instants);
     }
 
-    // A direction typed in another case is the same direction, and the directions come
-    // in their case-insensitive order.
+    // A direction typed in another case is the same direction: its dates come with the
+    // others, before their month's, year's and direction's totals; the directions come in
+    // their case-insensitive order.
     void fraisParSens() {
         m_e.db->conn().exec(
             "INSERT INTO encaissement_decaissement (num, valide, categorie, motif, compte1, montant, "
