@@ -78,7 +78,7 @@ void TF_Stat_Benifice::lu() {
         lireSansAttente(Frais, TStat_Benifice_Requetes::Frais());
         return;
     }
-    if (std::exchange(m_fraisDemandes, false)) dessinerFrais();
+    if (std::exchange(m_fraisDemandes, false) && Frais->Active()) dessinerFrais();
     if (m_enLecture.isValid() && Instants->Active()) {
         inserer();
         lireSuivant();
