@@ -1,5 +1,6 @@
 #include "accounting/U_Stat_Benifice.h"
 #include "accounting/U_Graphe.h"
+#include "accounting/U_Stat_Arbre.h"
 #include "accounting/U_Stat_Benifice_Requetes.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
@@ -13,8 +14,16 @@ namespace korvel::accounting {
 
 namespace {
 
-constexpr int kInstant = 0;
-constexpr int kJour = 1;
+QVariant valeur(const db::Dataset& d, int ligne, const char* champ) {
+    return d.valueAt(ligne, d.FieldByName(QLatin1String(champ))->index());
+}
+
+// A month of the receipts and payments: its direction, year and month.
+QString cleMois(const db::Dataset& d, int l) {
+    return QStringList{valeur(d, l, "Encaissement_Decaissement").toString(), valeur(d, l, "Annee").toString(),
+                       valeur(d, l, "Mois").toString()}
+        .join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -24,22 +33,35 @@ TF_Stat_Benifice::TF_Stat_Benifice(QWidget* parent) : TF_Stat_Base(parent) {
     setTexteChargement(QStringLiteral("Chargement...."));
     Niveaux = requete(QStringLiteral("Niveaux"));
     Instants = requete(QStringLiteral("Instants"));
-    Frais = requete(QStringLiteral("Frais"));
+    Frais_Niveaux = requete(QStringLiteral("Frais_Niveaux"));
+    Frais_Dates = requete(QStringLiteral("Frais_Dates"));
     Q = new db::Dataset(this);
     Q->setObjectName(QStringLiteral("Q"));
+    Frais = new db::Dataset(this);
+    Frais->setObjectName(QStringLiteral("Frais"));
+    m_jours = new TArbre_Stat(
+        this, Q, Instants, 1,
+        [](const db::Dataset& d, int l) { return valeur(d, l, "Jour_Op").toDate().toString(Qt::ISODate); },
+        [this](db::Dataset* d, const QString& cle) {
+            lireSansAttente(d, TStat_Benifice_Requetes::Instants(QDate::fromString(cle, Qt::ISODate)));
+        });
+    m_mois =
+        new TArbre_Stat(this, Frais, Frais_Dates, 1, &cleMois, [this](db::Dataset* d, const QString& cle) {
+            const QStringList m = cle.split(QLatin1Char('\n'));
+            lireSansAttente(
+                d, TStat_Benifice_Requetes::Dates(m.value(0), m.value(1).toInt(), m.value(2).toInt()));
+        });
     buildPanels();
-    PV1->view()->installEventFilter(this);
-    connect(PV1->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        const int row = PV1->datasetRowOfShown(i.row());
-        if (row >= 0)
-            ouvrirJour(row + 1, !jourOuvert(Q->valueAt(row, Q->FieldByName("Jour_Op")->index()).toDate()));
-    });
-    // A day that could not be read stays closed; the next ones asked for are read.
-    connect(Instants, &db::Dataset::openFailed, this, [this] {
-        if (std::exchange(m_enLecture, {}).isValid())
-            QMetaObject::invokeMethod(
-                this, [this] { lireSuivant(); }, Qt::QueuedConnection);
-    });
+    for (ui::Grid* g : {PV1, PV2}) {
+        g->view()->installEventFilter(this);
+        connect(g->view(), &QTableView::doubleClicked, this, [this, g](const QModelIndex& i) {
+            const int row = g->datasetRowOfShown(i.row());
+            if (row >= 0) ouvrir(g, row + 1, !arbre(g)->ouvert(arbre(g)->cleDe(row + 1)));
+        });
+    }
+    // A node that could not be read stays closed; the next ones asked for are read.
+    connect(Instants, &db::Dataset::openFailed, m_jours, &TArbre_Stat::echec, Qt::QueuedConnection);
+    connect(Frais_Dates, &db::Dataset::openFailed, m_mois, &TArbre_Stat::echec, Qt::QueuedConnection);
     connect(Fermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &TF_Stat_Base::Calcule, this, &TF_Stat_Benifice::lu);
 }
@@ -47,6 +69,18 @@ TF_Stat_Benifice::TF_Stat_Benifice(QWidget* parent) : TF_Stat_Base(parent) {
 void TF_Stat_Benifice::FormShow() {
     m_niveauxDemandes = true;
     lancer({{Niveaux, TStat_Benifice_Requetes::Benefice()}});
+}
+
+TArbre_Stat* TF_Stat_Benifice::arbre(const ui::Grid* grille) const {
+    return grille == PV2 ? m_mois : m_jours;
+}
+
+void TF_Stat_Benifice::ouvrir(ui::Grid* grille, int recNo, bool ouvrir) {
+    arbre(grille)->basculer(recNo, ouvrir);
+}
+
+bool TF_Stat_Benifice::jourOuvert(const QDate& jour) const {
+    return m_jours->ouvert(jour.toString(Qt::ISODate));
 }
 
 void TF_Stat_Benifice::lireSansAttente(db::Dataset* d, const db::QueryPart& q) {
@@ -57,11 +91,12 @@ void TF_Stat_Benifice::lireSansAttente(db::Dataset* d, const db::QueryPart& q) {
 }
 
 bool TF_Stat_Benifice::eventFilter(QObject* o, QEvent* e) {
-    if (o == PV1->view() && e->type() == QEvent::KeyPress) {
+    for (ui::Grid* g : {PV1, PV2}) {
+        if (o != g->view() || e->type() != QEvent::KeyPress) continue;
         const int k = static_cast<QKeyEvent*>(e)->key();
-        const int row = PV1->datasetRowOfShown(PV1->currentRow());
+        const int row = g->datasetRowOfShown(g->currentRow());
         if ((k == Qt::Key_Plus || k == Qt::Key_Minus) && row >= 0) {
-            ouvrirJour(row + 1, k == Qt::Key_Plus);
+            ouvrir(g, row + 1, k == Qt::Key_Plus);
             return true;
         }
     }
@@ -72,95 +107,18 @@ void TF_Stat_Benifice::lu() {
     // The profit's table and chart show first; the receipts and payments, on their own
     // tabs, are read next.
     if (std::exchange(m_niveauxDemandes, false)) {
-        remplir();
+        m_jours->remplir(*Niveaux);
         dessiner();
         m_fraisDemandes = true;
-        lireSansAttente(Frais, TStat_Benifice_Requetes::Frais());
+        lireSansAttente(Frais_Niveaux, TStat_Benifice_Requetes::Frais());
         return;
     }
-    if (std::exchange(m_fraisDemandes, false) && Frais->Active()) dessinerFrais();
-    if (m_enLecture.isValid() && Instants->Active()) {
-        inserer();
-        lireSuivant();
+    if (std::exchange(m_fraisDemandes, false) && Frais_Niveaux->Active()) {
+        m_mois->remplir(*Frais_Niveaux);
+        dessinerFrais();
     }
-}
-
-void TF_Stat_Benifice::remplir() {
-    // The same fields as the statement's, so that the grid shows them alike.
-    if (!Q->Active()) {
-        for (int i = 0; i < Niveaux->FieldCount(); ++i)
-            Q->addField(Niveaux->Fields(i)->FieldName(), Niveaux->Fields(i)->type());
-        Q->CreateDataSet();
-    }
-    Q->DisableControls();
-    Q->EmptyDataSet();
-    m_ouverts.clear();
-    for (Niveaux->First(); !Niveaux->Eof(); Niveaux->Next()) {
-        Q->Append();
-        for (int i = 0; i < Niveaux->FieldCount(); ++i)
-            Q->Fields(i)->setValue(Niveaux->Fields(i)->Value());
-        Q->Post();
-    }
-    Q->First();
-    Q->EnableControls();
-}
-
-int TF_Stat_Benifice::ligneDuJour(const QDate& jour) const {
-    const int niveau = Q->FieldByName(QStringLiteral("Niveau"))->index();
-    const int date = Q->FieldByName(QStringLiteral("Jour_Op"))->index();
-    for (int r = 0; r < Q->RecordCount(); ++r)
-        if (Q->valueAt(r, niveau).toInt() == kJour && Q->valueAt(r, date).toDate() == jour) return r;
-    return -1;
-}
-
-void TF_Stat_Benifice::ouvrirJour(int recNo, bool ouvrir) {
-    if (!Q->Active() || recNo < 1 || recNo > Q->RecordCount()) return;
-    const int niveau = Q->valueAt(recNo - 1, Q->FieldByName(QStringLiteral("Niveau"))->index()).toInt();
-    const QDate jour = Q->valueAt(recNo - 1, Q->FieldByName(QStringLiteral("Jour_Op"))->index()).toDate();
-    if ((niveau != kJour && niveau != kInstant) || !jour.isValid()) return;
-    if (!ouvrir) {
-        m_aLire.removeAll(jour);
-        if (m_ouverts.contains(jour)) fermerJour(jour);
-        return;
-    }
-    if (m_ouverts.contains(jour) || m_aLire.contains(jour) || m_enLecture == jour) return;
-    m_aLire << jour;
-    if (!m_enLecture.isValid()) lireSuivant();
-}
-
-void TF_Stat_Benifice::lireSuivant() {
-    m_enLecture = m_aLire.isEmpty() ? QDate() : m_aLire.takeFirst();
-    if (m_enLecture.isValid()) lireSansAttente(Instants, TStat_Benifice_Requetes::Instants(m_enLecture));
-}
-
-void TF_Stat_Benifice::inserer() {
-    // The day's instants go before its row, as the months' days go before the month's.
-    int at = ligneDuJour(m_enLecture);
-    if (at < 0) return;
-    m_ouverts.insert(m_enLecture);
-    for (Instants->First(); !Instants->Eof(); Instants->Next()) {
-        Q->setRecNo(at + 1);
-        Q->Insert();
-        for (int i = 0; i < Instants->FieldCount(); ++i)
-            Q->Fields(i)->setValue(Instants->Fields(i)->Value());
-        Q->Post();
-        ++at;
-    }
-    Q->setRecNo(at + 1);
-}
-
-void TF_Stat_Benifice::fermerJour(const QDate& jour) {
-    m_ouverts.remove(jour);
-    const int niveau = Q->FieldByName(QStringLiteral("Niveau"))->index();
-    const int date = Q->FieldByName(QStringLiteral("Jour_Op"))->index();
-    int at = ligneDuJour(jour);
-    while (at > 0 && Q->valueAt(at - 1, niveau).toInt() == kInstant &&
-           Q->valueAt(at - 1, date).toDate() == jour) {
-        Q->setRecNo(at);
-        Q->Delete();
-        --at;
-    }
-    Q->setRecNo(at + 1);
+    m_jours->lu();
+    m_mois->lu();
 }
 
 QString TF_Stat_Benifice::texte(const char* cle, const char* fr) {
@@ -170,15 +128,12 @@ QString TF_Stat_Benifice::texte(const char* cle, const char* fr) {
 
 void TF_Stat_Benifice::dessiner() {
     // The charts show the months: the days of all time would not fit.
-    const auto niveau = [](int n) {
-        return [n](db::Dataset& d) { return d.FieldByName(QStringLiteral("Niveau"))->AsInteger() == n; };
-    };
     const auto t = &TF_Stat_Benifice::texte;
     Graph_Benefice->dessiner(
         *Q, {QStringLiteral("Libelle")},
         {QStringLiteral("Benefice"), QStringLiteral("Frais"), QStringLiteral("Reste_Benefice")},
         {t("PV1Benefice", "Bénéfice"), t("PV1Frais", "Frais"), t("PV1Reste_Benefice", "Reste")}, 0,
-        niveau(2));
+        [](db::Dataset& d) { return d.FieldByName(QStringLiteral("Niveau"))->AsInteger() == 2; });
     Q->First();
 }
 

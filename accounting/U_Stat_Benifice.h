@@ -1,16 +1,18 @@
 #pragma once
 // "Stat Bénéfice" (TF_Stat_Benifice): the profit, the expenses and what remains per
 // day over all time with their monthly and yearly totals, the receipts and payments
-// per day, and a chart of each. A day opens on its document instants (double click,
-// or "+"; "-" closes it), read when asked.
+// per date with their totals per month, year and direction, and a chart of each. The
+// grids show the totals first: a day opens on its document instants, a month of the
+// receipts and payments on its dates (double click, or "+"; "-" closes it), read when
+// asked.
 #include "accounting/U_Stat_Base.h"
 #include "platform/ui/ScreenTypes.h"
 
 #include <QDate>
-#include <QSet>
 
 namespace korvel::accounting {
 
+class TArbre_Stat;
 class TGraphe;
 
 class TF_Stat_Benifice : public TF_Stat_Base {
@@ -28,11 +30,15 @@ public:
     db::Dataset* Q;
     db::Dataset* Niveaux;
     db::Dataset* Instants;
+    // What PV2 shows: the rows of Frais_Niveaux with the dates of the opened months.
     db::Dataset* Frais;
+    db::Dataset* Frais_Niveaux;
+    db::Dataset* Frais_Dates;
 
-    // Opens or closes the day of Q's row `recNo` (an instant's row: its day).
-    void ouvrirJour(int recNo, bool ouvrir);
-    bool jourOuvert(const QDate& jour) const { return m_ouverts.contains(jour); }
+    // Opens or closes the node of the row `recNo` of the grid's dataset (a day of PV1, a
+    // month of PV2; a detail row: its node).
+    void ouvrir(ui::Grid* grille, int recNo, bool ouvrir);
+    bool jourOuvert(const QDate& jour) const;
 
 public slots:
     void FormShow() override;
@@ -43,20 +49,15 @@ protected:
 private:
     void buildPanels();
     void lu();
-    void remplir();
-    void inserer();
-    void fermerJour(const QDate& jour);
-    void lireSuivant();
+    void lireSansAttente(db::Dataset* d, const db::QueryPart& q);
     void dessiner();
     void dessinerFrais();
-    void lireSansAttente(db::Dataset* d, const db::QueryPart& q);
     static QString texte(const char* cle, const char* fr);
-    int ligneDuJour(const QDate& jour) const;
+    TArbre_Stat* arbre(const ui::Grid* grille) const;
+    TArbre_Stat* m_jours;
+    TArbre_Stat* m_mois;
     bool m_niveauxDemandes = false;
     bool m_fraisDemandes = false;
-    QDate m_enLecture;
-    QList<QDate> m_aLire;
-    QSet<QDate> m_ouverts;
 };
 
 } // namespace korvel::accounting

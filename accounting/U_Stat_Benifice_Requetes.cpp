@@ -64,29 +64,42 @@ db::QueryPart TStat_Benifice_Requetes::Instants(const QDate& jour) {
 }
 
 db::QueryPart TStat_Benifice_Requetes::Frais() {
-    // The dates are grouped on the case-insensitive direction once; the totals then group
+    // The months are grouped on the case-insensitive direction once; the totals then group
     // and sort on the rank of its class among the directions (a direction typed in
     // another case ranks the same), not on the direction itself.
     return {
         QStringLiteral(
             "WITH d AS (SELECT e.Encaissement_Decaissement::text AS t, extract(year FROM e.Date_Op)::integer "
             "AS "
-            "Annee, extract(month FROM e.Date_Op)::integer AS Mois, e.Date_Op, sum(e.Montant) AS Montant "
-            "FROM Encaissement_Decaissement e WHERE e.Valide = 1 GROUP BY e.Encaissement_Decaissement, "
-            "e.Date_Op), "
+            "Annee, extract(month FROM e.Date_Op)::integer AS Mois, sum(e.Montant) AS Montant "
+            "FROM Encaissement_Decaissement e WHERE e.Valide = 1 GROUP BY e.Encaissement_Decaissement, 2, "
+            "3), "
             "k AS (SELECT t, dense_rank() OVER (ORDER BY t::citext) AS Rang FROM (SELECT DISTINCT t FROM d) "
             "x), "
             "s AS (SELECT t, Rang, min(t) OVER (PARTITION BY Rang) AS Sens FROM k), "
-            "r AS (SELECT s.Rang, s.Sens AS t, d.Annee, d.Mois, d.Date_Op, sum(d.Montant)::numeric(19,4) AS "
-            "Montant, GROUPING(s.Sens, d.Annee, d.Mois, d.Date_Op) AS g FROM d JOIN s ON s.t = d.t "
-            "GROUP BY ROLLUP ((s.Rang, s.Sens), d.Annee, d.Mois, d.Date_Op)) "
-            "SELECT t AS Encaissement_Decaissement, Annee, Mois, Date_Op, Montant, "
-            "CASE g WHEN 0 THEN 0 WHEN 1 THEN 1 WHEN 3 THEN 2 ELSE 3 END AS Niveau, "
-            "CASE g WHEN 0 THEN to_char(Date_Op, 'DD/MM/YYYY HH24:MI:SS') "
-            "WHEN 1 THEN lpad(Mois::text, 2, '0') || '/' || Annee WHEN 3 THEN Annee::text "
-            "ELSE t END AS Libelle FROM r WHERE g < 15 "
-            "ORDER BY Rang, Annee NULLS LAST, Mois NULLS LAST, Date_Op NULLS LAST"),
+            "r AS (SELECT s.Rang, s.Sens AS t, d.Annee, d.Mois, sum(d.Montant)::numeric(19,4) AS Montant, "
+            "GROUPING(s.Sens, d.Annee, d.Mois) AS g FROM d JOIN s ON s.t = d.t "
+            "GROUP BY ROLLUP ((s.Rang, s.Sens), d.Annee, d.Mois)) "
+            "SELECT t AS Encaissement_Decaissement, Annee, Mois, NULL::timestamp AS Date_Op, Montant, "
+            "CASE g WHEN 0 THEN 1 WHEN 1 THEN 2 ELSE 3 END AS Niveau, "
+            "CASE g WHEN 0 THEN lpad(Mois::text, 2, '0') || '/' || Annee WHEN 1 THEN Annee::text "
+            "ELSE t END AS Libelle FROM r WHERE g < 7 ORDER BY Rang, Annee NULLS LAST, Mois NULLS LAST"),
         {}};
+}
+
+db::QueryPart TStat_Benifice_Requetes::Dates(const QString& sens, int annee, int mois) {
+    const QDate debut(annee, mois, 1);
+    db::Params p = periode(debut, debut.addMonths(1).addDays(-1));
+    p.append({QStringLiteral("Sens"), sens});
+    return {
+        QStringLiteral(
+            "SELECT CAST(:Sens AS text) AS Encaissement_Decaissement, extract(year FROM e.Date_Op)::integer "
+            "AS Annee, extract(month FROM e.Date_Op)::integer AS Mois, e.Date_Op, "
+            "sum(e.Montant)::numeric(19,4) AS Montant, 0 AS Niveau, "
+            "to_char(e.Date_Op, 'DD/MM/YYYY HH24:MI:SS') AS Libelle FROM Encaissement_Decaissement e "
+            "WHERE e.Valide = 1 AND e.Encaissement_Decaissement = CAST(:Sens AS citext) "
+            "AND e.Date_Op >= :D1 AND e.Date_Op < :D2 GROUP BY e.Date_Op ORDER BY e.Date_Op"),
+        p};
 }
 
 } // namespace korvel::accounting

@@ -16,9 +16,11 @@ public:
     static db::QueryPart Benefice();
     // The same columns for the document instants of `jour`, Niveau 0, in their order.
     static db::QueryPart Instants(const QDate& jour);
-    // Encaissement_Decaissement, Annee, Mois, Date_Op, Montant, Niveau (0 a date, 1 a month,
-    // 2 a year, 3 a direction) and Libelle; no grand total.
+    // Encaissement_Decaissement, Annee, Mois, Date_Op (null), Montant, Niveau (1 a month, 2 a
+    // year, 3 a direction) and Libelle; no grand total.
     static db::QueryPart Frais();
+    // The same columns for the dates of a month of the direction `sens`, Niveau 0.
+    static db::QueryPart Dates(const QString& sens, int annee, int mois);
     static QString TexteTotal() { return QStringLiteral("    T O T A L"); }
 };
 

@@ -389,6 +389,9 @@ std::vector<Etat> etats() {
          })},
         {"Stat_Benifice_Frais", false,
          sansResume([](const QDate&, const QDate&) { return TStat_Benifice_Requetes::Frais(); })},
+        {"Stat_Benifice_Frais_Mois", false, sansResume([](const QDate&, const QDate&) {
+             return TStat_Benifice_Requetes::Dates(QStringLiteral("Decaissement"), 2026, 6);
+         })},
         {"Stat_Benifice_Entier", false,
          sansResume([](const QDate&, const QDate&) { return statBenificeEntier(); })},
         {"Stat_Benifice_Frais_Entier", false,

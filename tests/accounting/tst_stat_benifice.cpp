@@ -7,9 +7,11 @@
 #include "accounting/U_Stat_Benifice_Requetes.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
 #include "tests/accounting/StatEcran.h"
 #include "tests/support/AppTestMain.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -33,18 +35,22 @@ QStringList niveau(db::Dataset* q, int n, const QStringList& champs) {
     return out;
 }
 
-// Q's row whose Libelle is `libelle`, -1 when none.
-int ligne(db::Dataset* q, const QString& libelle) {
+// The row whose Libelle is `libelle` (and direction `sens`, in any case, when given),
+// -1 when none.
+int ligne(db::Dataset* q, const QString& libelle, const QString& sens = {}) {
     const int l = q->FieldByName("Libelle")->index();
+    const db::Field* s = q->FindField("Encaissement_Decaissement");
     for (int r = 0; r < q->RecordCount(); ++r)
-        if (q->valueAt(r, l).toString() == libelle) return r;
+        if (q->valueAt(r, l).toString() == libelle &&
+            (sens.isEmpty() || q->valueAt(r, s->index()).toString().compare(sens, Qt::CaseInsensitive) == 0))
+            return r;
     return -1;
 }
 
-// Clicks (twice: a double click) the grid's row of `libelle`.
-bool cliquer(TF_Stat_Benifice* f, const QString& libelle, bool deuxFois) {
-    const int shown = f->PV1->shownRowOfDataset(ligne(f->Q, libelle));
-    QTableView* v = f->PV1->view();
+// Clicks (twice: a double click) the grid's row `row` of its dataset.
+bool cliquer(ui::Grid* g, int row, bool deuxFois) {
+    const int shown = g->shownRowOfDataset(row);
+    QTableView* v = g->view();
     int c = 0;
     while (c < v->model()->columnCount() && v->isColumnHidden(c))
         ++c;
@@ -54,7 +60,16 @@ bool cliquer(TF_Stat_Benifice* f, const QString& libelle, bool deuxFois) {
     const QPoint p = v->visualRect(i).center();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
     if (deuxFois) QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p); // its second press
-    return f->PV1->currentRow() == shown;
+    return g->currentRow() == shown;
+}
+
+bool cliquer(TF_Stat_Benifice* f, const QString& libelle, bool deuxFois) {
+    return cliquer(f->PV1, ligne(f->Q, libelle), deuxFois);
+}
+
+// The receipts and payments' tab, by its tab.
+void ongletFrais(TF_Stat_Benifice* f) {
+    QTest::mouseClick(f->PAGE->tabBar(), Qt::LeftButton, {}, f->PAGE->tabBar()->tabRect(2).center());
 }
 
 const QStringList kChamps{"Benefice", "Frais", "Reste_Benefice"};
@@ -86,11 +101,23 @@ private slots:
         // No instant is read before its day is opened.
         QVERIFY(niveau(f->Q, 0, b).isEmpty());
         QCOMPARE(f->Q->RecordCount(), 8);
-        // Every receipt and payment, whatever its category, per direction.
+        // Every receipt and payment, whatever its category, per direction; a month opens
+        // on its dates, by a double click or "+".
         QCOMPARE(niveau(f->Frais, 3, {"Montant"}), (QStringList{"Decaissement 65.00", "Encaissement 7.00"}));
-        QCOMPARE(niveau(f->Frais, 0, {"Montant"}),
-                 (QStringList{"10/03/2026 08:00:00 50.00", "10/03/2026 13:00:00 15.00",
-                              "10/03/2026 14:00:00 7.00"}));
+        QCOMPARE(niveau(f->Frais, 1, {"Montant"}), (QStringList{"03/2026 65.00", "03/2026 7.00"}));
+        QVERIFY(niveau(f->Frais, 0, {"Montant"}).isEmpty());
+        ongletFrais(f.get());
+        QTRY_VERIFY(f->PV2->isVisible());
+        QVERIFY(cliquer(f->PV2, ligne(f->Frais, "03/2026", "Decaissement"), true));
+        QTRY_COMPARE(niveau(f->Frais, 0, {"Montant"}),
+                     (QStringList{"10/03/2026 08:00:00 50.00", "10/03/2026 13:00:00 15.00"}));
+        QVERIFY(cliquer(f->PV2, ligne(f->Frais, "03/2026", "Encaissement"), false));
+        QTest::keyClick(f->PV2->view(), Qt::Key_Plus);
+        QTRY_COMPARE(niveau(f->Frais, 0, {"Montant"}),
+                     (QStringList{"10/03/2026 08:00:00 50.00", "10/03/2026 13:00:00 15.00",
+                                  "10/03/2026 14:00:00 7.00"}));
+        QCOMPARE(ligne(f->Frais, "10/03/2026 14:00:00") + 1, ligne(f->Frais, "03/2026", "Encaissement"));
+        f->PAGE->setCurrentIndex(0);
         QCOMPARE(f->Graph_Benefice->categories(), (QStringList{"01/2025", "03/2026"}));
         QCOMPARE(f->Graph_Benefice->valeurs().value(2), (QList<double>{20, 88}));
         QCOMPARE(f->Graph_Frais->valeurs().value(0), (QList<double>{65, 7}));
@@ -202,14 +229,20 @@ private slots:
         QVERIFY(f);
         QCOMPARE(niveau(f->Frais, 3, {"Montant"}).join('|').toLower(),
                  QString("avoir 3.00|decaissement 65.00|encaissement 12.00"));
-        // The 12th's receipt in the month of March, at the end of its direction's dates.
-        QStringList mars;
-        for (f->Frais->First(); !f->Frais->Eof(); f->Frais->Next())
-            if (f->Frais->FieldByName("Encaissement_Decaissement")->AsString().toLower() == "encaissement")
-                mars << f->Frais->FieldByName("Libelle")->AsString() + " " +
-                            f->Frais->FieldByName("Montant")->AsMoney().toString(2);
-        QCOMPARE(mars.mid(0, 4), (QStringList{"10/03/2026 14:00:00 7.00", "12/03/2026 10:00:00 5.00",
-                                              "03/2026 12.00", "2026 12.00"}));
+        // March of the receipts opened: both of its dates, the one typed in lower case too.
+        ongletFrais(f.get());
+        const int mars = ligne(f->Frais, "03/2026", "encaissement");
+        QVERIFY(cliquer(f->PV2, mars, false));
+        QTest::keyClick(f->PV2->view(), Qt::Key_Plus);
+        QTRY_COMPARE(niveau(f->Frais, 0, {"Montant"}),
+                     (QStringList{"10/03/2026 14:00:00 7.00", "12/03/2026 10:00:00 5.00"}));
+        QCOMPARE(ligne(f->Frais, "12/03/2026 10:00:00"), mars + 1);
+        QCOMPARE(ligne(f->Frais, "03/2026", "encaissement"), mars + 2);
+        // "-" on one of them closes the month.
+        QVERIFY(cliquer(f->PV2, mars, false));
+        QTest::keyClick(f->PV2->view(), Qt::Key_Minus);
+        QVERIFY(niveau(f->Frais, 0, {"Montant"}).isEmpty());
+        QCOMPARE(ligne(f->Frais, "03/2026", "encaissement"), mars);
     }
 };
 
