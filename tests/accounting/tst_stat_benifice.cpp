@@ -117,6 +117,7 @@ private slots:
                      (QStringList{"10/03/2026 08:00:00 50.00", "10/03/2026 13:00:00 15.00",
                                   "10/03/2026 14:00:00 7.00"}));
         QCOMPARE(ligne(f->Frais, "10/03/2026 14:00:00") + 1, ligne(f->Frais, "03/2026", "Encaissement"));
+        test::screenshot(f.get(), "Stat_Benifice_Frais_FR");
         f->PAGE->setCurrentIndex(0);
         QCOMPARE(f->Graph_Benefice->categories(), (QStringList{"01/2025", "03/2026"}));
         QCOMPARE(f->Graph_Benefice->valeurs().value(2), (QList<double>{20, 88}));
