@@ -59,19 +59,16 @@ db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& rech
     // Grouped, joined and sorted on the reference's lower case, the equality and order of
     // citext, without its comparison function at every step.
     // Each distinct document date of the month (every side, kind or state) counts one
-    // day; counted once for both columns, from ix_operation_date: one range per year
-    // for a month, the whole index in order for all time.
+    // day; counted once for both columns, from the months' kept counts or the documents.
     const QString jours = QStringLiteral("j.Jours");
     const QString compteJours =
-        tous ? QStringLiteral("CROSS JOIN (SELECT count(*) AS Jours FROM (SELECT DISTINCT o.Date_Op FROM "
-                              "Operation o WHERE o.Date_Op IS NOT NULL) x) j ")
-             : QStringLiteral(
-                   "CROSS JOIN (SELECT count(*) AS Jours FROM (SELECT DISTINCT o.Date_Op FROM "
-                   "generate_series((SELECT extract(year FROM min(Date_Op))::int FROM Operation), "
-                   "(SELECT extract(year FROM max(Date_Op))::int FROM Operation)) y "
-                   "JOIN Operation o ON o.Date_Op >= make_timestamp(y, CAST(:Mois1 AS integer), 1, 0, 0, 0) "
-                   "AND o.Date_Op < make_timestamp(y, CAST(:Mois1 AS integer), 1, 0, 0, 0) + interval '1 "
-                   "month') x) j ");
+        resume ? QStringLiteral(
+                     "CROSS JOIN (SELECT coalesce(sum(i.Jours), 0) AS Jours FROM Stat_Instants_Mois i") +
+                     (tous ? QString() : QStringLiteral(" WHERE extract(month FROM i.Mois) = :Mois1")) +
+                     QStringLiteral(") j ")
+        : tous ? QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation) j ")
+               : QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation "
+                                "WHERE extract(month FROM Date_Op) = :Mois1) j ");
     // The month of every year: its first day in each year the sums hold, so that the
     // sums' key gives their rows instead of a reading of every month.
     const QString moisResume = QStringLiteral(

@@ -89,7 +89,7 @@ QString scriptVendus() {
 
 QString scriptCommandes() {
     initSqlResources();
-    QFile f(QStringLiteral(":/sql/schema_33_stat_commandes.sql"));
+    QFile f(QStringLiteral(":/sql/schema_33_stat_frequence.sql"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
@@ -114,7 +114,7 @@ void appliquerIndex(db::Connection& c) {
         for (const QString& b : db::ScriptRunner::split(scriptVendus()))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
     // And the ordered quantities.
-    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_commandes'").toInt() == 0)
+    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_instants'").toInt() == 0)
         for (const QString& b : db::ScriptRunner::split(scriptCommandes()))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
 }
@@ -184,6 +184,7 @@ void generer(db::Connection& c) {
     etape("sommes par mois et par an", "SELECT stat_ventes_recalculer()");
     etape("sommes des articles vendus", "SELECT stat_vendus_recalculer()");
     etape("quantites commandees", "SELECT stat_commandes_recalculer()");
+    etape("instants des documents", "SELECT stat_instants_recalculer()");
     etape("analyse", "VACUUM ANALYZE");
 }
 

@@ -47,7 +47,3 @@ GO
 CREATE INDEX IF NOT EXISTS ix_operation_facture_client ON operation (num) INCLUDE (valide, f_c, op)
     WHERE f_c = 'C' AND op = 'F';
 GO
--- The sales frequency counts the distinct document instants of a month of every year,
--- or of all time: a range of this index per year, or the whole of it, in order.
-CREATE INDEX IF NOT EXISTS ix_operation_date ON operation (date_op);
-GO

@@ -190,7 +190,6 @@ private slots:
                          "ix_facture_route_date",
                          "ix_fidelite_utilisation_code",
                          "ix_liste_inventaire_lig_ref",
-                         "ix_operation_date",
                          "ix_operation_facture_client",
                          "ix_operation_lig_demande",
                          "ix_operation_lig_etat",
@@ -203,7 +202,8 @@ private slots:
                          "ix_operation_partenaire",
                          "ix_operation_periode",
                          "ix_operation_utilisateur_valide",
-                         "ix_stat_commandes_ref"}));
+                         "ix_stat_commandes_ref",
+                         "ix_stat_instants_mois"}));
         // The article search is served by trigram indexes: one per searched column, two folded
         // texts and the lower-case texts of the two usual sets of searched columns.
         QCOMPARE(m_db->conn()
