@@ -59,39 +59,61 @@ db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& rech
     // Grouped, joined and sorted on the reference's lower case, the equality and order of
     // citext, without its comparison function at every step.
     // Each distinct document date of the month (every side, kind or state) counts one
-    // day; counted once for both columns.
+    // day; counted once for both columns, from the months' kept counts or the documents.
     const QString jours = QStringLiteral("j.Jours");
     const QString compteJours =
-        tous ? QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation) j ")
-             : QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation "
-                              "WHERE extract(month FROM Date_Op) = :Mois1) j ");
+        resume ? QStringLiteral(
+                     "CROSS JOIN (SELECT coalesce(sum(i.Jours), 0) AS Jours FROM Stat_Instants_Mois i") +
+                     (tous ? QString() : QStringLiteral(" WHERE extract(month FROM i.Mois) = :Mois1")) +
+                     QStringLiteral(") j ")
+        : tous ? QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation) j ")
+               : QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation "
+                                "WHERE extract(month FROM Date_Op) = :Mois1) j ");
+    // The month of every year: its first day in each year the sums hold, so that the
+    // sums' key gives their rows instead of a reading of every month.
+    const QString moisResume = QStringLiteral(
+        "AND s.Mois = ANY (ARRAY(SELECT make_date(y, CAST(:Mois1 AS integer), 1) FROM generate_series("
+        "(SELECT extract(year FROM min(Mois))::int FROM Stat_Ventes_Mois), "
+        "(SELECT extract(year FROM max(Mois))::int FROM Stat_Ventes_Mois)) y)) ");
+    // What clients have on order: the kept sums, or every order line.
+    const QString demandes =
+        resume ? QStringLiteral(
+                     "SELECT lower(c.Ref::text) AS K, sum(c.Qte) AS Qte_Demander FROM Stat_Commandes c "
+                     "GROUP BY 1")
+               : QStringLiteral(
+                     "SELECT lower(c.Ref::text) AS K, sum(c.Qte) AS Qte_Demander FROM Operation_Lig c "
+                     "WHERE c.F_C = 'C' AND c.Op = 'C' GROUP BY 1");
     QString sql =
-        QStringLiteral("SELECT * FROM (SELECT a.Ref, a.Designation, a.Marque, a.Famille, a.Ref_OR, a.Ref_OX, "
-                       "a.Ref_OB, a.Code_Barre, v.Qte_Vendu, (v.Qte_Vendu / nullif(") +
-        jours +
-        QStringLiteral(", 0))::numeric(19,4) AS Frequance, a.Qte AS Qte_Stock, "
-                       "coalesce(d.Qte_Demander, 0)::numeric(19,4) AS Qte_Demander, "
+        QStringLiteral("SELECT (v.Qte_Vendu / nullif(") + jours +
+        QStringLiteral(", 0))::numeric(19,4) AS Frequance, lower(a.Ref::text) AS Cle, a.Ref, a.Designation, "
+                       "a.Marque, a.Famille, a.Ref_OR, a.Ref_OX, a.Ref_OB, a.Code_Barre, v.Qte_Vendu, "
+                       "a.Qte AS Qte_Stock, coalesce(d.Qte_Demander, 0)::numeric(19,4) AS Qte_Demander, "
                        "round(v.Qte_Vendu / nullif(") +
         jours +
         QStringLiteral(", 0) * :J1 - coalesce(a.Qte, 0), 0)::numeric(19,4) AS Qte_A_Demander "
                        "FROM (") +
         (resume ? QStringLiteral("SELECT max(s.Ref) AS Ref, sum(s.Qte)::numeric(19,4) AS Qte_Vendu ") +
                       (tous ? QStringLiteral("FROM Stat_Ventes_Annee s WHERE s.Op = 'F' AND s.N > 0 ")
-                            : QStringLiteral("FROM Stat_Ventes_Mois s WHERE s.Op = 'F' AND s.N > 0 "
-                                             "AND extract(month FROM s.Mois) = :Mois1 ")) +
+                            : QStringLiteral("FROM Stat_Ventes_Mois s WHERE s.Op = 'F' AND s.N > 0 ") +
+                                  moisResume) +
                       QStringLiteral("GROUP BY lower(s.Ref::text)")
                 : QStringLiteral("SELECT max(l.Ref) AS Ref, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
                       DepuisVentes + FiltreVentes +
                       (tous ? QString() : QStringLiteral("AND extract(month FROM o.Date_Op) = :Mois1 ")) +
                       QStringLiteral("GROUP BY lower(l.Ref::text)")) +
-        QStringLiteral(") v JOIN Article a ON a.Ref = v.Ref ") + compteJours +
-        QStringLiteral(
-            "LEFT JOIN (SELECT lower(c.Ref::text) AS K, sum(c.Qte) AS Qte_Demander FROM Operation_Lig c "
-            "WHERE c.F_C = 'C' AND c.Op = 'C' GROUP BY 1) d ON d.K = lower(a.Ref::text)) A ");
+        QStringLiteral(") v JOIN Article a ON a.Ref = v.Ref ") + compteJours + QStringLiteral("LEFT JOIN (") +
+        demandes + QStringLiteral(") d ON d.K = lower(a.Ref::text)");
     const db::QueryPart c = Condition(recherche);
+    // The search's words apply to the article's columns as A.
+    sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") A ");
     if (!c.isEmpty()) sql += QStringLiteral("WHERE ") + c.sql;
-    sql += QStringLiteral(" ORDER BY Frequance DESC, lower(A.Ref::text)");
+    sql += QStringLiteral(" ORDER BY 1 DESC, 2");
     if (!tous) sql += QStringLiteral(" LIMIT :TOP_Ligne");
+    // The sort keys lead the sorted row (most frequencies are ties); not sent.
+    sql = selonCles(QStringLiteral("s.Ref, s.Designation, s.Marque, s.Famille, s.Ref_OR, s.Ref_OX, s.Ref_OB, "
+                                   "s.Code_Barre, s.Qte_Vendu, s.Frequance, s.Qte_Stock, s.Qte_Demander, "
+                                   "s.Qte_A_Demander"),
+                    sql, QStringLiteral("s.Frequance DESC, s.Cle"));
     db::QueryPart q{sql, c.params};
     q.params.append({QStringLiteral("J1"), tous ? 0 : Nombre_Jour(mois)});
     if (!tous) {
@@ -110,17 +132,37 @@ db::QueryPart TFrequance_Vente_Requetes::Par_Famille() {
 }
 
 db::QueryPart TFrequance_Vente_Requetes::Benefice_Ref(const QDate& d1, const QDate& d2, bool resume) {
-    const db::QueryPart v = TSatat_Mouvement_Article_Requetes::Lignes_Ventes(d1, d2, false, resume);
+    using M = TSatat_Mouvement_Article_Requetes;
+    const QString colonnes = QStringLiteral("s.Ref, s.Designation, s.Qte_Stock, s.Qte, s.Benefice");
+    const QString ordre = QStringLiteral("s.Benefice DESC, s.Cle");
+    // A calendar month or year: its sums hold one sales row per article already, read
+    // as they are and joined on the citext reference, whose statistics the planner has.
+    if (const char* entiere = resume ? M::Periode_Entiere(d1, d2) : nullptr) {
+        const QString col = QLatin1String(entiere);
+        return {selonCles(
+                    colonnes,
+                    QStringLiteral("SELECT s.Benefice::numeric(19,4) AS Benefice, lower(a.Ref::text) AS Cle, "
+                                   "a.Ref, a.Designation, a.Qte AS Qte_Stock, s.Qte::numeric(19,4) AS Qte "
+                                   "FROM Stat_Ventes_%1 s JOIN Article a ON a.Ref = s.Ref "
+                                   "WHERE s.Op = 'F' AND s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
+                                   "AND s.Benefice::numeric(19,4) <> 0 ORDER BY 1 DESC, 2")
+                        .arg(col),
+                    ordre),
+                periode(d1, d2)};
+    }
+    const db::QueryPart v = M::Lignes_Ventes(d1, d2, false, resume);
     // Summed per article before the articles are joined: once each; grouped and joined
     // on the reference's lower case, the equality of citext without its comparison per row.
-    return {
-        QStringLiteral("SELECT * FROM (SELECT a.Ref, a.Designation, a.Qte AS Qte_Stock, b.Qte, b.Benefice "
-                       "FROM (SELECT lower(v.Ref::text) AS K, sum(v.Qte)::numeric(19,4) AS Qte, "
-                       "sum(v.Benefice)::numeric(19,4) AS Benefice FROM (") +
-            v.sql +
-            QStringLiteral(") v GROUP BY 1) b JOIN Article a ON lower(a.Ref::text) = b.K) b "
-                           "WHERE b.Benefice <> 0 ORDER BY b.Benefice DESC, lower(b.Ref::text)"),
-        v.params};
+    return {selonCles(colonnes,
+                      QStringLiteral(
+                          "SELECT b.Benefice, b.K AS Cle, a.Ref, a.Designation, a.Qte AS Qte_Stock, "
+                          "b.Qte FROM (SELECT lower(v.Ref::text) AS K, sum(v.Qte)::numeric(19,4) AS Qte, "
+                          "sum(v.Benefice)::numeric(19,4) AS Benefice FROM (") +
+                          v.sql +
+                          QStringLiteral(") v GROUP BY 1) b JOIN Article a ON lower(a.Ref::text) = b.K "
+                                         "WHERE b.Benefice <> 0 ORDER BY 1 DESC, 2"),
+                      ordre),
+            v.params};
 }
 
 } // namespace korvel::accounting

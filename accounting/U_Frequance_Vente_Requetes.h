@@ -19,7 +19,7 @@ public:
     // empty column matches nothing. Parameters "fw1", "fw2"...
     static db::QueryPart Condition(const QString& recherche);
     // `mois` 1..12, or 0 for all time; `top` rows at most for a month.
-    // `resume` false reads every line instead of the monthly sums (to compare them).
+    // `resume` false reads every line and document instead of the kept sums (to compare them).
     static db::QueryPart Frequence(int mois, const QString& recherche, qint64 top, bool resume = true);
     static db::QueryPart Par_Famille();
     // [D1 at midnight, the day after D2 at midnight); a margin of 0 is left out.

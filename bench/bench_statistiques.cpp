@@ -87,6 +87,13 @@ QString scriptVendus() {
     return QString::fromUtf8(f.readAll());
 }
 
+QString scriptCommandes() {
+    initSqlResources();
+    QFile f(QStringLiteral(":/sql/schema_33_stat_frequence.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
 QStringList indexAjoutes() {
     static const QRegularExpression re(QStringLiteral("CREATE INDEX IF NOT EXISTS (\\w+)"));
     QStringList out;
@@ -105,6 +112,10 @@ void appliquerIndex(db::Connection& c) {
     // The sums of the articles sold likewise.
     if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_vendus_mois'").toInt() == 0)
         for (const QString& b : db::ScriptRunner::split(scriptVendus()))
+            if (!b.trimmed().isEmpty()) c.execSimple(b);
+    // And the ordered quantities.
+    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_instants'").toInt() == 0)
+        for (const QString& b : db::ScriptRunner::split(scriptCommandes()))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
 }
 
@@ -172,6 +183,8 @@ void generer(db::Connection& c) {
         "ALTER TABLE Article ENABLE TRIGGER USER; ALTER TABLE Fournisseur_Client ENABLE TRIGGER USER");
     etape("sommes par mois et par an", "SELECT stat_ventes_recalculer()");
     etape("sommes des articles vendus", "SELECT stat_vendus_recalculer()");
+    etape("quantites commandees", "SELECT stat_commandes_recalculer()");
+    etape("instants des documents", "SELECT stat_instants_recalculer()");
     etape("analyse", "VACUUM ANALYZE");
 }
 

@@ -6,16 +6,21 @@
 #include "accounting/U_Frequance_Vente_Requetes.h"
 #include "accounting/U_Graphe.h"
 #include "platform/db/Dataset.h"
+#include "platform/os/Paths.h"
 #include "platform/ui/Grid.h"
 #include "tests/accounting/StatEcran.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/XlsxReadBack.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTabWidget>
 
 using namespace korvel;
 using namespace korvel::accounting;
+using RF = TFrequance_Vente_Requetes;
 
 namespace {
 
@@ -91,6 +96,117 @@ private slots:
         QVERIFY(attendre(*f));
         QCOMPARE(f->Q->RecordCount(), 0);
         test::screenshot(f.get(), "Frequance_Vente_FR");
+    }
+
+    // Sales of A2 (one each) at the edges of months: the month's last instant counts
+    // in it, the next midnight in the next month, for the sales and for the distinct
+    // dates alike; a month counts in every year, February with 29 days. Chosen with the
+    // keyboard, then exported: the workbook holds the grid's rows and figures.
+    void bordsDesMois_data() {
+        QTest::addColumn<QStringList>("ventes");
+        QTest::addColumn<int>("mois");
+        QTest::addColumn<QStringList>("attendu");
+        // March has nine distinct dates before: A1 sold 7 (5 on order, stock 20), A2 3
+        // (stock 8 less what these sales take).
+        QTest::newRow("dernier instant du mois")
+            << QStringList{"2026-03-31 23:59:59.5"}
+            << 3
+            // ten dates: A1 7 / 10, round(0.7 x 31 - 20) = 2; A2 4 / 10, round(12.4 - 7) = 5
+            << QStringList{"A1 7.0000 0.7000 20.0000 5.0000 2", "A2 4.0000 0.4000 7.0000 0.0000 5"};
+        QTest::newRow("minuit suivant, hors du mois")
+            << QStringList{"2026-04-01 00:00"}
+            << 3
+            // nine dates: A2 3 / 9, round(10.33 - 7) = 3
+            << QStringList{"A1 7.0000 0.7778 20.0000 5.0000 4", "A2 3.0000 0.3333 7.0000 0.0000 3"};
+        QTest::newRow("minuit suivant, dans le sien") << QStringList{"2026-04-01 00:00"}
+                                                      << 4
+                                                      // one date: round(1 x 30 - 7) = 23
+                                                      << QStringList{"A2 1.0000 1.0000 7.0000 0.0000 23"};
+        QTest::newRow("juin de chaque annee")
+            << QStringList{"2025-06-30 23:59:59.5", "2026-06-01 00:00", "2026-07-01 00:00"}
+            << 6
+            // two dates in the Junes: 2 / 2, round(30 - 5) = 25
+            << QStringList{"A2 2.0000 1.0000 5.0000 0.0000 25"};
+        QTest::newRow("29 fevrier") << QStringList{"2024-02-29 23:59:59.5", "2025-03-01 00:00"}
+                                    << 2
+                                    // one date: round(1 x 29 - 6) = 23
+                                    << QStringList{"A2 1.0000 1.0000 6.0000 0.0000 23"};
+    }
+    void bordsDesMois() {
+        QFETCH(QStringList, ventes);
+        QFETCH(int, mois);
+        QFETCH(QStringList, attendu);
+        int num = 10;
+        for (const QString& quand : ventes)
+            test::documentStat(m_e.db->conn(), "C", "F", ++num, 1, quand, {{"A2", 1, 4, 6}});
+        auto f = ouvrir();
+        QVERIFY(f);
+        f->RECH->setFocus();
+        for (int i = 1; i < mois; ++i)
+            QTest::keyClick(f->RECH, Qt::Key_Down);
+        QVERIFY(attendre(*f));
+        QCOMPARE(f->RECH->currentText(), RF::Mois().at(mois - 1));
+        QCOMPARE(frequences(f->Q, true), attendu);
+        const QString fichier = QDir(os::dataFolder("captures")).filePath("FR_Vendu.xlsx");
+        QFile::remove(fichier);
+        QTest::mouseClick(f->B_Export_XLS, Qt::LeftButton);
+        QVERIFY2(QFile::exists(fichier), qPrintable(fichier));
+        const QJsonObject cellules = test::readBackXlsx(fichier)["cells"].toObject();
+        QStringList exporte;
+        for (int r = 0; r < attendu.size(); ++r) {
+            QStringList l;
+            for (const char* col : {"A", "G", "H", "I", "J", "K"}) {
+                const QString v = cellules[QString("%1%2").arg(col).arg(r + 2)].toObject()["v"].toString();
+                l << (l.isEmpty() ? v : Money::parse(v).toString(*col == 'K' ? 0 : 4));
+            }
+            exporte << l.join(' ');
+        }
+        QCOMPARE(exporte, attendu);
+        QVERIFY(!cellules.contains(QString("A%1").arg(attendu.size() + 2)));
+    }
+
+    // The margin per article of a calendar month and year (read from their sums) and
+    // of days across a month's end (from the lines), with A2 sold once more at March's
+    // last instant and once at April's first; the footer sums the rows shown.
+    void beneficeDesPeriodes_data() {
+        QTest::addColumn<QString>("du");
+        QTest::addColumn<QString>("au");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::addColumn<QString>("sommes");
+        // March: A1 2 x 15 + 1 x 20 + 4 x 15; A2 3 x 2 + 1 x 2.
+        QTest::newRow("mois entier") << "01/03/2026"
+                                     << "31/03/2026" << QStringList{"A1 7 110", "A2 4 8"} << "11 118";
+        QTest::newRow("annee entiere") << "01/01/2026"
+                                       << "31/12/2026" << QStringList{"A1 7 110", "A2 5 10"} << "12 120";
+        QTest::newRow("fin et debut de mois") << "31/03/2026"
+                                              << "01/04/2026" << QStringList{"A2 2 4"} << "2 4";
+        QTest::newRow("dernier jour du mois") << "31/03/2026"
+                                              << "31/03/2026" << QStringList{"A2 1 2"} << "1 2";
+    }
+    void beneficeDesPeriodes() {
+        QFETCH(QString, du);
+        QFETCH(QString, au);
+        QFETCH(QStringList, attendu);
+        QFETCH(QString, sommes);
+        test::documentStat(m_e.db->conn(), "C", "F", 11, 1, "2026-03-31 23:59:59.5", {{"A2", 1, 4, 6}});
+        test::documentStat(m_e.db->conn(), "C", "F", 12, 1, "2026-04-01 00:00", {{"A2", 1, 4, 6}});
+        auto f = ouvrir();
+        QVERIFY(f);
+        f->PAGE->setCurrentIndex(3);
+        test::StatEcran::taper(f->D1, du);
+        test::StatEcran::taper(f->D2, au);
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QVERIFY(attendre(*f));
+        QStringList vus;
+        for (f->Benefice_Ref->First(); !f->Benefice_Ref->Eof(); f->Benefice_Ref->Next())
+            vus << QStringList{f->Benefice_Ref->FieldByName("Ref")->AsString(),
+                               f->Benefice_Ref->FieldByName("Qte")->AsMoney().toString(0),
+                               f->Benefice_Ref->FieldByName("Benefice")->AsMoney().toString(0)}
+                       .join(' ');
+        QCOMPARE(vus, attendu);
+        QCOMPARE(f->G_Benefice_Ref->summaryValue("G_Benefice_RefQte").value<Money>().toString(0) + ' ' +
+                     f->G_Benefice_Ref->summaryValue("G_Benefice_RefBenefice").value<Money>().toString(0),
+                 sommes);
     }
 
     void recherche_data() {

@@ -206,7 +206,9 @@ private slots:
                          "ix_operation_op_valide_date",
                          "ix_operation_partenaire",
                          "ix_operation_periode",
-                         "ix_operation_utilisateur_valide"}));
+                         "ix_operation_utilisateur_valide",
+                         "ix_stat_commandes_ref",
+                         "ix_stat_instants_mois"}));
         // The article search is served by trigram indexes: one per searched column, two folded
         // texts and the lower-case texts of the two usual sets of searched columns.
         QCOMPARE(m_db->conn()
