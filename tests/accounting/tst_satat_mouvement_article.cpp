@@ -9,9 +9,12 @@
 #include "printing/U_LecteurXLSX.h"
 #include "tests/accounting/StatEcran.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/SurModal.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace korvel;
 using namespace korvel::accounting;
@@ -82,6 +85,10 @@ private slots:
     void cleanup() { m_e.cleanup(); }
 
     void periode() {
+        // The last entries of an article, as a window that only shows which one it was given.
+        ui::registerFormClass(QStringLiteral("TF_Derniere_Entree"),
+                              [](QWidget* p) { return new QDialog(p); });
+        data::Data1->Dernire_Entree = true;
         auto f = m_e.ouvrir<TF_Satat_Mouvement_Article>("TF_Satat_Mouvement_Article");
         QVERIFY(f);
         QCOMPARE(f->PAGE->currentIndex(), 1); // "Ref OR"
@@ -94,6 +101,24 @@ private slots:
                  (QStringList{"A1 3.00 30.00 80.00 50.00", "A2 2.00 8.00 12.00 4.00",
                               "A3 -1.00 -5.00 -9.00 -4.00"}));
         QCOMPARE(f->Grilles[0]->summaryValue("GG1Ref").toInt(), 3);
+        // The article menu acts on the row the grid stands on: A2, the second.
+        f->PAGE->setCurrentIndex(0);
+        QTableView* v = f->Grilles[0]->view();
+        QTRY_VERIFY(v->isVisible());
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+        QString montree;
+        {
+            test::SurModal fermer([&montree](QWidget* w) {
+                montree = w->property("Ref1").toString();
+                w->close();
+                return true;
+            });
+            QTest::keyClick(v, Qt::Key_E, Qt::ControlModifier);
+            QTRY_COMPARE(montree, QStringLiteral("A2"));
+        }
+        f->PAGE->setCurrentIndex(1);
         QCOMPARE(f->Grilles[0]->summaryValue("GG1Qte_Vendu").value<Money>(), Money::parse("4"));
         QCOMPARE(f->Grilles[0]->summaryValue("GG1Benefice").value<Money>(), Money::parse("50"));
         QCOMPARE(f->Grilles[0]->summaryValue("GG1Total_Vente").value<Money>(), Money::parse("83"));
