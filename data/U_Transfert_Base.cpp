@@ -92,6 +92,7 @@ const QStringList& TransfertBase::TablesCopiees() {
         "Operation_Modification", "Facture_Route",
         // The sales summed by month and year: copied as they are, the lines' triggers being off.
         "stat_ventes_mois", "stat_ventes_annee", "stat_vendus_mois", "stat_vendus_annee",
+        "stat_mouvements_mois", "stat_mouvements_annee",
 
         "Encaissement_Decaissement", "Encaissement_Decaissement_Histo", "Liste_Inventaire",
         "Liste_Inventaire_Lig", "Article_Modifier_Qte", "Article_Prix_Qte", "Article_Production",
