@@ -201,7 +201,9 @@ private slots:
                          "ix_operation_op_valide_date",
                          "ix_operation_partenaire",
                          "ix_operation_periode",
-                         "ix_operation_utilisateur_valide"}));
+                         "ix_operation_utilisateur_valide",
+                         "ix_stat_mouvements_annee_ordre",
+                         "ix_stat_mouvements_mois_ordre"}));
         // The article search is served by trigram indexes: one per searched column, two folded
         // texts and the lower-case texts of the two usual sets of searched columns.
         QCOMPARE(m_db->conn()
