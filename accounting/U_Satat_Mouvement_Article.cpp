@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridServerModel.h"
 #include "printing/U_T_EXEL.h"
 
 #include <QAction>
@@ -49,15 +50,22 @@ void TF_Satat_Mouvement_Article::FormShow() {
 void TF_Satat_Mouvement_Article::ValiderClick() {
     if (D1->isBlank() || !D1->date().isValid()) return D1->setFocus();
     if (D2->isBlank() || !D2->date().isValid()) return D2->setFocus();
+    // A month's articles are tens of thousands: their grid reads them a page at a
+    // time, its footer summed by the server. The other groupings are a few thousand
+    // rows at most.
+    Q_Ref->CancelOpen();
+    Q_Ref->Close();
+    lancerGrille(Grilles[0], RMouvements::Lignes_Ref(D1->date(), D2->date()), QString(),
+                 RMouvements::Cles_Ref());
     QList<QPair<db::Dataset*, db::QueryPart>> l;
-    for (int i = 0; i < Requetes.size(); ++i)
+    for (int i = 1; i < Requetes.size(); ++i)
         l.append(
             {Requetes[i], RMouvements::Mouvements(RMouvements::Regroupements()[i], D1->date(), D2->date())});
     lancer(l);
 }
 
 void TF_Satat_Mouvement_Article::exporter(int onglet, const QString& nom) {
-    if (!Requetes[onglet]->Active()) return;
+    if (onglet == 0 ? !Grilles[0]->serverModel() : !Requetes[onglet]->Active()) return;
     printing::TF_T_EXEL f(this);
     f.sam_ExportGridToXLSX(nom, Grilles[onglet]);
 }
@@ -71,8 +79,11 @@ void TF_Satat_Mouvement_Article::cxButton2Click() {
 }
 
 QString TF_Satat_Mouvement_Article::refCourante() const {
-    if (!Q_Ref->Active() || Q_Ref->IsEmpty()) return {};
-    return Q_Ref->FieldByName(QStringLiteral("Ref"))->AsString().trimmed();
+    const ui::GridServerModel* m = Grilles[0]->serverModel();
+    const int courante = Grilles[0]->currentRow();
+    const int ligne = courante < 0 ? -1 : Grilles[0]->datasetRowOfShown(courante);
+    if (!m || ligne < 0 || !m->isRowLoaded(ligne)) return {};
+    return m->value(ligne, QStringLiteral("Ref")).toString().trimmed();
 }
 
 void TF_Satat_Mouvement_Article::Historique_ArticleClick() {

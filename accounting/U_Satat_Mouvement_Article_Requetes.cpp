@@ -34,24 +34,28 @@ QString mouvementsPeriode(const QString& lignes) {
            lignes + QStringLiteral(") v GROUP BY lower(v.Ref::text)) ");
 }
 
-// One calendar month's or year's sums hold at most a sales row and a returns row per
-// article: matched by a full join instead of a grouping. Joined on the citext reference
-// itself, whose statistics give the planner the right count of rows (on expressions it
-// counts millions, and compiles the statement: a second of JIT).
-QString mouvementsEntiers(const char* col) {
-    const auto cote = [col](const char* op) {
-        return QStringLiteral(
-                   "(SELECT s.Ref, s.Qte, s.Benefice, s.Total_Achat, s.Total_Vente FROM Stat_Ventes_%1 s "
-                   "WHERE s.Op = '%2' AND s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2)")
-            .arg(QLatin1String(col), QLatin1String(op));
-    };
-    QString sql = QStringLiteral(
-        "WITH m AS (SELECT coalesce(f.Ref, r.Ref) AS Ref, lower(coalesce(f.Ref, r.Ref)::text) AS K");
-    for (const char* c : {"Qte", "Benefice", "Total_Achat", "Total_Vente"})
-        sql += QStringLiteral(", coalesce(f.%1, 0) - coalesce(r.%1, 0) AS %1").arg(QLatin1String(c));
-    return sql + QStringLiteral(" FROM ") + cote("F") + QStringLiteral(" f FULL JOIN ") + cote("A") +
-           QStringLiteral(" r ON r.Ref = f.Ref) ");
+// The whole months or whole years of a period, from the movements' own sums (sales
+// less returns, one row per article and month or year). `unique`: a single one, whose
+// rows are the articles' already (given as the date P, so that the planner takes its
+// rows in the index's order); several are summed per article first (D1, D2).
+QString mouvementsSommes(const char* col, bool unique) {
+    if (unique)
+        return QStringLiteral("WITH m AS (SELECT s.Ref, lower(s.Ref::text) AS K, s.Qte, s.Benefice, "
+                              "s.Total_Achat, s.Total_Vente FROM Stat_Mouvements_%1 s WHERE s.%1 = :P::date "
+                              "AND s.N > 0) ")
+            .arg(QLatin1String(col));
+    return QStringLiteral("WITH m AS (SELECT lower(s.Ref::text) AS K, sum(s.Qte) AS Qte, sum(s.Benefice) AS "
+                          "Benefice, sum(s.Total_Achat) AS Total_Achat, sum(s.Total_Vente) AS Total_Vente "
+                          "FROM Stat_Mouvements_%1 s WHERE s.%1 >= :D1 AND s.%1 < :D2 AND s.N > 0 "
+                          "GROUP BY lower(s.Ref::text)) ")
+        .arg(QLatin1String(col));
 }
+
+const QString ColonnesRef = QStringLiteral(
+    "a.Ref, a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, a.Qte AS Qte_Stock, "
+    "%1.Qte::numeric(19,4) AS Qte_Vendu, %1.Benefice::numeric(19,4) AS Benefice, "
+    "%1.Total_Achat::numeric(19,4) AS Total_Achat, %1.Total_Vente::numeric(19,4) AS Total_Vente, "
+    "-%1.Qte AS Ordre, %2 AS Cle ");
 
 const QString SommesMouvements =
     QStringLiteral("sum(m.Qte)::numeric(19,4) AS Qte_Vendu, sum(m.Benefice)::numeric(19,4) AS Benefice, "
@@ -109,29 +113,63 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ventes(const QDate& d1, 
             p};
 }
 
+const char* TSatat_Mouvement_Article_Requetes::Periode_Sommes(const QDate& d1, const QDate& d2,
+                                                              bool* unique) {
+    const QDate fin = d2.addDays(1);
+    if (d1.day() != 1 || fin.day() != 1 || !(d1 < fin)) return nullptr;
+    if (d1.month() == 1 && fin.month() == 1) {
+        *unique = fin == d1.addYears(1);
+        return "Annee";
+    }
+    *unique = fin == d1.addMonths(1);
+    return "Mois";
+}
+
+db::QueryPart TSatat_Mouvement_Article_Requetes::Lignes_Ref(const QDate& d1, const QDate& d2, bool resume) {
+    bool unique = false;
+    const char* col = resume ? Periode_Sommes(d1, d2, &unique) : nullptr;
+    if (col && unique)
+        // Written flat: through a derived table the planner no longer sees that the
+        // index gives the order, and sorts the month before its first page.
+        return {QStringLiteral("SELECT ") +
+                    ColonnesRef.arg(QStringLiteral("s"), QStringLiteral("lower(s.Ref::text)")) +
+                    QStringLiteral("FROM Stat_Mouvements_%1 s JOIN Article a ON a.Ref = s.Ref "
+                                   "WHERE s.%1 = :P::date AND s.N > 0")
+                        .arg(QLatin1String(col)),
+                {{QStringLiteral("P"), d1}}};
+    const QString sql = QStringLiteral("SELECT ") +
+                        ColonnesRef.arg(QStringLiteral("m"), QStringLiteral("m.K")) +
+                        QStringLiteral("FROM m JOIN Article a ON lower(a.Ref::text) = m.K");
+    if (col) return {mouvementsSommes(col, false) + sql, periode(d1, d2)};
+    const db::QueryPart lignes = Lignes_Ventes(d1, d2, true, resume);
+    return {mouvementsPeriode(lignes.sql) + sql, lignes.params};
+}
+
+QString TSatat_Mouvement_Article_Requetes::Cles_Ref() {
+    return QStringLiteral("Ordre;Cle");
+}
+
 db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regroupement, const QDate& d1,
                                                             const QDate& d2, bool resume) {
-    const char* entiere = resume ? Periode_Entiere(d1, d2) : nullptr;
-    // A grouping's m has no citext reference, and the planner counts 200 of its rows: a
-    // hash join on K. The full join's m has one, and its count: the articles' key.
-    const QString jointure = entiere ? QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref ")
-                                     : QStringLiteral("FROM m JOIN Article a ON lower(a.Ref::text) = m.K ");
-    QString sql;
     if (regroupement == QLatin1String("Ref")) {
-        // One row of m per article already. The case-insensitive order of the
-        // references is that of their lower case, K. A month's quantities take a few
-        // dozen values: nearly every comparison reaches K (keys last in the row, the
-        // sort of 20 000 rows took 230 ms, 110 ms with them first).
-        sql = selonCles(QStringLiteral("s.Ref, s.Designation, s.Ref_OR, s.Marque, s.Famille, s.Classe, "
-                                       "s.Qte_Stock, s.Qte_Vendu, s.Benefice, s.Total_Achat, s.Total_Vente"),
-                        QStringLiteral("SELECT m.Qte::numeric(19,4) AS Qte_Vendu, m.K AS Cle, a.Ref, "
-                                       "a.Designation, a.Ref_OR, a.Marque, a.Famille, a.Classe, "
-                                       "a.Qte AS Qte_Stock, m.Benefice::numeric(19,4) AS Benefice, "
-                                       "m.Total_Achat::numeric(19,4) AS Total_Achat, "
-                                       "m.Total_Vente::numeric(19,4) AS Total_Vente ") +
-                            jointure + QStringLiteral("ORDER BY 1 DESC, 2"),
-                        QStringLiteral("s.Qte_Vendu DESC, s.Cle"));
-    } else if (regroupement == QLatin1String("Ref_OR")) {
+        // The grid's order: quantity descending, then the reference's lower case (the
+        // case-insensitive order of the references).
+        const db::QueryPart l = Lignes_Ref(d1, d2, resume);
+        return {QStringLiteral("SELECT s.Ref, s.Designation, s.Ref_OR, s.Marque, s.Famille, s.Classe, "
+                               "s.Qte_Stock, s.Qte_Vendu, s.Benefice, s.Total_Achat, s.Total_Vente FROM (") +
+                    l.sql + QStringLiteral(") s ORDER BY s.Ordre, s.Cle"),
+                l.params};
+    }
+    bool unique = false;
+    const char* col = resume ? Periode_Sommes(d1, d2, &unique) : nullptr;
+    // A single month's or year's m has the citext reference and its statistics: the
+    // articles' key. A grouping's has none, and the planner counts 200 of its rows: a
+    // hash join on K.
+    const QString jointure = col && unique
+                                 ? QStringLiteral("FROM m JOIN Article a ON a.Ref = m.Ref ")
+                                 : QStringLiteral("FROM m JOIN Article a ON lower(a.Ref::text) = m.K ");
+    QString sql;
+    if (regroupement == QLatin1String("Ref_OR")) {
         // Described by the article whose reference is that OEM reference, when there is one;
         // the stock is that of the group's articles, each once (m has one row per article).
         sql = QStringLiteral("SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, g.Qte_Stock, g.Qte_Vendu, "
@@ -142,13 +180,14 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
                              "lower(g.Ref_OR::text)");
     } else {
         // Only the fixed groupings come here.
-        const QString col = regroupement == QLatin1String("Marque")    ? QStringLiteral("Marque")
-                            : regroupement == QLatin1String("Famille") ? QStringLiteral("Famille")
-                                                                       : QStringLiteral("Classe");
-        sql = QStringLiteral("SELECT a.%1, ").arg(col) + SommesMouvements + jointure +
-              QStringLiteral("GROUP BY a.%1 ORDER BY Qte_Vendu DESC, a.%1").arg(col);
+        const QString c = regroupement == QLatin1String("Marque")    ? QStringLiteral("Marque")
+                          : regroupement == QLatin1String("Famille") ? QStringLiteral("Famille")
+                                                                     : QStringLiteral("Classe");
+        sql = QStringLiteral("SELECT a.%1, ").arg(c) + SommesMouvements + jointure +
+              QStringLiteral("GROUP BY a.%1 ORDER BY Qte_Vendu DESC, a.%1").arg(c);
     }
-    if (entiere) return {mouvementsEntiers(entiere) + sql, periode(d1, d2)};
+    if (col && unique) return {mouvementsSommes(col, true) + sql, {{QStringLiteral("P"), d1}}};
+    if (col) return {mouvementsSommes(col, false) + sql, periode(d1, d2)};
     const db::QueryPart lignes = Lignes_Ventes(d1, d2, true, resume);
     return {mouvementsPeriode(lignes.sql) + sql, lignes.params};
 }

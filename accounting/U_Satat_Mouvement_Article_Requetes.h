@@ -16,6 +16,11 @@ public:
     // `resume` false reads every line instead of the monthly sums (to compare them).
     static db::QueryPart Mouvements(const QString& regroupement, const QDate& d1, const QDate& d2,
                                     bool resume = true);
+    // The rows of "Ref" unsorted, for the grid that reads them a page at a time in the
+    // order of Cles_Ref(): its fields, then Ordre (the quantity negated) and Cle (the
+    // reference's lower case).
+    static db::QueryPart Lignes_Ref(const QDate& d1, const QDate& d2, bool resume = true);
+    static QString Cles_Ref();
     // The accepted client sale lines of [D1, D2) (and the return lines when `retours`),
     // as rows Ref, Op, N, Qte, Total_Achat, Total_Vente, Benefice to be summed: the
     // monthly sums of the whole months, the lines of the days before and after them.
@@ -28,6 +33,9 @@ public:
     // "Mois" when [D1, D2] is exactly one calendar month, "Annee" when exactly one
     // calendar year (the column of the sums that holds it), else nullptr.
     static const char* Periode_Entiere(const QDate& d1, const QDate& d2);
+    // "Annee" when [D1, D2] is whole calendar years, "Mois" when whole months (the
+    // movements' sums that hold it), else nullptr; `unique` set when it is only one.
+    static const char* Periode_Sommes(const QDate& d1, const QDate& d2, bool* unique);
 };
 
 } // namespace korvel::accounting

@@ -251,6 +251,8 @@ const Periode kPeriodes[] = {
 struct Grille {
     db::QueryPart lignes;
     QString sommes, cles;
+    // The footer's count and sums (the purchase statement's when empty).
+    QList<ui::GridServerModel::Summary> pied = {};
 };
 
 struct Etat {
@@ -258,7 +260,7 @@ struct Etat {
     bool periode; // false: the statement has no period, it reads all time
     std::function<db::QueryPart(const QDate&, const QDate&, bool)> requete;
     // Set: measured as the grid reads it, "100" its first page, "tout" its footer.
-    std::function<Grille(const QDate&, const QDate&)> grille = {};
+    std::function<Grille(const QDate&, const QDate&, bool)> grille = {};
 };
 
 Grille grilleEtat(accounting::TModeEtat mode, const QDate& a, const QDate& b) {
@@ -360,17 +362,32 @@ std::vector<Etat> etats() {
         {"Etat_Achats_Grille",
          true,
          {},
-         [](const QDate& a, const QDate& b) { return grilleEtat(TModeEtat::meAchats, a, b); }},
+         [](const QDate& a, const QDate& b, bool) { return grilleEtat(TModeEtat::meAchats, a, b); }},
         {"Etat_Consomation_Grille",
          true,
          {},
-         [](const QDate& a, const QDate& b) { return grilleEtat(TModeEtat::meConsomation, a, b); }},
+         [](const QDate& a, const QDate& b, bool) { return grilleEtat(TModeEtat::meConsomation, a, b); }},
         {"Benefice", true, sansResume(&TBenefice_Requetes::Benefice)},
         {"Benefice_Entier", true, sansResume(&beneficeEntier)},
         {"Benefice_Ref", true, &TFrequance_Vente_Requetes::Benefice_Ref},
         {"Mouvement_Ref", true,
          [](const QDate& a, const QDate& b, bool r) {
              return TSatat_Mouvement_Article_Requetes::Mouvements("Ref", a, b, r);
+         }},
+        {"Mouvement_Ref_Grille",
+         true,
+         {},
+         [](const QDate& a, const QDate& b, bool r) {
+             using R = TSatat_Mouvement_Article_Requetes;
+             using S = ui::SummaryKind;
+             return Grille{R::Lignes_Ref(a, b, r),
+                           QString(),
+                           R::Cles_Ref(),
+                           {{QStringLiteral("n"), QStringLiteral("Ref"), S::Count},
+                            {QStringLiteral("q"), QStringLiteral("Qte_Vendu"), S::Sum},
+                            {QStringLiteral("b"), QStringLiteral("Benefice"), S::Sum},
+                            {QStringLiteral("a"), QStringLiteral("Total_Achat"), S::Sum},
+                            {QStringLiteral("t"), QStringLiteral("Total_Vente"), S::Sum}}};
          }},
         {"Mouvement_Ref_OR", true,
          [](const QDate& a, const QDate& b, bool r) {
@@ -460,9 +477,12 @@ Mesure mesurerGrille(db::Connection& c, const Grille& g) {
     modele.setKeyFields(g.cles);
     modele.setSummaryQuery(g.sommes);
     using S = ui::SummaryKind;
-    modele.setSummaries({{QStringLiteral("n"), QStringLiteral("Ref"), S::Count},
-                         {QStringLiteral("q"), QString::fromUtf8("Qantité"), S::Sum},
-                         {QStringLiteral("t"), QStringLiteral("Total_HT"), S::Sum}});
+    if (!g.pied.isEmpty())
+        modele.setSummaries(g.pied);
+    else
+        modele.setSummaries({{QStringLiteral("n"), QStringLiteral("Ref"), S::Count},
+                             {QStringLiteral("q"), QString::fromUtf8("Qantité"), S::Sum},
+                             {QStringLiteral("t"), QStringLiteral("Total_HT"), S::Sum}});
     QEventLoop boucle;
     QString erreur;
     QObject::connect(&modele, &ui::GridServerModel::pageLoaded, &boucle, [&](int premiere, int) {
@@ -522,7 +542,7 @@ void mesurerEtat(const Etat& e, const Periode& p, bool sansIndex, const QStringL
             c.execSimple(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i));
     }
     const db::QueryPart q = e.requete ? e.requete(p.d1, p.d2, !sansIndex) : db::QueryPart{};
-    const Grille g = e.grille ? e.grille(p.d1, p.d2) : Grille{};
+    const Grille g = e.grille ? e.grille(p.d1, p.d2, !sansIndex) : Grille{};
     auto une = [&] { return e.grille ? mesurerGrille(c, g) : mesurer(c, q); };
     const Mesure froid = une();
     std::vector<double> premieres, totaux;

@@ -56,15 +56,36 @@ const char* kVdRecalculAnnee =
 const char* kVdTenuAnnee =
     "SELECT annee, op, ref, prix_vente, n, nq, qte FROM stat_vendus_annee WHERE n <> 0";
 
-// Rows on one side only, either way, in the months' sums and the years', of both
-// kinds of sums.
+// The sales less the returns per month and article, and per year, from the lines; and
+// as the triggers keep them (the reference compared without its case).
+#define KORVEL_MV_RECALCUL(periode)                                                                          \
+    "SELECT date_trunc('" periode                                                                            \
+    "', o.date_op)::date AS p, lower(l.ref::text) AS ref, count(*)::int AS n, "                              \
+    "coalesce(sum(CASE WHEN o.op = 'A' THEN -l.qte ELSE l.qte END), 0) AS qte, "                             \
+    "coalesce(sum(CASE WHEN o.op = 'A' THEN -1 ELSE 1 END * l.qte * l.prix_achat), 0) AS total_achat, "      \
+    "coalesce(sum(CASE WHEN o.op = 'A' THEN -1 ELSE 1 END * l.qte * l.prix_vente), 0) AS total_vente, "      \
+    "coalesce(sum(CASE WHEN o.op = 'A' THEN -1 ELSE 1 END * l.qte * (l.prix_vente - l.prix_achat)), 0) "     \
+    "AS benefice FROM operation o JOIN operation_lig l ON l.f_c = o.f_c AND l.op = o.op AND l.num = o.num "  \
+    "WHERE o.f_c = 'C' AND o.op IN ('F', 'A') AND l.stocker = 1 GROUP BY 1, 2"
+const char* kMvRecalcul = KORVEL_MV_RECALCUL("month");
+const char* kMvTenu = "SELECT mois, lower(ref::text), n, qte, total_achat, total_vente, benefice "
+                      "FROM stat_mouvements_mois WHERE n <> 0";
+const char* kMvRecalculAnnee = KORVEL_MV_RECALCUL("year");
+const char* kMvTenuAnnee = "SELECT annee, lower(ref::text), n, qte, total_achat, total_vente, benefice "
+                           "FROM stat_mouvements_annee WHERE n <> 0";
+#undef KORVEL_MV_RECALCUL
+
+// Rows on one side only, either way, in the months' sums and the years', of every
+// kind of sums.
 int svEcarts(db::Connection& c) {
     const QString sql = QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) d");
     int ecarts = 0;
     for (const auto& [tenu, recalcul] : {std::pair{kSvTenu, kSvRecalcul},
                                          {kSvTenuAnnee, kSvRecalculAnnee},
                                          {kVdTenu, kVdRecalcul},
-                                         {kVdTenuAnnee, kVdRecalculAnnee}})
+                                         {kVdTenuAnnee, kVdRecalculAnnee},
+                                         {kMvTenu, kMvRecalcul},
+                                         {kMvTenuAnnee, kMvRecalculAnnee}})
         ecarts += c.scalar(sql.arg(QLatin1String(tenu), QLatin1String(recalcul))).toInt();
     return ecarts;
 }
@@ -239,6 +260,7 @@ private slots:
             << true << true;
         QTest::newRow("document sans ligne acceptee supprime")
             << QString("DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND num = 4") << false << false;
+        QTest::newRow("sommes refaites") << QString("SELECT stat_ventes_recalculer()") << false << false;
         QTest::newRow("document supprime avec ses lignes")
             << QString("SET LOCAL korvel.can_delete = 'on'; ALTER TABLE operation DISABLE TRIGGER "
                        "operation_stock_non_supprime; DELETE FROM operation WHERE f_c = 'C' AND op = 'F' AND "

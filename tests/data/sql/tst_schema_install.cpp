@@ -171,6 +171,41 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM operation_lig_prix")).toInt(), 0);
     }
 
+    void upgradeFillsTheMovementsSums() {
+        // A database of the previous schema: the sales sums without the movements' own.
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        c.execSimple(QStringLiteral(
+            "INSERT INTO article (ref, designation, qte) VALUES ('U1', 'Filtre', 9);"
+            "INSERT INTO operation (f_c, op, code, date_op, remise) VALUES ('C', 'F', 0, '2026-02-03', 0), "
+            "('C', 'A', 0, '2026-02-10 23:59:59.5', 0);"
+            "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
+            "stocker) "
+            "VALUES ('C', 'F', 1, 1, 'U1', 3, 2, 5, 1), ('C', 'A', 1, 1, 'u1', 1, 2, 5, 1);"
+            "DROP FUNCTION stat_mouvements_suivre() CASCADE;"
+            "DROP TABLE stat_mouvements_mois, stat_mouvements_annee;"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM stat_ventes_mois")).toInt(), 2);
+        markOutdated(c);
+        data::InstallOptions o;
+        const data::InstallResult r = data::SchemaInstaller::install(c, o);
+        QCOMPARE(r.batchesRun, r.batchCount);
+        QVERIFY(data::schemaIsCurrent(c));
+        // By hand: 3 sold less 1 returned, bought 3 x 2 less 2, sold 3 x 5 less 5.
+        const QString sommes = QStringLiteral(
+            "SELECT string_agg(concat_ws(' ', %1, upper(ref::text), n, qte::numeric(19,2), "
+            "total_achat::numeric(19,2), total_vente::numeric(19,2), benefice::numeric(19,2)), ',') FROM %2");
+        QCOMPARE(c.scalar(sommes.arg("mois", "stat_mouvements_mois")).toString(),
+                 QStringLiteral("2026-02-01 U1 2 2.00 4.00 10.00 6.00"));
+        QCOMPARE(c.scalar(sommes.arg("annee", "stat_mouvements_annee")).toString(),
+                 QStringLiteral("2026-01-01 U1 2 2.00 4.00 10.00 6.00"));
+        // And kept from then on: a second sale of the month.
+        c.execSimple(QStringLiteral("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, "
+                                    "prix_achat, prix_vente, stocker) "
+                                    "VALUES ('C', 'F', 1, 2, 'U1', 1, 2, 5, 1)"));
+        QCOMPARE(c.scalar(sommes.arg("mois", "stat_mouvements_mois")).toString(),
+                 QStringLiteral("2026-02-01 U1 3 3.00 6.00 15.00 9.00"));
+    }
+
     void replayChangesOnlyStamps() {
         test::TestDb db(test::schemaTemplate());
         db.conn().execSimple(QStringLiteral(
