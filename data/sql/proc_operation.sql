@@ -66,6 +66,7 @@ DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));
     v_date timestamp;
+    v_ligne tid;
     v_refs citext[];
     n integer;
     y integer;
@@ -74,16 +75,22 @@ BEGIN
     IF p_num IS NULL OR p_num >= 0 THEN
         RETURN p_num;
     END IF;
-    SELECT o.Date_Op INTO v_date FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+    -- The header's row is only this transaction's until its commit: nothing moves it
+    -- before its renumbering below, which then takes it by its address rather than by
+    -- an index the planner might choose among several in a database without statistics.
+    SELECT o.ctid, o.Date_Op, ARRAY(SELECT DISTINCT l.Ref FROM Operation_Lig l
+                                     WHERE l.F_C = o.F_C AND l.Op = o.Op AND l.Num = o.Num)
+      INTO v_ligne, v_date, v_refs
+      FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
-    SELECT array_agg(DISTINCT l.Ref) INTO v_refs
-      FROM Operation_Lig l WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num;
 
     -- From here to the commit the kind's numbers wait for this document.
     PERFORM korvel_verrou_numero(v_fc, v_op);
-    SELECT coalesce(max(o.Num), 0) + 1 INTO n FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num > 0;
+    -- From the end of the key, whatever the table's statistics say.
+    SELECT coalesce((SELECT o.Num FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num > 0
+                      ORDER BY o.Num DESC LIMIT 1), 0) + 1 INTO n;
     IF v_fc = 'C' AND v_op IN ('F', 'P') THEN
         annee := extract(year FROM coalesce(v_date, localtimestamp))::integer;
         -- The year's last yearly number, read from the end of its index rather than over
@@ -101,10 +108,14 @@ BEGIN
            Num_Annee = coalesce(y, o.Num_Annee),
            Num_Fact = CASE WHEN y IS NULL THEN o.Num_Fact
                            ELSE lpad(annee::text, 4, '0') || '/' || lpad(y::text, greatest(5, length(y::text)), '0') END
-     WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+     WHERE o.ctid = v_ligne AND o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
     PERFORM set_config('korvel.prix_info', '', true);
     PERFORM set_config('korvel.numerotation', '', true);
-    IF v_refs IS NOT NULL THEN
+    -- The check at commit has nothing left to number for this header.
+    PERFORM set_config('korvel.numerotes',
+                       coalesce(current_setting('korvel.numerotes', true), '') || '|' || v_fc || '/' || v_op
+                       || '/' || p_num::text || '|', true);
+    IF cardinality(v_refs) > 0 THEN
         UPDATE article_prix_info s
            SET cle_num = CASE WHEN s.cle_num = p_num AND s.cle_fc = v_fc AND s.cle_op = v_op THEN n
                               ELSE s.cle_num END,
@@ -120,7 +131,10 @@ GO
 CREATE OR REPLACE FUNCTION operation_num_provisoire_fin() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM Numeroter_Operation(NEW.F_C, NEW.Op, NEW.Num);
+    IF strpos(coalesce(current_setting('korvel.numerotes', true), ''),
+              '|' || upper(NEW.F_C) || '/' || upper(NEW.Op) || '/' || NEW.Num::text || '|') = 0 THEN
+        PERFORM Numeroter_Operation(NEW.F_C, NEW.Op, NEW.Num);
+    END IF;
     RETURN NULL;
 END $$;
 GO
