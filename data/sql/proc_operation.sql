@@ -59,9 +59,13 @@ GO
 -- The document's own number (and yearly number), taken under the lock of its kind;
 -- lines, lot movements, price records and history follow the header. Returns the
 -- number, or p_num itself when it is not provisional; NULL when no such header.
+-- The last numbers are read from the end of their indexes, never by sorting what a
+-- kind or a year holds: in a database whose headers have no statistics yet the planner
+-- cannot tell the two apart, and the kind's lock is held meanwhile.
 CREATE OR REPLACE FUNCTION Numeroter_Operation(p_f_c text, p_op text, p_num integer)
 RETURNS integer
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET enable_sort = off AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));
@@ -88,13 +92,10 @@ BEGIN
 
     -- From here to the commit the kind's numbers wait for this document.
     PERFORM korvel_verrou_numero(v_fc, v_op);
-    -- From the end of the key, whatever the table's statistics say.
     SELECT coalesce((SELECT o.Num FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num > 0
                       ORDER BY o.Num DESC LIMIT 1), 0) + 1 INTO n;
     IF v_fc = 'C' AND v_op IN ('F', 'P') THEN
         annee := extract(year FROM coalesce(v_date, localtimestamp))::integer;
-        -- The year's last yearly number, read from the end of its index rather than over
-        -- the year's documents, whatever the table's statistics say.
         SELECT coalesce((SELECT o.Num_Annee FROM Operation o
                           WHERE o.F_C = v_fc AND o.Op = v_op AND extract(year FROM o.Date_Op) = annee
                             AND o.Num_Annee IS NOT NULL
