@@ -110,6 +110,11 @@ BEGIN
            Num_Fact = CASE WHEN y IS NULL THEN o.Num_Fact
                            ELSE lpad(annee::text, 4, '0') || '/' || lpad(y::text, greatest(5, length(y::text)), '0') END
      WHERE o.ctid = v_ligne AND o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+    IF NOT FOUND THEN
+        -- Never left provisional in silence: the check at commit would not come back to it.
+        RAISE EXCEPTION USING MESSAGE = 'Numeroter_Operation : operation introuvable', ERRCODE = 'ZK002',
+                              DETAIL = '50002';
+    END IF;
     PERFORM set_config('korvel.prix_info', '', true);
     PERFORM set_config('korvel.numerotation', '', true);
     -- The check at commit has nothing left to number for this header.
