@@ -1,17 +1,21 @@
 -- Creation of document headers and lines.
 
 -- A new empty header; returns its number. The numbering trigger takes the
--- number under the lock of its kind, so two workstations never share one.
+-- number under the lock of its kind, so two workstations never share one. The
+-- kind's last number comes from the end of the key, never from a sort of its headers
+-- (see Numeroter_Operation).
 CREATE OR REPLACE FUNCTION Insert_Operation(p_f_c text, p_op text, p_utilisateur text)
 RETURNS integer
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET enable_sort = off AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));
     n integer;
 BEGIN
     PERFORM korvel_verrou_numero(v_fc, v_op);
-    SELECT coalesce(max(o.Num), 0) + 1 INTO n FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op;
+    SELECT coalesce((SELECT o.Num FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op
+                      ORDER BY o.Num DESC LIMIT 1), 0) + 1 INTO n;
     INSERT INTO Operation (F_C, Op, Num, Num_Fact, N_Cheque, Observation, Date_Op, Code, Mode_Reglement,
                            Remise, Net_a_payer, Versement, Benefice, utilisateur, Valide, Livre, Verifier, Arondi)
     VALUES (v_fc, v_op, n, '', '', '', localtimestamp(3), 0, 'Espece', 0.00, 0.00, 0.00, 0.00, p_utilisateur,

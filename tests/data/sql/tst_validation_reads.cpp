@@ -75,11 +75,17 @@ private slots:
         QVERIFY2(after - before < 300, qPrintable(QString::number(after - before)));
     }
 
+    void numberTakenFromTheEndOfItsIndexesInANewDatabase_data() {
+        QTest::addColumn<bool>("numberedLast");
+        QTest::newRow("numbered last") << true;
+        QTest::newRow("numbered when created") << false;
+    }
     void numberTakenFromTheEndOfItsIndexesInANewDatabase() {
         // A workstation's session that validated the day's first sale keeps the plans it
         // made then; 400 sales later, with no statistics of the headers yet, taking a
         // sale's number (the kind's last number, the year's last one, the header's new
         // key) reads a few headers, not the kind's or the year's every one.
+        QFETCH(bool, numberedLast);
         TestDb db(test::schemaTemplate());
         DocFixture f(db.conn());
         db::Connection& c = db.conn();
@@ -88,6 +94,7 @@ private slots:
         c.begin();
         QCOMPARE(f.validate("C", "F", f.provisoire("C", "F", {{"W1", "1", "5", "9"}})), 1);
         c.commit();
+        QCOMPARE(c.scalar("SELECT Insert_Operation('C', 'P', 'test')").toInt(), 1);
         c.exec("INSERT INTO Operation (F_C, Op, Num, Num_Fact, N_Cheque, Observation, Date_Op, Code, "
                "Mode_Reglement, Remise, Net_a_payer, Versement, Benefice, utilisateur, Valide, Livre, "
                "Verifier, Arondi) SELECT 'C', 'F', g, '', '', '', localtimestamp(3), 0, 'Espece', 0, 0, "
@@ -97,9 +104,12 @@ private slots:
         c.begin();
         // As inside the validation call, which reads through indexes only.
         c.execSimple("SET LOCAL enable_seqscan = off");
-        const int prov = c.scalar("SELECT Insert_Operation_Provisoire('C', 'F', 'test')").toInt();
+        const int prov =
+            numberedLast ? c.scalar("SELECT Insert_Operation_Provisoire('C', 'F', 'test')").toInt() : 0;
         const qint64 before = c.scalar(read).toLongLong();
-        const int num = c.scalar("SELECT Numeroter_Operation('C', 'F', :n)", {{"n", prov}}).toInt();
+        const int num = numberedLast
+                            ? c.scalar("SELECT Numeroter_Operation('C', 'F', :n)", {{"n", prov}}).toInt()
+                            : c.scalar("SELECT Insert_Operation('C', 'F', 'test')").toInt();
         const qint64 after = c.scalar(read).toLongLong();
         c.commit();
         QCOMPARE(num, 401);
