@@ -39,18 +39,23 @@ GO
 CREATE OR REPLACE FUNCTION compta_cloture_operation() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-    lim timestamp := korvel_cloture_limite();
+    lim timestamp;
 BEGIN
+    -- A header whose figures stand (a number given, a flag) needs no closing date.
+    IF TG_OP = 'UPDATE'
+       AND ROW(OLD.valide, OLD.date_op, OLD.total_achat, OLD.total_vente, OLD.remise, OLD.versement,
+               OLD.taux_tva, OLD.mode_reglement, OLD.compte1)
+           IS NOT DISTINCT FROM
+           ROW(NEW.valide, NEW.date_op, NEW.total_achat, NEW.total_vente, NEW.remise, NEW.versement,
+               NEW.taux_tva, NEW.mode_reglement, NEW.compte1) THEN
+        RETURN NEW;
+    END IF;
+    lim := korvel_cloture_limite();
     IF lim IS NULL THEN
         RETURN coalesce(NEW, OLD);
     END IF;
     IF TG_OP = 'UPDATE' THEN
-        IF ((OLD.valide = 1 AND OLD.date_op < lim) OR (NEW.valide = 1 AND NEW.date_op < lim))
-           AND ROW(OLD.valide, OLD.date_op, OLD.total_achat, OLD.total_vente, OLD.remise, OLD.versement,
-                   OLD.taux_tva, OLD.mode_reglement, OLD.compte1)
-               IS DISTINCT FROM
-               ROW(NEW.valide, NEW.date_op, NEW.total_achat, NEW.total_vente, NEW.remise, NEW.versement,
-                   NEW.taux_tva, NEW.mode_reglement, NEW.compte1) THEN
+        IF (OLD.valide = 1 AND OLD.date_op < lim) OR (NEW.valide = 1 AND NEW.date_op < lim) THEN
             PERFORM korvel_cloture_refus('Exercice cloture : cette operation ne peut plus etre modifiee.');
         END IF;
         RETURN NEW;

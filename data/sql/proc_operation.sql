@@ -1,17 +1,21 @@
 -- Creation of document headers and lines.
 
 -- A new empty header; returns its number. The numbering trigger takes the
--- number under the lock of its kind, so two workstations never share one.
+-- number under the lock of its kind, so two workstations never share one. The
+-- kind's last number comes from the end of the key, never from a sort of its headers
+-- (see Numeroter_Operation).
 CREATE OR REPLACE FUNCTION Insert_Operation(p_f_c text, p_op text, p_utilisateur text)
 RETURNS integer
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET enable_sort = off AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));
     n integer;
 BEGIN
     PERFORM korvel_verrou_numero(v_fc, v_op);
-    SELECT coalesce(max(o.Num), 0) + 1 INTO n FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op;
+    SELECT coalesce((SELECT o.Num FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op
+                      ORDER BY o.Num DESC LIMIT 1), 0) + 1 INTO n;
     INSERT INTO Operation (F_C, Op, Num, Num_Fact, N_Cheque, Observation, Date_Op, Code, Mode_Reglement,
                            Remise, Net_a_payer, Versement, Benefice, utilisateur, Valide, Livre, Verifier, Arondi)
     VALUES (v_fc, v_op, n, '', '', '', localtimestamp(3), 0, 'Espece', 0.00, 0.00, 0.00, 0.00, p_utilisateur,
@@ -59,13 +63,18 @@ GO
 -- The document's own number (and yearly number), taken under the lock of its kind;
 -- lines, lot movements, price records and history follow the header. Returns the
 -- number, or p_num itself when it is not provisional; NULL when no such header.
+-- The last numbers are read from the end of their indexes, never by sorting what a
+-- kind or a year holds: in a database whose headers have no statistics yet the planner
+-- cannot tell the two apart, and the kind's lock is held meanwhile.
 CREATE OR REPLACE FUNCTION Numeroter_Operation(p_f_c text, p_op text, p_num integer)
 RETURNS integer
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET enable_sort = off AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));
     v_date timestamp;
+    v_ligne tid;
     v_refs citext[];
     n integer;
     y integer;
@@ -74,20 +83,23 @@ BEGIN
     IF p_num IS NULL OR p_num >= 0 THEN
         RETURN p_num;
     END IF;
-    SELECT o.Date_Op INTO v_date FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+    -- The header's row is only this transaction's until its commit: nothing moves it
+    -- before its renumbering below, which then takes it by its address rather than by
+    -- an index the planner might choose among several in a database without statistics.
+    SELECT o.ctid, o.Date_Op, ARRAY(SELECT DISTINCT l.Ref FROM Operation_Lig l
+                                     WHERE l.F_C = o.F_C AND l.Op = o.Op AND l.Num = o.Num)
+      INTO v_ligne, v_date, v_refs
+      FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
-    SELECT array_agg(DISTINCT l.Ref) INTO v_refs
-      FROM Operation_Lig l WHERE l.F_C = v_fc AND l.Op = v_op AND l.Num = p_num;
 
     -- From here to the commit the kind's numbers wait for this document.
     PERFORM korvel_verrou_numero(v_fc, v_op);
-    SELECT coalesce(max(o.Num), 0) + 1 INTO n FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num > 0;
+    SELECT coalesce((SELECT o.Num FROM Operation o WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num > 0
+                      ORDER BY o.Num DESC LIMIT 1), 0) + 1 INTO n;
     IF v_fc = 'C' AND v_op IN ('F', 'P') THEN
         annee := extract(year FROM coalesce(v_date, localtimestamp))::integer;
-        -- The year's last yearly number, read from the end of its index rather than over
-        -- the year's documents, whatever the table's statistics say.
         SELECT coalesce((SELECT o.Num_Annee FROM Operation o
                           WHERE o.F_C = v_fc AND o.Op = v_op AND extract(year FROM o.Date_Op) = annee
                             AND o.Num_Annee IS NOT NULL
@@ -101,10 +113,19 @@ BEGIN
            Num_Annee = coalesce(y, o.Num_Annee),
            Num_Fact = CASE WHEN y IS NULL THEN o.Num_Fact
                            ELSE lpad(annee::text, 4, '0') || '/' || lpad(y::text, greatest(5, length(y::text)), '0') END
-     WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+     WHERE o.ctid = v_ligne AND o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;
+    IF NOT FOUND THEN
+        -- Never left provisional in silence: the check at commit would not come back to it.
+        RAISE EXCEPTION USING MESSAGE = 'Numeroter_Operation : operation introuvable', ERRCODE = 'ZK002',
+                              DETAIL = '50002';
+    END IF;
     PERFORM set_config('korvel.prix_info', '', true);
     PERFORM set_config('korvel.numerotation', '', true);
-    IF v_refs IS NOT NULL THEN
+    -- The check at commit has nothing left to number for this header.
+    PERFORM set_config('korvel.numerotes',
+                       coalesce(current_setting('korvel.numerotes', true), '') || '|' || v_fc || '/' || v_op
+                       || '/' || p_num::text || '|', true);
+    IF cardinality(v_refs) > 0 THEN
         UPDATE article_prix_info s
            SET cle_num = CASE WHEN s.cle_num = p_num AND s.cle_fc = v_fc AND s.cle_op = v_op THEN n
                               ELSE s.cle_num END,
@@ -120,7 +141,10 @@ GO
 CREATE OR REPLACE FUNCTION operation_num_provisoire_fin() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM Numeroter_Operation(NEW.F_C, NEW.Op, NEW.Num);
+    IF strpos(coalesce(current_setting('korvel.numerotes', true), ''),
+              '|' || upper(NEW.F_C) || '/' || upper(NEW.Op) || '/' || NEW.Num::text || '|') = 0 THEN
+        PERFORM Numeroter_Operation(NEW.F_C, NEW.Op, NEW.Num);
+    END IF;
     RETURN NULL;
 END $$;
 GO

@@ -122,10 +122,12 @@ GO
 -- An unvalidated order or proforma becomes an invoice of its side, numbered under
 -- the invoices' lock: a supplier order in place, with the server's date; a client
 -- order or proforma with the next yearly number of the date's year. Returns the
--- new number (NULL when the document is no longer an unvalidated order).
+-- new number (NULL when the document is no longer an unvalidated order). The last
+-- numbers come from the end of their indexes (see Numeroter_Operation).
 CREATE OR REPLACE FUNCTION P_Transfert_Commande(p_f_c text, p_op text, p_num integer)
 RETURNS integer
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET enable_sort = off AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));
@@ -144,7 +146,8 @@ BEGIN
         RETURN NULL;
     END IF;
     PERFORM korvel_verrou_numero(v_fc, 'F');
-    SELECT coalesce(max(o.Num), 0) + 1 INTO n FROM Operation o WHERE o.F_C = v_fc AND o.Op = 'F';
+    SELECT coalesce((SELECT o.Num FROM Operation o WHERE o.F_C = v_fc AND o.Op = 'F'
+                      ORDER BY o.Num DESC LIMIT 1), 0) + 1 INTO n;
     IF v_fc = 'F' THEN
         UPDATE Operation o SET Op = 'F', Valide = 0, Num = n, Date_Op = dt::date
          WHERE o.F_C = v_fc AND o.Op = v_op AND o.Num = p_num;

@@ -157,7 +157,10 @@ GO
 -- The last two also keep one plan per statement and session: their statements look
 -- up keys and arrays of keys, whose plans do not depend on the values, and planning
 -- them again at every call (the planner's choice for statements whose values it
--- cannot weigh in advance) cost about a fifth of a validation's time.
+-- cannot weigh in advance) cost about a fifth of a validation's time. Nor are their
+-- statements compiled to machine code: they read a few rows each, and a plan made on
+-- a new database's first statistics can look costly enough for the compiler, which
+-- then took seconds at every call.
 CREATE OR REPLACE FUNCTION korvel_verrou_articles(p_refs citext[])
 RETURNS void
 LANGUAGE plpgsql
@@ -207,7 +210,8 @@ CREATE OR REPLACE FUNCTION Validation(p_f_c text, p_op text, p_num integer,
 RETURNS void
 LANGUAGE plpgsql
 SET enable_seqscan = off
-SET plan_cache_mode = force_generic_plan AS $$
+SET plan_cache_mode = force_generic_plan
+SET jit = off AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));
@@ -571,7 +575,8 @@ CREATE OR REPLACE FUNCTION Valider_Document(p_f_c text, p_op text, p_num integer
 RETURNS TABLE (num_document integer, valide_document integer)
 LANGUAGE plpgsql
 SET enable_seqscan = off
-SET plan_cache_mode = force_generic_plan AS $$
+SET plan_cache_mode = force_generic_plan
+SET jit = off AS $$
 DECLARE
     v_fc citext := upper(btrim(p_f_c));
     v_op citext := upper(btrim(p_op));

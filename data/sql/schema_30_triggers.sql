@@ -10,9 +10,12 @@ LANGUAGE sql AS $$
 $$;
 GO
 -- Num (when the insert leaves it empty), then the yearly Num_Annee / Num_Fact of
--- client invoices and proformas, each kind on its own counter.
+-- client invoices and proformas, each kind on its own counter. Both read from the end
+-- of their indexes, never by sorting a kind's or a year's headers: in a database whose
+-- headers have no statistics yet the planner cannot tell the two apart.
 CREATE OR REPLACE FUNCTION operation_num_annee_fp() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET enable_sort = off AS $$
 DECLARE
     annee integer;
     n integer;
@@ -23,8 +26,8 @@ BEGIN
     END IF;
     PERFORM korvel_verrou_numero(NEW.f_c, NEW.op);
     IF NEW.num IS NULL THEN
-        SELECT coalesce(max(o.num), 0) + 1 INTO NEW.num
-          FROM operation o WHERE o.f_c = NEW.f_c AND o.op = NEW.op;
+        SELECT coalesce((SELECT o.num FROM operation o WHERE o.f_c = NEW.f_c AND o.op = NEW.op
+                          ORDER BY o.num DESC LIMIT 1), 0) + 1 INTO NEW.num;
     END IF;
     IF upper(NEW.f_c) = 'C' AND upper(NEW.op) IN ('F', 'P') THEN
         annee := extract(year FROM coalesce(NEW.date_op, localtimestamp))::integer;

@@ -1051,6 +1051,72 @@ private slots:
                  QString("27.0000"));
         QCOMPARE(f.text("SELECT count(*) FROM Operation_Lig_Lot WHERE Num < 0"), QString("0"));
     }
+
+    void numberTakenAgainAfterASavepointRollsBack_data() {
+        QTest::addColumn<bool>("numberedByTheCall");
+        QTest::newRow("validated and numbered again") << true;
+        QTest::newRow("validated again, numbered at commit") << false;
+    }
+    void numberTakenAgainAfterASavepointRollsBack() {
+        // A validation whose savepoint rolls back gives its number back with it: the
+        // header is provisional again, and whichever way it is numbered afterwards it
+        // takes that same number, with its lines, lots and information prices, and
+        // the next sale the one after it.
+        QFETCH(bool, numberedByTheCall);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.setMethode("Lot");
+        f.article("P1", "0", "5");
+        f.lot("P1", "L1", "2027-01-31", "10", "5");
+        db::Connection& c = db.conn();
+        c.begin();
+        const int prov = f.provisoire("C", "F", {{"P1", "2", "0", "9"}});
+        c.begin();
+        QCOMPARE(f.validate("C", "F", prov), 1);
+        c.rollback();
+        QCOMPARE(f.valide("C", "F", prov), 0);
+        QCOMPARE(f.qte("P1"), QString("10.0000"));
+        if (numberedByTheCall)
+            QCOMPARE(f.validate("C", "F", prov), 1);
+        else
+            c.exec("SELECT Validation('C', 'F', :n)", {{"n", prov}});
+        c.commit();
+        QCOMPARE(
+            f.text("SELECT string_agg(Num::text || ' ' || Num_Fact, ',') FROM Operation WHERE F_C = 'C'"),
+            QString("1 %1/00001").arg(QDate::currentDate().year()));
+        QCOMPARE(f.valide("C", "F", 1), 1);
+        QCOMPARE(f.qte("P1"), QString("8.0000"));
+        QCOMPARE(f.lots("P1"), QString("L1=8.0000"));
+        QCOMPARE(f.text("SELECT string_agg(Num::text || ':' || Qte::text, ',') FROM Operation_Lig_Lot"),
+                 QString("1:2.0000"));
+        QCOMPARE(f.text("SELECT cle_num::text FROM article_prix_info WHERE ref = 'P1'"), QString("1"));
+        QCOMPARE(f.text("SELECT (SELECT count(*) FROM Operation WHERE Num < 0) + "
+                        "(SELECT count(*) FROM Operation_Lig WHERE Num < 0)"),
+                 QString("0"));
+        c.begin();
+        QCOMPARE(f.validate("C", "F", f.provisoire("C", "F", {{"P1", "1", "0", "9"}})), 2);
+        c.commit();
+        QCOMPARE(f.qte("P1"), QString("7.0000"));
+    }
+
+    void provisionalDocumentsNumberedInTheirOrder() {
+        // Two provisional sales of one transaction: the one the call numbers first, the
+        // other, left to the commit, next; neither is skipped at commit nor numbered twice.
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        f.article("P1", "10", "5");
+        db::Connection& c = db.conn();
+        c.begin();
+        const int p1 = f.provisoire("C", "F", {{"P1", "2", "5", "9"}});
+        const int p2 = f.provisoire("C", "F", {{"P1", "3", "5", "9"}});
+        c.exec("SELECT Validation('C', 'F', :n)", {{"n", p2}});
+        QCOMPARE(f.validate("C", "F", p1), 1);
+        c.commit();
+        QCOMPARE(f.text("SELECT string_agg(Num::text || ' ' || Valide::text || ' ' || Total_Vente::text, ',' "
+                        "ORDER BY Num) FROM Operation WHERE F_C = 'C' AND Op = 'F'"),
+                 QString("1 1 18.0000,2 1 27.0000"));
+        QCOMPARE(f.qte("P1"), QString("5.0000"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestValidation)

@@ -327,7 +327,7 @@ private slots:
         std::mutex m;
         QList<Committed> committed;
         QStringList unexpected;
-        std::atomic<int> runs{0}, retries{0}, rolledBack{0}, takenBack{0};
+        std::atomic<int> runs{0}, retries{0}, rolledBack{0}, takenBack{0}, givenBack{0};
         struct Annulation {};
         const auto params = db.params();
         std::vector<std::thread> workers;
@@ -393,6 +393,14 @@ private slots:
                                 const QString side = sale ? "C" : "F";
                                 if (numeroTard) {
                                     num = fc.provisoire(side, "F", lines);
+                                    if (kind == 7) {
+                                        // Numbered, then given back with its savepoint while
+                                        // the others go on numbering: taken again below.
+                                        c.begin();
+                                        fc.validate(side, "F", num);
+                                        c.rollback();
+                                        ++givenBack;
+                                    }
                                     num = fc.validate(side, "F", num);
                                 } else {
                                     num = fc.document(side, "F", lines);
@@ -426,6 +434,7 @@ private slots:
         QVERIFY(committed.size() >= kWorkers * kOps / 2);
         QVERIFY(rolledBack.load() > 0);
         QVERIFY(takenBack.load() > 0);
+        if (numeroTard) QVERIFY(givenBack.load() > 0);
 
         // Stock = sum of lots, no lot at 0 or below, no negative stock.
         QCOMPARE(f.text("SELECT count(*) FROM Article a WHERE coalesce(a.Qte, 0) <> "

@@ -74,6 +74,53 @@ private slots:
         // A few dozen fetches of its own five lines; a single pass over the kind's is 1 500.
         QVERIFY2(after - before < 300, qPrintable(QString::number(after - before)));
     }
+
+    void numberTakenFromTheEndOfItsIndexesInANewDatabase_data() {
+        QTest::addColumn<bool>("numberedLast");
+        QTest::newRow("numbered last") << true;
+        QTest::newRow("numbered when created") << false;
+    }
+    void numberTakenFromTheEndOfItsIndexesInANewDatabase() {
+        // A workstation's session that validated the day's first sale keeps the plans it
+        // made then; 400 sales later, with no statistics of the headers yet, taking a
+        // sale's number (the kind's last number, the year's last one, the header's new
+        // key) reads a few headers, not the kind's or the year's every one.
+        QFETCH(bool, numberedLast);
+        TestDb db(test::schemaTemplate());
+        DocFixture f(db.conn());
+        db::Connection& c = db.conn();
+        c.execSimple("ANALYZE Operation");
+        f.article("W1", "10", "5");
+        c.begin();
+        QCOMPARE(f.validate("C", "F", f.provisoire("C", "F", {{"W1", "1", "5", "9"}})), 1);
+        c.commit();
+        QCOMPARE(c.scalar("SELECT Insert_Operation('C', 'P', 'test')").toInt(), 1);
+        c.exec("INSERT INTO Operation (F_C, Op, Num, Num_Fact, N_Cheque, Observation, Date_Op, Code, "
+               "Mode_Reglement, Remise, Net_a_payer, Versement, Benefice, utilisateur, Valide, Livre, "
+               "Verifier, Arondi) SELECT 'C', 'F', g, '', '', '', localtimestamp(3), 0, 'Espece', 0, 0, "
+               "0, 0, 'test', 0, 0, 0, 0 FROM generate_series(2, 400) g");
+        const QString read = "SELECT idx_tup_fetch + seq_tup_read FROM pg_stat_xact_user_tables "
+                             "WHERE relname = 'operation'";
+        c.begin();
+        // As inside the validation call, which reads through indexes only.
+        c.execSimple("SET LOCAL enable_seqscan = off");
+        const int prov =
+            numberedLast ? c.scalar("SELECT Insert_Operation_Provisoire('C', 'F', 'test')").toInt() : 0;
+        const qint64 before = c.scalar(read).toLongLong();
+        const int num = numberedLast
+                            ? c.scalar("SELECT Numeroter_Operation('C', 'F', :n)", {{"n", prov}}).toInt()
+                            : c.scalar("SELECT Insert_Operation('C', 'F', 'test')").toInt();
+        const qint64 after = c.scalar(read).toLongLong();
+        c.commit();
+        QCOMPARE(num, 401);
+        QCOMPARE(
+            f.text("SELECT Num_Annee::text || ' ' || Num_Fact FROM Operation WHERE F_C = 'C' AND Op = 'F' "
+                   "AND Num = 401"),
+            QString("401 %1/00401").arg(QDate::currentDate().year()));
+        QCOMPARE(f.text("SELECT count(*) FROM Operation WHERE Num < 0"), QString("0"));
+        // A sort of the kind's numbers and of the year's would read 800.
+        QVERIFY2(after - before < 50, qPrintable(QString::number(after - before)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestValidationReads)
