@@ -174,6 +174,10 @@ BEGIN
 END
 $$;
 GO
+-- A header counts once it has its number: a provisional one (a negative number, only
+-- inside the transaction that creates it, numbered at its end) is taken when it is
+-- numbered, after its validation has locked its articles, so that no writer waits for
+-- an instant while it still has articles to lock (two validations would deadlock).
 CREATE OR REPLACE FUNCTION stat_instants_operation() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -181,12 +185,22 @@ DECLARE
     v_k integer[];
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        SELECT array_agg(o.date_op), array_agg(1) INTO v_dates, v_k FROM nouveau o WHERE o.date_op IS NOT NULL;
+        SELECT array_agg(o.date_op), array_agg(1) INTO v_dates, v_k
+          FROM nouveau o WHERE o.date_op IS NOT NULL AND o.num >= 0;
     ELSIF TG_OP = 'DELETE' THEN
-        SELECT array_agg(o.date_op), array_agg(-1) INTO v_dates, v_k FROM ancien o WHERE o.date_op IS NOT NULL;
+        SELECT array_agg(o.date_op), array_agg(-1) INTO v_dates, v_k
+          FROM ancien o WHERE o.date_op IS NOT NULL AND o.num >= 0;
     ELSE
-        v_dates := ARRAY[OLD.date_op, NEW.date_op];
-        v_k := ARRAY[-1, 1];
+        v_dates := '{}';
+        v_k := '{}';
+        IF OLD.num >= 0 THEN
+            v_dates := v_dates || OLD.date_op;
+            v_k := v_k || -1;
+        END IF;
+        IF NEW.num >= 0 THEN
+            v_dates := v_dates || NEW.date_op;
+            v_k := v_k || 1;
+        END IF;
     END IF;
     IF v_dates IS NOT NULL THEN
         PERFORM stat_instants_ajouter(v_dates, v_k);
@@ -200,9 +214,10 @@ GO
 CREATE OR REPLACE TRIGGER stat_instants_operation_sup AFTER DELETE ON operation
     REFERENCING OLD TABLE AS ancien FOR EACH STATEMENT EXECUTE FUNCTION stat_instants_operation();
 GO
--- A document moved to another instant (rare: per row, not at every validation).
+-- A document moved to another instant, or given its number: per row.
 CREATE OR REPLACE TRIGGER stat_instants_operation_maj AFTER UPDATE ON operation
-    FOR EACH ROW WHEN (OLD.date_op IS DISTINCT FROM NEW.date_op) EXECUTE FUNCTION stat_instants_operation();
+    FOR EACH ROW WHEN (OLD.date_op IS DISTINCT FROM NEW.date_op OR (OLD.num < 0) <> (NEW.num < 0))
+    EXECUTE FUNCTION stat_instants_operation();
 GO
 -- Everything again from the documents, after writes made with the triggers off or to
 -- check the counts. Writers wait meanwhile.
@@ -214,7 +229,8 @@ BEGIN
     DELETE FROM stat_instants;
     DELETE FROM stat_instants_mois;
     INSERT INTO stat_instants (date_op, n)
-    SELECT o.date_op, count(*) FROM operation o WHERE o.date_op IS NOT NULL GROUP BY 1 ORDER BY 1;
+    SELECT o.date_op, count(*) FROM operation o WHERE o.date_op IS NOT NULL AND o.num >= 0
+     GROUP BY 1 ORDER BY 1;
     INSERT INTO stat_instants_mois (mois, jours)
     SELECT date_trunc('month', s.date_op)::date, count(*) FROM stat_instants s GROUP BY 1 ORDER BY 1;
 END $$;

@@ -430,6 +430,9 @@ private slots:
               qlonglong(committed.size()), rolledBack.load(), takenBack.load(), runs.load(), retries.load());
 
         QCOMPARE(unexpected, QStringList());
+        // A validation locks its articles at once and takes nothing else that another
+        // waits for before its number: none waits in a cycle, so none is run again.
+        QCOMPARE(retries.load(), 0);
         QCOMPARE(f.text("SELECT count(*) FROM ev_attente"), QString("0"));
         QVERIFY(committed.size() >= kWorkers * kOps / 2);
         QVERIFY(rolledBack.load() > 0);
