@@ -69,11 +69,14 @@ db::QueryPart TArticle_Non_Vendu_Requetes::Requete(const TOptions_Arivage& o, bo
             TListing_Arivage::Renommer(data::REch_S(o.Recherche, QStringLiteral("R")), QStringLiteral("t0_"));
         if (!r.isEmpty()) ajouterPartie(q, QStringLiteral("AND (") + r.sql + QStringLiteral(") "), r.params);
     }
+    // The order of the citext columns, on their lower case computed once per row rather
+    // than at each comparison (18 000 articles by designation: 0.7 s against 0.1 s).
     static const QHash<QString, QString> ordres = {
-        {QStringLiteral("Designation"), QStringLiteral("ORDER BY R.Designation, R.Ref")},
-        {QStringLiteral("Ref"), QStringLiteral("ORDER BY R.Ref")},
-        {QStringLiteral("Marque"), QStringLiteral("ORDER BY R.Marque, R.Ref")},
-        {QStringLiteral("Famille"), QStringLiteral("ORDER BY R.Famille, R.Ref")}};
+        {QStringLiteral("Designation"),
+         QStringLiteral("ORDER BY lower(R.Designation::text), lower(R.Ref::text)")},
+        {QStringLiteral("Ref"), QStringLiteral("ORDER BY lower(R.Ref::text)")},
+        {QStringLiteral("Marque"), QStringLiteral("ORDER BY lower(R.Marque::text), lower(R.Ref::text)")},
+        {QStringLiteral("Famille"), QStringLiteral("ORDER BY lower(R.Famille::text), lower(R.Ref::text)")}};
     q.sql += ordres.value(o.Order, ordres.value(QStringLiteral("Designation")));
     return q;
 }
