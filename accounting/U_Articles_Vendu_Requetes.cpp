@@ -36,7 +36,8 @@ db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d
     // Sorted with the keys first in the row: kind and reference tie on nearly every
     // comparison (54 000 rows: 360 ms with the keys last, 250 ms with them first).
     // One calendar month's or year's sums are the statement's groups already (one per
-    // kind, article and price: their unique key), and need no grouping again.
+    // kind, article and price: their unique key), and need no grouping again; they find
+    // their article on the lower-cased key, a hash on text rather than on citext.
     if (const char* col = resume ? TSatat_Mouvement_Article_Requetes::Periode_Entiere(d1, d2) : nullptr) {
         return {selonCles(kColonnes,
                           QStringLiteral(
@@ -44,7 +45,7 @@ db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d
                               "s.Op::citext AS Op, a.Ref, "
                               "(CASE WHEN s.NQ > 0 THEN s.Qte END)::numeric(19,4) AS Qte_, a.Designation, "
                               "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM Stat_Vendus_%1 s JOIN "
-                              "Article a ON a.Ref = s.Ref "
+                              "Article a ON lower(a.Ref::text) = s.Cle "
                               "WHERE s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
                               "ORDER BY 1, 2, 3")
                               .arg(QLatin1String(col)),

@@ -70,10 +70,10 @@ BEGIN
         -- Only the stocked invoice lines whose article, invoice or stocking changed.
         -- (the cascade of an invoice's new key leaves the old key's date unknown).
         SELECT array_agg(x.ref), array_agg(o.date_op) INTO v_revoir, v_revoir_dates
-          FROM (SELECT a.ref::text, a.f_c::text, a.op::text, a.num FROM ancien a
+          FROM (SELECT a.ref, a.f_c, a.op, a.num FROM ancien a
                  WHERE a.f_c = 'C' AND a.op = 'F' AND a.stocker = 1
                 EXCEPT ALL
-                SELECT n.ref::text, n.f_c::text, n.op::text, n.num FROM nouveau n
+                SELECT n.ref, n.f_c, n.op, n.num FROM nouveau n
                  WHERE n.f_c = 'C' AND n.op = 'F' AND n.stocker = 1) x
           LEFT JOIN operation o ON o.f_c = x.f_c AND o.op = x.op AND o.num = x.num;
         PERFORM 1 FROM operation o
@@ -81,10 +81,10 @@ BEGIN
                                          WHERE n.f_c = 'C' AND n.op = 'F' AND n.stocker = 1)
            FOR NO KEY UPDATE;
         SELECT array_agg(x.ref), array_agg(o.date_op) INTO v_refs, v_dates
-          FROM (SELECT n.ref::text, n.f_c::text, n.op::text, n.num FROM nouveau n
+          FROM (SELECT n.ref, n.f_c, n.op, n.num FROM nouveau n
                  WHERE n.f_c = 'C' AND n.op = 'F' AND n.stocker = 1
                 EXCEPT ALL
-                SELECT a.ref::text, a.f_c::text, a.op::text, a.num FROM ancien a
+                SELECT a.ref, a.f_c, a.op, a.num FROM ancien a
                  WHERE a.f_c = 'C' AND a.op = 'F' AND a.stocker = 1) x
           JOIN operation o ON o.f_c = x.f_c AND o.op = x.op AND o.num = x.num
          WHERE o.date_op IS NOT NULL;
