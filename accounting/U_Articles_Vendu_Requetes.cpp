@@ -9,7 +9,8 @@ namespace {
 // The lines of validated client invoices and orders of [from, to), one row each, as
 // the sums hold them.
 QString lignesVendues(const char* de, const char* a) {
-    return QStringLiteral("SELECT upper(l.Op) AS Op, l.Ref, l.Prix_Vente, 1 AS N, "
+    return QStringLiteral("SELECT upper(l.Op) COLLATE \"C\" AS Op, lower(l.Ref::text) COLLATE \"C\" AS K, "
+                          "l.Ref, l.Prix_Vente, 1 AS N, "
                           "CASE WHEN l.Qte IS NULL THEN 0 ELSE 1 END AS NQ, coalesce(l.Qte, 0) AS Qte "
                           "FROM Operation o JOIN Operation_Lig l ON l.F_C = o.F_C AND l.Op = o.Op "
                           "AND l.Num = o.Num WHERE o.F_C = 'C' AND o.Op IN ('F', 'C') AND o.Valide = 1 "
@@ -18,8 +19,9 @@ QString lignesVendues(const char* de, const char* a) {
 }
 
 QString sommesVendues(const char* table, const char* col, const char* de, const char* a) {
-    return QStringLiteral("SELECT s.Op, s.Ref, s.Prix_Vente, s.N, s.NQ, s.Qte FROM %1 s "
-                          "WHERE s.N > 0 AND s.%2 >= :%3 AND s.%2 < :%4 UNION ALL ")
+    return QStringLiteral(
+               "SELECT s.Op COLLATE \"C\" AS Op, s.Cle AS K, s.Ref, s.Prix_Vente, s.N, s.NQ, s.Qte FROM %1 s "
+               "WHERE s.N > 0 AND s.%2 >= :%3 AND s.%2 < :%4 UNION ALL ")
         .arg(QLatin1String(table), QLatin1String(col), QLatin1String(de), QLatin1String(a));
 }
 
@@ -34,15 +36,16 @@ db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d
     // Sorted with the keys first in the row: kind and reference tie on nearly every
     // comparison (54 000 rows: 360 ms with the keys last, 250 ms with them first).
     // One calendar month's or year's sums are the statement's groups already (one per
-    // kind, article and price: their unique key), and need no grouping again.
+    // kind, article and price: their unique key), and need no grouping again; they find
+    // their article on the lower-cased key, a hash on text rather than on citext.
     if (const char* col = resume ? TSatat_Mouvement_Article_Requetes::Periode_Entiere(d1, d2) : nullptr) {
         return {selonCles(kColonnes,
                           QStringLiteral(
-                              "SELECT s.Op AS Cle_Op, lower(s.Ref::text) AS Cle, s.Prix_Vente, "
+                              "SELECT s.Op COLLATE \"C\" AS Cle_Op, s.Cle, s.Prix_Vente, "
                               "s.Op::citext AS Op, a.Ref, "
                               "(CASE WHEN s.NQ > 0 THEN s.Qte END)::numeric(19,4) AS Qte_, a.Designation, "
                               "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM Stat_Vendus_%1 s JOIN "
-                              "Article a ON a.Ref = s.Ref "
+                              "Article a ON lower(a.Ref::text) = s.Cle "
                               "WHERE s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
                               "ORDER BY 1, 2, 3")
                               .arg(QLatin1String(col)),
@@ -66,19 +69,19 @@ db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d
     // grouping so that the groups come in the screen's order; a group's reference R
     // then finds its article through the articles' key.
     // The sort keys lead the row, as above.
-    return {selonCles(
-                kColonnes,
-                QStringLiteral(
-                    "SELECT v.Op AS Cle_Op, v.K AS Cle, v.Prix_Vente, v.Op::citext AS Op, a.Ref, v.Qte_, "
-                    "a.Designation, "
-                    "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, lower(v.Ref::text) AS K, "
-                    "min(v.Ref::text)::citext AS R, v.Prix_Vente, "
-                    "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
-                    v +
-                    QStringLiteral(") v GROUP BY v.Op, lower(v.Ref::text), v.Prix_Vente) v "
-                                   "JOIN Article a ON a.Ref = v.R ORDER BY 1, 2, 3"),
-                kOrdre),
-            p};
+    return {
+        selonCles(kColonnes,
+                  QStringLiteral(
+                      "SELECT v.Op AS Cle_Op, v.K AS Cle, v.Prix_Vente, v.Op::citext AS Op, a.Ref, v.Qte_, "
+                      "a.Designation, "
+                      "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, v.K, "
+                      "min(v.Ref::text)::citext AS R, v.Prix_Vente, "
+                      "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
+                      v +
+                      QStringLiteral(") v GROUP BY v.Op, v.K, v.Prix_Vente) v "
+                                     "JOIN Article a ON a.Ref = v.R ORDER BY 1, 2, 3"),
+                  kOrdre),
+        p};
 }
 
 } // namespace korvel::accounting
