@@ -135,6 +135,10 @@ void appliquerIndex(db::Connection& c) {
     if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_instants'").toInt() == 0)
         for (const QString& b : db::ScriptRunner::split(scriptCommandes()))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
+    // And the movements' sums.
+    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_mouvements_mois'").toInt() == 0)
+        for (const QString& b : db::ScriptRunner::split(script("schema_33_stat_mouvements.sql")))
+            if (!b.trimmed().isEmpty()) c.execSimple(b);
 }
 
 // Three years of documents written as validations leave them: per twenty documents
