@@ -31,25 +31,22 @@ const QString kOrdre = QStringLiteral("s.Cle_Op, s.Cle, s.Prix_Vente");
 
 } // namespace
 
-db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d2, bool resume) {
+namespace {
+
+// The rows of the period with their sort keys Cle_Op, Cle and Prix_Vente leading,
+// unsorted. One calendar month's or year's sums are the statement's groups already
+// (one per kind, article and price: their unique key), and need no grouping again;
+// they find their article on the lower-cased key, a hash on text rather than on citext.
+db::QueryPart lignesCles(const QDate& d1, const QDate& d2, bool resume) {
     db::Params p = periode(d1, d2);
-    // Sorted with the keys first in the row: kind and reference tie on nearly every
-    // comparison (54 000 rows: 360 ms with the keys last, 250 ms with them first).
-    // One calendar month's or year's sums are the statement's groups already (one per
-    // kind, article and price: their unique key), and need no grouping again; they find
-    // their article on the lower-cased key, a hash on text rather than on citext.
     if (const char* col = resume ? TSatat_Mouvement_Article_Requetes::Periode_Entiere(d1, d2) : nullptr) {
-        return {selonCles(kColonnes,
-                          QStringLiteral(
-                              "SELECT s.Op COLLATE \"C\" AS Cle_Op, s.Cle, s.Prix_Vente, "
-                              "s.Op::citext AS Op, a.Ref, "
-                              "(CASE WHEN s.NQ > 0 THEN s.Qte END)::numeric(19,4) AS Qte_, a.Designation, "
-                              "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM Stat_Vendus_%1 s JOIN "
-                              "Article a ON lower(a.Ref::text) = s.Cle "
-                              "WHERE s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
-                              "ORDER BY 1, 2, 3")
-                              .arg(QLatin1String(col)),
-                          kOrdre),
+        return {QStringLiteral("SELECT s.Op COLLATE \"C\" AS Cle_Op, s.Cle, s.Prix_Vente, "
+                               "s.Op::citext AS Op, a.Ref, "
+                               "(CASE WHEN s.NQ > 0 THEN s.Qte END)::numeric(19,4) AS Qte_, a.Designation, "
+                               "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM Stat_Vendus_%1 s JOIN "
+                               "Article a ON lower(a.Ref::text) = s.Cle "
+                               "WHERE s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2")
+                    .arg(QLatin1String(col)),
                 p};
     }
     QString v;
@@ -65,23 +62,34 @@ db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d
     }
     // Summed per kind, article and price before the articles are joined: once each.
     // Grouped on the reference's lower case K (the same groups as the citext
-    // reference, without lower-casing both sides at each comparison), first in the
-    // grouping so that the groups come in the screen's order; a group's reference R
-    // then finds its article through the articles' key.
-    // The sort keys lead the row, as above.
+    // reference, without lower-casing both sides at each comparison); a group's
+    // reference R then finds its article through the articles' key.
     return {
-        selonCles(kColonnes,
-                  QStringLiteral(
-                      "SELECT v.Op AS Cle_Op, v.K AS Cle, v.Prix_Vente, v.Op::citext AS Op, a.Ref, v.Qte_, "
-                      "a.Designation, "
-                      "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, v.K, "
-                      "min(v.Ref::text)::citext AS R, v.Prix_Vente, "
-                      "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
-                      v +
-                      QStringLiteral(") v GROUP BY v.Op, v.K, v.Prix_Vente) v "
-                                     "JOIN Article a ON a.Ref = v.R ORDER BY 1, 2, 3"),
-                  kOrdre),
+        QStringLiteral("SELECT v.Op AS Cle_Op, v.K AS Cle, v.Prix_Vente, v.Op::citext AS Op, a.Ref, v.Qte_, "
+                       "a.Designation, "
+                       "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, v.K, "
+                       "min(v.Ref::text)::citext AS R, v.Prix_Vente, "
+                       "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
+            v + QStringLiteral(") v GROUP BY v.Op, v.K, v.Prix_Vente) v JOIN Article a ON a.Ref = v.R"),
         p};
+}
+
+} // namespace
+
+db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d2, bool resume) {
+    // Sorted with the keys first in the row: kind and reference tie on nearly every
+    // comparison (54 000 rows: 360 ms with the keys last, 250 ms with them first).
+    db::QueryPart q = lignesCles(d1, d2, resume);
+    q.sql = selonCles(kColonnes, q.sql + QStringLiteral(" ORDER BY 1, 2, 3"), kOrdre);
+    return q;
+}
+
+db::QueryPart TArticles_Vendu_Requetes::Lignes(const QDate& d1, const QDate& d2, bool resume) {
+    return lignesCles(d1, d2, resume);
+}
+
+QString TArticles_Vendu_Requetes::Cles() {
+    return QStringLiteral("Cle_Op;Cle;Prix_Vente");
 }
 
 } // namespace korvel::accounting
