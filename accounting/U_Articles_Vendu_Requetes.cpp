@@ -49,6 +49,10 @@ db::QueryPart lignesCles(const QDate& d1, const QDate& d2, bool resume) {
                     .arg(QLatin1String(col)),
                 p};
     }
+    // Without a whole month the sums hold nothing of the period: its lines alone, whose
+    // groups the planner counts better (a day's first page: 65 ms against 120 ms).
+    const QDate mois = d1.day() == 1 ? d1 : QDate(d1.year(), d1.month(), 1).addMonths(1);
+    if (mois.addMonths(1) > d2.addDays(1)) resume = false;
     QString v;
     if (resume) {
         // Whole years and months from their sums, the days at either end from the lines.

@@ -431,6 +431,18 @@ std::vector<Etat> etats() {
              return TStat_Vente_Utulisateur_Requetes::Ventes(true, a, b, 2);
          })},
         {"Articles_Vendu", true, &TArticles_Vendu_Requetes::Articles},
+        // As the screen's grid reads it: its first page, and its footer's count and sum.
+        {"Articles_Vendu_Grille",
+         true,
+         {},
+         [](const QDate& a, const QDate& b, bool r) {
+             using S = ui::SummaryKind;
+             return Grille{TArticles_Vendu_Requetes::Lignes(a, b, r),
+                           QString(),
+                           TArticles_Vendu_Requetes::Cles(),
+                           {{QStringLiteral("n"), QStringLiteral("Ref"), S::Count},
+                            {QStringLiteral("q"), QStringLiteral("Qte_"), S::Sum}}};
+         }},
         // Unsold since the period's last day, as the screen's OK asks (threshold 10,
         // blocked articles included): every article's last sale, whatever the date.
         {"Article_Non_Vendu", true,
