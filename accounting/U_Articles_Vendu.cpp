@@ -27,8 +27,17 @@ TF_Articles_Vendu::TF_Articles_Vendu(QWidget* parent) : TF_Stat_Base(parent) {
     buildGrille();
     buildMenu();
     connect(G, &ui::Grid::currentRowChanged, this, &TF_Articles_Vendu::suivrePhoto);
+    // The current row's page may come after the row: the photo follows once it is there.
+    connect(G->view()->model(), &QAbstractItemModel::dataChanged, this, &TF_Articles_Vendu::suivrePhoto);
+    connect(G->view()->model(), &QAbstractItemModel::modelReset, this, &TF_Articles_Vendu::suivrePhoto);
     connect(Valider, &QPushButton::clicked, this, &TF_Articles_Vendu::ValiderClick);
     connect(B_Export_XLS, &QPushButton::clicked, this, &TF_Articles_Vendu::B_Export_XLSClick);
+}
+
+TF_Articles_Vendu::~TF_Articles_Vendu() {
+    // The grid lets go of its rows after this part of the screen is gone.
+    G->view()->model()->disconnect(this);
+    G->disconnect(this);
 }
 
 void TF_Articles_Vendu::FormShow() {

@@ -20,6 +20,7 @@ class TF_Articles_Vendu : public TF_Stat_Base, public data::IRefreshable {
     Q_OBJECT
 public:
     explicit TF_Articles_Vendu(QWidget* parent = nullptr);
+    ~TF_Articles_Vendu() override;
 
     TDateBox* D1;
     TDateBox* D2;
