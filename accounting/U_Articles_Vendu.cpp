@@ -58,8 +58,8 @@ void TF_Articles_Vendu::ValiderClick() {
     // period is cancelled.
     Q->CancelOpen();
     Q->Close();
-    lancerGrille(G, TArticles_Vendu_Requetes::Lignes(D1->date(), D2->date()), QString(),
-                 TArticles_Vendu_Requetes::Cles());
+    lancerGrille(G, TArticles_Vendu_Requetes::Lignes(D1->date(), D2->date()),
+                 TArticles_Vendu_Requetes::Sommes(D1->date(), D2->date()), TArticles_Vendu_Requetes::Cles());
 }
 
 void TF_Articles_Vendu::RefreshFor(const QString& ATable) {

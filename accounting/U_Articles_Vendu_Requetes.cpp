@@ -37,7 +37,7 @@ namespace {
 // unsorted. One calendar month's or year's sums are the statement's groups already
 // (one per kind, article and price: their unique key), and need no grouping again;
 // they find their article on the lower-cased key, a hash on text rather than on citext.
-db::QueryPart lignesCles(const QDate& d1, const QDate& d2, bool resume) {
+db::QueryPart lignesCles(const QDate& d1, const QDate& d2, bool resume, bool sommes = false) {
     db::Params p = periode(d1, d2);
     if (const char* col = resume ? TSatat_Mouvement_Article_Requetes::Periode_Entiere(d1, d2) : nullptr) {
         return {QStringLiteral("SELECT s.Op COLLATE \"C\" AS Cle_Op, s.Cle, s.Prix_Vente, "
@@ -74,7 +74,11 @@ db::QueryPart lignesCles(const QDate& d1, const QDate& d2, bool resume) {
                        "a.Qte AS Qte_Stock, a.Prix_Achat, a.Qte_Min FROM (SELECT v.Op, v.K, "
                        "min(v.Ref::text)::citext AS R, v.Prix_Vente, "
                        "(CASE WHEN sum(v.NQ) > 0 THEN sum(v.Qte) END)::numeric(19,4) AS Qte_ FROM (") +
-            v + QStringLiteral(") v GROUP BY v.Op, v.K, v.Prix_Vente) v JOIN Article a ON a.Ref = v.R"),
+            v + QStringLiteral(") v GROUP BY v.Op, v.K, v.Prix_Vente) v ") +
+            // Outer-joined for the footer: every line's article exists, and the server
+            // leaves the articles out when only the figures are summed.
+            (sommes ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
+            QStringLiteral(" Article a ON a.Ref = v.R"),
         p};
 }
 
@@ -90,6 +94,10 @@ db::QueryPart TArticles_Vendu_Requetes::Articles(const QDate& d1, const QDate& d
 
 db::QueryPart TArticles_Vendu_Requetes::Lignes(const QDate& d1, const QDate& d2, bool resume) {
     return lignesCles(d1, d2, resume);
+}
+
+QString TArticles_Vendu_Requetes::Sommes(const QDate& d1, const QDate& d2, bool resume) {
+    return lignesCles(d1, d2, resume, true).sql;
 }
 
 QString TArticles_Vendu_Requetes::Cles() {

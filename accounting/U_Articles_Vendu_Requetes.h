@@ -16,6 +16,8 @@ public:
     // order of Cles(): the grid's fields, then Cle_Op and Cle (the kind and the
     // reference's lower case, in byte order).
     static db::QueryPart Lignes(const QDate& d1, const QDate& d2, bool resume = true);
+    // The footer's rows of Lignes() (the same rows, fields and values), summed faster.
+    static QString Sommes(const QDate& d1, const QDate& d2, bool resume = true);
     static QString Cles();
 };
 

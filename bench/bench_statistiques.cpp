@@ -438,7 +438,7 @@ std::vector<Etat> etats() {
          [](const QDate& a, const QDate& b, bool r) {
              using S = ui::SummaryKind;
              return Grille{TArticles_Vendu_Requetes::Lignes(a, b, r),
-                           QString(),
+                           TArticles_Vendu_Requetes::Sommes(a, b, r),
                            TArticles_Vendu_Requetes::Cles(),
                            {{QStringLiteral("n"), QStringLiteral("Ref"), S::Count},
                             {QStringLiteral("q"), QStringLiteral("Qte_"), S::Sum}}};
