@@ -10,7 +10,8 @@ class TArticle_Non_Vendu_Requetes {
 public:
     // D1 of the options is the date (at midnight); the brand filter takes the first
     // brand of Marques. A never sold article has no last sale and is never listed.
-    static db::QueryPart Requete(const TOptions_Arivage& o);
+    // `resume` false reads every invoice line instead of the kept last sales.
+    static db::QueryPart Requete(const TOptions_Arivage& o, bool resume = true);
     // " Nouveaux_Arrivages", or "Nouveaux_Arrivages_" + the brand filtered on.
     static QString Nom_Fichier(const TOptions_Arivage& o);
 };

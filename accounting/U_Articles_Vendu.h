@@ -6,6 +6,12 @@
 #include "data/U_DATA_EV.h"
 #include "platform/ui/ScreenTypes.h"
 
+#include <QPointer>
+
+namespace korvel::catalogue {
+class TF_Info_Article;
+} // namespace korvel::catalogue
+
 namespace korvel::accounting {
 
 class TDateBox;
@@ -14,6 +20,7 @@ class TF_Articles_Vendu : public TF_Stat_Base, public data::IRefreshable {
     Q_OBJECT
 public:
     explicit TF_Articles_Vendu(QWidget* parent = nullptr);
+    ~TF_Articles_Vendu() override;
 
     TDateBox* D1;
     TDateBox* D2;
@@ -21,6 +28,8 @@ public:
     QPushButton* B_Export_XLS;
     ui::Grid* G;
     db::Dataset* Q;
+    // The reference of the grid's current row, for the photo window that follows it.
+    db::Dataset* Q_Photo;
     QAction *Commander, *Historique_Article, *Derniere_Entree, *Photo, *Ajouter_Article, *Modifier_Article,
         *Exporter_Excel;
 
@@ -42,6 +51,8 @@ private:
     void buildGrille();
     void buildMenu();
     QString refCourante() const;
+    void suivrePhoto();
+    QPointer<catalogue::TF_Info_Article> m_photo; // the photo window once bound to Q_Photo
 };
 
 } // namespace korvel::accounting

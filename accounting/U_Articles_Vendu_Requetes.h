@@ -12,6 +12,13 @@ public:
     // sums of the validated lines, the days at either end from the lines. `resume`
     // false reads every line instead (to compare them).
     static db::QueryPart Articles(const QDate& d1, const QDate& d2, bool resume = true);
+    // The same rows unsorted, for the grid that reads them a page at a time in the
+    // order of Cles(): the grid's fields, then Cle_Op and Cle (the kind and the
+    // reference's lower case, in byte order).
+    static db::QueryPart Lignes(const QDate& d1, const QDate& d2, bool resume = true);
+    // The footer's rows of Lignes() (the same rows, fields and values), summed faster.
+    static QString Sommes(const QDate& d1, const QDate& d2, bool resume = true);
+    static QString Cles();
 };
 
 } // namespace korvel::accounting

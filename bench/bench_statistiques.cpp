@@ -11,6 +11,7 @@
 // statements whose name holds one of them; --vider-caches restarts the server
 // (tools/pg-local, PGT_DIR) and empties the system's file cache before each cold run
 // (root only).
+#include "accounting/U_Article_Non_Vendu_Requetes.h"
 #include "accounting/U_Articles_Vendu_Requetes.h"
 #include "accounting/U_Benefice_Requetes.h"
 #include "accounting/U_Client_Marque_Famille_Requetes.h"
@@ -80,9 +81,9 @@ QString scriptResume() {
     return QString::fromUtf8(f.readAll());
 }
 
-QString scriptVendus() {
+QString script(const char* nom) {
     initSqlResources();
-    QFile f(QStringLiteral(":/sql/schema_31_stat_vendus.sql"));
+    QFile f(QStringLiteral(":/sql/") + QLatin1String(nom));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
@@ -102,6 +103,12 @@ QStringList indexAjoutes() {
     return out;
 }
 
+// The block flag as the article editor writes it, one article in 97 blocked (an
+// article without one is never an unsold article).
+QString bloque(const char* numero) {
+    return QStringLiteral("CASE WHEN %1 % 97 = 0 THEN 1 ELSE 0 END").arg(QLatin1String(numero));
+}
+
 void appliquerIndex(db::Connection& c) {
     for (const QString& b : db::ScriptRunner::split(scriptIndex()))
         if (!b.trimmed().isEmpty()) c.execSimple(b);
@@ -109,13 +116,28 @@ void appliquerIndex(db::Connection& c) {
     if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_ventes_mois'").toInt() == 0)
         for (const QString& b : db::ScriptRunner::split(scriptResume()))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
-    // The sums of the articles sold likewise.
-    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_vendus_mois'").toInt() == 0)
-        for (const QString& b : db::ScriptRunner::split(scriptVendus()))
+    // A history made before its articles had a block flag gets one.
+    if (c.scalar("SELECT count(*) FROM Article WHERE Bloque IS NOT NULL").toInt() == 0) {
+        c.execSimple(QStringLiteral("UPDATE Article SET Bloque = ") + bloque("substr(Ref, 2)::int"));
+        c.execSimple("VACUUM ANALYZE Article");
+    }
+    // The sums of the articles sold likewise, and their lower-cased key.
+    if (c.scalar("SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass('stat_vendus_mois') AND "
+                 "attname = 'cle'")
+            .toInt() == 0)
+        for (const QString& b : db::ScriptRunner::split(script("schema_31_stat_vendus.sql")))
+            if (!b.trimmed().isEmpty()) c.execSimple(b);
+    // The articles' last sales likewise.
+    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_derniere_vente'").toInt() == 0)
+        for (const QString& b : db::ScriptRunner::split(script("schema_33_derniere_vente.sql")))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
     // And the ordered quantities.
     if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_instants'").toInt() == 0)
         for (const QString& b : db::ScriptRunner::split(scriptCommandes()))
+            if (!b.trimmed().isEmpty()) c.execSimple(b);
+    // And the movements' sums.
+    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_mouvements_mois'").toInt() == 0)
+        for (const QString& b : db::ScriptRunner::split(script("schema_33_stat_mouvements.sql")))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
 }
 
@@ -135,9 +157,10 @@ void generer(db::Connection& c) {
         "ALTER TABLE Article DISABLE TRIGGER USER; ALTER TABLE Fournisseur_Client DISABLE TRIGGER USER");
     etape("articles",
           "INSERT INTO Article (Ref, Designation, Marque, Famille, Classe, Ref_OR, Qte, Qte_Min, Prix_Achat, "
-          "Prix_01) SELECT 'A' || lpad(i::text, 5, '0'), 'ARTICLE ' || i, 'MARQUE ' || (i % 60), "
+          "Prix_01, Bloque) SELECT 'A' || lpad(i::text, 5, '0'), 'ARTICLE ' || i, 'MARQUE ' || (i % 60), "
           "'FAMILLE ' || (i % 25), 'CLASSE ' || (i % 7), 'OR' || (i % 6000), 20 + i % 300, 5, 10 + i % 90, "
-          "15 + i % 120 FROM generate_series(1, :n) i",
+          "15 + i % 120, " +
+              bloque("i") + " FROM generate_series(1, :n) i",
           {{"n", kArticles}});
     etape("partenaires", "INSERT INTO Fournisseur_Client (F_C, Code, Nom) SELECT 'C', i, 'CLIENT ' || i FROM "
                          "generate_series(1, 2000) i UNION ALL SELECT 'F', i, 'FOURNISSEUR ' || i FROM "
@@ -185,6 +208,7 @@ void generer(db::Connection& c) {
     etape("sommes des articles vendus", "SELECT stat_vendus_recalculer()");
     etape("quantites commandees", "SELECT stat_commandes_recalculer()");
     etape("instants des documents", "SELECT stat_instants_recalculer()");
+    etape("dernieres ventes", "SELECT stat_derniere_vente_recalculer()");
     etape("analyse", "VACUUM ANALYZE");
 }
 
@@ -407,6 +431,28 @@ std::vector<Etat> etats() {
              return TStat_Vente_Utulisateur_Requetes::Ventes(true, a, b, 2);
          })},
         {"Articles_Vendu", true, &TArticles_Vendu_Requetes::Articles},
+        // As the screen's grid reads it: its first page, and its footer's count and sum.
+        {"Articles_Vendu_Grille",
+         true,
+         {},
+         [](const QDate& a, const QDate& b, bool r) {
+             using S = ui::SummaryKind;
+             return Grille{TArticles_Vendu_Requetes::Lignes(a, b, r),
+                           TArticles_Vendu_Requetes::Sommes(a, b, r),
+                           TArticles_Vendu_Requetes::Cles(),
+                           {{QStringLiteral("n"), QStringLiteral("Ref"), S::Count},
+                            {QStringLiteral("q"), QStringLiteral("Qte_"), S::Sum}}};
+         }},
+        // Unsold since the period's last day, as the screen's OK asks (threshold 10,
+        // blocked articles included): every article's last sale, whatever the date.
+        {"Article_Non_Vendu", true,
+         [](const QDate&, const QDate& b, bool r) {
+             TOptions_Arivage o;
+             o.D1 = b;
+             o.Qte_AF = 10;
+             o.CK_Bloque = true;
+             return TArticle_Non_Vendu_Requetes::Requete(o, r);
+         }},
         {"Client_Marque", true, sansResume([](const QDate& a, const QDate& b) {
              return TClient_Marque_Famille_Requetes::Lignes(7, QStringLiteral("MARQUE 37"), a, b);
          })},

@@ -34,6 +34,14 @@ GO
 CREATE UNIQUE INDEX IF NOT EXISTS ux_stat_vendus_annee
     ON stat_vendus_annee (annee, op, ref, prix_vente) NULLS NOT DISTINCT;
 GO
+-- The reference's lower case, in byte order: the articles sold group, join and sort
+-- on it (the equality of citext, without lower-casing both sides at each comparison).
+ALTER TABLE stat_vendus_mois
+    ADD COLUMN IF NOT EXISTS cle text COLLATE "C" GENERATED ALWAYS AS (lower(ref::text)) STORED;
+GO
+ALTER TABLE stat_vendus_annee
+    ADD COLUMN IF NOT EXISTS cle text COLLATE "C" GENERATED ALWAYS AS (lower(ref::text)) STORED;
+GO
 -- Adds the lines given (k = 1) or takes them away (k = -1), in key order so that two
 -- documents sharing articles take their rows in the same order; lines that cancel
 -- out write nothing. PL/pgSQL, so that a session plans the statement once rather than

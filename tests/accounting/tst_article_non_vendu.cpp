@@ -117,6 +117,87 @@ private slots:
         QCOMPARE(vus, refs);
     }
 
+    // The last sale follows every write to the invoices. By hand, from the fixture: A1
+    // last sold on 11/03 at midnight (F3), before that on 10/03 at 23:59:59.5 (F2) and
+    // 10:00 (F1, with A2); A2 before that on 05/01/2025 (F5); A4 on 01/06/2024 (F20).
+    // The list of the articles unsold on 10/03, and the last sale of one article.
+    void derniereVente_data() {
+        QTest::addColumn<QString>("ecriture");
+        QTest::addColumn<QString>("ref");
+        QTest::addColumn<QDateTime>("derniere");
+        QTest::addColumn<QStringList>("refs");
+        const auto le = [](int a, int m, int j, int h, int mi = 0, int s = 0, int ms = 0) {
+            return QDateTime(QDate(a, m, j), QTime(h, mi, s, ms));
+        };
+        QTest::newRow("telles quelles") << ""
+                                        << "A1" << le(2026, 3, 11, 0) << QStringList{"A4"};
+        QTest::newRow("derniere facture reprise")
+            << "SELECT Validation('C', 'F', 3)"
+            << "A1" << le(2026, 3, 10, 23, 59, 59, 500) << QStringList{"A4"};
+        // (its return taken back first: a line with a return standing stays accepted)
+        QTest::newRow("facture de A2 reprise")
+            << "SELECT Validation('C', 'A', 1); SELECT Validation('C', 'F', 1)"
+            << "A2" << le(2025, 1, 5, 10) << QStringList{"A2", "A4"};
+        QTest::newRow("facture de A2 avancee")
+            << "UPDATE operation SET date_op = '2026-03-09 10:00' WHERE f_c = 'C' AND op = 'F' AND num = 1"
+            << "A2" << le(2026, 3, 9, 10) << QStringList{"A2", "A4"};
+        QTest::newRow("facture de A2 retardee")
+            << "UPDATE operation SET date_op = '2026-03-12 08:00' WHERE f_c = 'C' AND op = 'F' AND num = 1"
+            << "A1" << le(2026, 3, 12, 8) << QStringList{"A4"};
+        QTest::newRow("ligne de A2 supprimee")
+            << "DELETE FROM operation_lig WHERE f_c = 'C' AND op = 'F' AND num = 1 AND ref = 'A2'"
+            << "A2" << le(2025, 1, 5, 10) << QStringList{"A2", "A4"};
+        QTest::newRow("ligne de A1 passee a A4")
+            << "UPDATE operation_lig SET ref = 'a4' WHERE f_c = 'C' AND op = 'F' AND num = 3"
+            << "A4" << le(2026, 3, 11, 0) << QStringList{};
+        QTest::newRow("ligne non stockee ajoutee")
+            << "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, prix_vente, "
+               "stocker) VALUES ('C', 'F', 4, 9, 'A4', 1, 7, 9, 0)"
+            << "A4" << le(2024, 6, 1, 10) << QStringList{"A4"};
+        QTest::newRow("facture en attente datee puis validee")
+            << "UPDATE operation_lig SET qte = 1 WHERE f_c = 'C' AND op = 'F' AND num = 4; UPDATE operation "
+               "SET date_op = '2026-03-20 09:00' WHERE f_c = 'C' AND op = 'F' AND num = 4; "
+               "SELECT Validation('C', 'F', 4)"
+            << "A1" << le(2026, 3, 20, 9) << QStringList{"A4"};
+        QTest::newRow("une commande n'est pas une vente")
+            << "UPDATE operation SET date_op = '2026-03-25 09:00' WHERE f_c = 'C' AND op = 'C' AND num = 1"
+            << "A1" << le(2026, 3, 11, 0) << QStringList{"A4"};
+    }
+    void derniereVente() {
+        QFETCH(QString, ecriture);
+        QFETCH(QString, ref);
+        QFETCH(QDateTime, derniere);
+        QFETCH(QStringList, refs);
+        db::Connection& c = m_e.db->conn();
+        if (!ecriture.isEmpty()) c.execSimple(ecriture);
+        TOptions_Arivage o;
+        o.Order = "Ref";
+        const auto lire = [&](bool resume) {
+            const db::QueryPart q = TArticle_Non_Vendu_Requetes::Requete(o, resume);
+            const db::Result r = c.exec(q.sql, q.params);
+            QStringList out;
+            for (int i = 0; i < r.rowCount(); ++i)
+                out << r.value(i, "Ref").toString() + " " +
+                           r.value(i, "Max_Date").toDateTime().toString(Qt::ISODateWithMs);
+            return out;
+        };
+        // The article's last sale, listed on a date after it and not on the day before.
+        o.D1 = derniere.date().addDays(1);
+        const QStringList apres = lire(true);
+        QVERIFY2(apres.contains(ref + " " + derniere.toString(Qt::ISODateWithMs)),
+                 qPrintable(apres.join(", ")));
+        QCOMPARE(apres, lire(false));
+        o.D1 = derniere.date().addDays(-1);
+        QVERIFY(!lire(true).join(',').contains(ref + " "));
+        o.D1 = QDate(2026, 3, 10);
+        const QStringList le10 = lire(true);
+        QCOMPARE(le10, lire(false));
+        QStringList vus;
+        for (const QString& l : le10)
+            vus << l.section(' ', 0, 0);
+        QCOMPARE(vus, refs);
+    }
+
     void ecran() {
         if (!printing::Data_Imprission) new printing::TData_Imprission(qApp);
         auto f = ouvrir();

@@ -1,6 +1,7 @@
-// The monthly sums of the accepted client sale and return lines against the real
-// server: every kind of write keeps them equal to a recomputation from the lines, also
-// with several workstations validating and taking back at once; the statements read
+// The monthly sums of the accepted client sale and return lines, and each article's
+// last sale, against the real server: every kind of write keeps them equal to a
+// recomputation from the lines, also with several workstations validating, taking
+// back, adding and removing lines and moving invoices at once; the statements read
 // from them give what the lines give, whatever the period's edges.
 #include "accounting/U_Articles_Vendu_Requetes.h"
 #include "accounting/U_Frequance_Vente_Requetes.h"
@@ -75,8 +76,15 @@ const char* kMvTenuAnnee = "SELECT annee, lower(ref::text), n, qte, total_achat,
                            "FROM stat_mouvements_annee WHERE n <> 0";
 #undef KORVEL_MV_RECALCUL
 
+// Each article's latest client invoice with a line of it accepted into stock, from the
+// lines, validated or not; and as the triggers keep it.
+const char* kDvRecalcul =
+    "SELECT l.ref, max(o.date_op) AS max_date FROM operation o JOIN operation_lig l ON l.f_c = o.f_c "
+    "AND l.op = o.op AND l.num = o.num WHERE o.f_c = 'C' AND o.op = 'F' AND l.stocker = 1 GROUP BY 1";
+const char* kDvTenu = "SELECT ref, max_date FROM stat_derniere_vente WHERE max_date IS NOT NULL";
+
 // Rows on one side only, either way, in the months' sums and the years', of every
-// kind of sums.
+// kind of sums, and in the last sales.
 int svEcarts(db::Connection& c) {
     const QString sql = QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) d");
     int ecarts = 0;
@@ -85,7 +93,8 @@ int svEcarts(db::Connection& c) {
                                          {kVdTenu, kVdRecalcul},
                                          {kVdTenuAnnee, kVdRecalculAnnee},
                                          {kMvTenu, kMvRecalcul},
-                                         {kMvTenuAnnee, kMvRecalculAnnee}})
+                                         {kMvTenuAnnee, kMvRecalculAnnee},
+                                         {kDvTenu, kDvRecalcul}})
         ecarts += c.scalar(sql.arg(QLatin1String(tenu), QLatin1String(recalcul))).toInt();
     return ecarts;
 }
@@ -391,6 +400,84 @@ private slots:
         QCOMPARE(svLignes(c, {QString::fromLatin1(kSvTenuAnnee) + " ORDER BY 1, 2, 3", {}}), tenuAnnee);
         QCOMPARE(svLignes(c, {QString::fromLatin1(kVdTenu) + " ORDER BY 1, 2, 3, 4", {}}), vendus);
         QCOMPARE(svLignes(c, {QString::fromLatin1(kVdTenuAnnee) + " ORDER BY 1, 2, 3, 4", {}}), vendusAnnee);
+    }
+
+    // Four workstations at once on invoices sharing articles: stocked lines added and
+    // removed, invoices moved earlier and later, validated and taken back, each in its
+    // own transaction with the retry. Every article's last sale then is the lines' own.
+    void derniereVenteSimultanee() {
+        test::TestDb db(test::schemaTemplate());
+        db::Connection& c = db.conn();
+        svRemplir(c);
+        for (int i = 1; i <= 8; ++i) {
+            svDocument(c, "F", i, QStringLiteral("2026-05-%1 10:00").arg(10 + i), 4);
+            svValider(c, "F", i);
+        }
+        QCOMPARE(c.scalar("SELECT count(*) FROM stat_derniere_vente WHERE max_date IS NOT NULL").toInt(), 6);
+        QCOMPARE(svEcarts(c), 0);
+        const auto params = db.params();
+        std::atomic<int> echecs{0};
+        std::vector<std::thread> postes;
+        for (int p = 0; p < 4; ++p)
+            postes.emplace_back([&, p] {
+                try {
+                    db::Connection w;
+                    w.open(params);
+                    for (int k = 0; k < 30; ++k) {
+                        const int num = 1 + (k * 3 + p * 5) % 8, ref = 1 + (k + p) % 6;
+                        const db::Params lp{{"num", num},
+                                            {"ref", QStringLiteral("S%1").arg(ref)},
+                                            {"n", 100 + p * 100 + k},
+                                            {"j", 1 + (k * 7 + p) % 28}};
+                        db::runTransaction(
+                            w,
+                            [&] {
+                                switch ((k + p) % 5) {
+                                case 0:
+                                    w.exec(
+                                        "INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, "
+                                        "prix_achat, prix_vente, stocker) VALUES ('C', 'F', :num, :n, :ref, "
+                                        "1, 3, 7, 1)",
+                                        lp);
+                                    break;
+                                case 1:
+                                    w.exec("DELETE FROM operation_lig WHERE f_c = 'C' AND op = 'F' AND num = "
+                                           ":num AND num_achat_vente = (SELECT max(num_achat_vente) FROM "
+                                           "operation_lig WHERE f_c = 'C' AND op = 'F' AND num = :num)",
+                                           lp);
+                                    break;
+                                case 2:
+                                    w.exec(
+                                        "UPDATE operation SET date_op = make_timestamp(2026, 4, :j, 9, 0, 0) "
+                                        "WHERE f_c = 'C' AND op = 'F' AND num = :num",
+                                        lp);
+                                    break;
+                                case 3:
+                                    w.exec(
+                                        "UPDATE operation SET date_op = make_timestamp(2026, 6, :j, 9, 0, 0) "
+                                        "WHERE f_c = 'C' AND op = 'F' AND num = :num",
+                                        lp);
+                                    break;
+                                default:
+                                    svValider(w, "F", num);
+                                }
+                            },
+                            db::RetryPolicy{20, 5, 200});
+                    }
+                } catch (const std::exception& e) {
+                    qWarning("%s", e.what());
+                    ++echecs;
+                }
+            });
+        for (std::thread& t : postes)
+            t.join();
+        QCOMPARE(echecs.load(), 0);
+        QCOMPARE(svEcarts(c), 0);
+        // The recomputation gives back what the triggers kept.
+        const QStringList tenu = svLignes(c, {QString::fromLatin1(kDvTenu) + " ORDER BY 1", {}});
+        QVERIFY(!tenu.isEmpty());
+        c.execSimple("SELECT stat_derniere_vente_recalculer()");
+        QCOMPARE(svLignes(c, {QString::fromLatin1(kDvTenu) + " ORDER BY 1", {}}), tenu);
     }
 
     // The statements read from the sums give what they give from the lines, for
