@@ -62,7 +62,8 @@ namespace {
 db::QueryPart frequences(int mois, const QString& recherche, bool resume, bool pied) {
     const bool tous = mois < 1 || mois > 12;
     // Grouped, joined and sorted on the reference's lower case, the equality and order of
-    // citext, without its comparison function at every step.
+    // citext, without its comparison function at every step (a max() of the citext
+    // reference to join on took a fifth of the statement).
     // Each distinct document date of the month (every side, kind or state) counts one
     // day; counted once for both columns, from the months' kept counts or the documents.
     const QString jours = QStringLiteral("j.Jours");
@@ -89,12 +90,12 @@ db::QueryPart frequences(int mois, const QString& recherche, bool resume, bool p
                      "SELECT lower(c.Ref::text) AS K, sum(c.Qte) AS Qte_Demander FROM Operation_Lig c "
                      "WHERE c.F_C = 'C' AND c.Op = 'C' GROUP BY 1");
     const QString ventes =
-        resume ? QStringLiteral("SELECT max(s.Ref) AS Ref, sum(s.Qte)::numeric(19,4) AS Qte_Vendu ") +
+        resume ? QStringLiteral("SELECT lower(s.Ref::text) AS K, sum(s.Qte)::numeric(19,4) AS Qte_Vendu ") +
                      (tous ? QStringLiteral("FROM Stat_Ventes_Annee s WHERE s.Op = 'F' AND s.N > 0 ")
                            : QStringLiteral("FROM Stat_Ventes_Mois s WHERE s.Op = 'F' AND s.N > 0 ") +
                                  moisResume) +
                      QStringLiteral("GROUP BY lower(s.Ref::text)")
-               : QStringLiteral("SELECT max(l.Ref) AS Ref, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
+               : QStringLiteral("SELECT lower(l.Ref::text) AS K, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
                      DepuisVentes + FiltreVentes +
                      (tous ? QString() : QStringLiteral("AND extract(month FROM o.Date_Op) = :Mois1 ")) +
                      QStringLiteral("GROUP BY lower(l.Ref::text)");
@@ -107,8 +108,8 @@ db::QueryPart frequences(int mois, const QString& recherche, bool resume, bool p
                               "coalesce(d.Qte_Demander, 0)::numeric(19,4) AS Qte_Demander, "
                               "round(v.Qte_Vendu / nullif(") +
                jours + QStringLiteral(", 0) * :J1 - coalesce(a.Qte, 0), 0)::numeric(19,4) AS Qte_A_Demander");
-    sql += QStringLiteral(" FROM (") + ventes + QStringLiteral(") v JOIN Article a ON a.Ref = v.Ref ") +
-           compteJours;
+    sql += QStringLiteral(" FROM (") + ventes +
+           QStringLiteral(") v JOIN Article a ON lower(a.Ref::text) = v.K ") + compteJours;
     if (!pied)
         sql += QStringLiteral("LEFT JOIN (") + demandes + QStringLiteral(") d ON d.K = lower(a.Ref::text)");
     const db::QueryPart c = TFrequance_Vente_Requetes::Condition(recherche);
