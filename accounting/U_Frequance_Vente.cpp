@@ -7,6 +7,7 @@
 #include "data/U_Parametres_Societe.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridServerModel.h"
 #include "platform/ui/Translate.h"
 #include "printing/U_T_EXEL.h"
 
@@ -27,9 +28,7 @@ TF_Frequance_Vente::TF_Frequance_Vente(QWidget* parent)
     setObjectName(QStringLiteral("F_Frequance_Vente"));
     setWindowTitle(QStringLiteral("Frequance de Vente"));
     Q = m_lecture->requete(QStringLiteral("Q"));
-    Q_All = m_lecture->requete(QStringLiteral("Q_All"));
     Q_Famille = m_lecture->requete(QStringLiteral("Q_Famille"));
-    Benefice_Ref = m_lecture->requete(QStringLiteral("Benefice_Ref"));
     m_lecture->setTexteChargement(QStringLiteral("Chargement...."));
     PAGE = new QTabWidget(this);
     PAGE->setObjectName(QStringLiteral("PAGE"));
@@ -60,9 +59,7 @@ void TF_Frequance_Vente::connecter() {
     connect(B_Export_XLS, &QPushButton::clicked, this, &TF_Frequance_Vente::B_Export_XLSClick);
     // A limit typed reruns its tab's search at once.
     connect(Top_Ligne1, &QLineEdit::textEdited, this, &TF_Frequance_Vente::RECHChange);
-    connect(Top_Ligne2, &QLineEdit::textEdited, this, [this] {
-        m_lecture->lancer({{Q_All, RF::Frequence(0, Recherche2->text(), 0)}});
-    });
+    connect(Top_Ligne2, &QLineEdit::textEdited, this, &TF_Frequance_Vente::lancerTous);
     connect(m_lecture, &TLecture_Stat::Calcule, this, [this] {
         Graph->dessiner(*Q_Famille, {QStringLiteral("Famille")}, {QStringLiteral("Qte_Vendu")},
                         {ui::Texte(QStringLiteral("TF_Frequance_Vente"), QStringLiteral("G1Qte_Vendu"),
@@ -90,8 +87,8 @@ void TF_Frequance_Vente::FormShow() {
     Top_Ligne2->setText(n);
     B_Export_XLS->setVisible(data::Data1->Export_XLS);
     m_lecture->lancer({{Q, RF::Frequence(RECH->currentIndex() + 1, QString(), limite(Top_Ligne1))},
-                       {Q_All, RF::Frequence(0, QString(), 0)},
                        {Q_Famille, RF::Par_Famille()}});
+    lancerTous();
 }
 
 qint64 TF_Frequance_Vente::limite(QLineEdit* e) const {
@@ -112,22 +109,32 @@ void TF_Frequance_Vente::B_RechercheClick() {
     Recherche1->setFocus();
 }
 
+// All time's articles are tens of thousands: their grid reads them a page at a time,
+// its footer counted by the server over the same rows.
+void TF_Frequance_Vente::lancerTous() {
+    const QString r = Recherche2->text();
+    m_lecture->lancerGrille(G2, RF::Lignes_Tous(r), RF::Pied_Tous(r).sql, RF::Cles());
+}
+
 void TF_Frequance_Vente::B_Recherche2Click() {
-    m_lecture->lancer({{Q_All, RF::Frequence(0, Recherche2->text(), 0)}});
+    lancerTous();
     Recherche2->setFocus();
 }
 
 void TF_Frequance_Vente::ValiderClick() {
     if (D1->isBlank() || !D1->date().isValid()) return D1->setFocus();
     if (D2->isBlank() || !D2->date().isValid()) return D2->setFocus();
-    m_lecture->lancer({{Benefice_Ref, RF::Benefice_Ref(D1->date(), D2->date())}});
+    // A month's articles are tens of thousands too.
+    m_lecture->lancerGrille(G_Benefice_Ref, RF::Lignes_Benefice(D1->date(), D2->date()), QString(),
+                            RF::Cles());
 }
 
 void TF_Frequance_Vente::RefreshFor(const QString& ATable) {
     for (const char* t : {"Article", "Operation", "Operation_Lig"})
         if (ATable.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) {
-            for (db::Dataset* d : {Benefice_Ref, Q, Q_All})
-                if (d->Active()) d->OpenAsync();
+            if (Q->Active()) Q->OpenAsync();
+            for (ui::Grid* g : {G2, G_Benefice_Ref})
+                if (g->serverModel()) g->serverModel()->refresh();
             return;
         }
 }
@@ -139,8 +146,11 @@ void TF_Frequance_Vente::B_Export_XLSClick() {
 }
 
 void TF_Frequance_Vente::Historique_ArticleClick() {
-    if (!Benefice_Ref->Active() || Benefice_Ref->IsEmpty() || !data::Data1) return;
-    data::Data1->Article_Operation(Benefice_Ref->FieldByName(QStringLiteral("Ref"))->AsString(), false);
+    const ui::GridServerModel* m = G_Benefice_Ref->serverModel();
+    const int courante = G_Benefice_Ref->currentRow();
+    const int ligne = courante < 0 ? -1 : G_Benefice_Ref->datasetRowOfShown(courante);
+    if (!m || ligne < 0 || !m->isRowLoaded(ligne) || !data::Data1) return;
+    data::Data1->Article_Operation(m->value(ligne, QStringLiteral("Ref")).toString(), false);
 }
 
 } // namespace korvel::accounting

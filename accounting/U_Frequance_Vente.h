@@ -37,7 +37,7 @@ public:
     QPushButton* Valider;
     ui::Grid* G_Benefice_Ref;
     QAction* Historique_Article;
-    db::Dataset *Q, *Q_All, *Q_Famille, *Benefice_Ref;
+    db::Dataset *Q, *Q_Famille;
 
     bool calcule() const;
     void RefreshFor(const QString& ATable) override;
@@ -62,6 +62,7 @@ private:
     QWidget* buildTous();
     QWidget* buildBenefice();
     void connecter();
+    void lancerTous();
     qint64 limite(QLineEdit* e) const;
     TLecture_Stat* m_lecture;
     bool m_montre = false;

@@ -53,11 +53,17 @@ db::QueryPart TFrequance_Vente_Requetes::Condition(const QString& recherche) {
     return q;
 }
 
-db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& recherche, qint64 top,
-                                                   bool resume) {
+namespace {
+
+// The articles sold in month `mois` of every year (or all time) with their figures,
+// unsorted, as A with the search's words applied. `pied`: only the article's columns
+// and the frequency (what the footer counts and places the current row by), without
+// the orders.
+db::QueryPart frequences(int mois, const QString& recherche, bool resume, bool pied) {
     const bool tous = mois < 1 || mois > 12;
     // Grouped, joined and sorted on the reference's lower case, the equality and order of
-    // citext, without its comparison function at every step.
+    // citext, without its comparison function at every step (a max() of the citext
+    // reference to join on took a fifth of the statement).
     // Each distinct document date of the month (every side, kind or state) counts one
     // day; counted once for both columns, from the months' kept counts or the documents.
     const QString jours = QStringLiteral("j.Jours");
@@ -83,44 +89,104 @@ db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& rech
                : QStringLiteral(
                      "SELECT lower(c.Ref::text) AS K, sum(c.Qte) AS Qte_Demander FROM Operation_Lig c "
                      "WHERE c.F_C = 'C' AND c.Op = 'C' GROUP BY 1");
-    QString sql =
-        QStringLiteral("SELECT (v.Qte_Vendu / nullif(") + jours +
-        QStringLiteral(", 0))::numeric(19,4) AS Frequance, lower(a.Ref::text) AS Cle, a.Ref, a.Designation, "
-                       "a.Marque, a.Famille, a.Ref_OR, a.Ref_OX, a.Ref_OB, a.Code_Barre, v.Qte_Vendu, "
-                       "a.Qte AS Qte_Stock, coalesce(d.Qte_Demander, 0)::numeric(19,4) AS Qte_Demander, "
-                       "round(v.Qte_Vendu / nullif(") +
-        jours +
-        QStringLiteral(", 0) * :J1 - coalesce(a.Qte, 0), 0)::numeric(19,4) AS Qte_A_Demander "
-                       "FROM (") +
-        (resume ? QStringLiteral("SELECT max(s.Ref) AS Ref, sum(s.Qte)::numeric(19,4) AS Qte_Vendu ") +
-                      (tous ? QStringLiteral("FROM Stat_Ventes_Annee s WHERE s.Op = 'F' AND s.N > 0 ")
-                            : QStringLiteral("FROM Stat_Ventes_Mois s WHERE s.Op = 'F' AND s.N > 0 ") +
-                                  moisResume) +
-                      QStringLiteral("GROUP BY lower(s.Ref::text)")
-                : QStringLiteral("SELECT max(l.Ref) AS Ref, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
-                      DepuisVentes + FiltreVentes +
-                      (tous ? QString() : QStringLiteral("AND extract(month FROM o.Date_Op) = :Mois1 ")) +
-                      QStringLiteral("GROUP BY lower(l.Ref::text)")) +
-        QStringLiteral(") v JOIN Article a ON a.Ref = v.Ref ") + compteJours + QStringLiteral("LEFT JOIN (") +
-        demandes + QStringLiteral(") d ON d.K = lower(a.Ref::text)");
-    const db::QueryPart c = Condition(recherche);
+    const QString ventes =
+        resume ? QStringLiteral("SELECT lower(s.Ref::text) AS K, sum(s.Qte)::numeric(19,4) AS Qte_Vendu ") +
+                     (tous ? QStringLiteral("FROM Stat_Ventes_Annee s WHERE s.Op = 'F' AND s.N > 0 ")
+                           : QStringLiteral("FROM Stat_Ventes_Mois s WHERE s.Op = 'F' AND s.N > 0 ") +
+                                 moisResume) +
+                     QStringLiteral("GROUP BY lower(s.Ref::text)")
+               : QStringLiteral("SELECT lower(l.Ref::text) AS K, sum(l.Qte)::numeric(19,4) AS Qte_Vendu ") +
+                     DepuisVentes + FiltreVentes +
+                     (tous ? QString() : QStringLiteral("AND extract(month FROM o.Date_Op) = :Mois1 ")) +
+                     QStringLiteral("GROUP BY lower(l.Ref::text)");
+    const QString article = QStringLiteral("a.Ref, a.Designation, a.Marque, a.Famille, a.Ref_OR, a.Ref_OX, "
+                                           "a.Ref_OB, a.Code_Barre");
+    QString sql = QStringLiteral("SELECT (v.Qte_Vendu / nullif(") + jours +
+                  QStringLiteral(", 0))::numeric(19,4) AS Frequance, lower(a.Ref::text) AS Cle, ") + article;
+    if (!pied)
+        sql += QStringLiteral(", v.Qte_Vendu, a.Qte AS Qte_Stock, "
+                              "coalesce(d.Qte_Demander, 0)::numeric(19,4) AS Qte_Demander, "
+                              "round(v.Qte_Vendu / nullif(") +
+               jours + QStringLiteral(", 0) * :J1 - coalesce(a.Qte, 0), 0)::numeric(19,4) AS Qte_A_Demander");
+    sql += QStringLiteral(" FROM (") + ventes +
+           QStringLiteral(") v JOIN Article a ON lower(a.Ref::text) = v.K ") + compteJours;
+    if (!pied)
+        sql += QStringLiteral("LEFT JOIN (") + demandes + QStringLiteral(") d ON d.K = lower(a.Ref::text)");
+    const db::QueryPart c = TFrequance_Vente_Requetes::Condition(recherche);
     // The search's words apply to the article's columns as A.
     sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") A ");
     if (!c.isEmpty()) sql += QStringLiteral("WHERE ") + c.sql;
-    sql += QStringLiteral(" ORDER BY 1 DESC, 2");
-    if (!tous) sql += QStringLiteral(" LIMIT :TOP_Ligne");
-    // The sort keys lead the sorted row (most frequencies are ties); not sent.
-    sql = selonCles(QStringLiteral("s.Ref, s.Designation, s.Marque, s.Famille, s.Ref_OR, s.Ref_OX, s.Ref_OB, "
-                                   "s.Code_Barre, s.Qte_Vendu, s.Frequance, s.Qte_Stock, s.Qte_Demander, "
-                                   "s.Qte_A_Demander"),
-                    sql, QStringLiteral("s.Frequance DESC, s.Cle"));
     db::QueryPart q{sql, c.params};
-    q.params.append({QStringLiteral("J1"), tous ? 0 : Nombre_Jour(mois)});
-    if (!tous) {
-        q.params.append({QStringLiteral("Mois1"), mois});
+    if (!pied)
+        q.params.append({QStringLiteral("J1"), tous ? 0 : TFrequance_Vente_Requetes::Nombre_Jour(mois)});
+    if (!tous) q.params.append({QStringLiteral("Mois1"), mois});
+    return q;
+}
+
+const QString ColonnesFrequence =
+    QStringLiteral("Ref, Designation, Marque, Famille, Ref_OR, Ref_OX, Ref_OB, Code_Barre, Qte_Vendu, "
+                   "Frequance, Qte_Stock, Qte_Demander, Qte_A_Demander");
+
+// The margin per article of [D1, D2], unsorted: Benefice, Cle, Ref, Designation,
+// Qte_Stock, Qte.
+db::QueryPart benefices(const QDate& d1, const QDate& d2, bool resume) {
+    using M = TSatat_Mouvement_Article_Requetes;
+    // A calendar month or year: its sums hold one sales row per article already, read
+    // as they are and joined on the citext reference, whose statistics the planner has.
+    if (const char* entiere = resume ? M::Periode_Entiere(d1, d2) : nullptr)
+        return {QStringLiteral("SELECT s.Benefice::numeric(19,4) AS Benefice, lower(a.Ref::text) AS Cle, "
+                               "a.Ref, a.Designation, a.Qte AS Qte_Stock, s.Qte::numeric(19,4) AS Qte "
+                               "FROM Stat_Ventes_%1 s JOIN Article a ON a.Ref = s.Ref "
+                               "WHERE s.Op = 'F' AND s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
+                               "AND s.Benefice::numeric(19,4) <> 0")
+                    .arg(QLatin1String(entiere)),
+                periode(d1, d2)};
+    const db::QueryPart v = M::Lignes_Ventes(d1, d2, false, resume);
+    // Summed per article before the articles are joined: once each; grouped and joined
+    // on the reference's lower case, the equality of citext without its comparison per row.
+    return {QStringLiteral("SELECT b.Benefice, b.K AS Cle, a.Ref, a.Designation, a.Qte AS Qte_Stock, "
+                           "b.Qte FROM (SELECT lower(v.Ref::text) AS K, sum(v.Qte)::numeric(19,4) AS Qte, "
+                           "sum(v.Benefice)::numeric(19,4) AS Benefice FROM (") +
+                v.sql +
+                QStringLiteral(") v GROUP BY 1) b JOIN Article a ON lower(a.Ref::text) = b.K "
+                               "WHERE b.Benefice <> 0"),
+            v.params};
+}
+
+} // namespace
+
+db::QueryPart TFrequance_Vente_Requetes::Frequence(int mois, const QString& recherche, qint64 top,
+                                                   bool resume) {
+    db::QueryPart q = frequences(mois, recherche, resume, false);
+    QString sql = q.sql + QStringLiteral(" ORDER BY 1 DESC, 2");
+    if (mois >= 1 && mois <= 12) {
+        sql += QStringLiteral(" LIMIT :TOP_Ligne");
         q.params.append({QStringLiteral("TOP_Ligne"), std::max<qint64>(0, top)});
     }
+    // The sort keys lead the sorted row (most frequencies are ties); not sent.
+    q.sql = selonCles(QStringLiteral("s.") +
+                          QString(ColonnesFrequence).replace(QStringLiteral(", "), QStringLiteral(", s.")),
+                      sql, QStringLiteral("s.Frequance DESC, s.Cle"));
     return q;
+}
+
+db::QueryPart TFrequance_Vente_Requetes::Lignes_Tous(const QString& recherche, bool resume) {
+    const db::QueryPart q = frequences(0, recherche, resume, false);
+    return {QStringLiteral("SELECT ") + ColonnesFrequence +
+                QStringLiteral(", -Frequance AS Ordre, Cle FROM (") + q.sql + QStringLiteral(") f"),
+            q.params};
+}
+
+db::QueryPart TFrequance_Vente_Requetes::Pied_Tous(const QString& recherche, bool resume) {
+    const db::QueryPart q = frequences(0, recherche, resume, true);
+    return {QStringLiteral("SELECT Ref, Designation, Marque, Famille, Ref_OR, Ref_OX, Ref_OB, Code_Barre, "
+                           "-Frequance AS Ordre, Cle FROM (") +
+                q.sql + QStringLiteral(") f"),
+            q.params};
+}
+
+QString TFrequance_Vente_Requetes::Cles() {
+    return QStringLiteral("Ordre;Cle");
 }
 
 db::QueryPart TFrequance_Vente_Requetes::Par_Famille() {
@@ -132,37 +198,20 @@ db::QueryPart TFrequance_Vente_Requetes::Par_Famille() {
 }
 
 db::QueryPart TFrequance_Vente_Requetes::Benefice_Ref(const QDate& d1, const QDate& d2, bool resume) {
-    using M = TSatat_Mouvement_Article_Requetes;
-    const QString colonnes = QStringLiteral("s.Ref, s.Designation, s.Qte_Stock, s.Qte, s.Benefice");
-    const QString ordre = QStringLiteral("s.Benefice DESC, s.Cle");
-    // A calendar month or year: its sums hold one sales row per article already, read
-    // as they are and joined on the citext reference, whose statistics the planner has.
-    if (const char* entiere = resume ? M::Periode_Entiere(d1, d2) : nullptr) {
-        const QString col = QLatin1String(entiere);
-        return {selonCles(
-                    colonnes,
-                    QStringLiteral("SELECT s.Benefice::numeric(19,4) AS Benefice, lower(a.Ref::text) AS Cle, "
-                                   "a.Ref, a.Designation, a.Qte AS Qte_Stock, s.Qte::numeric(19,4) AS Qte "
-                                   "FROM Stat_Ventes_%1 s JOIN Article a ON a.Ref = s.Ref "
-                                   "WHERE s.Op = 'F' AND s.N > 0 AND s.%1 >= :D1 AND s.%1 < :D2 "
-                                   "AND s.Benefice::numeric(19,4) <> 0 ORDER BY 1 DESC, 2")
-                        .arg(col),
-                    ordre),
-                periode(d1, d2)};
-    }
-    const db::QueryPart v = M::Lignes_Ventes(d1, d2, false, resume);
-    // Summed per article before the articles are joined: once each; grouped and joined
-    // on the reference's lower case, the equality of citext without its comparison per row.
-    return {selonCles(colonnes,
-                      QStringLiteral(
-                          "SELECT b.Benefice, b.K AS Cle, a.Ref, a.Designation, a.Qte AS Qte_Stock, "
-                          "b.Qte FROM (SELECT lower(v.Ref::text) AS K, sum(v.Qte)::numeric(19,4) AS Qte, "
-                          "sum(v.Benefice)::numeric(19,4) AS Benefice FROM (") +
-                          v.sql +
-                          QStringLiteral(") v GROUP BY 1) b JOIN Article a ON lower(a.Ref::text) = b.K "
-                                         "WHERE b.Benefice <> 0 ORDER BY 1 DESC, 2"),
-                      ordre),
-            v.params};
+    const db::QueryPart b = benefices(d1, d2, resume);
+    return {selonCles(QStringLiteral("s.Ref, s.Designation, s.Qte_Stock, s.Qte, s.Benefice"),
+                      b.sql + QStringLiteral(" ORDER BY 1 DESC, 2"),
+                      QStringLiteral("s.Benefice DESC, s.Cle")),
+            b.params};
+}
+
+db::QueryPart TFrequance_Vente_Requetes::Lignes_Benefice(const QDate& d1, const QDate& d2, bool resume) {
+    const db::QueryPart b = benefices(d1, d2, resume);
+    return {
+        QStringLiteral("SELECT b.Ref, b.Designation, b.Qte, b.Qte_Stock, b.Benefice, -b.Benefice AS Ordre, "
+                       "b.Cle FROM (") +
+            b.sql + QStringLiteral(") b"),
+        b.params};
 }
 
 } // namespace korvel::accounting

@@ -21,9 +21,18 @@ public:
     // `mois` 1..12, or 0 for all time; `top` rows at most for a month.
     // `resume` false reads every line and document instead of the kept sums (to compare them).
     static db::QueryPart Frequence(int mois, const QString& recherche, qint64 top, bool resume = true);
+    // All time's rows unsorted, for the grid that reads them a page at a time in the
+    // order of Cles(): Frequence's fields, then Ordre (the frequency negated) and Cle
+    // (the reference's lower case). Pied_Tous: the same rows with the article's
+    // columns and the keys only, what the footer counts.
+    static db::QueryPart Lignes_Tous(const QString& recherche, bool resume = true);
+    static db::QueryPart Pied_Tous(const QString& recherche, bool resume = true);
+    static QString Cles();
     static db::QueryPart Par_Famille();
     // [D1 at midnight, the day after D2 at midnight); a margin of 0 is left out.
     static db::QueryPart Benefice_Ref(const QDate& d1, const QDate& d2, bool resume = true);
+    // Its rows unsorted, for the paged grid (order Cles(): Ordre, the margin negated, Cle).
+    static db::QueryPart Lignes_Benefice(const QDate& d1, const QDate& d2, bool resume = true);
 };
 
 } // namespace korvel::accounting

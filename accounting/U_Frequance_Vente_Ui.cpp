@@ -96,7 +96,6 @@ QWidget* TF_Frequance_Vente::buildTous() {
                   {"Frequance", "Frequance", 'q'},
                   {"Qte_Stock", "Qte Stock", 'q'},
                   {"Qte_Demander", "Qte Demander", 'q'}});
-    G2->setDataset(Q_All);
     v->addWidget(G2);
     return page;
 }
@@ -114,7 +113,6 @@ QWidget* TF_Frequance_Vente::buildBenefice() {
                   {"Qte_Stock", "Qte Stock", 'q'},
                   {"Benefice", "Benefice", 'm', S::Sum}});
     G_Benefice_Ref->setFindPanelVisible(true);
-    G_Benefice_Ref->setDataset(Benefice_Ref);
     v->addWidget(G_Benefice_Ref);
     Historique_Article = new QAction(QStringLiteral("Historique Article"), G_Benefice_Ref);
     Historique_Article->setObjectName(QStringLiteral("Historique_Article"));

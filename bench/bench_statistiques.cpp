@@ -394,6 +394,19 @@ std::vector<Etat> etats() {
         {"Benefice", true, sansResume(&TBenefice_Requetes::Benefice)},
         {"Benefice_Entier", true, sansResume(&beneficeEntier)},
         {"Benefice_Ref", true, &TFrequance_Vente_Requetes::Benefice_Ref},
+        {"Benefice_Ref_Grille",
+         true,
+         {},
+         [](const QDate& a, const QDate& b, bool r) {
+             using R = TFrequance_Vente_Requetes;
+             using S = ui::SummaryKind;
+             return Grille{R::Lignes_Benefice(a, b, r),
+                           QString(),
+                           R::Cles(),
+                           {{QStringLiteral("n"), QStringLiteral("Ref"), S::Count},
+                            {QStringLiteral("q"), QStringLiteral("Qte"), S::Sum},
+                            {QStringLiteral("t"), QStringLiteral("Benefice"), S::Sum}}};
+         }},
         {"Mouvement_Ref", true,
          [](const QDate& a, const QDate& b, bool r) {
              return TSatat_Mouvement_Article_Requetes::Mouvements("Ref", a, b, r);
@@ -475,6 +488,16 @@ std::vector<Etat> etats() {
         {"Frequance_Tous", false,
          [](const QDate&, const QDate&, bool r) {
              return TFrequance_Vente_Requetes::Frequence(0, QString(), 0, r);
+         }},
+        {"Frequance_Tous_Grille",
+         false,
+         {},
+         [](const QDate&, const QDate&, bool r) {
+             using R = TFrequance_Vente_Requetes;
+             return Grille{R::Lignes_Tous(QString(), r),
+                           R::Pied_Tous(QString(), r).sql,
+                           R::Cles(),
+                           {{QStringLiteral("n"), QStringLiteral("Ref"), ui::SummaryKind::Count}}};
          }},
         {"Frequance_Juin", false,
          [](const QDate&, const QDate&, bool r) {

@@ -8,6 +8,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridServerModel.h"
 #include "tests/accounting/StatEcran.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/XlsxReadBack.h"
@@ -34,6 +35,44 @@ QStringList frequences(db::Dataset* q, bool aDemander) {
         out << l.join(' ');
     }
     return out;
+}
+
+// The rows of a grid that reads them a page at a time, in its order, each as its
+// `champs` (a field and its decimals, -1 for a text), a page scrolled to when it is
+// not there yet.
+QStringList lignesGrille(ui::Grid* g, const QList<QPair<const char*, int>>& champs) {
+    QStringList out;
+    ui::GridServerModel* m = g->serverModel();
+    if (!m) return {"pas de lecture par pages"};
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (!m->isRowLoaded(r)) {
+            g->view()->scrollTo(g->view()->model()->index(r, 0));
+            if (!QTest::qWaitFor([&] { return m->isRowLoaded(r); }, 20000)) return out << "page non lue";
+        }
+        QStringList l;
+        for (const auto& [champ, decimales] : champs)
+            l << (decimales < 0 ? m->value(r, champ).toString()
+                                : Money::fromVariant(m->value(r, champ)).toString(decimales));
+        out << l.join(' ');
+    }
+    return out;
+}
+
+QStringList tous(TF_Frequance_Vente& f) {
+    return lignesGrille(
+        f.G2, {{"Ref", -1}, {"Qte_Vendu", 4}, {"Frequance", 4}, {"Qte_Stock", 4}, {"Qte_Demander", 4}});
+}
+
+QStringList benefices(TF_Frequance_Vente& f) {
+    return lignesGrille(f.G_Benefice_Ref, {{"Ref", -1}, {"Qte", 0}, {"Benefice", 0}});
+}
+
+// The margin grid's footer: count, quantity and margin.
+QString piedBenefice(TF_Frequance_Vente& f) {
+    ui::Grid* g = f.G_Benefice_Ref;
+    return QString::number(g->summaryValue("G_Benefice_RefRef").toInt()) + ' ' +
+           g->summaryValue("G_Benefice_RefQte").value<Money>().toString(0) + ' ' +
+           g->summaryValue("G_Benefice_RefBenefice").value<Money>().toString(0);
 }
 
 } // namespace
@@ -197,16 +236,67 @@ private slots:
         test::StatEcran::taper(f->D2, au);
         QTest::mouseClick(f->Valider, Qt::LeftButton);
         QVERIFY(attendre(*f));
-        QStringList vus;
-        for (f->Benefice_Ref->First(); !f->Benefice_Ref->Eof(); f->Benefice_Ref->Next())
-            vus << QStringList{f->Benefice_Ref->FieldByName("Ref")->AsString(),
-                               f->Benefice_Ref->FieldByName("Qte")->AsMoney().toString(0),
-                               f->Benefice_Ref->FieldByName("Benefice")->AsMoney().toString(0)}
-                       .join(' ');
-        QCOMPARE(vus, attendu);
-        QCOMPARE(f->G_Benefice_Ref->summaryValue("G_Benefice_RefQte").value<Money>().toString(0) + ' ' +
-                     f->G_Benefice_Ref->summaryValue("G_Benefice_RefBenefice").value<Money>().toString(0),
-                 sommes);
+        QCOMPARE(benefices(*f), attendu);
+        QCOMPARE(piedBenefice(*f), QString::number(attendu.size()) + ' ' + sommes);
+    }
+
+    // More articles than a page: 300 more, Pnnn sold n at a margin of 2 each on
+    // 05/05/2026 (eleven dates in all). The grids read their rows a page at a time in
+    // their order; their footers count and sum every row, not the page shown.
+    void plusieursPages_data() {
+        QTest::addColumn<QString>("du");
+        QTest::addColumn<QString>("au");
+        QTest::newRow("le jour, des lignes") << "05/05/2026"
+                                             << "05/05/2026";
+        QTest::newRow("le mois, des sommes") << "01/05/2026"
+                                             << "31/05/2026";
+    }
+    void plusieursPages() {
+        QFETCH(QString, du);
+        QFETCH(QString, au);
+        db::Connection& c = m_e.db->conn();
+        c.exec("INSERT INTO article (ref, designation, marque, famille, qte, prix_achat, bloque, ref_or, "
+               "ref_ox, "
+               "ref_ob, code_barre) SELECT 'P' || lpad(i::text, 3, '0'), 'PIECE', 'M', 'F', 1000, 1, 0, '', "
+               "'', '', "
+               "'' FROM generate_series(1, :n) i",
+               {{"n", 300}});
+        QByteArrayList refs;
+        for (int i = 1; i <= 300; ++i)
+            refs << QString("P%1").arg(i, 3, 10, QChar('0')).toLatin1();
+        QList<test::LigneStat> lignes;
+        for (int i = 1; i <= 300; ++i)
+            lignes.append({refs[i - 1].constData(), i, 1, 3});
+        test::documentStat(c, "C", "F", 20, 1, "2026-05-05 10:00", lignes);
+        auto f = ouvrir();
+        QVERIFY(f);
+        // Frequency descending, then the reference: A2's 13 before P013, A1's 7 before P007.
+        QList<QPair<int, QString>> ventes{{13, "A2"}, {7, "A1"}};
+        for (int i = 1; i <= 300; ++i)
+            ventes.append({i, QString("P%1").arg(i, 3, 10, QChar('0'))});
+        std::sort(ventes.begin(), ventes.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        QStringList attendu;
+        for (const auto& [qte, ref] : ventes)
+            attendu << ref + ' ' + Money::parse(QString::number(qte)).toString(4) + ' ' +
+                           (Money::parse(QString::number(qte)) / Money::parse("11")).toString(4);
+        f->PAGE->setCurrentIndex(1);
+        QVERIFY(f->G2->serverModel());
+        QCOMPARE(f->G2->summaryValue("G2Ref").toInt(), 302);
+        QCOMPARE(lignesGrille(f->G2, {{"Ref", -1}, {"Qte_Vendu", 4}, {"Frequance", 4}}), attendu);
+        f->PAGE->setCurrentIndex(3);
+        test::StatEcran::taper(f->D1, du);
+        test::StatEcran::taper(f->D2, au);
+        QTest::mouseClick(f->Valider, Qt::LeftButton);
+        QVERIFY(attendre(*f));
+        // 1 + ... + 300 = 45150 sold, twice that in margin.
+        QCOMPARE(piedBenefice(*f), QStringLiteral("300 45150 90300"));
+        const QStringList b = benefices(*f);
+        QCOMPARE(b.size(), 300);
+        QCOMPARE(b.first(), QStringLiteral("P300 300 600"));
+        QCOMPARE(b.at(150), QStringLiteral("P150 150 300"));
+        QCOMPARE(b.last(), QStringLiteral("P001 1 2"));
     }
 
     void recherche_data() {
@@ -229,11 +319,11 @@ private slots:
         QTest::keyClicks(f->Recherche2, texte);
         QTest::mouseClick(f->B_Recherche2, Qt::LeftButton);
         QVERIFY(attendre(*f));
-        QStringList vus;
-        for (f->Q_All->First(); !f->Q_All->Eof(); f->Q_All->Next())
-            vus << f->Q_All->FieldByName("Ref")->AsString();
+        QStringList vus = lignesGrille(f->G2, {{"Ref", -1}});
         vus.sort();
         QCOMPARE(vus, refs);
+        // The footer counts the rows the search keeps.
+        QCOMPARE(f->G2->summaryValue("G2Ref").toInt(), refs.size());
     }
 
     // All time: A2's 10 of 2025 too, over ten dates; the families; the margin of 10/03.
@@ -249,7 +339,7 @@ private slots:
         QVERIFY(f);
         // Fourteen distinct document dates: A2 (13 + 2 + 1 + 1) / 14, its stock 8 - 4; A1
         // 7 / 14 with 5 + 3 on order.
-        QCOMPARE(frequences(f->Q_All, false),
+        QCOMPARE(tous(*f),
                  (QStringList{"A2 17.0000 1.2143 4.0000 0.0000", "A1 7.0000 0.5000 20.0000 8.0000"}));
         f->PAGE->setCurrentIndex(3);
         test::StatEcran::taper(f->D1, "12/03/2026");
@@ -257,17 +347,16 @@ private slots:
         QTest::mouseClick(f->Valider, Qt::LeftButton);
         QVERIFY(attendre(*f));
         // One row for A2: 2 + 1 at a margin of 6 - 4.
-        QCOMPARE(f->Benefice_Ref->RecordCount(), 1);
-        QCOMPARE(f->Benefice_Ref->FieldByName("Ref")->AsString(), QStringLiteral("A2"));
-        QCOMPARE(f->Benefice_Ref->FieldByName("Qte")->AsMoney(), Money::parse("3"));
-        QCOMPARE(f->Benefice_Ref->FieldByName("Benefice")->AsMoney(), Money::parse("6"));
+        QCOMPARE(benefices(*f), QStringList{"A2 3 6"});
+        QCOMPARE(piedBenefice(*f), QStringLiteral("1 3 6"));
     }
 
     void tousEtBenefice() {
         auto f = ouvrir();
         QVERIFY(f);
-        QCOMPARE(frequences(f->Q_All, false),
+        QCOMPARE(tous(*f),
                  (QStringList{"A2 13.0000 1.3000 8.0000 0.0000", "A1 7.0000 0.7000 20.0000 5.0000"}));
+        QCOMPARE(f->G2->summaryValue("G2Ref").toInt(), 2);
         QCOMPARE(f->Graph->categories(), (QStringList{"ALLUMAGE", "FILTRE"}));
         QCOMPARE(f->Graph->valeurs().value(0), (QList<double>{13, 7}));
         // An empty column makes the searched text empty: A1 is not found any more.
@@ -275,19 +364,16 @@ private slots:
         QTest::keyClicks(f->Recherche2, "ARTICLE");
         QTest::mouseClick(f->B_Recherche2, Qt::LeftButton);
         QVERIFY(attendre(*f));
-        QCOMPARE(f->Q_All->RecordCount(), 1);
+        QCOMPARE(tous(*f), QStringList{"A2 13.0000 1.3000 8.0000 0.0000"});
+        QCOMPARE(f->G2->summaryValue("G2Ref").toInt(), 1);
         f->PAGE->setCurrentIndex(3);
         test::StatEcran::taper(f->D1, "10/03/2026");
         test::StatEcran::taper(f->D2, "10/03/2026");
         QTest::mouseClick(f->Valider, Qt::LeftButton);
         QVERIFY(attendre(*f));
         // A1: 2 x (25 - 10) + 1 x (30 - 10); A2: 3 x (6 - 4).
-        QCOMPARE(f->Benefice_Ref->RecordCount(), 2);
-        QCOMPARE(f->G_Benefice_Ref->summaryValue("G_Benefice_RefBenefice").value<Money>(),
-                 Money::parse("56"));
-        QCOMPARE(f->G_Benefice_Ref->summaryValue("G_Benefice_RefQte").value<Money>(), Money::parse("6"));
-        QVERIFY(f->Benefice_Ref->Locate("Ref", {"A1"}));
-        QCOMPARE(f->Benefice_Ref->FieldByName("Benefice")->AsMoney(), Money::parse("50"));
+        QCOMPARE(benefices(*f), (QStringList{"A1 3 50", "A2 3 6"}));
+        QCOMPARE(piedBenefice(*f), QStringLiteral("2 6 56"));
         f->PAGE->setCurrentIndex(2);
         test::screenshot(f.get(), "Frequance_Vente_Graphe_FR");
         ui::ChangeLanguage("AR");
