@@ -65,16 +65,12 @@ db::QueryPart frequences(int mois, const QString& recherche, bool resume, bool p
     // citext, without its comparison function at every step (a max() of the citext
     // reference to join on took a fifth of the statement).
     // Each distinct document date of the month (every side, kind or state) counts one
-    // day; counted once for both columns, from the months' kept counts or the documents.
+    // day; counted once for both columns, from the documents.
     const QString jours = QStringLiteral("j.Jours");
     const QString compteJours =
-        resume ? QStringLiteral(
-                     "CROSS JOIN (SELECT coalesce(sum(i.Jours), 0) AS Jours FROM Stat_Instants_Mois i") +
-                     (tous ? QString() : QStringLiteral(" WHERE extract(month FROM i.Mois) = :Mois1")) +
-                     QStringLiteral(") j ")
-        : tous ? QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation) j ")
-               : QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation "
-                                "WHERE extract(month FROM Date_Op) = :Mois1) j ");
+        tous ? QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation) j ")
+             : QStringLiteral("CROSS JOIN (SELECT count(DISTINCT Date_Op) AS Jours FROM Operation "
+                              "WHERE extract(month FROM Date_Op) = :Mois1) j ");
     // The month of every year: its first day in each year the sums hold, so that the
     // sums' key gives their rows instead of a reading of every month.
     const QString moisResume = QStringLiteral(

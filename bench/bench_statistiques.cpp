@@ -132,7 +132,7 @@ void appliquerIndex(db::Connection& c) {
         for (const QString& b : db::ScriptRunner::split(script("schema_33_derniere_vente.sql")))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
     // And the ordered quantities.
-    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_instants'").toInt() == 0)
+    if (c.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'stat_commandes'").toInt() == 0)
         for (const QString& b : db::ScriptRunner::split(scriptCommandes()))
             if (!b.trimmed().isEmpty()) c.execSimple(b);
     // And the movements' sums.
@@ -207,7 +207,6 @@ void generer(db::Connection& c) {
     etape("sommes par mois et par an", "SELECT stat_ventes_recalculer()");
     etape("sommes des articles vendus", "SELECT stat_vendus_recalculer()");
     etape("quantites commandees", "SELECT stat_commandes_recalculer()");
-    etape("instants des documents", "SELECT stat_instants_recalculer()");
     etape("dernieres ventes", "SELECT stat_derniere_vente_recalculer()");
     etape("analyse", "VACUUM ANALYZE");
 }

@@ -90,12 +90,11 @@ const QStringList& TransfertBase::TablesCopiees() {
         // Documents name their cash account: the account comes first.
         "Comptes", "Operation", "Operation_Lig", "Operation_Lig_Lot", "Operation_Lig_Prix",
         "Operation_Modification", "Facture_Route",
-        // The sales summed by month and year, the ordered quantities, the documents'
-        // instants, the movements' sums and the articles' last sales: copied as they are,
+        // The sales summed by month and year, the ordered quantities, the
+        // movements' sums and the articles' last sales: copied as they are,
         // the triggers being off.
         "stat_ventes_mois", "stat_ventes_annee", "stat_vendus_mois", "stat_vendus_annee", "stat_commandes",
-        "stat_instants", "stat_instants_mois", "stat_mouvements_mois", "stat_mouvements_annee",
-        "stat_derniere_vente",
+        "stat_mouvements_mois", "stat_mouvements_annee", "stat_derniere_vente",
 
         "Encaissement_Decaissement", "Encaissement_Decaissement_Histo", "Liste_Inventaire",
         "Liste_Inventaire_Lig", "Article_Modifier_Qte", "Article_Prix_Qte", "Article_Production",

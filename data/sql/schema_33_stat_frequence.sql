@@ -110,136 +110,20 @@ BEGIN
     END IF;
 END $$;
 GO
--- The distinct document instants (every side, kind and state), for the sales
--- frequency's number of days: per instant the documents dated then (n; a row at 0 is
--- no instant any more), and per month the instants that have documents, as rows of
--- differences folded like the ordered quantities'. An instant's row is taken by every
--- writer of a document at that instant (rare but for documents typed in one batch), so
--- that whether the instant comes or goes is decided by one transaction at a time; the
--- months' rows are never waited for.
-CREATE TABLE IF NOT EXISTS stat_instants (
-    date_op timestamp NOT NULL,
-    n integer NOT NULL DEFAULT 0
-);
+-- The documents' instants are counted from the documents themselves: a kept row per
+-- instant made every writer of a document at an instant shared by others (documents
+-- dated by hand, typed in one batch) wait for them to the end of their transactions.
+DROP TRIGGER IF EXISTS stat_instants_operation_ins ON operation;
 GO
-INSERT INTO ev (tb, date_ev) VALUES ('Stat_Instants', clock_timestamp()) ON CONFLICT DO NOTHING;
+DROP TRIGGER IF EXISTS stat_instants_operation_sup ON operation;
 GO
-CREATE UNIQUE INDEX IF NOT EXISTS ux_stat_instants ON stat_instants (date_op);
+DROP TRIGGER IF EXISTS stat_instants_operation_maj ON operation;
 GO
-CREATE TABLE IF NOT EXISTS stat_instants_mois (
-    mois date NOT NULL,
-    jours integer NOT NULL DEFAULT 0
-);
+DROP FUNCTION IF EXISTS stat_instants_operation();
 GO
-INSERT INTO ev (tb, date_ev) VALUES ('Stat_Instants_Mois', clock_timestamp()) ON CONFLICT DO NOTHING;
+DROP FUNCTION IF EXISTS stat_instants_ajouter(timestamp[], integer[]);
 GO
-CREATE INDEX IF NOT EXISTS ix_stat_instants_mois ON stat_instants_mois (mois);
+DROP FUNCTION IF EXISTS stat_instants_recalculer();
 GO
--- Adds k documents at each instant given (several entries of one instant add up), in
--- the instants' order; the months gain the instants that had none and lose those left
--- with none.
-CREATE OR REPLACE FUNCTION stat_instants_ajouter(p_dates timestamp[], p_k integer[])
-RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-    WITH d AS (
-        SELECT x.d, sum(x.k)::integer AS k
-          FROM unnest(p_dates, p_k) AS x(d, k)
-         WHERE x.d IS NOT NULL
-         GROUP BY x.d
-        HAVING sum(x.k) <> 0
-    ), i AS (
-        INSERT INTO stat_instants AS s (date_op, n)
-        SELECT d.d, d.k FROM d ORDER BY d.d
-            ON CONFLICT (date_op) DO UPDATE SET n = s.n + EXCLUDED.n
-        RETURNING s.date_op, s.n
-    ), m AS (
-        SELECT date_trunc('month', i.date_op)::date AS mois,
-               sum(CASE WHEN i.n > 0 AND i.n - d.k <= 0 THEN 1
-                        WHEN i.n <= 0 AND i.n - d.k > 0 THEN -1 ELSE 0 END)::integer AS jours
-          FROM i JOIN d ON d.d = i.date_op
-         GROUP BY 1
-    ), anciens AS (
-        DELETE FROM stat_instants_mois s
-         WHERE s.ctid = ANY (ARRAY(SELECT t.ctid FROM stat_instants_mois t
-                                    WHERE t.mois IN (SELECT m.mois FROM m WHERE m.jours <> 0)
-                                      FOR UPDATE SKIP LOCKED))
-        RETURNING s.mois, s.jours
-    )
-    INSERT INTO stat_instants_mois (mois, jours)
-    SELECT x.mois, sum(x.jours)
-      FROM (SELECT m.mois, m.jours FROM m WHERE m.jours <> 0 UNION ALL SELECT a.mois, a.jours FROM anciens a) x
-     GROUP BY x.mois
-    HAVING sum(x.jours) <> 0;
-END
-$$;
-GO
--- A header counts once it has its number: a provisional one (a negative number, only
--- inside the transaction that creates it, numbered at its end) is taken when it is
--- numbered, after its validation has locked its articles, so that no writer waits for
--- an instant while it still has articles to lock (two validations would deadlock).
-CREATE OR REPLACE FUNCTION stat_instants_operation() RETURNS trigger
-LANGUAGE plpgsql AS $$
-DECLARE
-    v_dates timestamp[];
-    v_k integer[];
-BEGIN
-    IF TG_OP = 'INSERT' THEN
-        SELECT array_agg(o.date_op), array_agg(1) INTO v_dates, v_k
-          FROM nouveau o WHERE o.date_op IS NOT NULL AND o.num >= 0;
-    ELSIF TG_OP = 'DELETE' THEN
-        SELECT array_agg(o.date_op), array_agg(-1) INTO v_dates, v_k
-          FROM ancien o WHERE o.date_op IS NOT NULL AND o.num >= 0;
-    ELSE
-        v_dates := '{}';
-        v_k := '{}';
-        IF OLD.num >= 0 THEN
-            v_dates := v_dates || OLD.date_op;
-            v_k := v_k || -1;
-        END IF;
-        IF NEW.num >= 0 THEN
-            v_dates := v_dates || NEW.date_op;
-            v_k := v_k || 1;
-        END IF;
-    END IF;
-    IF v_dates IS NOT NULL THEN
-        PERFORM stat_instants_ajouter(v_dates, v_k);
-    END IF;
-    RETURN NULL;
-END $$;
-GO
-CREATE OR REPLACE TRIGGER stat_instants_operation_ins AFTER INSERT ON operation
-    REFERENCING NEW TABLE AS nouveau FOR EACH STATEMENT EXECUTE FUNCTION stat_instants_operation();
-GO
-CREATE OR REPLACE TRIGGER stat_instants_operation_sup AFTER DELETE ON operation
-    REFERENCING OLD TABLE AS ancien FOR EACH STATEMENT EXECUTE FUNCTION stat_instants_operation();
-GO
--- A document moved to another instant, or given its number: per row.
-CREATE OR REPLACE TRIGGER stat_instants_operation_maj AFTER UPDATE ON operation
-    FOR EACH ROW WHEN (OLD.date_op IS DISTINCT FROM NEW.date_op OR (OLD.num < 0) <> (NEW.num < 0))
-    EXECUTE FUNCTION stat_instants_operation();
-GO
--- Everything again from the documents, after writes made with the triggers off or to
--- check the counts. Writers wait meanwhile.
-CREATE OR REPLACE FUNCTION stat_instants_recalculer() RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-    LOCK TABLE operation IN SHARE MODE;
-    LOCK TABLE stat_instants, stat_instants_mois IN EXCLUSIVE MODE;
-    DELETE FROM stat_instants;
-    DELETE FROM stat_instants_mois;
-    INSERT INTO stat_instants (date_op, n)
-    SELECT o.date_op, count(*) FROM operation o WHERE o.date_op IS NOT NULL AND o.num >= 0
-     GROUP BY 1 ORDER BY 1;
-    INSERT INTO stat_instants_mois (mois, jours)
-    SELECT date_trunc('month', s.date_op)::date, count(*) FROM stat_instants s GROUP BY 1 ORDER BY 1;
-END $$;
-GO
-DO $$
-BEGIN
-    IF NOT EXISTS (SELECT 1 FROM stat_instants)
-       AND EXISTS (SELECT 1 FROM operation o WHERE o.date_op IS NOT NULL) THEN
-        PERFORM stat_instants_recalculer();
-    END IF;
-END $$;
+DROP TABLE IF EXISTS stat_instants, stat_instants_mois;
 GO

@@ -1,9 +1,8 @@
-// The ordered quantities per article and the distinct document instants per month
-// kept for the sales frequency, against the real server: every kind of write keeps
-// them equal to a recomputation from the order lines and the documents, also with
-// several workstations writing, validating and taking back orders on the same articles
-// at once (and none of them waiting for another on the ordered quantities) and dating
-// documents at the same instants; an upgraded database gets them from its rows.
+// The ordered quantities per article kept for the sales frequency, against the real
+// server: every kind of write keeps them equal to a recomputation from the order
+// lines, also with several workstations writing, validating and taking back orders on
+// the same articles at once (and none of them waiting for another on the ordered
+// quantities); an upgraded database gets them from its rows.
 #include "data/U_Data1_Installer.h"
 #include "platform/db/Retry.h"
 #include "tests/support/SchemaTemplate.h"
@@ -25,25 +24,12 @@ const char* kTenu =
     "SELECT lower(s.ref::text) AS k, sum(s.n)::int AS n, sum(s.qte) AS qte FROM stat_commandes s "
     "GROUP BY 1 HAVING sum(s.n) <> 0 OR sum(s.qte) <> 0";
 
-// Per month, its distinct document instants; per instant, its documents.
-const char* kMoisRecalcul =
-    "SELECT date_trunc('month', o.date_op)::date AS mois, count(DISTINCT o.date_op)::int "
-    "FROM operation o WHERE o.date_op IS NOT NULL GROUP BY 1";
-const char* kMoisTenu =
-    "SELECT s.mois, sum(s.jours)::int FROM stat_instants_mois s GROUP BY 1 HAVING sum(s.jours) <> 0";
-const char* kInstantsRecalcul =
-    "SELECT o.date_op, count(*)::int FROM operation o WHERE o.date_op IS NOT NULL GROUP BY 1";
-const char* kInstantsTenu = "SELECT s.date_op, s.n FROM stat_instants s WHERE s.n <> 0";
-
-// Rows on one side only, either way, of the three kinds of kept figures.
+// Rows on one side only, either way, of the kept sums and the recomputation.
 int ecarts(db::Connection& c) {
-    int n = 0;
-    for (const auto& [tenu, recalcul] :
-         {std::pair{kTenu, kRecalcul}, {kMoisTenu, kMoisRecalcul}, {kInstantsTenu, kInstantsRecalcul}})
-        n += c.scalar(QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) d")
-                          .arg(QLatin1String(tenu), QLatin1String(recalcul)))
-                 .toInt();
-    return n;
+    return c
+        .scalar(QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) d")
+                    .arg(QLatin1String(kTenu), QLatin1String(kRecalcul)))
+        .toInt();
 }
 
 QStringList lignes(db::Connection& c, const QString& sql) {
@@ -56,10 +42,6 @@ QStringList lignes(db::Connection& c, const QString& sql) {
         out << l.join(QLatin1Char('|'));
     }
     return out;
-}
-
-QStringList moisTenus(db::Connection& c) {
-    return lignes(c, QString::fromLatin1(kMoisTenu) + QStringLiteral(" ORDER BY 1"));
 }
 
 QStringList tenu(db::Connection& c) {
@@ -112,83 +94,75 @@ private slots:
     void chaqueEcritureSuit_data() {
         QTest::addColumn<QString>("ecriture");
         QTest::addColumn<QStringList>("apres");
-        QTest::addColumn<QStringList>("instants");
         // Before: order 1 S1 1, S2 2, S3 3; order 2 S1 1, s2 2 (lower case); invoice 3 S1 1, S4 2.
         const QStringList avant{"s1|2|2", "s2|2|4", "s3|1|3"};
-        // The three documents share one instant.
-        const QStringList mars{"2026-03-01|1"};
-        QTest::newRow("rien") << QString("SELECT 1") << avant << mars;
+        QTest::newRow("rien") << QString("SELECT 1") << avant;
         QTest::newRow("ligne ajoutee")
             << QString("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, "
                        "prix_vente, stocker) VALUES ('C', 'C', 1, 9, 'S5', 4, 2, 5, 0)")
-            << QStringList{"s1|2|2", "s2|2|4", "s3|1|3", "s5|1|4"} << mars;
+            << QStringList{"s1|2|2", "s2|2|4", "s3|1|3", "s5|1|4"};
         QTest::newRow("ligne sans quantite")
             << QString("INSERT INTO operation_lig (f_c, op, num, num_achat_vente, ref, qte, prix_achat, "
                        "prix_vente, stocker) VALUES ('C', 'C', 1, 9, 'S1', NULL, 2, 5, 0)")
-            << QStringList{"s1|3|2", "s2|2|4", "s3|1|3"} << mars;
+            << QStringList{"s1|3|2", "s2|2|4", "s3|1|3"};
         QTest::newRow("ligne d'une facture") << QString("INSERT INTO operation_lig (f_c, op, num, "
                                                         "num_achat_vente, ref, qte, prix_achat, prix_vente, "
                                                         "stocker) VALUES ('C', 'F', 3, 9, 'S1', 4, 2, 5, 1)")
-                                             << avant << mars;
+                                             << avant;
         QTest::newRow("quantite")
             << QString("UPDATE operation_lig SET qte = qte + 5 WHERE f_c = 'C' AND op = 'C' "
                        "AND num = 1 AND num_achat_vente = 3")
-            << QStringList{"s1|2|2", "s2|2|4", "s3|1|8"} << mars;
+            << QStringList{"s1|2|2", "s2|2|4", "s3|1|8"};
         QTest::newRow("article d'une ligne")
             << QString("UPDATE operation_lig SET ref = 'S6' WHERE f_c = 'C' AND op = 'C' AND num = 1 AND "
                        "num_achat_vente = 2")
-            << QStringList{"s1|2|2", "s2|1|2", "s3|1|3", "s6|1|2"} << mars;
+            << QStringList{"s1|2|2", "s2|1|2", "s3|1|3", "s6|1|2"};
         QTest::newRow("autre casse de la reference")
             << QString("UPDATE operation_lig SET ref = 'S2' WHERE f_c = 'C' AND op = 'C' AND num = 2 AND "
                        "ref = 's2'")
-            << avant << mars;
+            << avant;
         QTest::newRow("prix seul")
-            << QString("UPDATE operation_lig SET prix_vente = 9 WHERE f_c = 'C' AND op = 'C'") << avant
-            << mars;
+            << QString("UPDATE operation_lig SET prix_vente = 9 WHERE f_c = 'C' AND op = 'C'") << avant;
         QTest::newRow("ligne supprimee")
             << QString("DELETE FROM operation_lig WHERE f_c = 'C' AND op = 'C' AND "
                        "num = 1 AND num_achat_vente = 1")
-            << QStringList{"s1|1|1", "s2|2|4", "s3|1|3"} << mars;
-        QTest::newRow("commande validee") << QString("SELECT Validation('C', 'C', 1)") << avant << mars;
+            << QStringList{"s1|1|1", "s2|2|4", "s3|1|3"};
+        QTest::newRow("commande validee") << QString("SELECT Validation('C', 'C', 1)") << avant;
         QTest::newRow("commande supprimee")
             << QString("DELETE FROM operation WHERE f_c = 'C' AND op = 'C' AND num = 1")
-            << QStringList{"s1|1|1", "s2|1|2"} << mars;
+            << QStringList{"s1|1|1", "s2|1|2"};
         QTest::newRow("commande renumerotee")
-            << QString("UPDATE operation SET num = 20 WHERE f_c = 'C' AND op = 'C' AND num = 1") << avant
-            << mars;
+            << QString("UPDATE operation SET num = 20 WHERE f_c = 'C' AND op = 'C' AND num = 1") << avant;
         QTest::newRow("commande changee en facture")
             << QString("UPDATE operation SET op = 'F', num = 40 WHERE f_c = 'C' AND op = 'C' AND num = 2")
-            << QStringList{"s1|1|1", "s2|1|2", "s3|1|3"} << mars;
+            << QStringList{"s1|1|1", "s2|1|2", "s3|1|3"};
         QTest::newRow("facture changee en commande")
             << QString("UPDATE operation SET op = 'C', num = 40 WHERE f_c = 'C' AND op = 'F' AND num = 3")
-            << QStringList{"s1|3|3", "s2|2|4", "s3|1|3", "s4|1|2"} << mars;
+            << QStringList{"s1|3|3", "s2|2|4", "s3|1|3", "s4|1|2"};
         QTest::newRow("commande fournisseur")
             << QString("UPDATE operation SET f_c = 'F', code = 0 WHERE f_c = 'C' AND op = 'C' AND num = 2")
-            << QStringList{"s1|1|1", "s2|1|2", "s3|1|3"} << mars;
+            << QStringList{"s1|1|1", "s2|1|2", "s3|1|3"};
         QTest::newRow("document a un autre instant")
             << QString(
                    "UPDATE operation SET date_op = '2026-03-31 23:59:59.5' WHERE f_c = 'C' AND op = 'C' AND "
                    "num = 1")
-            << avant << QStringList{"2026-03-01|2"};
+            << avant;
         QTest::newRow("les documents d'un instant au mois suivant")
-            << QString("UPDATE operation SET date_op = '2026-04-01 00:00'") << avant
-            << QStringList{"2026-04-01|1"};
+            << QString("UPDATE operation SET date_op = '2026-04-01 00:00'") << avant;
         QTest::newRow("document au meme instant")
             << QString("INSERT INTO operation (f_c, op, num, code, valide, date_op, utilisateur) VALUES "
                        "('C', 'C', 7, 1, 0, '2026-03-10 10:00', 'Admin'), ('C', 'C', 8, 1, 0, "
                        "'2026-02-28 23:59:59.5', 'Admin'), ('C', 'C', 9, 1, 0, NULL, 'Admin')")
-            << avant << QStringList{"2026-02-01|1", "2026-03-01|1"};
+            << avant;
         QTest::newRow("documents d'un instant supprimes")
             << QString("DELETE FROM operation WHERE num IN (2, 3)")
-            << QStringList{"s1|1|1", "s2|1|2", "s3|1|3"} << mars;
-        QTest::newRow("tous les documents supprimes")
-            << QString("DELETE FROM operation") << QStringList{} << QStringList{};
+            << QStringList{"s1|1|1", "s2|1|2", "s3|1|3"};
+        QTest::newRow("tous les documents supprimes") << QString("DELETE FROM operation") << QStringList{};
     }
 
     void chaqueEcritureSuit() {
         QFETCH(QString, ecriture);
         QFETCH(QStringList, apres);
-        QFETCH(QStringList, instants);
         test::TestDb db(test::schemaTemplate());
         db::Connection& c = db.conn();
         remplir(c);
@@ -201,7 +175,6 @@ private slots:
         c.execSimple(ecriture);
         c.commit();
         QCOMPARE(tenu(c), apres);
-        QCOMPARE(moisTenus(c), instants);
         QCOMPARE(ecarts(c), 0);
     }
 
@@ -294,58 +267,6 @@ private slots:
         QCOMPARE(tenu(c), garde);
     }
 
-    // Four workstations date documents at the same few instants on either side of a
-    // month's end, move them and delete them at once; the counts then equal the
-    // documents'.
-    void instantsSimultanes() {
-        test::TestDb db(test::schemaTemplate());
-        db::Connection& c = db.conn();
-        remplir(c);
-        const QStringList instants{"2026-03-31 23:59:59.5", "2026-04-01 00:00", "2026-04-01 00:00:01",
-                                   "2026-03-15 12:00"};
-        const auto params = db.params();
-        std::atomic<int> echecs{0};
-        std::vector<std::thread> postes;
-        for (int p = 0; p < 4; ++p)
-            postes.emplace_back([&, p] {
-                try {
-                    db::Connection w;
-                    w.open(params);
-                    for (int t = 0; t < 16; ++t) {
-                        const int num = 1000 * (p + 1) + t;
-                        db::runTransaction(
-                            w,
-                            [&] {
-                                w.exec("INSERT INTO operation (f_c, op, num, code, valide, date_op, "
-                                       "utilisateur) "
-                                       "VALUES ('C', 'C', :n, 1, 0, :d::timestamp, 'Admin')",
-                                       {{"n", num}, {"d", instants[(p + t) % 4]}});
-                                if (t % 3 == 1)
-                                    w.exec("UPDATE operation SET date_op = :d::timestamp WHERE f_c = 'C' AND "
-                                           "op = 'C' AND num = :n",
-                                           {{"n", num - 1}, {"d", instants[(p + 2 * t) % 4]}});
-                                if (t % 4 == 3)
-                                    w.exec("DELETE FROM operation WHERE f_c = 'C' AND op = 'C' AND num = :n",
-                                           {{"n", num - 2}});
-                            },
-                            db::RetryPolicy{20, 5, 200});
-                    }
-                } catch (const std::exception& e) {
-                    qWarning("%s", e.what());
-                    ++echecs;
-                }
-            });
-        for (std::thread& t : postes)
-            t.join();
-        QCOMPARE(echecs.load(), 0);
-        QCOMPARE(ecarts(c), 0);
-        QVERIFY(c.scalar("SELECT max(n) FROM stat_instants").toInt() > 1);
-        QCOMPARE(moisTenus(c), (QStringList{"2026-03-01|2", "2026-04-01|2"}));
-        const QStringList garde = moisTenus(c);
-        c.execSimple("SELECT stat_instants_recalculer()");
-        QCOMPARE(moisTenus(c), garde);
-    }
-
     // A database of the version before these sums gets them from its order lines when
     // it is upgraded, and a second run of the scripts leaves them as they are.
     void miseAJour() {
@@ -354,18 +275,13 @@ private slots:
         remplir(c);
         c.execSimple("DROP TRIGGER stat_commandes_lignes_ins ON operation_lig; "
                      "DROP TRIGGER stat_commandes_lignes_sup ON operation_lig; "
-                     "DROP TRIGGER stat_commandes_lignes_maj ON operation_lig; DROP TABLE stat_commandes; "
-                     "DROP TRIGGER stat_instants_operation_ins ON operation; "
-                     "DROP TRIGGER stat_instants_operation_sup ON operation; "
-                     "DROP TRIGGER stat_instants_operation_maj ON operation; "
-                     "DROP TABLE stat_instants, stat_instants_mois");
+                     "DROP TRIGGER stat_commandes_lignes_maj ON operation_lig; DROP TABLE stat_commandes");
         document(c, "C", 1, "S1,S2,s1");
         document(c, "C", 2, "S2");
         versionPrecedente(c);
         data::InstallResult r = data::SchemaInstaller::install(c, data::InstallOptions{});
         QCOMPARE(r.batchesRun, r.batchCount);
         QCOMPARE(tenu(c), (QStringList{"s1|2|4", "s2|2|3"}));
-        QCOMPARE(moisTenus(c), QStringList{"2026-03-01|1"});
         versionPrecedente(c);
         r = data::SchemaInstaller::install(c, data::InstallOptions{});
         QCOMPARE(r.batchesRun, r.batchCount);
@@ -373,8 +289,6 @@ private slots:
         // And the triggers keep them from then on.
         ligne(c, 2, 5, "S3", 7);
         QCOMPARE(tenu(c), (QStringList{"s1|2|4", "s2|2|3", "s3|1|7"}));
-        c.execSimple("UPDATE operation SET date_op = '2026-02-28 23:59:59.5' WHERE num = 2");
-        QCOMPARE(moisTenus(c), (QStringList{"2026-02-01|1", "2026-03-01|1"}));
         QCOMPARE(ecarts(c), 0);
     }
 };

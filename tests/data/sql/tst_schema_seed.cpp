@@ -208,7 +208,6 @@ private slots:
                          "ix_operation_periode",
                          "ix_operation_utilisateur_valide",
                          "ix_stat_commandes_ref",
-                         "ix_stat_instants_mois",
                          "ix_stat_mouvements_annee_ordre",
                          "ix_stat_mouvements_mois_ordre"}));
         // The article search is served by trigram indexes: one per searched column, two folded
