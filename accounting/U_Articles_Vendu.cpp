@@ -35,7 +35,7 @@ TF_Articles_Vendu::TF_Articles_Vendu(QWidget* parent) : TF_Stat_Base(parent) {
 }
 
 TF_Articles_Vendu::~TF_Articles_Vendu() {
-    // The grid lets go of its rows after this part of the screen is gone.
+    // The grid lets go of its rows once the screen is gone.
     G->view()->model()->disconnect(this);
     G->disconnect(this);
 }
