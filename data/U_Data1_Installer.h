@@ -12,7 +12,7 @@
 
 namespace korvel::data {
 
-inline constexpr int KORVEL_VERSION = 57;
+inline constexpr int KORVEL_VERSION = 58;
 
 // The main schema script: the files listed in :/sql/order.txt, in that order.
 QString schemaScriptText();

@@ -42,40 +42,94 @@ CREATE INDEX IF NOT EXISTS ix_stat_mouvements_annee_ordre
 GO
 -- The sales sums' rows written by one statement, the old ones taken away and the new
 -- ones added, a return's values negated; rows taken in key order, as the sums' own
--- are, so that two documents sharing articles wait rather than deadlock.
+-- are, so that two documents sharing articles wait rather than deadlock. Static
+-- statements only: planned once per session, where a statement built at each call
+-- was planned again every time (four times per validation).
+CREATE OR REPLACE FUNCTION stat_mouvements_ajouter(p_annee boolean, p_p date[], p_r citext[], p_n integer[],
+                                                   p_q numeric[], p_ta numeric[], p_tv numeric[],
+                                                   p_b numeric[])
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF p_annee THEN
+        INSERT INTO stat_mouvements_annee AS s (annee, ref, n, qte, total_achat, total_vente, benefice)
+        SELECT d.p, d.r, sum(d.n), sum(d.q), sum(d.ta), sum(d.tv), sum(d.b)
+          FROM unnest(p_p, p_r, p_n, p_q, p_ta, p_tv, p_b) AS d(p, r, n, q, ta, tv, b)
+         GROUP BY d.p, d.r
+        HAVING sum(d.n) <> 0 OR sum(d.q) <> 0 OR sum(d.ta) <> 0 OR sum(d.tv) <> 0 OR sum(d.b) <> 0
+         ORDER BY 1, 2
+            ON CONFLICT (annee, ref) DO UPDATE
+           SET n = s.n + EXCLUDED.n, qte = s.qte + EXCLUDED.qte,
+               total_achat = s.total_achat + EXCLUDED.total_achat,
+               total_vente = s.total_vente + EXCLUDED.total_vente, benefice = s.benefice + EXCLUDED.benefice;
+    ELSE
+        INSERT INTO stat_mouvements_mois AS s (mois, ref, n, qte, total_achat, total_vente, benefice)
+        SELECT d.p, d.r, sum(d.n), sum(d.q), sum(d.ta), sum(d.tv), sum(d.b)
+          FROM unnest(p_p, p_r, p_n, p_q, p_ta, p_tv, p_b) AS d(p, r, n, q, ta, tv, b)
+         GROUP BY d.p, d.r
+        HAVING sum(d.n) <> 0 OR sum(d.q) <> 0 OR sum(d.ta) <> 0 OR sum(d.tv) <> 0 OR sum(d.b) <> 0
+         ORDER BY 1, 2
+            ON CONFLICT (mois, ref) DO UPDATE
+           SET n = s.n + EXCLUDED.n, qte = s.qte + EXCLUDED.qte,
+               total_achat = s.total_achat + EXCLUDED.total_achat,
+               total_vente = s.total_vente + EXCLUDED.total_vente, benefice = s.benefice + EXCLUDED.benefice;
+    END IF;
+END $$;
+GO
 CREATE OR REPLACE FUNCTION stat_mouvements_suivre() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-    v_col text := CASE TG_TABLE_NAME WHEN 'stat_ventes_mois' THEN 'mois' ELSE 'annee' END;
-    v_src text;
+    v_p date[];
+    v_r citext[];
+    v_n integer[];
+    v_q numeric[];
+    v_ta numeric[];
+    v_tv numeric[];
+    v_b numeric[];
 BEGIN
     IF TG_OP = 'TRUNCATE' THEN
-        EXECUTE format('TRUNCATE stat_mouvements_%s', v_col);
+        IF TG_TABLE_NAME = 'stat_ventes_mois' THEN
+            TRUNCATE stat_mouvements_mois;
+        ELSE
+            TRUNCATE stat_mouvements_annee;
+        END IF;
         RETURN NULL;
     END IF;
-    v_src := CASE TG_OP
-        WHEN 'INSERT' THEN format('SELECT 1 AS k, x.%1$s, x.op, x.ref, x.n, x.qte, x.total_achat, '
-                                  'x.total_vente, x.benefice FROM nouveau x', v_col)
-        WHEN 'DELETE' THEN format('SELECT -1 AS k, x.%1$s, x.op, x.ref, x.n, x.qte, x.total_achat, '
-                                  'x.total_vente, x.benefice FROM ancien x', v_col)
-        ELSE format('SELECT 1 AS k, x.%1$s, x.op, x.ref, x.n, x.qte, x.total_achat, x.total_vente, '
-                    'x.benefice FROM nouveau x UNION ALL SELECT -1, x.%1$s, x.op, x.ref, x.n, x.qte, '
-                    'x.total_achat, x.total_vente, x.benefice FROM ancien x', v_col)
-    END;
-    EXECUTE format($f$
-        INSERT INTO stat_mouvements_%1$s AS s (%1$s, ref, n, qte, total_achat, total_vente, benefice)
-        SELECT d.%1$s, d.ref, sum(d.k * d.n), sum(d.k * d.v * d.qte), sum(d.k * d.v * d.total_achat),
-               sum(d.k * d.v * d.total_vente), sum(d.k * d.v * d.benefice)
-          FROM (SELECT y.*, CASE WHEN y.op = 'A' THEN -1 ELSE 1 END AS v FROM (%2$s) y) d
-         GROUP BY d.%1$s, d.ref
-        HAVING sum(d.k * d.n) <> 0 OR sum(d.k * d.v * d.qte) <> 0 OR sum(d.k * d.v * d.total_achat) <> 0
-            OR sum(d.k * d.v * d.total_vente) <> 0 OR sum(d.k * d.v * d.benefice) <> 0
-         ORDER BY 1, 2
-            ON CONFLICT (%1$s, ref) DO UPDATE
-           SET n = s.n + EXCLUDED.n, qte = s.qte + EXCLUDED.qte,
-               total_achat = s.total_achat + EXCLUDED.total_achat,
-               total_vente = s.total_vente + EXCLUDED.total_vente, benefice = s.benefice + EXCLUDED.benefice
-    $f$, v_col, v_src);
+    IF TG_TABLE_NAME = 'stat_ventes_mois' THEN
+        IF TG_OP <> 'DELETE' THEN
+            SELECT array_agg(x.mois), array_agg(x.ref), array_agg(x.n),
+                   array_agg(x.v * x.qte), array_agg(x.v * x.total_achat),
+                   array_agg(x.v * x.total_vente), array_agg(x.v * x.benefice)
+              INTO v_p, v_r, v_n, v_q, v_ta, v_tv, v_b
+              FROM (SELECT y.*, CASE WHEN y.op = 'A' THEN -1 ELSE 1 END AS v FROM nouveau y) x;
+        END IF;
+        IF TG_OP <> 'INSERT' THEN
+            SELECT v_p || array_agg(x.mois), v_r || array_agg(x.ref), v_n || array_agg(-x.n),
+                   v_q || array_agg(-x.v * x.qte), v_ta || array_agg(-x.v * x.total_achat),
+                   v_tv || array_agg(-x.v * x.total_vente), v_b || array_agg(-x.v * x.benefice)
+              INTO v_p, v_r, v_n, v_q, v_ta, v_tv, v_b
+              FROM (SELECT y.*, CASE WHEN y.op = 'A' THEN -1 ELSE 1 END AS v FROM ancien y) x;
+        END IF;
+    ELSE
+        IF TG_OP <> 'DELETE' THEN
+            SELECT array_agg(x.annee), array_agg(x.ref), array_agg(x.n),
+                   array_agg(x.v * x.qte), array_agg(x.v * x.total_achat),
+                   array_agg(x.v * x.total_vente), array_agg(x.v * x.benefice)
+              INTO v_p, v_r, v_n, v_q, v_ta, v_tv, v_b
+              FROM (SELECT y.*, CASE WHEN y.op = 'A' THEN -1 ELSE 1 END AS v FROM nouveau y) x;
+        END IF;
+        IF TG_OP <> 'INSERT' THEN
+            SELECT v_p || array_agg(x.annee), v_r || array_agg(x.ref), v_n || array_agg(-x.n),
+                   v_q || array_agg(-x.v * x.qte), v_ta || array_agg(-x.v * x.total_achat),
+                   v_tv || array_agg(-x.v * x.total_vente), v_b || array_agg(-x.v * x.benefice)
+              INTO v_p, v_r, v_n, v_q, v_ta, v_tv, v_b
+              FROM (SELECT y.*, CASE WHEN y.op = 'A' THEN -1 ELSE 1 END AS v FROM ancien y) x;
+        END IF;
+    END IF;
+    IF v_p IS NOT NULL THEN
+        PERFORM stat_mouvements_ajouter(TG_TABLE_NAME = 'stat_ventes_annee', v_p, v_r, v_n, v_q, v_ta,
+                                      v_tv, v_b);
+    END IF;
     RETURN NULL;
 END $$;
 GO

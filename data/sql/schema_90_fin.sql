@@ -171,6 +171,6 @@ GO
 -- the next connection.
 CREATE OR REPLACE FUNCTION p_korvel_version() RETURNS TABLE (version text)
 LANGUAGE sql IMMUTABLE AS $$
-    SELECT 'KORVEL_VERSION 57'::text
+    SELECT 'KORVEL_VERSION 58'::text
 $$;
 GO
