@@ -172,12 +172,16 @@ db::QueryPart TSatat_Mouvement_Article_Requetes::Mouvements(const QString& regro
     if (regroupement == QLatin1String("Ref_OR")) {
         // Described by the article whose reference is that OEM reference, when there is one;
         // the stock is that of the group's articles, each once (m has one row per article).
-        sql = QStringLiteral("SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, g.Qte_Stock, g.Qte_Vendu, "
-                             "g.Total_Achat, g.Total_Vente FROM (SELECT a.Ref_OR, "
-                             "sum(a.Qte)::numeric(19,4) AS Qte_Stock, ") +
-              SommesMouvements + jointure +
-              QStringLiteral("GROUP BY a.Ref_OR) g LEFT JOIN Article d ON d.Ref = g.Ref_OR ORDER BY "
-                             "lower(g.Ref_OR::text)");
+        // Grouped, joined and sorted on the lower case, the groups and matches of citext
+        // without lower-casing both sides at every hash and comparison (a third of a
+        // month's statement).
+        sql = QStringLiteral(
+                  "SELECT g.Ref_OR, d.Famille, d.Classe, d.Designation, g.Qte_Stock, g.Qte_Vendu, "
+                  "g.Total_Achat, g.Total_Vente FROM (SELECT lower(a.Ref_OR::text) AS K, "
+                  "min(a.Ref_OR::text)::citext AS Ref_OR, sum(a.Qte)::numeric(19,4) AS Qte_Stock, ") +
+              SommesMouvements +
+              QStringLiteral("FROM m JOIN Article a ON lower(a.Ref::text) = m.K GROUP BY 1) g "
+                             "LEFT JOIN Article d ON lower(d.Ref::text) = g.K ORDER BY g.K");
     } else {
         // Only the fixed groupings come here.
         const QString c = regroupement == QLatin1String("Marque")    ? QStringLiteral("Marque")

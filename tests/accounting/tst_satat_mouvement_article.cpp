@@ -160,6 +160,41 @@ private slots:
         test::screenshot(ar.get(), "Satat_Mouvement_Article_AR");
     }
 
+    // An OEM reference typed in another case is the same reference: one group, described
+    // by the article of that reference, whether the period is read from the lines (a
+    // day) or from the sums (its month).
+    void refOrEnMinuscules_data() {
+        QTest::addColumn<QString>("du");
+        QTest::addColumn<QString>("au");
+        QTest::addColumn<QString>("groupe");
+        // The 10th: A1 2 x 25 + 1 x 30 (cost 10), A2 3 x 6 less 1 x 6 brought back (cost 4).
+        QTest::newRow("un jour") << "10/03/2026"
+                                 << "10/03/2026"
+                                 << "A1 5.00 38.00 92.00";
+        // With A1's 4 x 25 of the 11th.
+        QTest::newRow("son mois") << "01/03/2026"
+                                  << "31/03/2026"
+                                  << "A1 9.00 78.00 192.00";
+    }
+    void refOrEnMinuscules() {
+        QFETCH(QString, du);
+        QFETCH(QString, au);
+        QFETCH(QString, groupe);
+        db::Connection& c = m_e.db->conn();
+        c.exec("UPDATE article SET ref_or = 'a1' WHERE ref = 'A2'");
+        auto f = m_e.ouvrir<TF_Satat_Mouvement_Article>("TF_Satat_Mouvement_Article");
+        QVERIFY(f);
+        test::StatEcran::taper(f->D1, du);
+        test::StatEcran::taper(f->D2, au);
+        QVERIFY(test::StatEcran::calculer(f.get(), f->Valider));
+        const QStringList l = mouvements(f->Q_Ref_OR, "Ref_OR");
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l.first().toUpper(), groupe);
+        QVERIFY(f->Q_Ref_OR->Locate("Ref_OR", {l.first().section(' ', 0, 0)}));
+        QCOMPARE(f->Q_Ref_OR->FieldByName("Designation")->AsString(), QStringLiteral("ARTICLE UN"));
+        QCOMPARE(f->Q_Ref_OR->FieldByName("Qte_Stock")->AsMoney(), Money::parse("28"));
+    }
+
     // Periods of whole months and years (read from their sums) and of days (from the
     // lines), each edge by hand: the last instant of D2 counts, midnight after it not.
     // Rows: reference, quantity, purchase, sale, margin; the footer: count, quantity,
