@@ -30,6 +30,8 @@ TF_Frequance_Vente::TF_Frequance_Vente(QWidget* parent)
     Q = m_lecture->requete(QStringLiteral("Q"));
     Q_Famille = m_lecture->requete(QStringLiteral("Q_Famille"));
     m_lecture->setTexteChargement(QStringLiteral("Chargement...."));
+    // Every statement groups the sums of all time or of a month of every year.
+    m_lecture->setParallele(true);
     PAGE = new QTabWidget(this);
     PAGE->setObjectName(QStringLiteral("PAGE"));
     PAGE->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 250px; }"));

@@ -21,6 +21,8 @@ TF_Satat_Mouvement_Article::TF_Satat_Mouvement_Article(QWidget* parent) : TF_Sta
     setObjectName(QStringLiteral("F_Satat_Mouvement_Article"));
     setWindowTitle(QStringLiteral("  État Mouvement Articles  "));
     setTexteChargement(QStringLiteral("Chargement...."));
+    // The groupings (OEM reference, brand, family, class) sum a period's article rows.
+    setParallele(true);
     for (const QString& r : RMouvements::Regroupements())
         Requetes << requete(QStringLiteral("Q_") + r);
     Q_Ref = Requetes[0];

@@ -66,7 +66,7 @@ void TLecture_Stat::demarrer() {
                 if (g.grille) lancerGrille(g.grille, g.lignes, g.sommes, g.cles);
             if (!m_enAttente.isEmpty()) lancer(std::exchange(m_enAttente, {}));
         },
-        &TLecture_Stat::preparer);
+        m_parallele ? &TLecture_Stat::preparerParallele : &TLecture_Stat::preparer);
 }
 
 void TLecture_Stat::preparer(db::Connection& c) {
@@ -77,6 +77,17 @@ void TLecture_Stat::preparer(db::Connection& c) {
     // The planner's row counts over a few years' history trigger compiling the
     // expressions, 150-400 ms of a statement that runs in one or two seconds.
     c.execSimple("SET jit = off");
+}
+
+void TLecture_Stat::preparerParallele(db::Connection& c) {
+    preparer(c);
+    // A month's 20 000 article rows and the articles they join are under the server's
+    // default size for a parallel scan, and its default costs start workers only for
+    // larger reads: two workers nearly halve such a grouping. Not for the paged grids,
+    // whose pages and footers of all time came slower with workers.
+    c.execSimple("SET min_parallel_table_scan_size = '1MB'");
+    c.execSimple("SET parallel_setup_cost = 100");
+    c.execSimple("SET parallel_tuple_cost = 0.01");
 }
 
 void TLecture_Stat::lancer(const QList<QPair<db::Dataset*, db::QueryPart>>& requetes) {

@@ -55,6 +55,10 @@ public:
     static void liberer(QWidget* ecran, TLecture_Stat*& lecture);
     // The reading connection's session settings, set once it is open.
     static void preparer(db::Connection& c);
+    // The same, the groupings of a month's or a year's sums read by parallel workers.
+    static void preparerParallele(db::Connection& c);
+    // Before the connection opens: its statements group whole periods' sums.
+    void setParallele(bool p) { m_parallele = p; }
 
 signals:
     void Calcule();
@@ -78,6 +82,7 @@ private:
     QList<Grille> m_grillesEnAttente;
     QSet<ui::GridServerModel*> m_modeles;
     QString m_texteChargement;
+    bool m_parallele = false;
     bool m_splash = false;
     bool m_demarre = false;
     bool m_ouverte = false;
@@ -107,6 +112,7 @@ protected:
         m_lecture->lancerGrille(g, lignes, sommes, cles);
     }
     void setTexteChargement(const QString& t) { m_lecture->setTexteChargement(t); }
+    void setParallele(bool p) { m_lecture->setParallele(p); }
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -10,7 +10,7 @@
 // Arguments: --refaire builds the history again; --filtre=TEXT[,TEXT...] runs the
 // statements whose name holds one of them; --vider-caches restarts the server
 // (tools/pg-local, PGT_DIR) and empties the system's file cache before each cold run
-// (root only).
+// (root only); --avec-seulement skips the runs without the indexes and sums.
 #include "accounting/U_Article_Non_Vendu_Requetes.h"
 #include "accounting/U_Articles_Vendu_Requetes.h"
 #include "accounting/U_Benefice_Requetes.h"
@@ -603,7 +603,14 @@ void mesurerEtat(const Etat& e, const Periode& p, bool sansIndex, const QStringL
     if (g_viderCaches) viderCaches();
     db::Connection c;
     c.open(paramsBase());
-    accounting::TLecture_Stat::preparer(c); // as the screens' reading connection
+    // As the screen's reading connection: the movements' and the sales frequency's
+    // screens read with parallel workers.
+    const QString nom = QString::fromLatin1(e.nom);
+    if (nom.startsWith(QLatin1String("Mouvement_")) || nom.startsWith(QLatin1String("Frequance")) ||
+        nom.startsWith(QLatin1String("Benefice_Ref")) || nom == QLatin1String("Par_Famille"))
+        accounting::TLecture_Stat::preparerParallele(c);
+    else
+        accounting::TLecture_Stat::preparer(c);
     if (sansIndex) {
         c.begin();
         for (const QString& i : index)
@@ -638,6 +645,7 @@ int main(int argc, char** argv) {
         if (a.startsWith(QLatin1String("--filtre="))) filtre = a.mid(9);
     try {
         g_viderCaches = args.contains(QLatin1String("--vider-caches"));
+        const bool avecSeulement = args.contains(QLatin1String("--avec-seulement"));
         preparerBase(args.contains(QLatin1String("--refaire")));
         const QStringList index = indexAjoutes();
         dire(QStringLiteral("Index ajoutes : ") + index.join(QStringLiteral(", ")));
@@ -651,7 +659,7 @@ int main(int argc, char** argv) {
             if (!choisi) continue;
             for (const Periode& p : kPeriodes) {
                 mesurerEtat(e, p, false, index);
-                mesurerEtat(e, p, true, index);
+                if (!avecSeulement) mesurerEtat(e, p, true, index);
                 if (!e.periode) break;
             }
         }
