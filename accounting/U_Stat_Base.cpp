@@ -83,8 +83,8 @@ void TLecture_Stat::preparerParallele(db::Connection& c) {
     preparer(c);
     // A month's 20 000 article rows and the articles they join are under the server's
     // default size for a parallel scan, and its default costs start workers only for
-    // larger reads: two workers nearly halve such a grouping. Not for the paged grids,
-    // whose pages and footers of all time came slower with workers.
+    // larger reads: two workers nearly halve such a grouping. Not for every screen: the
+    // articles sold's grid of all time came slower with workers.
     c.execSimple("SET min_parallel_table_scan_size = '1MB'");
     c.execSimple("SET parallel_setup_cost = 100");
     c.execSimple("SET parallel_tuple_cost = 0.01");
