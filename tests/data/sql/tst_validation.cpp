@@ -185,10 +185,11 @@ private slots:
         QCOMPARE(f.document("C", "V", {}), 1);
         QCOMPARE(
             f.text("SELECT concat_ws('|', Valide, Livre, Verifier, Arondi, Code, Mode_Reglement, Remise, "
-                   "Net_a_payer, Versement, Benefice, utilisateur, Compte1, Num_Fact, N_Cheque, Observation) "
+                   "Net_a_payer, Versement, Benefice, utilisateur, Compte1, "
+                   "replace(Num_Fact, extract(year FROM Date_Op)::int::text || '/', 'AAAA/'), N_Cheque, "
+                   "Observation) "
                    "FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 2"),
-            QString("0|0|0|0|0|Espece|0.0000|0.0000|0.0000|0.0000|test|CAISSE|%1/00002||")
-                .arg(QDate::currentDate().year()));
+            QString("0|0|0|0|0|Espece|0.0000|0.0000|0.0000|0.0000|test|CAISSE|AAAA/00002||"));
         // Payments are born validated; other kinds keep their own numbering.
         QCOMPARE(f.valide("C", "V", 1), 1);
         QCOMPARE(f.text("SELECT Num_Fact FROM Operation WHERE F_C = 'F' AND Op = 'F' AND Num = 1"),
@@ -1042,9 +1043,10 @@ private slots:
         c.exec("SELECT Validation('C', 'F', :n)", {{"n", p2}}); // the procedure alone numbers nothing
         c.commit();
         QCOMPARE(
-            f.text("SELECT string_agg(Num::text || ' ' || Num_Annee::text || ' ' || Num_Fact, ',' ORDER BY "
+            f.text("SELECT string_agg(Num::text || ' ' || Num_Annee::text || ' ' || "
+                   "replace(Num_Fact, extract(year FROM Date_Op)::int::text || '/', 'AAAA/'), ',' ORDER BY "
                    "Num) FROM Operation WHERE F_C = 'C' AND Op = 'F'"),
-            QString("1 1 %1/00001,2 2 %1/00002").arg(QDate::currentDate().year()));
+            QString("1 1 AAAA/00001,2 2 AAAA/00002"));
         QCOMPARE(f.valide("C", "F", 2), 1);
         QCOMPARE(f.qte("P1"), QString("7.0000"));
         QCOMPARE(f.text("SELECT Total_Vente::text FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 2"),
@@ -1081,9 +1083,10 @@ private slots:
         else
             c.exec("SELECT Validation('C', 'F', :n)", {{"n", prov}});
         c.commit();
-        QCOMPARE(
-            f.text("SELECT string_agg(Num::text || ' ' || Num_Fact, ',') FROM Operation WHERE F_C = 'C'"),
-            QString("1 %1/00001").arg(QDate::currentDate().year()));
+        QCOMPARE(f.text("SELECT string_agg(Num::text || ' ' || replace(Num_Fact, extract(year FROM "
+                        "Date_Op)::int::text "
+                        "|| '/', 'AAAA/'), ',') FROM Operation WHERE F_C = 'C'"),
+                 QString("1 AAAA/00001"));
         QCOMPARE(f.valide("C", "F", 1), 1);
         QCOMPARE(f.qte("P1"), QString("8.0000"));
         QCOMPARE(f.lots("P1"), QString("L1=8.0000"));

@@ -114,9 +114,10 @@ private slots:
         c.commit();
         QCOMPARE(num, 401);
         QCOMPARE(
-            f.text("SELECT Num_Annee::text || ' ' || Num_Fact FROM Operation WHERE F_C = 'C' AND Op = 'F' "
-                   "AND Num = 401"),
-            QString("401 %1/00401").arg(QDate::currentDate().year()));
+            f.text(
+                "SELECT Num_Annee::text || ' ' || replace(Num_Fact, extract(year FROM Date_Op)::int::text || "
+                "'/', 'AAAA/') FROM Operation WHERE F_C = 'C' AND Op = 'F' AND Num = 401"),
+            QString("401 AAAA/00401"));
         QCOMPARE(f.text("SELECT count(*) FROM Operation WHERE Num < 0"), QString("0"));
         // A sort of the kind's numbers and of the year's would read 800.
         QVERIFY2(after - before < 50, qPrintable(QString::number(after - before)));
